@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("m3sim: no command yet");
+    return 0;
+}
