@@ -193,6 +193,7 @@ TEST(Pieces, ResetKeepsLocksCollectMarkHistoryAndId) {
     EXPECT_EQ(p.chameleonTypeList.size(), 2u);
     EXPECT_EQ(p.ObjUUID(), id);
     EXPECT_EQ(p.Column, -1);
+    EXPECT_EQ(p.BlockType, Block_Pieces);
     EXPECT_FALSE(p.BeInSwapping);
     EXPECT_EQ(p.PiecesType, PiecesType_None);
     EXPECT_TRUE(p.isEffectNone());
