@@ -444,3 +444,33 @@ TEST(SafeNumbers, BehaveAsPlainNumbers) {
     EXPECT_EQ(Zeph::SafeFloat(-0.0f).GetValue(), 0.0f);
     EXPECT_EQ(Zeph::SafeInt().GetValue(), 0);
 }
+
+TEST(MatchSwap, PredicatesReadBothPieces) {
+    auto piece = [](PiecesType type, PiecesEffectType effect) {
+        auto p = std::make_shared<Pieces>();
+        p->PiecesType = type;
+        p->changePiecesEffect(effect);
+        return p;
+    };
+    const auto plainA = piece(PiecesType_A, PiecesEffect_None);
+    const auto line = piece(PiecesType_A, PiecesEffect_Horizontal);
+    const auto colour = piece(PiecesType_A, PiecesEffect_Color);
+    const auto otherColour = piece(PiecesType_B, PiecesEffect_Color);
+
+    EXPECT_TRUE(MatchSwap(plainA, piece(PiecesType_A, PiecesEffect_None), 0, 0, 0, 1).isSamePiecesType());
+    EXPECT_TRUE(MatchSwap(colour, otherColour, 0, 0, 0, 1).isColorEffectWithColorEffect());
+    EXPECT_TRUE(MatchSwap(line, colour, 0, 0, 0, 1).isColorEffectWithNormalEffect());
+    EXPECT_TRUE(MatchSwap(line, colour, 0, 0, 0, 1).isBothEffectPiecesSwapMatch());
+    EXPECT_TRUE(MatchSwap(plainA, colour, 0, 0, 0, 1).isColorEffectWithNormalPieces());
+    EXPECT_FALSE(MatchSwap(plainA, colour, 0, 0, 0, 1).isColorEffectWithNormalEffect());
+    EXPECT_TRUE(MatchSwap(nullptr, line, 0, 0, 0, 1).isDoubleClickEffect());
+    EXPECT_FALSE(MatchSwap(nullptr, colour, 0, 0, 0, 1).isDoubleClickEffect());
+    EXPECT_FALSE(MatchSwap(plainA, nullptr, 0, 0, 0, 1).isSamePiecesType());
+
+    MatchSwap original(line, plainA, 1, 2, 3, 4);
+    original.forceSwap = true;
+    const MatchSwap copy(original);
+    EXPECT_EQ(copy.PiecesA, line);
+    EXPECT_TRUE(copy.posB.equal(3, 4));
+    EXPECT_FALSE(copy.forceSwap);  // only the pieces and cells are copied
+}
