@@ -42,7 +42,6 @@ public:
     void setMsgDispatchLimit(std::shared_ptr<DispatchLimit> msgDispatchLimit);
     // Empties the adopted list in place.
     void clearMsgDispatchLimit();
-    const std::shared_ptr<DispatchLimit>& getMsgDispatchLimit() const { return msgDispatchLimit; }
 
     // Delivers to the receivers registered when the post begins, in their order, skipping any
     // removed meanwhile. A receiver may post again; that message is delivered to everyone

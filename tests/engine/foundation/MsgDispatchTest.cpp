@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/foundation/MsgDispatch.h"
@@ -141,6 +142,18 @@ TEST_F(MsgDispatchTest, TheFilterIsTheOwnersListAndClearingEmptiesIt) {
     EXPECT_TRUE(limit->empty());
     post(Msg_Shuffle);
     EXPECT_EQ(log, (std::vector<std::string>{"A(87)", "A(27)"}));
+}
+
+TEST_F(MsgDispatchTest, EachThreadHasItsOwnBus) {
+    bus().registMsgReceive(&a);
+    bool otherThreadSawReceiver = true;
+    std::thread battle([&] {
+        otherThreadSawReceiver = MsgDispatch::getInstance().isRegistered(&a);
+        MsgDispatch::destroyInstance();
+    });
+    battle.join();
+    EXPECT_FALSE(otherThreadSawReceiver);
+    EXPECT_TRUE(bus().isRegistered(&a));
 }
 
 }  // namespace
