@@ -1,25 +1,38 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-// The names of the operations a stand-in was asked to do, in order, for tests to inspect.
-// Only names are kept: arguments may be ids or texts that must not be copied around.
+// The names of the operations a stand-in was asked to do, for tests to inspect: an exact count
+// per name, and the latest calls in order (bounded, because the stand-ins also run in the game,
+// where some are asked every frame). Only names are kept: arguments may be ids or texts that
+// must not be copied around.
 class CallRecorder {
 public:
-    void record(std::string operation) { calls_.push_back(std::move(operation)); }
-    const std::vector<std::string>& calls() const { return calls_; }
-    std::size_t count(const std::string& operation) const {
-        return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), operation));
+    static constexpr std::size_t kKeptCalls = 256;
+
+    void record(const std::string& operation) {
+        ++counts_[operation];
+        latest_.push_back(operation);
+        if (latest_.size() > kKeptCalls) latest_.pop_front();
     }
-    void clear() { calls_.clear(); }
+    const std::deque<std::string>& latestCalls() const { return latest_; }
+    std::size_t count(const std::string& operation) const {
+        auto found = counts_.find(operation);
+        return found == counts_.end() ? 0 : found->second;
+    }
+    void clear() {
+        counts_.clear();
+        latest_.clear();
+    }
 
 private:
-    std::vector<std::string> calls_;
+    std::map<std::string, std::size_t> counts_;
+    std::deque<std::string> latest_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/storage/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <deque>
 #include <map>
 
 namespace platform {
@@ -84,13 +85,22 @@ TEST(DesktopDeviceUtilitiesTest, ScreenClipboardAndInstallerAreRecorded) {
 
     device.script().countryCode = "KR";
     EXPECT_EQ(device.countryCode(), "KR");
-    EXPECT_EQ(device.recorder().calls(),
-              (std::vector<std::string>{"safeArea", "safeArea", "setKeepScreenAwake", "copyToClipboard",
+    EXPECT_EQ(device.recorder().latestCalls(),
+              (std::deque<std::string>{"safeArea", "safeArea", "setKeepScreenAwake", "copyToClipboard",
                                         "installPackage", "countryCode"}));
     EXPECT_FALSE(device.deviceModel().empty());
     EXPECT_FALSE(device.operatingSystem().empty());
     device.script().elapsedRealtimeMilliseconds = 1999;
     EXPECT_EQ(device.elapsedRealtimeMilliseconds(), 1999);
+}
+
+TEST(CallRecorderTest, KeepsExactCountsButOnlyTheLatestCalls) {
+    CallRecorder recorder;
+    for (std::size_t i = 0; i < CallRecorder::kKeptCalls + 44; ++i) recorder.record("safeArea");
+    recorder.record("countryCode");
+    EXPECT_EQ(recorder.count("safeArea"), CallRecorder::kKeptCalls + 44);
+    EXPECT_EQ(recorder.latestCalls().size(), CallRecorder::kKeptCalls);
+    EXPECT_EQ(recorder.latestCalls().back(), "countryCode");
 }
 
 } // namespace
