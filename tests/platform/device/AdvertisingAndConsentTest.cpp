@@ -2,7 +2,7 @@
 #include "platform/device/DesktopPrivacyConsent.h"
 #include "platform/device/StoredIdentifier.h"
 #include "platform/storage/AtomicFile.h"
-#include "platform/storage/TempFolder.h"
+#include "platform/storage/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/device/StoredIdentifier.h"
-#include "platform/storage/TempFolder.h"
+#include "platform/storage/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <deque>
@@ -9,14 +9,8 @@
 namespace platform {
 namespace {
 
+using testing::environmentOf;
 using testing::TempFolder;
-
-DesktopDeviceUtilities::EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
-    return [values = std::move(values)](const char* name) -> const char* {
-        auto found = values.find(name);
-        return found == values.end() ? nullptr : found->second.c_str();
-    };
-}
 
 TEST(DesktopDeviceUtilitiesTest, TheDeviceIdentifierIsStableAcrossRuns) {
     TempFolder folder;

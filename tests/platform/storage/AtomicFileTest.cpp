@@ -1,7 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include "platform/storage/StorageError.h"
-#include "platform/storage/TempFolder.h"
+#include "platform/storage/TestSupport.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/storage/LmdbKeyValueStore.h"
 
 #include "platform/storage/StorageError.h"
-#include "platform/storage/TempFolder.h"
+#include "platform/storage/TestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

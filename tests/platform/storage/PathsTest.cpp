@@ -1,6 +1,7 @@
 #include "platform/storage/Paths.h"
 
 #include "platform/storage/StorageError.h"
+#include "platform/storage/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -8,13 +9,7 @@
 namespace platform {
 namespace {
 
-Paths::EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
-    return [values = std::move(values)](const char* name) -> const char* {
-        auto found = values.find(name);
-        return found == values.end() ? nullptr : found->second.c_str();
-    };
-}
-
+using testing::environmentOf;
 TEST(PathsTest, TheDataFolderFollowsFlagThenEnvironmentThenXdgThenHome) {
     struct Case {
         const char* name;

@@ -1,7 +1,7 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 
 #include "platform/storage/AtomicFile.h"
-#include "platform/storage/TempFolder.h"
+#include "platform/storage/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

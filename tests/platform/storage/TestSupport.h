@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -53,6 +54,14 @@ inline int runInChild(const std::function<int()>& body) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An environment lookup that answers from a table, for code that reads environment variables.
+inline std::function<const char*(const char*)> environmentOf(std::map<std::string, std::string> values) {
+    return [values = std::move(values)](const char* name) -> const char* {
+        auto found = values.find(name);
+        return found == values.end() ? nullptr : found->second.c_str();
+    };
 }
 
 } // namespace platform::testing
