@@ -16,6 +16,15 @@ constexpr double kSlack = 1e-7;
 
 Sequence::Sequence() : Tween(0.0) { setEase(Ease::Linear); }
 
+Sequence::~Sequence() {
+    for (const Item& item : items_) {
+        if (!item.tween) continue;
+        item.tween->parent_ = nullptr;
+        item.tween->active_ = false;
+        item.tween->playing_ = false;
+    }
+}
+
 double Sequence::Item::end() const { return tween ? start + tween->fullDuration() : start; }
 
 Sequence& Sequence::append(std::shared_ptr<Tween> tween) {

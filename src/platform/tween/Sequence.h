@@ -14,6 +14,8 @@ namespace platform {
 class Sequence final : public Tween {
 public:
     Sequence();
+    // Children outliving their sequence (through other handles) are left inert.
+    ~Sequence() override;
 
     // Adds the tween at the end of the timeline.
     Sequence& append(std::shared_ptr<Tween> tween);

@@ -82,13 +82,15 @@ Tween& Tween::onKill(Callback callback) {
 }
 
 void Tween::play() {
-    if (active_) playing_ = true;
+    if (active_ && parent_ == nullptr) playing_ = true;
 }
 
-void Tween::pause() { playing_ = false; }
+void Tween::pause() {
+    if (parent_ == nullptr) playing_ = false;
+}
 
 void Tween::restart(bool includeDelay) {
-    if (!active_) return;
+    if (!active_ || parent_ != nullptr) return;
     if (targetGone()) {
         deactivate();
         return;
@@ -101,7 +103,7 @@ void Tween::restart(bool includeDelay) {
 }
 
 void Tween::complete() {
-    if (!active_ || completed_) return;
+    if (!active_ || completed_ || parent_ != nullptr) return;
     if (loops_ != kInfiniteLoops) {
         goTo(fullDuration());
         return;

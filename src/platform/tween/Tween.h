@@ -57,7 +57,7 @@ public:
     Tween& onComplete(Callback callback);  // when the last loop ends (each time it ends, if replayed)
     Tween& onKill(Callback callback);      // when the tween is killed, for whatever reason
 
-    // Control.
+    // Control. A tween inside a sequence follows its sequence: only kill() acts on it.
     void play();
     void pause();
     // Back to the start (values of a started tween are put back) and playing; with includeDelay

@@ -28,20 +28,19 @@ std::shared_ptr<Sequence> TweenManager::delayedCall(float delay, Tween::Callback
 }
 
 void TweenManager::update(float dt, float unscaledDt) {
-    updating_ = true;
+    const Walk walk(*this);
     // By index: callbacks may add tweens (they wait for the next update) or kill any tween.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* tween = tweens_[i].get();
         if (!tween->isSequenced()) tween->advance(tween->ignoresTimeScale() ? unscaledDt : dt);
     }
-    updating_ = false;
-    sweep();
 }
 
 template <typename Match>
 int32_t TweenManager::killWhere(Match match, bool complete) {
     int32_t killed = 0;
+    const Walk walk(*this);
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* tween = tweens_[i].get();
@@ -49,7 +48,6 @@ int32_t TweenManager::killWhere(Match match, bool complete) {
         tween->kill(complete);
         ++killed;
     }
-    if (!updating_) sweep();
     return killed;
 }
 
@@ -90,8 +88,9 @@ int32_t TweenManager::activeCount() const {
     return countWhere([](const Tween&) { return true; });
 }
 
-void TweenManager::sweep() {
-    std::erase_if(tweens_, [](const std::shared_ptr<Tween>& tween) { return !tween->isActive() || tween->isSequenced(); });
+TweenManager::Walk::~Walk() {
+    if (--manager_.walking_ > 0) return;
+    std::erase_if(manager_.tweens_, [](const std::shared_ptr<Tween>& tween) { return !tween->isActive() || tween->isSequenced(); });
 }
 
 }  // namespace platform

@@ -95,12 +95,22 @@ private:
     int32_t killWhere(Match match, bool complete);
     template <typename Match>
     int32_t countWhere(Match match) const;
-    // Drops killed tweens and those that went into a sequence; not while an update runs.
-    void sweep();
+    // Marks a walk over tweens_ by index; when the outermost walk ends, killed tweens and those
+    // that went into a sequence are dropped.
+    class Walk {
+    public:
+        explicit Walk(TweenManager& manager) : manager_(manager) { ++manager_.walking_; }
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        TweenManager& manager_;
+    };
     uint32_t newScopeId() { return ++lastScopeId_; }
 
     std::vector<std::shared_ptr<Tween>> tweens_;
-    bool updating_ = false;
+    int32_t walking_ = 0;  // nested walks over tweens_ (an update, a kill from a callback)
     Ease defaultEase_ = Ease::OutQuad;
     bool defaultAutoKill_ = true;
     uint32_t currentScope_ = 0;

@@ -292,6 +292,15 @@ TEST_F(TweenKill, KillAllAndKillFromInsideACallback) {
     EXPECT_EQ(kills[0] + kills[1] + kills[2], 3);
 }
 
+TEST_F(TweenKill, KillsFromCompletionCallbacksOfAKill) {
+    handles[0]->onComplete([this] { EXPECT_EQ(tweens.kill(8), 1); });
+    EXPECT_EQ(tweens.killAll(true), 2);
+    EXPECT_EQ(completions[1], 1);
+    EXPECT_EQ(completions[2], 0);  // killed by the callback before killAll reached it
+    EXPECT_EQ(kills[0] + kills[1] + kills[2], 3);
+    EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 TEST(Tween, CompletingAWaitingTweenStartsItFirst) {
     TweenManager tweens;
     float value = 3.0f;
