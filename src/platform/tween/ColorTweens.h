@@ -2,11 +2,14 @@
 // Colour and alpha tweens for anything that shows a colour (sprites, UI graphics). The render and
 // UI modules implement ColorTarget<Color> with their own colour type; C needs float members
 // r, g, b and a. Tweens are keyed by the target object (its most derived address), so
-// killTarget(sprite) ends them.
+// killTarget(sprite) ends them; when the target is an engine object they stop once it is destroyed.
 
+#include "platform/core/Object.h"
+#include "platform/tween/EngineTweens.h"
 #include "platform/tween/TweenManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +30,17 @@ struct ColorChannels {
     friend ColorChannels operator*(ColorChannels x, float f) { return {x.r * f, x.g * f, x.b * f, x.a * f}; }
 };
 
+template <typename C, typename P>
+std::shared_ptr<P> onColorTarget(std::shared_ptr<P> tween, ColorTarget<C>& target) {
+    const void* key = dynamic_cast<const void*>(&target);
+    if (auto* object = dynamic_cast<Object*>(&target)) {
+        tween->setTarget(key, aliveWhile(*object));
+    } else {
+        tween->setTarget(key);
+    }
+    return tween;
+}
+
 // Cross-fades the whole colour, alpha included.
 template <typename C>
 std::shared_ptr<ValueTween<ColorChannels>> colorTo(TweenManager& tweens, ColorTarget<C>& target, const C& endColor, float duration) {
@@ -44,8 +58,7 @@ std::shared_ptr<ValueTween<ColorChannels>> colorTo(TweenManager& tweens, ColorTa
             target.setTweenColor(c);
         },
         ColorChannels{endColor.r, endColor.g, endColor.b, endColor.a}, duration);
-    tween->setTarget(dynamic_cast<const void*>(&target));
-    return tween;
+    return onColorTarget(std::move(tween), target);
 }
 
 // Fades the alpha only; the colour channels stay as they are at every step.
@@ -58,8 +71,7 @@ std::shared_ptr<ValueTween<float>> fadeTo(TweenManager& tweens, ColorTarget<C>& 
                                       target.setTweenColor(c);
                                   },
                                   endAlpha, duration);
-    tween->setTarget(dynamic_cast<const void*>(&target));
-    return tween;
+    return onColorTarget(std::move(tween), target);
 }
 
 }  // namespace platform
