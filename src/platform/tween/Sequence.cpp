@@ -75,7 +75,9 @@ Sequence& Sequence::insertCallback(float atTime, Callback callback) {
 
 void Sequence::adopt(const std::shared_ptr<Tween>& tween) {
     if (!tween) throw std::invalid_argument("sequence: null tween");
-    if (!tween->isActive() || tween->isSequenced()) throw std::logic_error("sequence: tween is killed or nested already");
+    if (!tween->isActive() || tween->isSequenced() || tween->started_) {
+        throw std::logic_error("sequence: tween is killed, nested already or playing on its own");
+    }
     for (const Tween* t = this; t != nullptr; t = t->parent_) {
         if (t == tween.get()) throw std::logic_error("sequence: a sequence cannot contain itself");
     }

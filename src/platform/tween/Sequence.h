@@ -17,6 +17,7 @@ public:
     // Children outliving their sequence (through other handles) are left inert.
     ~Sequence() override;
 
+    // Tweens go in before they start playing, and into one sequence only (std::logic_error else).
     // Adds the tween at the end of the timeline.
     Sequence& append(std::shared_ptr<Tween> tween);
     // Moves everything later by the tween's length and puts the tween at the start.

@@ -183,7 +183,7 @@ void Tween::goForward(double time) {
         if (duration_ <= 0.0) break;  // an endless zero-length tween plays one loop per step
     }
     elapsed_ = time;
-    fire(onUpdate_);
+    if (active_) fire(onUpdate_);
 }
 
 void Tween::goBackward(double time) {

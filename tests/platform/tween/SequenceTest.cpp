@@ -169,6 +169,9 @@ TEST_F(SequenceFixture, NestedTweensLeaveTheManagerAndCannotBeReused) {
     auto outer = tweens.sequence();
     outer->append(sequence);
     EXPECT_THROW(sequence->append(outer), std::logic_error);
+    auto playing = move("y", 1.0f, 1.0f);
+    tweens.update(kDt, kDt);
+    EXPECT_THROW(outer->append(playing), std::logic_error);
     step(0.5f);
     EXPECT_FLOAT_EQ(values["x"], 1.0f);
 }
