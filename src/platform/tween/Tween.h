@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
-#include <memory>
 #include <optional>
 
 namespace platform {
