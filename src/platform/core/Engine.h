@@ -14,15 +14,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace platform {
 
 class Component;
 class GameObject;
 class Object;
-class RoutineScheduler;
-class SceneManager;
 
 enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Render };
 
