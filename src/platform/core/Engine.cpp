@@ -1,0 +1,147 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace platform {
+
+namespace {
+thread_local Engine* currentEngine = nullptr;
+
+// Marks the engine as inside a frame for as long as the frame runs, also when it throws.
+class FrameScope {
+public:
+    explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FrameScope() { flag_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      previousCurrent_(currentEngine) {
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    for (Scene* scene : {&scenes_->activeScene(), &scenes_->keepAliveScene()}) {
+        const auto roots = scene->roots();
+        for (const auto& root : roots) Object::Destroy(root.get());
+    }
+    FlushDestroyed();
+    routines_.reset();
+    scenes_.reset();
+    while (!services_.empty()) services_.pop_back();  // latest first
+    if (currentEngine == this) currentEngine = previousCurrent_;
+}
+
+Engine* Engine::Current() { return currentEngine; }
+
+void Engine::step(float dt) {
+    FrameScope frame(inFrame_);
+    time_.BeginFrame(dt);
+    RunPhase(FramePhase::Input, {});
+    RunPhase(FramePhase::Update, [this] { RunComponents(false); });
+    RunPhase(FramePhase::Routines, [this] { routines_->RunFramePhase(); });
+    RunPhase(FramePhase::Tweens, {});
+    RunPhase(FramePhase::LateUpdate, [this] { RunComponents(true); });
+    RunPhase(FramePhase::Render, {});
+    routines_->RunEndOfFrame();
+    FlushDestroyed();
+    std::erase_if(hooks_, [](const HookEntry& h) { return !h.hook; });
+}
+
+void Engine::RunPhase(FramePhase phase, const std::function<void()>& work) {
+    if (work) work();
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].hook) continue;
+        const Hook hook = hooks_[i].hook;  // the hook may add or remove hooks
+        Guarded([&] { hook(time_); });
+    }
+    FlushDestroyed();
+}
+
+void Engine::RunComponents(bool late) {
+    ++iteratingComponents_;
+    struct Done {
+        int& n;
+        ~Done() { --n; }
+    } done{iteratingComponents_};
+    // Components added during this pass are beyond the count: they start next frame.
+    const std::size_t count = components_.size();
+    auto due = [this](std::size_t i) -> std::shared_ptr<Component> {
+        auto c = components_[i].lock();
+        return c && !c->IsDestroyed() && c->isActiveAndEnabled() ? c : nullptr;
+    };
+    if (!late)
+        for (std::size_t i = 0; i < count; ++i)
+            if (auto c = due(i); c && !c->started_) Guarded([&] { c->RunStart(); });
+    for (std::size_t i = 0; i < count; ++i) {
+        auto c = due(i);
+        if (!c || !c->started_) continue;
+        if (late)
+            Guarded([&] { c->LateUpdate(); });
+        else
+            Guarded([&] { c->Update(); });
+    }
+}
+
+Engine::HookId Engine::addHook(FramePhase phase, Hook hook) {
+    const HookId id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::removeHook(HookId id) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; });
+    if (it == hooks_.end()) return;
+    if (inFrame_)
+        it->hook = nullptr;  // erased when the frame ends
+    else
+        hooks_.erase(it);
+}
+
+void Engine::ReportError(std::exception_ptr error) {
+    if (errorHandler_)
+        errorHandler_(error);
+    else
+        std::rethrow_exception(error);
+}
+
+void Engine::RegisterComponent(const std::shared_ptr<Component>& component) { components_.push_back(component); }
+
+void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.shared_from_this()); }
+
+void Engine::FlushDestroyed() {
+    if (flushing_) return;  // the running flush picks up what its callbacks destroy
+    flushing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{flushing_};
+    while (!pendingDestroy_.empty()) {
+        const auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const auto& object : batch) {
+            if (auto* gameObject = dynamic_cast<GameObject*>(object.get())) {
+                gameObject->TearDown(true);
+            } else if (auto* component = dynamic_cast<Component*>(object.get())) {
+                if (GameObject* owner = component->gameObject()) owner->RemoveComponent(*component);
+            }
+        }
+    }
+    if (iteratingComponents_ == 0)
+        std::erase_if(components_, [](const std::weak_ptr<Component>& c) { return c.expired(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+// The frame loop. step(dt) runs one frame on one clock, in this order:
+//   input, update (Start then Update of components), routines, tweens and delayed calls,
+//   late update, render, then routines waiting for the end of the frame.
+// Other modules (input, tweens, render...) plug in through per-phase hooks and services, so
+// the core knows none of them. Objects destroyed during a phase are torn down when it ends.
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Object;
+
+enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Render };
+
+struct EngineOptions {
+    // Folder holding the game's content; scenes are read from <resourceRoot>/scenes/<name>.json.
+    std::filesystem::path resourceRoot = "res";
+};
+
+class Engine {
+public:
+    using HookId = uint64_t;
+    using Hook = std::function<void(const Time&)>;
+    using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();  // destroys every object (OnDisable/OnDestroy run), then the services
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine objects are created in: the most recently constructed live engine of this thread.
+    static Engine* Current();
+
+    void step(float dt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    const EngineOptions& options() const { return options_; }
+    bool inFrame() const { return inFrame_; }
+
+    // Hooks of a phase run in the order they were added, after the phase's own work.
+    // A hook removed while its phase runs is not called again.
+    HookId addHook(FramePhase phase, Hook hook);
+    void removeHook(HookId id);
+
+    // One instance per type of a module's engine-wide state (the tween manager, the renderer...).
+    // Services die with the engine, after every object.
+    template <typename T>
+    T* addService(std::shared_ptr<T> service);
+    template <typename T>
+    T* service() const;
+
+    // An error thrown by a component callback, a hook or a routine goes to the handler when one
+    // is set (the frame goes on), otherwise it propagates out of step().
+    void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+    template <typename F>
+    void Guarded(F&& callback);
+    void ReportError(std::exception_ptr error);
+
+    // A request to end the game loop; the host loop reads it.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Tears down every object marked destroyed; the frame loop does it at the end of each phase.
+    void FlushDestroyed();
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class GameObject;
+
+    void ScheduleDestroy(Object& object);
+    void RegisterComponent(const std::shared_ptr<Component>& component);
+    void RunPhase(FramePhase phase, const std::function<void()>& work);
+    void RunComponents(bool late);
+
+    struct HookEntry {
+        HookId id;
+        FramePhase phase;
+        Hook hook;
+    };
+
+    EngineOptions options_;
+    Time time_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<HookEntry> hooks_;
+    HookId nextHookId_ = 1;
+    std::vector<std::weak_ptr<Component>> components_;  // update order: order of creation
+    std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    bool flushing_ = false;
+    bool inFrame_ = false;
+    int iteratingComponents_ = 0;
+    bool quitRequested_ = false;
+    ErrorHandler errorHandler_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    Engine* previousCurrent_ = nullptr;
+};
+
+template <typename T>
+T* Engine::addService(std::shared_ptr<T> service) {
+    T* raw = service.get();
+    for (auto& [type, held] : services_)
+        if (type == std::type_index(typeid(T))) {
+            held = std::move(service);
+            return raw;
+        }
+    services_.emplace_back(std::type_index(typeid(T)), std::move(service));
+    return raw;
+}
+
+template <typename T>
+T* Engine::service() const {
+    for (const auto& [type, held] : services_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(held.get());
+    return nullptr;
+}
+
+template <typename F>
+void Engine::Guarded(F&& callback) {
+    if (!errorHandler_) {
+        callback();
+        return;
+    }
+    try {
+        callback();
+    } catch (...) {
+        errorHandler_(std::current_exception());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/core/SceneManager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+namespace {
+
+// Scene names come from scripts: only plain relative names, never leaving the scenes folder.
+bool IsPlainSceneName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    std::string_view rest = name;
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+Vector3 ReadVector(const nlohmann::json& value, float defaultZ) {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3)
+        throw SceneError("a vector is an array of 2 or 3 numbers");
+    return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : defaultZ};
+}
+
+// Checks a whole object tree before anything is built, so a bad file changes nothing.
+void Validate(const nlohmann::json& object) {
+    if (!object.is_object() || !object.contains("name") || !object["name"].is_string())
+        throw SceneError("an object needs a \"name\"");
+    const std::string& name = object["name"].get_ref<const std::string&>();
+    if (object.contains("active") && !object["active"].is_boolean())
+        throw SceneError("\"active\" of " + name + " is not a boolean");
+    if (auto it = object.find("components"); it != object.end()) {
+        if (!it->is_array()) throw SceneError("\"components\" of " + name + " is not a list");
+        for (const auto& component : *it) {
+            if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+                throw SceneError("a component of " + name + " needs a \"type\"");
+            const std::string& type = component["type"].get_ref<const std::string&>();
+            if (!ComponentRegistry::Instance().Contains(type))
+                throw SceneError("unknown component type " + type + " on " + name);
+        }
+    }
+    if (auto it = object.find("children"); it != object.end()) {
+        if (!it->is_array()) throw SceneError("\"children\" of " + name + " is not a list");
+        for (const auto& child : *it) Validate(child);
+    }
+}
+
+}  // namespace
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (const auto& root : roots_)
+        if (!root->IsDestroyed() && root->name() == name) return root.get();
+    return nullptr;
+}
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), active_(std::make_unique<Scene>("")), keepAlive_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::LoadScene(const std::string& name) {
+    if (!IsPlainSceneName(name)) throw SceneError("invalid scene name: " + name);
+    const auto file = engine_.options().resourceRoot / "scenes" / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError("scene not found: " + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, false);
+    if (scene.is_discarded() || !scene.is_object()) throw SceneError("scene " + name + " is not valid JSON");
+    const nlohmann::json objects = scene.value("objects", nlohmann::json::array());
+    if (!objects.is_array()) throw SceneError("\"objects\" of scene " + name + " is not a list");
+    for (const auto& object : objects) Validate(object);
+
+    // The old scene goes first; outside a frame its objects are torn down before the new ones
+    // wake, inside a frame at the end of the phase like every destroy.
+    const auto oldRoots = std::move(active_->roots_);
+    active_->roots_.clear();
+    for (const auto& root : oldRoots) Object::Destroy(root.get());
+    if (!engine_.inFrame()) engine_.FlushDestroyed();
+    active_->name_ = name;
+
+    std::vector<GameObject*> built;
+    for (const auto& object : objects) built.push_back(Build(object, nullptr));
+    for (std::size_t i = 0; i < built.size(); ++i) built[i]->SetActive(objects[i].value("active", true));
+
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) engine_.Guarded([&] { listener(*active_); });
+}
+
+GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
+    Validate(object);
+    GameObject* built = Build(object, parent);
+    built->SetActive(object.value("active", true));
+    return built;
+}
+
+GameObject* SceneManager::Build(const nlohmann::json& description, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>());
+    // Built inactive (the caller activates the top), so every object exists before any Awake.
+    object->activeSelf_ = false;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        AddRoot(object, *active_);
+    }
+    GameObject* raw = object.get();
+    try {
+        if (auto it = description.find("transform"); it != description.end()) {
+            Transform& transform = raw->transform();
+            if (it->contains("position")) transform.SetLocalPosition(ReadVector((*it)["position"], 0.0f));
+            if (it->contains("rotation")) transform.SetLocalRotation((*it)["rotation"].get<float>());
+            if (it->contains("scale")) transform.SetLocalScale(ReadVector((*it)["scale"], 1.0f));
+        }
+        for (const auto& entry : description.value("components", nlohmann::json::array())) {
+            auto component = ComponentRegistry::Instance().Create(entry["type"].get<std::string>());
+            if (auto fields = entry.find("fields"); fields != entry.end()) component->ReadFields(*fields);
+            raw->Attach(std::move(component));
+        }
+        for (const auto& child : description.value("children", nlohmann::json::array()))
+            Build(child, raw)->activeSelf_ = child.value("active", true);
+    } catch (const nlohmann::json::exception& error) {
+        Object::Destroy(raw);
+        throw SceneError("object " + raw->name() + ": " + error.what());
+    } catch (...) {
+        Object::Destroy(raw);
+        throw;
+    }
+    return raw;
+}
+
+void SceneManager::AddRoot(std::shared_ptr<GameObject> root, Scene& scene) {
+    root->scene_ = &scene;
+    scene.roots_.push_back(std::move(root));
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == keepAlive_.get()) return;
+    auto self = std::static_pointer_cast<GameObject>(root->shared_from_this());
+    root->Detach();
+    AddRoot(std::move(self), *keepAlive_);
+}
+
+SceneManager::ListenerId SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
+    const ListenerId id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+GameObject* SceneManager::Find(std::string_view nameOrPath) const {
+    auto usable = [](const GameObject* o) { return o && o->activeInHierarchy() && !o->IsDestroyed(); };
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+        const auto slash = nameOrPath.find('/');
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? "" : nameOrPath.substr(slash + 1);
+        for (const Scene* scene : {active_.get(), keepAlive_.get()})
+            for (const auto& root : scene->roots_) {
+                if (root->name() != rootName) continue;
+                GameObject* found = rest.empty() ? root.get() : root->FindChild(rest);
+                if (usable(found)) return found;
+            }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& object) {
+        if (!found && object.name() == nameOrPath && usable(&object)) found = &object;
+    });
+    return found;
+}
+
+void SceneManager::ForEachObject(const std::function<void(GameObject&)>& visitor) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& object) {
+        visitor(object);
+        for (const auto& child : object.children_) walk(*child);
+    };
+    for (const Scene* scene : {active_.get(), keepAlive_.get()})
+        for (const auto& root : scene->roots_) walk(*root);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The one clock of the engine. The engine advances it once per frame with the frame time;
+// everything that runs in the frame reads it.
+
+#include <cstdint>
+
+namespace platform {
+
+class Time {
+public:
+    float deltaTime() const { return deltaTime_; }                  // scaled frame time
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // frame time as stepped
+    double time() const { return time_; }                           // scaled time since start
+    double unscaledTime() const { return unscaledTime_; }           // unscaled time since start
+    int64_t frameCount() const { return frameCount_; }              // frames begun so far
+
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+    // Step of fixed-rate work (physics); a setting only, the frame loop does not use it.
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+
+    // Begins a frame of the given (unscaled) length; negative lengths count as zero.
+    void BeginFrame(float unscaledDelta) {
+        if (!(unscaledDelta > 0.0f)) unscaledDelta = 0.0f;
+        ++frameCount_;
+        unscaledDeltaTime_ = unscaledDelta;
+        deltaTime_ = unscaledDelta * timeScale_;
+        unscaledTime_ += unscaledDelta;
+        time_ += deltaTime_;
+    }
+
+private:
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    int64_t frameCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/core/Transform.h"
+
+#include <numbers>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+namespace {
+constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+}
+
+Affine2D Affine2D::Compose(Vector3 position, float rotationDegrees, Vector3 scale) {
+    const float radians = rotationDegrees * kDegreesToRadians;
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    Affine2D m;
+    m.a = cs * scale.x;
+    m.b = sn * scale.x;
+    m.c = -sn * scale.y;
+    m.d = cs * scale.y;
+    m.tx = position.x;
+    m.ty = position.y;
+    m.tz = position.z;
+    return m;
+}
+
+Affine2D Affine2D::operator*(const Affine2D& in) const {
+    Affine2D m;
+    m.a = a * in.a + c * in.b;
+    m.b = b * in.a + d * in.b;
+    m.c = a * in.c + c * in.d;
+    m.d = b * in.c + d * in.d;
+    m.tx = a * in.tx + c * in.ty + tx;
+    m.ty = b * in.tx + d * in.ty + ty;
+    m.tz = in.tz + tz;
+    return m;
+}
+
+Affine2D Affine2D::Inverse() const {
+    const float det = a * d - b * c;
+    Affine2D m;
+    if (det == 0.0f) {  // a zero scale collapses the plane; map everything onto the origin
+        m.a = m.d = 0.0f;
+        m.tx = m.ty = 0.0f;
+        m.tz = -tz;
+        return m;
+    }
+    const float inv = 1.0f / det;
+    m.a = d * inv;
+    m.b = -b * inv;
+    m.c = -c * inv;
+    m.d = a * inv;
+    m.tx = -(m.a * tx + m.c * ty);
+    m.ty = -(m.b * tx + m.d * ty);
+    m.tz = -tz;
+    return m;
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Affine2D Transform::localToWorld() const {
+    Affine2D local = Affine2D::Compose(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    return p ? p->localToWorld() * local : local;
+}
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    const Transform* p = parent();
+    localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    if (!p) return localScale_;
+    const Vector3 s = p->lossyScale();
+    return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+}
+
+void Transform::Reset() {
+    localPosition_ = {};
+    localRotation_ = 0.0f;
+    localScale_ = Vector3::One();
+}
+
+}  // namespace platform

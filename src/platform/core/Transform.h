@@ -1,0 +1,58 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent, with world conversions.
+// 2D: rotation is in degrees about z; z of positions is kept for sorting (world z adds up).
+
+#include "platform/core/Vector.h"
+
+namespace platform {
+
+class GameObject;
+
+// A 2D affine map: world = (a*x + c*y + tx, b*x + d*y + ty), z added separately.
+struct Affine2D {
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+    float tz = 0.0f;
+
+    static Affine2D Compose(Vector3 position, float rotationDegrees, Vector3 scale);
+    Affine2D operator*(const Affine2D& inner) const;  // this after inner
+    Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+    Affine2D Inverse() const;
+};
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    Vector3 lossyScale() const;  // world scale, ignoring shear
+
+    Affine2D localToWorld() const;
+    Affine2D worldToLocal() const { return localToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return localToWorld().Apply(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocal().Apply(world); }
+
+    void Reset();  // identity: zero position and rotation, unit scale
+
+private:
+    GameObject& owner_;
+    Vector3 localPosition_;
+    float localRotation_ = 0.0f;
+    Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace platform
