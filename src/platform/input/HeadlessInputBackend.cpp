@@ -12,7 +12,7 @@ void HeadlessInputBackend::queue(InputEvent event) {
     pending_.push_back(std::move(event));
 }
 
-void HeadlessInputBackend::queueAt(InputEvent::Type type, Vec2 position, int32_t finger, MouseButton button) {
+void HeadlessInputBackend::queueAt(InputEvent::Type type, Vector2 position, int32_t finger, MouseButton button) {
     InputEvent event;
     event.type = type;
     event.position = position;
@@ -28,17 +28,17 @@ void HeadlessInputBackend::queueKey(InputEvent::Type type, Key key) {
     queue(std::move(event));
 }
 
-void HeadlessInputBackend::touchDown(int32_t finger, Vec2 position) { queueAt(InputEvent::Type::TouchDown, position, finger); }
-void HeadlessInputBackend::touchMove(int32_t finger, Vec2 position) { queueAt(InputEvent::Type::TouchMove, position, finger); }
-void HeadlessInputBackend::touchUp(int32_t finger, Vec2 position) { queueAt(InputEvent::Type::TouchUp, position, finger); }
-void HeadlessInputBackend::touchCancel(int32_t finger, Vec2 position) {
+void HeadlessInputBackend::touchDown(int32_t finger, Vector2 position) { queueAt(InputEvent::Type::TouchDown, position, finger); }
+void HeadlessInputBackend::touchMove(int32_t finger, Vector2 position) { queueAt(InputEvent::Type::TouchMove, position, finger); }
+void HeadlessInputBackend::touchUp(int32_t finger, Vector2 position) { queueAt(InputEvent::Type::TouchUp, position, finger); }
+void HeadlessInputBackend::touchCancel(int32_t finger, Vector2 position) {
     queueAt(InputEvent::Type::TouchCancel, position, finger);
 }
-void HeadlessInputBackend::mouseMove(Vec2 position) { queueAt(InputEvent::Type::MouseMove, position); }
-void HeadlessInputBackend::mouseDown(MouseButton button, Vec2 position) {
+void HeadlessInputBackend::mouseMove(Vector2 position) { queueAt(InputEvent::Type::MouseMove, position); }
+void HeadlessInputBackend::mouseDown(MouseButton button, Vector2 position) {
     queueAt(InputEvent::Type::MouseDown, position, 0, button);
 }
-void HeadlessInputBackend::mouseUp(MouseButton button, Vec2 position) {
+void HeadlessInputBackend::mouseUp(MouseButton button, Vector2 position) {
     queueAt(InputEvent::Type::MouseUp, position, 0, button);
 }
 void HeadlessInputBackend::keyDown(Key key) { queueKey(InputEvent::Type::KeyDown, key); }

@@ -14,13 +14,13 @@ public:
     explicit HeadlessInputBackend(int32_t width = 1280, int32_t height = 720);
 
     void queue(InputEvent event);
-    void touchDown(int32_t finger, Vec2 position);
-    void touchMove(int32_t finger, Vec2 position);
-    void touchUp(int32_t finger, Vec2 position);
-    void touchCancel(int32_t finger, Vec2 position);
-    void mouseMove(Vec2 position);
-    void mouseDown(MouseButton button, Vec2 position);
-    void mouseUp(MouseButton button, Vec2 position);
+    void touchDown(int32_t finger, Vector2 position);
+    void touchMove(int32_t finger, Vector2 position);
+    void touchUp(int32_t finger, Vector2 position);
+    void touchCancel(int32_t finger, Vector2 position);
+    void mouseMove(Vector2 position);
+    void mouseDown(MouseButton button, Vector2 position);
+    void mouseUp(MouseButton button, Vector2 position);
     void wheel(float notches);
     void keyDown(Key key);
     void keyUp(Key key);
@@ -35,7 +35,7 @@ public:
     ScreenInfo screen() const override { return screen_; }
 
 private:
-    void queueAt(InputEvent::Type type, Vec2 position, int32_t finger = 0, MouseButton button = MouseButton::Left);
+    void queueAt(InputEvent::Type type, Vector2 position, int32_t finger = 0, MouseButton button = MouseButton::Left);
     void queueKey(InputEvent::Type type, Key key);
 
     std::vector<InputEvent> pending_;

@@ -163,7 +163,7 @@ Touch* Input::findTouch(int32_t finger) {
     return it == touches_.end() ? nullptr : &*it;
 }
 
-Input::Outcome Input::touchDown(int32_t finger, Vec2 position) {
+Input::Outcome Input::touchDown(int32_t finger, Vector2 position) {
     if (ignoredFingers_.count(finger)) {
         return Outcome::Applied;
     }
@@ -179,7 +179,7 @@ Input::Outcome Input::touchDown(int32_t finger, Vec2 position) {
     return Outcome::Applied;
 }
 
-Input::Outcome Input::touchMove(int32_t finger, Vec2 position) {
+Input::Outcome Input::touchMove(int32_t finger, Vector2 position) {
     Touch* touch = ignoredFingers_.count(finger) ? nullptr : findTouch(finger);
     if (!touch || touch->position == position) {
         return Outcome::Applied;
@@ -195,7 +195,7 @@ Input::Outcome Input::touchMove(int32_t finger, Vec2 position) {
     return Outcome::Applied;
 }
 
-Input::Outcome Input::touchEnd(int32_t finger, Vec2 position, TouchPhase phase) {
+Input::Outcome Input::touchEnd(int32_t finger, Vector2 position, TouchPhase phase) {
     if (ignoredFingers_.erase(finger) > 0) {
         return Outcome::Applied;
     }

@@ -34,9 +34,9 @@ public:
     bool simulateTouchWithMouse() const { return simulateTouchWithMouse_; }
     void setSimulateTouchWithMouse(bool enabled) { simulateTouchWithMouse_ = enabled; }
 
-    Vec2 mousePosition() const { return mousePosition_; }
+    Vector2 mousePosition() const { return mousePosition_; }
     // Wheel notches this frame.
-    Vec2 mouseScrollDelta() const { return wheel_; }
+    Vector2 mouseScrollDelta() const { return wheel_; }
     // The "Mouse ScrollWheel" axis: a tenth per notch, positive away from the user.
     float mouseScrollWheel() const { return wheel_.y * 0.1f; }
     bool getMouseButton(MouseButton button) const { return buttons_[index(button)].held; }
@@ -78,9 +78,9 @@ private:
     Outcome apply(const InputEvent& event);
     Outcome press(Switch& target);
     Outcome release(Switch& target);
-    Outcome touchDown(int32_t finger, Vec2 position);
-    Outcome touchMove(int32_t finger, Vec2 position);
-    Outcome touchEnd(int32_t finger, Vec2 position, TouchPhase phase);
+    Outcome touchDown(int32_t finger, Vector2 position);
+    Outcome touchMove(int32_t finger, Vector2 position);
+    Outcome touchEnd(int32_t finger, Vector2 position, TouchPhase phase);
     Touch* findTouch(int32_t finger);
 
     std::unique_ptr<InputBackend> backend_;
@@ -89,8 +89,8 @@ private:
     std::set<int32_t> ignoredFingers_;  // fingers refused while multi-touch is off
     std::array<Switch, MouseButtonCount> buttons_{};
     std::array<Switch, KeyCount> keys_{};
-    Vec2 mousePosition_;
-    Vec2 wheel_;
+    Vector2 mousePosition_;
+    Vector2 wheel_;
     std::string inputString_;
     ScreenInfo screen_;
     bool multiTouchEnabled_ = true;

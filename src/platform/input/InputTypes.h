@@ -13,8 +13,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 // bottom-left corner; the delta is the movement since the previous frame.
 struct Touch {
     int32_t fingerId = 0;
-    Vec2 position;
-    Vec2 deltaPosition;
+    Vector2 position;
+    Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -39,8 +39,8 @@ struct InputEvent {
                       TouchCancel, Text, Quit };
 
     Type type = Type::MouseMove;
-    Vec2 position;      // mouse and touch events
-    Vec2 wheel;         // wheel notches (y up is away from the user)
+    Vector2 position;      // mouse and touch events
+    Vector2 wheel;         // wheel notches (y up is away from the user)
     MouseButton button = MouseButton::Left;
     Key key = Key::None;
     int32_t fingerId = 0;

@@ -84,13 +84,13 @@ ScreenInfo SdlInputBackend::screen() const {
     return info;
 }
 
-Vec2 SdlInputBackend::mousePoint(int32_t x, int32_t y) const {
+Vector2 SdlInputBackend::mousePoint(int32_t x, int32_t y) const {
     int height = 0;
     SDL_GetWindowSize(window_, nullptr, &height);
     return {static_cast<float>(x), static_cast<float>(height - 1 - y)};
 }
 
-Vec2 SdlInputBackend::fingerPoint(float x, float y) const {
+Vector2 SdlInputBackend::fingerPoint(float x, float y) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);

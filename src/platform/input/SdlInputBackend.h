@@ -28,8 +28,8 @@ public:
 
 private:
     void translate(const SDL_Event& event, std::vector<InputEvent>& events);
-    Vec2 mousePoint(int32_t x, int32_t y) const;
-    Vec2 fingerPoint(float x, float y) const;
+    Vector2 mousePoint(int32_t x, int32_t y) const;
+    Vector2 fingerPoint(float x, float y) const;
     int32_t fingerId(int64_t sdlFinger, bool released);
 
     SDL_Window* window_;

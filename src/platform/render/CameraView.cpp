@@ -22,26 +22,26 @@ Rect CameraView::worldRect() const {
     return {position.x - halfWidth, position.y - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight};
 }
 
-Vec3 CameraView::worldToViewportPoint(Vec3 world) const {
+Vector3 CameraView::worldToViewportPoint(Vector3 world) const {
     const Rect view = worldRect();
     const float u = view.width > 0.0f ? (world.x - view.x) / view.width : 0.0f;
     const float v = view.height > 0.0f ? (world.y - view.y) / view.height : 0.0f;
     return {u, v, world.z - position.z};
 }
 
-Vec3 CameraView::viewportToWorldPoint(Vec3 viewportPoint) const {
+Vector3 CameraView::viewportToWorldPoint(Vector3 viewportPoint) const {
     const Rect view = worldRect();
     return {view.x + viewportPoint.x * view.width, view.y + viewportPoint.y * view.height,
             position.z + viewportPoint.z};
 }
 
-Vec3 CameraView::worldToScreenPoint(Vec3 world) const {
-    const Vec3 v = worldToViewportPoint(world);
+Vector3 CameraView::worldToScreenPoint(Vector3 world) const {
+    const Vector3 v = worldToViewportPoint(world);
     const Rect pixels = pixelRect();
     return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
 }
 
-Vec3 CameraView::screenToWorldPoint(Vec3 screen) const {
+Vector3 CameraView::screenToWorldPoint(Vector3 screen) const {
     const Rect pixels = pixelRect();
     const float u = pixels.width > 0.0f ? (screen.x - pixels.x) / pixels.width : 0.0f;
     const float v = pixels.height > 0.0f ? (screen.y - pixels.y) / pixels.height : 0.0f;

@@ -20,7 +20,7 @@ struct SortKey {
 };
 
 // Places a box of the given size so that the pivot (normalised) sits on the position.
-Rect placeAtPivot(Vec3 position, Vec2 size, Vec2 pivot) {
+Rect placeAtPivot(Vector3 position, Vector2 size, Vector2 pivot) {
     return {position.x - pivot.x * size.x, position.y - pivot.y * size.y, size.x, size.y};
 }
 
@@ -47,9 +47,9 @@ void DrawList::submit(const SpriteDraw& draw) {
     command.kind = DrawCommand::Kind::Sprite;
     command.name = draw.sprite->name();
     command.sprite = draw.sprite;
-    const Vec2 scale{std::fabs(draw.scale.x), std::fabs(draw.scale.y)};
-    const Vec2 spriteSize = draw.sprite->worldSize();
-    const Vec2 area = draw.drawMode == SpriteDrawMode::Tiled ? draw.size : spriteSize;
+    const Vector2 scale{std::fabs(draw.scale.x), std::fabs(draw.scale.y)};
+    const Vector2 spriteSize = draw.sprite->worldSize();
+    const Vector2 area = draw.drawMode == SpriteDrawMode::Tiled ? draw.size : spriteSize;
     command.worldRect = placeAtPivot(draw.position, {area.x * scale.x, area.y * scale.y}, draw.sprite->pivot());
     command.position = draw.position;
     command.rotation = draw.rotation;
@@ -70,8 +70,8 @@ void DrawList::submit(const TextDraw& draw) {
     command.kind = DrawCommand::Kind::Text;
     command.name = draw.text;
     command.font = draw.font;
-    const Vec2 pixels = draw.font->measure(draw.text);
-    const Vec2 size{pixels.x / draw.pixelsPerUnit * std::fabs(draw.scale.x),
+    const Vector2 pixels = draw.font->measure(draw.text);
+    const Vector2 size{pixels.x / draw.pixelsPerUnit * std::fabs(draw.scale.x),
                     pixels.y / draw.pixelsPerUnit * std::fabs(draw.scale.y)};
     command.worldRect = placeAtPivot(draw.position, size, draw.pivot);
     command.position = draw.position;
@@ -80,7 +80,7 @@ void DrawList::submit(const TextDraw& draw) {
     add(std::move(command));
 }
 
-RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vec2 screenSize) const {
+RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
     std::vector<SortKey> keys;

@@ -33,24 +33,24 @@ struct DrawSorting {
 
 struct SpriteDraw {
     std::shared_ptr<const Sprite> sprite;
-    Vec3 position;
-    Vec2 scale{1.0f, 1.0f};    // a negative component mirrors the sprite on that axis
+    Vector3 position;
+    Vector2 scale{1.0f, 1.0f};    // a negative component mirrors the sprite on that axis
     float rotation = 0.0f;     // degrees, counter-clockwise about the pivot
     Color color;
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size;                 // tiled mode: the area in world units (before scale) filled with tiles
+    Vector2 size;                 // tiled mode: the area in world units (before scale) filled with tiles
     DrawSorting sorting;
 };
 
 struct TextDraw {
     std::string text;
     std::shared_ptr<const Font> font;
-    Vec3 position;
-    Vec2 scale{1.0f, 1.0f};
+    Vector3 position;
+    Vector2 scale{1.0f, 1.0f};
     float pixelsPerUnit = 100.0f;  // font pixels per world unit
-    Vec2 pivot{0.5f, 0.5f};        // anchor of the text block, normalised from its bottom-left
+    Vector2 pivot{0.5f, 0.5f};        // anchor of the text block, normalised from its bottom-left
     Color color;
     DrawSorting sorting;
 };
@@ -64,13 +64,13 @@ struct DrawCommand {
     std::shared_ptr<const Sprite> sprite;   // sprite draws
     std::shared_ptr<const Font> font;       // text draws
     Rect worldRect;
-    Vec3 position;                          // the pivot in world space
+    Vector3 position;                          // the pivot in world space
     float rotation = 0.0f;
     Color color;
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 tileSize;                          // tiled draws: world size of one tile
+    Vector2 tileSize;                          // tiled draws: world size of one tile
     DrawSorting sorting;
     int32_t camera = -1;                    // index into the frame's cameras once sorted
     uint64_t sequence = 0;                  // submission order within the frame
@@ -80,7 +80,7 @@ struct DrawCommand {
 struct RenderFrame {
     std::vector<CameraView> cameras;
     std::vector<DrawCommand> commands;
-    Vec2 screenSize;
+    Vector2 screenSize;
     int64_t frameIndex = 0;
 };
 
@@ -95,7 +95,7 @@ public:
 
     // Cameras are taken in ascending depth (ties keep their order); a draw appears once for
     // every camera whose culling mask includes its layer.
-    RenderFrame sort(std::vector<CameraView> cameras, Vec2 screenSize) const;
+    RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
 
 private:
     void add(DrawCommand command);

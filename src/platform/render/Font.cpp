@@ -1,7 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/render/RenderError.h"
-#include "platform/render/SdlHandles.h"
+#include "platform/render/sdl/SdlHandles.h"
 
 #include <SDL_ttf.h>
 
@@ -55,7 +55,7 @@ int32_t Font::lineHeight() const {
     return TTF_FontLineSkip(font_);
 }
 
-Vec2 Font::measure(const std::string& text) const {
+Vector2 Font::measure(const std::string& text) const {
     const auto lines = splitLines(text);
     int32_t widest = 0;
     for (const auto& line : lines) {
@@ -69,7 +69,7 @@ Vec2 Font::measure(const std::string& text) const {
 }
 
 std::shared_ptr<Texture> Font::render(const std::string& text) const {
-    const Vec2 size = measure(text);
+    const Vector2 size = measure(text);
     if (size.x <= 0 || size.y <= 0) {
         return nullptr;
     }

@@ -27,7 +27,7 @@ public:
     int32_t pixelSize() const { return pixelSize_; }
     int32_t lineHeight() const;
     // Size in pixels of the text; lines are split at '\n'.
-    Vec2 measure(const std::string& text) const;
+    Vector2 measure(const std::string& text) const;
     // The text as a white image; null for an empty text.
     std::shared_ptr<Texture> render(const std::string& text) const;
 

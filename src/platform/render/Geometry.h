@@ -1,31 +1,14 @@
 #pragma once
 
+#include "platform/core/Vector.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace platform {
 
-// Plain value types shared by rendering and input. World units grow right (x) and up (y);
-// screen pixels have their origin at the bottom-left corner of the screen.
-struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-
-    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-    friend bool operator==(Vec2 a, Vec2 b) = default;
-};
-
-struct Vec3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-    friend bool operator==(Vec3 a, Vec3 b) = default;
-};
+// Value types of drawing, next to the object model's vectors. World units grow right (x) and
+// up (y); screen pixels have their origin at the bottom-left corner of the screen.
 
 // Axis-aligned rectangle: (x, y) is the minimum corner.
 struct Rect {
@@ -36,7 +19,7 @@ struct Rect {
 
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
-    bool contains(Vec2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
+    bool contains(Vector2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
     bool overlaps(const Rect& o) const {
         return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
     }

@@ -13,13 +13,13 @@ public:
     explicit HeadlessRenderBackend(int32_t width = 1280, int32_t height = 720);
 
     void setScreenSize(int32_t width, int32_t height);
-    Vec2 screenSize() const override { return size_; }
+    Vector2 screenSize() const override { return size_; }
     void present(const RenderFrame& frame) override;
 
     int64_t presentedFrames() const { return presented_; }
 
 private:
-    Vec2 size_;
+    Vector2 size_;
     int64_t presented_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/render/RenderBackend.h"
 
-#include "platform/render/SdlRasterizer.h"
+#include "platform/render/sdl/SdlRasterizer.h"
 
 namespace platform {
 

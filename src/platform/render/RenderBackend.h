@@ -12,7 +12,7 @@ public:
     virtual ~RenderBackend() = default;
 
     // Drawable size in pixels.
-    virtual Vec2 screenSize() const = 0;
+    virtual Vector2 screenSize() const = 0;
     virtual void present(const RenderFrame& frame) = 0;
     // Writes the frame as a PNG of the screen size. Every back end rasterises it the same way,
     // with SDL's software renderer, so screenshots need no display.

@@ -29,7 +29,7 @@ public:
     const RenderFrame& lastFrame() const { return lastFrame_; }
     void saveScreenshot(const std::string& path);
 
-    Vec2 screenSize() const { return backend_->screenSize(); }
+    Vector2 screenSize() const { return backend_->screenSize(); }
     RenderBackend& backend() { return *backend_; }
     SortingLayers& sortingLayers() { return sortingLayers_; }
     Layers& layers() { return layers_; }

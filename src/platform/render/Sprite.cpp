@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Sprite::Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect textureRect, Vec2 pivot,
+Sprite::Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect textureRect, Vector2 pivot,
                float pixelsPerUnit)
     : name_(std::move(name)),
       texture_(std::move(texture)),
@@ -31,16 +31,16 @@ std::shared_ptr<Sprite> Sprite::wholeTexture(std::string name, std::shared_ptr<c
         throw RenderError("sprite '" + name + "' has no texture");
     }
     const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    return std::make_shared<Sprite>(std::move(name), std::move(texture), rect, Vec2{0.5f, 0.5f},
+    return std::make_shared<Sprite>(std::move(name), std::move(texture), rect, Vector2{0.5f, 0.5f},
                                     pixelsPerUnit);
 }
 
-Vec2 Sprite::worldSize() const {
+Vector2 Sprite::worldSize() const {
     return {textureRect_.width / pixelsPerUnit_, textureRect_.height / pixelsPerUnit_};
 }
 
 Rect Sprite::localBounds() const {
-    const Vec2 size = worldSize();
+    const Vector2 size = worldSize();
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -14,7 +14,7 @@ namespace platform {
 class Sprite {
 public:
     Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect textureRect,
-           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
 
     // A sprite covering the whole texture.
     static std::shared_ptr<Sprite> wholeTexture(std::string name, std::shared_ptr<const Texture> texture,
@@ -23,11 +23,11 @@ public:
     const std::string& name() const { return name_; }
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
     const Rect& textureRect() const { return textureRect_; }
-    Vec2 pivot() const { return pivot_; }
+    Vector2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
     // Size in world units at scale 1.
-    Vec2 worldSize() const;
+    Vector2 worldSize() const;
     // Local bounds in world units relative to the pivot at scale 1.
     Rect localBounds() const;
 
@@ -35,7 +35,7 @@ private:
     std::string name_;
     std::shared_ptr<const Texture> texture_;
     Rect textureRect_;
-    Vec2 pivot_;
+    Vector2 pivot_;
     float pixelsPerUnit_;
 };
 

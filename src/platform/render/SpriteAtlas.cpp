@@ -25,7 +25,7 @@ std::filesystem::path resolveTexturePath(const std::filesystem::path& atlasPath,
     return atlasPath.parent_path() / texture;
 }
 
-Vec2 readVec2(const nlohmann::json& value, Vec2 fallback) {
+Vector2 readVec2(const nlohmann::json& value, Vector2 fallback) {
     if (value.is_null()) {
         return fallback;
     }
@@ -67,7 +67,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::loadFile(const std::string& path) {
     }
 }
 
-const std::shared_ptr<Sprite>& SpriteAtlas::add(const std::string& spriteName, Rect textureRect, Vec2 pivot,
+const std::shared_ptr<Sprite>& SpriteAtlas::add(const std::string& spriteName, Rect textureRect, Vector2 pivot,
                                                 float pixelsPerUnit) {
     auto sprite = std::make_shared<Sprite>(spriteName, texture_, textureRect, pivot, pixelsPerUnit);
     auto [it, inserted] = sprites_.insert_or_assign(spriteName, std::move(sprite));

@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<SpriteAtlas> loadFile(const std::string& path);
 
     const std::shared_ptr<Sprite>& add(const std::string& spriteName, Rect textureRect,
-                                       Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+                                       Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<const Texture>& texture() const { return texture_; }

@@ -1,7 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include "platform/render/RenderError.h"
-#include "platform/render/SdlHandles.h"
+#include "platform/render/sdl/SdlHandles.h"
 
 #include <SDL_image.h>
 

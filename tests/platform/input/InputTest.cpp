@@ -24,7 +24,7 @@ TEST_F(InputTest, InjectedTouchGoesThroughItsPhasesOverSteps) {
     ASSERT_EQ(input->touchCount(), 1);
     EXPECT_EQ(input->getTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(input->getTouch(0).fingerId, 3);
-    EXPECT_EQ(input->getTouch(0).position, (Vec2{100, 200}));
+    EXPECT_EQ(input->getTouch(0).position, (Vector2{100, 200}));
 
     input->step();
     EXPECT_EQ(input->getTouch(0).phase, TouchPhase::Stationary);
@@ -33,12 +33,12 @@ TEST_F(InputTest, InjectedTouchGoesThroughItsPhasesOverSteps) {
     fake->touchMove(3, {130, 190});
     input->step();
     EXPECT_EQ(input->getTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vec2{30, -10}));
+    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vector2{30, -10}));
 
     fake->touchUp(3, {135, 190});
     input->step();
     EXPECT_EQ(input->getTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vec2{5, 0}));
+    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vector2{5, 0}));
 
     input->step();
     EXPECT_EQ(input->touchCount(), 0);
@@ -101,10 +101,10 @@ TEST_F(InputTest, LeftMouseButtonIsTouchZeroAndWheelIsPerFrame) {
     fake->mouseMove({210, 300});
     input->step();
     EXPECT_FALSE(input->getMouseButtonDown(MouseButton::Left));
-    EXPECT_EQ(input->mouseScrollDelta(), (Vec2{}));
-    EXPECT_EQ(input->mousePosition(), (Vec2{210, 300}));
+    EXPECT_EQ(input->mouseScrollDelta(), (Vector2{}));
+    EXPECT_EQ(input->mousePosition(), (Vector2{210, 300}));
     EXPECT_EQ(input->getTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vec2{10, 0}));
+    EXPECT_EQ(input->getTouch(0).deltaPosition, (Vector2{10, 0}));
 
     fake->mouseDown(MouseButton::Right, {210, 300});
     fake->mouseUp(MouseButton::Left, {210, 300});

@@ -18,11 +18,11 @@ TEST(CameraViewTest, MapsTheViewCornersAndCentreToThePixelRect) {
     // Half height 5, aspect 2: the view spans x -7..13 and y -7..3.
     EXPECT_EQ(camera.worldRect(), (Rect{-7.0f, -7.0f, 20.0f, 10.0f}));
     EXPECT_FLOAT_EQ(camera.pixelsPerUnit(), 50.0f);
-    const Vec3 centre = camera.worldToScreenPoint({3.0f, -2.0f, 0.0f});
+    const Vector3 centre = camera.worldToScreenPoint({3.0f, -2.0f, 0.0f});
     EXPECT_FLOAT_EQ(centre.x, 500.0f);
     EXPECT_FLOAT_EQ(centre.y, 250.0f);
     EXPECT_FLOAT_EQ(centre.z, 10.0f);  // distance in front of the camera
-    const Vec3 bottomLeft = camera.worldToScreenPoint({-7.0f, -7.0f, 0.0f});
+    const Vector3 bottomLeft = camera.worldToScreenPoint({-7.0f, -7.0f, 0.0f});
     EXPECT_FLOAT_EQ(bottomLeft.x, 0.0f);
     EXPECT_FLOAT_EQ(bottomLeft.y, 0.0f);
 }
@@ -32,15 +32,15 @@ TEST(CameraViewTest, ScreenToWorldRoundTripsAlsoInASubViewport) {
     CameraView corner = townCamera();
     corner.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
     for (const CameraView& camera : {full, corner}) {
-        for (const Vec3 world : {Vec3{0.0f, 0.0f, -100.0f}, Vec3{12.5f, 2.25f, 5.0f}, Vec3{-30.0f, 40.0f, 0.0f}}) {
-            const Vec3 back = camera.screenToWorldPoint(camera.worldToScreenPoint(world));
+        for (const Vector3 world : {Vector3{0.0f, 0.0f, -100.0f}, Vector3{12.5f, 2.25f, 5.0f}, Vector3{-30.0f, 40.0f, 0.0f}}) {
+            const Vector3 back = camera.screenToWorldPoint(camera.worldToScreenPoint(world));
             EXPECT_NEAR(back.x, world.x, 1e-4f);
             EXPECT_NEAR(back.y, world.y, 1e-4f);
             EXPECT_NEAR(back.z, world.z, 1e-4f);
         }
     }
     // The centre of the upper-right quarter of the screen is the centre of the corner camera's view.
-    const Vec3 world = corner.screenToWorldPoint({750.0f, 375.0f, 10.0f});
+    const Vector3 world = corner.screenToWorldPoint({750.0f, 375.0f, 10.0f});
     EXPECT_FLOAT_EQ(world.x, 3.0f);
     EXPECT_FLOAT_EQ(world.y, -2.0f);
     EXPECT_FLOAT_EQ(world.z, 0.0f);

@@ -110,7 +110,7 @@ TEST(DrawListTest, RecordsWorldRectColourAndMirroring) {
     EXPECT_TRUE(commands[0].flipX);
     EXPECT_EQ(commands[0].color, draw.color);
     EXPECT_EQ(commands[1].worldRect, (Rect{0.5f, 2.0f, 3.0f, 2.0f}));
-    EXPECT_EQ(commands[1].tileSize, (Vec2{1.0f, 0.5f}));
+    EXPECT_EQ(commands[1].tileSize, (Vector2{1.0f, 0.5f}));
 }
 
 }  // namespace

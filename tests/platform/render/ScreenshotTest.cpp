@@ -1,6 +1,6 @@
 #include "platform/render/HeadlessRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SdlRasterizer.h"
+#include "platform/render/sdl/SdlRasterizer.h"
 
 #include "platform/render/RenderTestSupport.h"
 
@@ -73,7 +73,7 @@ TEST(ScreenshotTest, TextIsRecordedWithItsWorldRectAndDrawn) {
     const DrawCommand& command = frame.commands[0];
     EXPECT_EQ(command.kind, DrawCommand::Kind::Text);
     EXPECT_EQ(command.name, "Level 12");
-    const Vec2 pixels = text.font->measure(text.text);
+    const Vector2 pixels = text.font->measure(text.text);
     EXPECT_FLOAT_EQ(command.worldRect.width, pixels.x / 100.0f);
     EXPECT_FLOAT_EQ(command.worldRect.x, -pixels.x / 200.0f);
 

@@ -31,7 +31,7 @@ TEST(SpriteAtlasTest, LoadsNamedRectsWithPivotAndPixelsPerUnit) {
     ASSERT_TRUE(red);
     EXPECT_EQ(red->textureRect(), (Rect{32, 0, 32, 16}));
     EXPECT_EQ(red->localBounds(), (Rect{0.0f, -1.0f, 2.0f, 1.0f}));
-    EXPECT_EQ(atlas->find("piece_blue")->worldSize(), (Vec2{1.0f, 1.0f}));
+    EXPECT_EQ(atlas->find("piece_blue")->worldSize(), (Vector2{1.0f, 1.0f}));
     EXPECT_EQ(red->texture()->pixel(40, 8), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(atlas->find("piece_green"), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/sdl/SdlRenderBackend.h"
 
 #include "platform/render/RenderError.h"
 
@@ -33,7 +33,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vec2 SdlRenderBackend::screenSize() const {
+Vector2 SdlRenderBackend::screenSize() const {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &width, &height);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/render/RenderBackend.h"
-#include "platform/render/SdlHandles.h"
-#include "platform/render/SdlRasterizer.h"
+#include "platform/render/sdl/SdlHandles.h"
+#include "platform/render/sdl/SdlRasterizer.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ public:
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
-    Vec2 screenSize() const override;
+    Vector2 screenSize() const override;
     void present(const RenderFrame& frame) override;
 
     SDL_Window* window() const { return window_.get(); }

@@ -1,7 +1,7 @@
-#include "platform/render/SdlRasterizer.h"
+#include "platform/render/sdl/SdlRasterizer.h"
 
 #include "platform/render/RenderError.h"
-#include "platform/render/SdlHandles.h"
+#include "platform/render/sdl/SdlHandles.h"
 
 #include <SDL.h>
 
@@ -14,13 +14,13 @@ namespace {
 
 // World rectangle to SDL's top-left pixel space.
 SDL_FRect toSdl(const CameraView& camera, const Rect& world, float screenHeight) {
-    const Vec3 low = camera.worldToScreenPoint({world.x, world.y, 0.0f});
-    const Vec3 high = camera.worldToScreenPoint({world.xMax(), world.yMax(), 0.0f});
+    const Vector3 low = camera.worldToScreenPoint({world.x, world.y, 0.0f});
+    const Vector3 high = camera.worldToScreenPoint({world.xMax(), world.yMax(), 0.0f});
     return {low.x, screenHeight - high.y, high.x - low.x, high.y - low.y};
 }
 
-SDL_FPoint pivotWithin(const CameraView& camera, Vec3 pivot, const SDL_FRect& destination, float screenHeight) {
-    const Vec3 p = camera.worldToScreenPoint(pivot);
+SDL_FPoint pivotWithin(const CameraView& camera, Vector3 pivot, const SDL_FRect& destination, float screenHeight) {
+    const Vector3 p = camera.worldToScreenPoint(pivot);
     return {p.x - destination.x, screenHeight - p.y - destination.y};
 }
 
