@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -37,6 +39,16 @@ Input::Input(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend
         throw std::invalid_argument("input needs a back end");
     }
     screen_ = backend_->screen();
+}
+
+Input* Input::Install(Engine& engine, std::unique_ptr<InputBackend> backend) {
+    Input* input = engine.addService(std::make_shared<Input>(std::move(backend)));
+    engine.addHook(FramePhase::Input, [input](const Time&) { input->step(); });
+    return input;
+}
+
+Input* Input::Of(const Engine& engine) {
+    return engine.service<Input>();
 }
 
 const Touch& Input::getTouch(int32_t index) const {

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Engine;
+
 // The input state of one frame, built at the start of the frame from the back end's events.
 // A press and a release of the same finger, button or key within one frame are spread over two
 // frames (down in this one, up in the next), so no tap is lost between two reads.
@@ -18,6 +20,11 @@ namespace platform {
 class Input {
 public:
     explicit Input(std::unique_ptr<InputBackend> backend);
+
+    // Adds the input to the engine as a service and steps it in the input phase, first in
+    // every frame.
+    static Input* Install(Engine& engine, std::unique_ptr<InputBackend> backend);
+    static Input* Of(const Engine& engine);
 
     // Called once at the start of every frame.
     void step();

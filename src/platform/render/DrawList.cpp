@@ -26,6 +26,14 @@ Rect placeAtPivot(Vector3 position, Vector2 size, Vector2 pivot) {
 
 }  // namespace
 
+Rect SpriteDraw::worldRect() const {
+    if (!sprite) {
+        return {};
+    }
+    const Vector2 area = drawMode == SpriteDrawMode::Tiled ? size : sprite->worldSize();
+    return placeAtPivot(position, {area.x * std::fabs(scale.x), area.y * std::fabs(scale.y)}, sprite->pivot());
+}
+
 void DrawList::clear() {
     commands_.clear();
     groupFirstSequence_.clear();
@@ -47,17 +55,15 @@ void DrawList::submit(const SpriteDraw& draw) {
     command.kind = DrawCommand::Kind::Sprite;
     command.name = draw.sprite->name();
     command.sprite = draw.sprite;
-    const Vector2 scale{std::fabs(draw.scale.x), std::fabs(draw.scale.y)};
-    const Vector2 spriteSize = draw.sprite->worldSize();
-    const Vector2 area = draw.drawMode == SpriteDrawMode::Tiled ? draw.size : spriteSize;
-    command.worldRect = placeAtPivot(draw.position, {area.x * scale.x, area.y * scale.y}, draw.sprite->pivot());
+    command.worldRect = draw.worldRect();
     command.position = draw.position;
     command.rotation = draw.rotation;
     command.color = draw.color;
     command.flipX = draw.flipX != (draw.scale.x < 0.0f);
     command.flipY = draw.flipY != (draw.scale.y < 0.0f);
     command.drawMode = draw.drawMode;
-    command.tileSize = {spriteSize.x * scale.x, spriteSize.y * scale.y};
+    const Vector2 spriteSize = draw.sprite->worldSize();
+    command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
     command.sorting = draw.sorting;
     add(std::move(command));
 }

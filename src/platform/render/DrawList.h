@@ -42,6 +42,9 @@ struct SpriteDraw {
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vector2 size;                 // tiled mode: the area in world units (before scale) filled with tiles
     DrawSorting sorting;
+
+    // The unrotated world area the draw covers; empty without a sprite.
+    Rect worldRect() const;
 };
 
 struct TextDraw {

@@ -32,7 +32,9 @@ public:
     Vector2 screenSize() const { return backend_->screenSize(); }
     RenderBackend& backend() { return *backend_; }
     SortingLayers& sortingLayers() { return sortingLayers_; }
+    const SortingLayers& sortingLayers() const { return sortingLayers_; }
     Layers& layers() { return layers_; }
+    const Layers& layers() const { return layers_; }
     FontCache& fonts() { return fonts_; }
     PlaceholderSprites& placeholders() { return placeholders_; }
 
