@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <stdexcept>
 
 namespace platform {
 
@@ -65,13 +66,20 @@ void Texture::savePng(const std::string& path) const {
     }
 }
 
+size_t Texture::offsetOf(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside '" + name_ + "'");
+    }
+    return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+}
+
 Color Texture::pixel(int32_t x, int32_t y) const {
-    const uint8_t* p = &pixels_.at((static_cast<size_t>(y) * width_ + x) * 4);
+    const uint8_t* p = &pixels_[offsetOf(x, y)];
     return Color::fromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::setPixel(int32_t x, int32_t y, Color color) {
-    uint8_t* p = &pixels_.at((static_cast<size_t>(y) * width_ + x) * 4);
+    uint8_t* p = &pixels_[offsetOf(x, y)];
     p[0] = Color::toByte(color.r);
     p[1] = Color::toByte(color.g);
     p[2] = Color::toByte(color.b);

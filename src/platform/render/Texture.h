@@ -29,6 +29,7 @@ public:
     int32_t height() const { return height_; }
     uint64_t id() const { return id_; }
 
+    // Pixel access; throws std::out_of_range outside the image.
     Color pixel(int32_t x, int32_t y) const;
     void setPixel(int32_t x, int32_t y, Color color);
     void fill(Color color);
@@ -39,6 +40,8 @@ public:
     std::vector<uint8_t>& bytes() { return pixels_; }
 
 private:
+    size_t offsetOf(int32_t x, int32_t y) const;
+
     std::string name_;
     int32_t width_;
     int32_t height_;
