@@ -23,11 +23,17 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    for (Scene* scene : {&scenes_->activeScene(), &scenes_->keepAliveScene()}) {
-        const auto roots = scene->roots();
-        for (const auto& root : roots) Object::Destroy(root.get());
+    // OnDestroy may create objects (a lazily made singleton); a few passes take those too.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool any = false;
+        for (Scene* scene : {&scenes_->activeScene(), &scenes_->keepAliveScene()}) {
+            const auto roots = scene->roots();
+            for (const auto& root : roots) Object::Destroy(root.get());
+            any = any || !roots.empty();
+        }
+        FlushDestroyed();
+        if (!any) break;
     }
-    FlushDestroyed();
     routines_.reset();
     scenes_.reset();
     while (!services_.empty()) services_.pop_back();  // latest first

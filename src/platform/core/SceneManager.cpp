@@ -138,7 +138,7 @@ void SceneManager::Wake(const std::vector<std::shared_ptr<GameObject>>& built) {
 }
 
 std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& description, GameObject* parent, Scene& staging) {
-    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>());
+    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>(), GameObject::ConstructionKey{});
     object->activeSelf_ = description.value("active", true);
     if (parent) {
         object->parent_ = parent;
