@@ -100,7 +100,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<Entry>& entry) {
         if (promise.error) {
             const std::exception_ptr error = std::exchange(promise.error, {});
             Kill(*entry);
-            engine_.ReportError(error);
+            engine_.reportError(error);
             break;
         }
         if (promise.child) {
@@ -154,7 +154,7 @@ void RoutineScheduler::Sweep(bool endOfFrame) {
                                      wait);
                 } catch (...) {
                     Kill(*entry);
-                    engine_.ReportError(std::current_exception());
+                    engine_.reportError(std::current_exception());
                     continue;
                 }
             }
