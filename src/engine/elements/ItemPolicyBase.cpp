@@ -35,4 +35,10 @@ float ItemPolicyBase::itemMatchProcessTime() const { return policy_.processTime 
 
 float ItemPolicyBase::itemMatchRecoverTime() const { return policy_.recoverTime ? policy_.recoverTime() : 0.0f; }
 
+bool ItemPolicyBase::loseOneLevel() {
+    ItemLevel(ItemLevel() - 1);
+    itemIntoMatchRecover();
+    return true;
+}
+
 }  // namespace MatchThree

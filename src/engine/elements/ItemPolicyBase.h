@@ -49,6 +49,21 @@ public:
     float itemMatchProcessTime() const override;
     float itemMatchRecoverTime() const override;
 
+protected:
+    // Exactly one level goes, whatever the hit asked for; then the element recovers.
+    bool loseOneLevel();
+    // For kinds that latch a wait at their last level instead of losing it: refused unless the
+    // state is the idle one; at level 1 the latched state starts with the given wait; otherwise
+    // one level goes.
+    template <typename State>
+    bool latchAtLastLevel(State& state, State idle, State latched, float& cutDownTime, float wait) {
+        if (state != idle || ItemLevel() <= 0) return false;
+        if (ItemLevel() > 1) return loseOneLevel();
+        state = latched;
+        cutDownTime = wait;
+        return true;
+    }
+
 private:
     const ItemPolicy& policy_;
 };
