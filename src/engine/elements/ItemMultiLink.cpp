@@ -6,6 +6,15 @@ ItemMultiLink::ItemMultiLink(ItemTypeEnum itemType, int32_t level) : ItemBase(it
     IsMultiLinkItem = true;
 }
 
+void ItemMultiLink::joinElement(MyElement element, std::shared_ptr<ItemMultiLink> reality,
+                                SquareCornerTypeEnum cornerType) {
+    ElementType(element);
+    OrderType(OrderType_Pieces);
+    IsOccupyTerrain = true;
+    RealityObject = std::move(reality);
+    CornerType = cornerType;
+}
+
 void ItemMultiLink::addLinkedObject(const std::shared_ptr<ItemMultiLink>& obj) { linkedList.push_back(obj); }
 
 std::vector<std::shared_ptr<ItemMultiLink>> ItemMultiLink::ownLinkedObjects() const {

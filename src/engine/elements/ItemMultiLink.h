@@ -34,6 +34,21 @@ public:
     // Every cell of the element goes Matching with this object's process time.
     virtual void allIntoMatching();
 
+protected:
+    // What every multi-cell kind shares: its id, the Pieces slot, filling its cell, and its place
+    // in the element (no reality for the reality itself).
+    void joinElement(MyElement element, std::shared_ptr<ItemMultiLink> reality, SquareCornerTypeEnum cornerType);
+
+    // The reality, typed as the kind; every cell of an element is of the same kind.
+    template <typename Kind>
+    Kind& realityAs() {
+        return static_cast<Kind&>(RealityObject ? *RealityObject : *this);
+    }
+    template <typename Kind>
+    const Kind& realityAs() const {
+        return static_cast<const Kind&>(RealityObject ? *RealityObject : *this);
+    }
+
 private:
     const ItemMultiLink& reality() const { return RealityObject ? *RealityObject : *this; }
     std::vector<std::shared_ptr<ItemMultiLink>> ownLinkedObjects() const;
