@@ -1,7 +1,5 @@
 #include "engine/elements/ItemFruitDish.h"
 
-#include <algorithm>
-
 #include "engine/foundation/MatchConfig.h"
 
 namespace MatchThree {
@@ -17,11 +15,7 @@ float ItemFruitDish::itemMatchRecoverTime() const { return MatchConfig::Cof_Matc
 
 bool ItemFruitDish::itemMatchDecreaseLevel(int32_t decreaseLevel, const std::shared_ptr<MatchInfoDef>&) {
     if (ItemLevel() <= 0) return false;
-    ItemLevel(std::max(0, ItemLevel() - decreaseLevel));
-    if (ItemLevel() > 0)
-        itemIntoMatchRecover();
-    else
-        allIntoMatching();
+    wearSharedLevel(decreaseLevel);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/elements/ItemMultiLink.h"
 
+#include <algorithm>
+
+#include "engine/foundation/MatchInfoDef.h"
+
 namespace MatchThree {
 
 ItemMultiLink::ItemMultiLink(ItemTypeEnum itemType, int32_t level) : ItemBase(itemType, level) {
@@ -13,6 +17,22 @@ void ItemMultiLink::joinElement(MyElement element, std::shared_ptr<ItemMultiLink
     IsOccupyTerrain = true;
     RealityObject = std::move(reality);
     CornerType = cornerType;
+}
+
+void ItemMultiLink::wearSharedLevel(int32_t decreaseLevel) {
+    ItemLevel(std::max(0, ItemLevel() - decreaseLevel));
+    if (ItemLevel() > 0)
+        itemIntoMatchRecover();
+    else
+        allIntoMatching();
+}
+
+bool ItemMultiLink::acceptMatchID(const std::shared_ptr<MatchInfoDef>& matchInfo) {
+    const uint64_t matchID = matchInfo ? matchInfo->matchUUID : 0;
+    if (matchID == 0) return true;
+    if (checkBrokenIDRepeat(matchID)) return false;
+    recordBrokenID(matchID);
+    return true;
 }
 
 void ItemMultiLink::addLinkedObject(const std::shared_ptr<ItemMultiLink>& obj) { linkedList.push_back(obj); }

@@ -39,6 +39,14 @@ protected:
     // in the element (no reality for the reality itself).
     void joinElement(MyElement element, std::shared_ptr<ItemMultiLink> reality, SquareCornerTypeEnum cornerType);
 
+    // Takes the hit's levels from the shared level, not below 0: an element that survives
+    // recovers (this cell, for kinds with per-cell states), one at 0 goes Matching on all cells.
+    void wearSharedLevel(int32_t decreaseLevel);
+
+    // Broken-id history: false when the hit's match event already broke the element; a new
+    // non-zero id is recorded. Hits without an id always pass.
+    bool acceptMatchID(const std::shared_ptr<MatchInfoDef>& matchInfo);
+
     // The reality, typed as the kind; every cell of an element is of the same kind.
     template <typename Kind>
     Kind& realityAs() {

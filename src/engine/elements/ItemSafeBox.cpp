@@ -17,12 +17,7 @@ float ItemSafeBox::itemMatchRecoverTime() const { return MatchConfig::Cof_MatchT
 bool ItemSafeBox::itemMatchDecreaseLevel(int32_t decreaseLevel, const std::shared_ptr<MatchInfoDef>& matchInfo) {
     if (!isReality()) return RealityObject->itemMatchDecreaseLevel(decreaseLevel, matchInfo);
     if (ItemLevel() <= 0) return false;
-    ItemLevel(ItemLevel() - decreaseLevel);
-    if (ItemLevel() <= 0) {
-        ItemLevel(0);
-        allIntoMatching();
-    }
-    itemIntoMatchRecover();
+    wearSharedLevel(decreaseLevel);
     return true;
 }
 
