@@ -270,10 +270,18 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Drops a leading "+": the standard readers take only "-" as a sign.
-std::string_view withoutPlusSign(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return text;
+// A trimmed number split at its optional sign. The standard readers take "-" but not "+", so the
+// text handed to them keeps a "-" and drops a "+".
+struct SignedNumber {
+    std::string_view forReader;
+    std::string_view unsignedPart;
+};
+
+SignedNumber splitSign(const std::string& text) {
+    const std::string_view number = trimmed(text);
+    if (!number.empty() && number.front() == '+') return {number.substr(1), number.substr(1)};
+    if (!number.empty() && number.front() == '-') return {number, number.substr(1)};
+    return {number, number};
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -464,17 +472,15 @@ void MatchConfig::Cof_SetEffectCreateRatio(int32_t effectType, int32_t weight) {
 }
 
 int32_t MatchConfig::intParse(const std::string& text) {
-    const std::string_view number = withoutPlusSign(trimmed(text));
-    const std::size_t digitsFrom = !number.empty() && number.front() == '-' ? 1 : 0;
-    if (number.size() == digitsFrom || digitRun(number, digitsFrom) != number.size() - digitsFrom) return 0;
+    const auto [number, digits] = splitSign(text);
+    if (digits.empty() || digitRun(digits, 0) != digits.size()) return 0;
     int32_t value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     return error == std::errc() && end == number.data() + number.size() ? value : 0;
 }
 
 float MatchConfig::floatParse(const std::string& text) {
-    const std::string_view number = withoutPlusSign(trimmed(text));
-    const std::string_view unsignedPart = !number.empty() && number.front() == '-' ? number.substr(1) : number;
+    const auto [number, unsignedPart] = splitSign(text);
     if (!isPlainDecimal(unsignedPart)) return 0.0f;
     float value = 0.0f;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
