@@ -1,0 +1,41 @@
+#pragma once
+// A two-dimensional board array indexed (column, row), created with the board's size.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace MatchThree {
+
+template <typename T>
+class BoardGrid {
+public:
+    void create(int32_t columns, int32_t rows) {
+        numColumns = columns > 0 ? columns : 0;
+        numRows = rows > 0 ? rows : 0;
+        cells.assign(static_cast<std::size_t>(numColumns) * static_cast<std::size_t>(numRows), T{});
+        created = true;
+    }
+    bool exists() const { return created; }
+    int32_t columns() const { return numColumns; }
+    int32_t rows() const { return numRows; }
+    bool contains(int32_t column, int32_t row) const {
+        return column >= 0 && row >= 0 && column < numColumns && row < numRows;
+    }
+
+    // The cell must be inside the grid.
+    T& operator()(int32_t column, int32_t row) { return cells[index(column, row)]; }
+    const T& operator()(int32_t column, int32_t row) const { return cells[index(column, row)]; }
+
+private:
+    std::size_t index(int32_t column, int32_t row) const {
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(numRows) + static_cast<std::size_t>(row);
+    }
+
+    std::vector<T> cells;
+    int32_t numColumns = 0;
+    int32_t numRows = 0;
+    bool created = false;
+};
+
+}  // namespace MatchThree

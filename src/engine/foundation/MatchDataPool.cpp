@@ -1,0 +1,555 @@
+#include "engine/foundation/MatchDataPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/elements/ItemBase.h"
+#include "engine/elements/ItemCurtain.h"
+#include "engine/elements/ItemFence.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/turn/MatchSwap.h"
+
+namespace MatchThree {
+
+namespace {
+
+// The element kinds that have record lists, in record order.
+constexpr MyElement kTrackedElements[] = {
+    Ele_PiecesCreate, Ele_Transmit_In,   Ele_Transmit_Out,     Ele_CollectA,          Ele_CollectB,
+    Ele_Liquorice,    Ele_Waltnut,       Ele_Shell,            Ele_Coin,              Ele_Ice,
+    Ele_Vine,         Ele_Snow,          Ele_Chocolate,        Ele_WhiteChoc,         Ele_IceBrick,
+    Ele_Fly,          Ele_Egg,           Ele_ColourStone,      Ele_MagicBox,          Ele_ChocMachine,
+    Ele_BearBottomIce, Ele_TransBoard,   Ele_JellyCake,        Ele_Marshmallow_Lump,  Ele_Marshmallow_Net,
+    Ele_PoppingCandy, Ele_Honey,         Ele_BearInHoney,      Ele_BlackCandy,        Ele_HardStone,
+    Ele_RocketShell,  Ele_RoadFinal,     Ele_Fence,            Ele_Lamp,              Ele_FruitDish,
+    Ele_Mushroom,     Ele_Jam,           Ele_IceBox,           Ele_JellyBomb,         Ele_CatNest,
+    Ele_Cat,          Ele_MailBox,       Ele_SafeBox,          Ele_Curtain,           Ele_Potion,
+    Ele_CollectionCreator, Ele_Drill,    Ele_WoodBox,          Ele_CupHolder,         Ele_Bowling,
+};
+static_assert(std::size(kTrackedElements) == 50);
+
+// The element kinds flying fish may aim at as other fixed elements, in preference order.
+const std::vector<MyElement> kFishOtherFixedTargets = {
+    Ele_Snow,        Ele_WoodBox,  Ele_Vine,     Ele_Liquorice, Ele_Coin,       Ele_Waltnut,  Ele_Chocolate,
+    Ele_WhiteChoc,   Ele_Fly,      Ele_ColourStone, Ele_JellyCake, Ele_JellyBomb, Ele_IceBrick, Ele_Honey,
+    Ele_BlackCandy,  Ele_HardStone, Ele_Mushroom, Ele_IceBox,   Ele_CupHolder,
+};
+
+bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- cell-state counters
+
+void CellStateCounters::increase(ChessBoardStateEnum state, int32_t times) {
+    const auto index = static_cast<std::size_t>(state);
+    if (index >= kStateCount) return;
+    counters[index] = counters[index].value_or(0) + times;
+}
+
+void CellStateCounters::decrease(ChessBoardStateEnum state, int32_t times) {
+    const auto index = static_cast<std::size_t>(state);
+    if (index >= kStateCount || !counters[index]) return;
+    *counters[index] -= times;
+}
+
+bool CellStateCounters::isSet(ChessBoardStateEnum state) const {
+    const auto index = static_cast<std::size_t>(state);
+    return index < kStateCount && counters[index] && *counters[index] > 0;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+MatchDataPool::MatchDataPool()
+    : NormalPiecesTypeOrder{PiecesType_A, PiecesType_B, PiecesType_C, PiecesType_D,
+                            PiecesType_E, PiecesType_F, PiecesType_Balloon} {
+    TotalNumColumns = 9;
+    TotalNumRows = 9;
+    S_StartColumn = 0;
+    S_EndColumn = 8;
+    S_StartRow = 0;
+    S_EndRow = 8;
+}
+
+void MatchDataPool::initData() {
+    S_StartColumn = 0;
+    S_EndColumn = TotalNumColumns - 1;
+    S_StartRow = 0;
+    S_EndRow = TotalNumRows - 1;
+    expandMatchZoneToWholeChessbard();
+    currentFocusIndex = 0;
+    CoinLevel = false;
+
+    _chessBoard.create(TotalNumColumns, TotalNumRows);
+    _tiles.create(TotalNumColumns, TotalNumRows);
+    _items.create(TotalNumColumns, TotalNumRows);
+    _stateInChessBoard.create(TotalNumColumns, TotalNumRows);
+    for (int32_t column = 0; column < TotalNumColumns; ++column) {
+        for (int32_t row = 0; row < TotalNumRows; ++row) {
+            _tiles(column, row) = std::make_shared<MatchTile>(column, row);
+            _items(column, row) = std::make_shared<MatchItem>();
+        }
+    }
+
+    MoveStep = 0;
+    NeedCreateCollectNum = 0;
+    TimeLimit = 0;
+    StepLimit = 0;
+    OneStarScore = 0;
+    TwoStarScore = 0;
+    ThreeStarScore = 0;
+    CurrentScore = 0;
+
+    IsCollectMission = false;
+    DoubleAmountFish = false;
+    ExistJamNum = 0;
+    MissionMaxPriority = Mission_None;
+    HavePiecesObstacleMatched = false;
+    NeedRemoveAllChocolate = false;
+    NeedRemoveAllMarshmallow = false;
+    globalLockDropTimes = 0;
+    globalLockSwapTimes = 0;
+    CollectMinNum = 1;
+    EggCreateNum = 4;
+    ChameleonStep = 0;
+    ChameleonNum = 0;
+    ExistFenceThisRound = false;
+    SkillStrikedThisRound = false;
+    FenceMatchEnable = MatchConfig::Cof_FenceMatchEnable;
+    FenceBreakMatch = MatchConfig::Cof_FenceBreakNormalRoundMatch;
+
+    recordAddEffectList.clear();
+    randomAddEffectList.clear();
+    recordEmptyList.clear();
+    recordWellSetPiecesPosList.clear();
+    colorProbabilityList.clear();
+    missionTargetList.clear();
+    missionProgressList.clear();
+    collectExpectList.clear();
+    collectCurrentList.clear();
+    magicboxMatchPriorityList.clear();
+    transmitCopyList.clear();
+
+    recordElementMap.clear();
+    for (MyElement type : kTrackedElements) recordElementMap.insert_or_assign(type, {});
+    findTargetFixedOtherElementList = kFishOtherFixedTargets;
+
+    fenceRecordList.clear();
+    randomBearDataList.clear();
+    couldRandomBearPosList.clear();
+    if (couldRandomCollectionCreatePosList) couldRandomCollectionCreatePosList->clear();
+    piecesNumberCache.clear();
+    giftRandomDataList.clear();
+    elementDropControlInfoMap.clear();
+    fishFixedTargetConfigList.clear();
+    scoreRecordList.clear();
+    missionRecordList.clear();
+    statisticList.clear();
+    normalPiecesTypeEnable.clear();
+    normalPiecesTypeColorAim.clear();
+    for (PiecesType type : NormalPiecesTypeOrder) {
+        normalPiecesTypeEnable.insert_or_assign(type, false);
+        normalPiecesTypeColorAim.insert_or_assign(type, false);
+    }
+}
+
+void MatchDataPool::preHandleDataAfterLevelDataLoaded() {
+    if (!IsCollectMission) CollectMinNum = 0;
+}
+
+void MatchDataPool::initGameStart() {
+    CurrentScore = 0;
+    NeedCreateChameleonNum = 0;
+    HadChocolateMatched = false;
+    HadMarshmallowMatched = false;
+    HadWhiteChocMatched = false;
+    CreateWhiteChocNum = 0;
+    CreateChocolateNum = 0;
+    CreateMarshmallowNum = 0;
+    MoveStep = 0;
+    RemainStep = StepLimit.GetValue();
+    RemainStepCompleteMission = 0;
+    RemainTime = static_cast<float>(TimeLimit.GetValue());
+
+    if (StepLimit > 0)
+        MissionLimitType = MissionLimit_Step;
+    else if (TimeLimit > 0)
+        MissionLimitType = MissionLimit_Time;
+
+    if (NeedRemoveAllChocolate)
+        missionTargetList.insert_or_assign(Mission_Chocolate,
+                                           getElementCount(Ele_Chocolate) + getElementCount(Ele_WhiteChoc));
+    if (NeedRemoveAllMarshmallow)
+        missionTargetList.insert_or_assign(Mission_Marshmallow, getElementCount(Ele_Marshmallow_Lump));
+
+    ExistFenceThisRound = checkElementExistInRecord(Ele_Fence);
+    scoreRecordList.clear();
+    missionRecordList.clear();
+    statisticList.clear();
+}
+
+void MatchDataPool::deleteData() {
+    if (!_chessBoard.exists() && !_tiles.exists() && !_items.exists()) return;
+    for (int32_t column = 0; column < _items.columns(); ++column) {
+        for (int32_t row = 0; row < _items.rows(); ++row) {
+            if (auto& pieces = _chessBoard(column, row)) {
+                pieces->onDelete();
+                pieces.reset();
+            }
+            if (auto& tile = _tiles(column, row)) {
+                tile->onDelete();
+                tile.reset();
+            }
+            if (auto& item = _items(column, row)) {
+                item->onDelete();
+                item.reset();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- cell queries
+
+bool MatchDataPool::isValidColumnRow(int32_t column, int32_t row) const {
+    return inRange(column, S_StartColumn, S_EndColumn) && inRange(row, S_StartRow, S_EndRow);
+}
+
+bool MatchDataPool::isInFocusWindow(const CoordinateInt& focus, int32_t column, int32_t row) {
+    const int32_t halfColumns = MatchConfig::Cof_ColumnNum / 2;
+    const int32_t halfRows = MatchConfig::Cof_RowNum / 2;
+    return inRange(column, focus.column - halfColumns, focus.column + halfColumns) &&
+           inRange(row, focus.row - halfRows, focus.row + halfRows);
+}
+
+bool MatchDataPool::isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap) const {
+    if (!inRange(column, MZ_StartColumn, MZ_EndColumn) || !inRange(row, MZ_StartRow, MZ_EndRow)) return false;
+    if (includeOverLap) return true;
+    // Cells of the windows already played belong to them.
+    const auto played = std::min<std::size_t>(static_cast<std::size_t>(std::max(currentFocusIndex, 0)),
+                                              focusPointWithOverSizeChessboard.size());
+    for (std::size_t i = 0; i < played; ++i)
+        if (isInFocusWindow(focusPointWithOverSizeChessboard[i], column, row)) return false;
+    return true;
+}
+
+bool MatchDataPool::isExistTileMatchZone(int32_t column, int32_t row) const {
+    if (!inRange(column, MZ_StartColumn, MZ_EndColumn) || !inRange(row, MZ_StartRow, MZ_EndRow)) return false;
+    return _tiles.contains(column, row) && _tiles(column, row) != nullptr;
+}
+
+bool MatchDataPool::isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const {
+    if (focusIndex < 0 || static_cast<std::size_t>(focusIndex) >= focusPointWithOverSizeChessboard.size())
+        return false;
+    return isInFocusWindow(focusPointWithOverSizeChessboard[static_cast<std::size_t>(focusIndex)], column, row);
+}
+
+bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
+    const auto* curtains = recordElementMap.get(Ele_Curtain);
+    if (!curtains) return false;
+    return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
+        auto curtain = std::dynamic_pointer_cast<ItemCurtain>(block);
+        return curtain && curtain->coversColumnRow(column, row);
+    });
+}
+
+bool MatchDataPool::isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const {
+    return isContainCoordinate(recordEmptyList, column, row);
+}
+
+MatchDataPool::PiecesPtr MatchDataPool::getPiecesWithPos(int32_t column, int32_t row) const {
+    if (!isValidColumnRow(column, row) || !_chessBoard.contains(column, row)) return nullptr;
+    return _chessBoard(column, row);
+}
+
+MatchVec2 MatchDataPool::pointForColumnRow(int32_t column, int32_t row) const {
+    const float w = MatchConfig::Cof_TileWidth;
+    const float h = MatchConfig::Cof_TileHeight;
+    const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
+                                                   -h * static_cast<float>(TotalNumRows) * 0.5f);
+    return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
+}
+
+// ---------------------------------------------------------------- cell-state counters
+
+void MatchDataPool::increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times) {
+    if (_stateInChessBoard.contains(column, row)) _stateInChessBoard(column, row).increase(state, times);
+}
+
+void MatchDataPool::decreaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times) {
+    if (_stateInChessBoard.contains(column, row)) _stateInChessBoard(column, row).decrease(state, times);
+}
+
+bool MatchDataPool::getExistStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state) const {
+    return _stateInChessBoard.contains(column, row) && _stateInChessBoard(column, row).isSet(state);
+}
+
+// ---------------------------------------------------------------- swaps
+
+bool MatchDataPool::isPiecesCouldSwap(const PiecesPtr& pieces) const {
+    if (!pieces) return false;
+    if (pieces->MatchState != MatchState_None) return false;
+    if (pieces->BeInCombining || pieces->BeInSwapping) return false;
+    if (!pieces->isDropStateNone()) return false;
+    if (pieces->isMoveLocked() || pieces->isSwapLocked()) return false;
+    const int32_t column = pieces->Column;
+    const int32_t row = pieces->Row;
+    if (!cellInGrids(column, row)) return false;
+    if (getExistStateAtColumnRow(column, row, ChessBoardState_SingleMatch)) return false;
+    const auto& item = _items(column, row);
+    if (item && item->isHaveForbidPiecesSwap()) return false;
+    return !isUnderCurtain(column, row);
+}
+
+bool MatchDataPool::checkTwoPosAdjacent(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB) {
+    return std::abs(columnA - columnB) + std::abs(rowA - rowB) == 1;
+}
+
+bool MatchDataPool::checkTwoPosAdjacent(const CoordinateInt& posA, const CoordinateInt& posB) {
+    return checkTwoPosAdjacent(posA.column, posA.row, posB.column, posB.row);
+}
+
+void MatchDataPool::performSwap(const PiecesPtr& piecesA, const PiecesPtr& piecesB) {
+    if (!piecesA || !piecesB) return;
+    const CoordinateInt cellA(piecesA->Column, piecesA->Row);
+    const CoordinateInt cellB(piecesB->Column, piecesB->Row);
+    if (!cellInGrids(cellA.column, cellA.row) || !cellInGrids(cellB.column, cellB.row)) return;
+    _chessBoard(cellA.column, cellA.row) = piecesB;
+    _chessBoard(cellB.column, cellB.row) = piecesA;
+    piecesA->Column = cellB.column;
+    piecesA->Row = cellB.row;
+    piecesB->Column = cellA.column;
+    piecesB->Row = cellA.row;
+    std::swap(piecesA->CurrentPos, piecesB->CurrentPos);
+}
+
+void MatchDataPool::performSwap(const PiecesPtr& piecesA, const CoordinateInt& B) {
+    if (!piecesA || !cellInGrids(B.column, B.row)) return;
+    if (const PiecesPtr onB = _chessBoard(B.column, B.row)) {
+        performSwap(piecesA, onB);
+        return;
+    }
+    if (cellInGrids(piecesA->Column, piecesA->Row) && _chessBoard(piecesA->Column, piecesA->Row) == piecesA)
+        _chessBoard(piecesA->Column, piecesA->Row).reset();
+    piecesA->Column = B.column;
+    piecesA->Row = B.row;
+    piecesA->CurrentPos = pointForColumnRow(B.column, B.row);
+    _chessBoard(B.column, B.row) = piecesA;
+}
+
+void MatchDataPool::performSwap(MatchSwap& swap) {
+    if (swap.swapWithEmptyTile) {
+        if (swap.PiecesA)
+            performSwap(swap.PiecesA, swap.posB);
+        else if (swap.PiecesB)
+            performSwap(swap.PiecesB, swap.posA);
+        else
+            return;
+    } else {
+        if (!swap.PiecesA || !swap.PiecesB) return;
+        performSwap(swap.PiecesA, swap.PiecesB);
+    }
+    std::swap(swap.posA, swap.posB);
+}
+
+void MatchDataPool::performSwap(CoordinateInt& A, CoordinateInt& B) { std::swap(A, B); }
+
+// ---------------------------------------------------------------- match zone and focus points
+
+void MatchDataPool::addFocusPointInOverSizeChessboard(int32_t column, int32_t row) {
+    focusPointWithOverSizeChessboard.emplace_back(column, row);
+}
+
+void MatchDataPool::changeFocusPoint(int32_t focusIndex) {
+    if (focusIndex < 0 || static_cast<std::size_t>(focusIndex) >= focusPointWithOverSizeChessboard.size()) return;
+    currentFocusIndex = focusIndex;
+    const CoordinateInt& focus = focusPointWithOverSizeChessboard[static_cast<std::size_t>(focusIndex)];
+    const int32_t halfColumns = MatchConfig::Cof_ColumnNum / 2;
+    const int32_t halfRows = MatchConfig::Cof_RowNum / 2;
+    MZ_StartColumn = std::max(focus.column - halfColumns, S_StartColumn);
+    MZ_EndColumn = std::min(focus.column + halfColumns, S_EndColumn);
+    MZ_StartRow = std::max(focus.row - halfRows, S_StartRow);
+    MZ_EndRow = std::min(focus.row + halfRows, S_EndRow);
+}
+
+void MatchDataPool::expandMatchZoneToWholeChessbard() {
+    MZ_StartColumn = S_StartColumn;
+    MZ_EndColumn = S_EndColumn;
+    MZ_StartRow = S_StartRow;
+    MZ_EndRow = S_EndRow;
+}
+
+// ---------------------------------------------------------------- element records and placement
+
+void MatchDataPool::recordElement(const BlockPtr& object) {
+    if (!object) return;
+    if (auto* list = recordElementMap.get(object->ElementType())) list->push_back(object);
+}
+
+void MatchDataPool::removeElementRecord(const BlockPtr& object) {
+    if (!object) return;
+    auto* list = recordElementMap.get(object->ElementType());
+    if (!list) return;
+    auto it = std::find(list->begin(), list->end(), object);
+    if (it != list->end()) list->erase(it);
+}
+
+std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) {
+    return recordElementMap.get(type);
+}
+
+int32_t MatchDataPool::getElementCount(MyElement type) const {
+    const auto* list = recordElementMap.get(type);
+    return list ? static_cast<int32_t>(list->size()) : 0;
+}
+
+void MatchDataPool::addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row) {
+    if (!item || !cellInGrids(column, row)) return;
+    item->Column = column;
+    item->Row = row;
+    item->CurrentPos = pointForColumnRow(column, row);
+    if (auto& cell = _items(column, row)) cell->addItem(item);
+}
+
+void MatchDataPool::addItemsAtColumnRow(const std::vector<ItemPtr>& items, int32_t column, int32_t row) {
+    if (!cellInGrids(column, row)) return;
+    for (const auto& item : items) {
+        if (!item) continue;
+        item->Column = column;
+        item->Row = row;
+        item->CurrentPos = pointForColumnRow(column, row);
+    }
+    if (auto& cell = _items(column, row)) cell->addItems(items);
+}
+
+void MatchDataPool::addPiecesAtColumnRow(const PiecesPtr& pieces, int32_t column, int32_t row) {
+    if (!cellInGrids(column, row)) return;
+    _chessBoard(column, row) = pieces;
+    if (!pieces) return;
+    pieces->Column = column;
+    pieces->Row = row;
+    pieces->CurrentPos = pointForColumnRow(column, row);
+}
+
+std::shared_ptr<ItemFence> MatchDataPool::getItemFence(int32_t column, int32_t row,
+                                                       const CoordinateInt& direction) const {
+    auto fenceOf = [this](int32_t c, int32_t r, const CoordinateInt& side) -> std::shared_ptr<ItemFence> {
+        if (!isValidColumnRow(c, r) || !cellInGrids(c, r) || !_items(c, r)) return nullptr;
+        return _items(c, r)->getItemFence(side);
+    };
+    if (auto own = fenceOf(column, row, direction)) return own;
+    // The neighbour on that side may hold the fence, facing back.
+    if (direction.equal(MatchDefine::CoorDirection_Top))
+        return fenceOf(column, row + 1, MatchDefine::CoorDirection_Bottom);
+    if (direction.equal(MatchDefine::CoorDirection_Left))
+        return fenceOf(column - 1, row, MatchDefine::CoorDirection_Right);
+    if (direction.equal(MatchDefine::CoorDirection_Right))
+        return fenceOf(column + 1, row, MatchDefine::CoorDirection_Left);
+    if (direction.equal(MatchDefine::CoorDirection_Bottom))
+        return fenceOf(column, row - 1, MatchDefine::CoorDirection_Top);
+    return nullptr;
+}
+
+bool MatchDataPool::checkItemFenceExist(int32_t column, int32_t row, const CoordinateInt& direction) const {
+    return getItemFence(column, row, direction) != nullptr;
+}
+
+// ---------------------------------------------------------------- random streams
+
+// The linear congruential step of the C standard's sample rand, on a 64-bit state.
+int32_t MatchDataPool::stepStream(uint64_t& state) {
+    state = state * 1103515245ULL + 12345ULL;
+    return static_cast<int32_t>((state >> 16) & 0x7FFFULL);
+}
+
+int32_t MatchDataPool::drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
+    if (hi < lo) return 0;
+    const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
+    return static_cast<int32_t>(lo + stepStream(state) % span);
+}
+
+int32_t MatchDataPool::Random() { return stepStream(random_next); }
+
+int32_t MatchDataPool::RandomInt(int32_t lo, int32_t hi) { return drawInRange(random_next, lo, hi); }
+
+int32_t MatchDataPool::Random_Ai() { return stepStream(random_next_ai); }
+
+int32_t MatchDataPool::RandomInt_Ai(int32_t lo, int32_t hi) { return drawInRange(random_next_ai, lo, hi); }
+
+// ---------------------------------------------------------------- codes and neighbour queries
+
+void MatchDataPool::getDecodeColumnRow(int32_t encode, int32_t& column, int32_t& row) {
+    if (TotalNumRows == 0) return;
+    column = encode / TotalNumRows;
+    row = encode % TotalNumRows;
+}
+
+int32_t MatchDataPool::getEncodePiecesType(PiecesType type) {
+    if (type < PiecesType_A || type > PiecesType_F) return 0;
+    return 1 << (static_cast<int32_t>(type) - 1);
+}
+
+bool MatchDataPool::fenceBlocks(const CoordinateInt& pos, const CoordinateInt& direction, bool checkFenceBlock) const {
+    return FenceBreakMatch && checkFenceBlock && checkItemFenceExist(pos.column, pos.row, direction);
+}
+
+template <typename DirectionFilter>
+void MatchDataPool::appendRoundPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                                   bool checkFenceBlock, DirectionFilter useDirection) const {
+    for (const CoordinateInt& direction : MatchDefine::FourCoorDirectionList) {
+        if (!useDirection(direction) || fenceBlocks(fixedPos, direction, checkFenceBlock)) continue;
+        const CoordinateInt neighbour(fixedPos.column + direction.column, fixedPos.row + direction.row);
+        if (isMatchZoneColumnRow(neighbour.column, neighbour.row, true)) getPosList.push_back(neighbour);
+    }
+}
+
+void MatchDataPool::getSingleRoundPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                                      bool checkFenceBlock) const {
+    appendRoundPos(fixedPos, getPosList, checkFenceBlock, [](const CoordinateInt&) { return true; });
+}
+
+void MatchDataPool::getSingleTopDownPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                                        bool checkFenceBlock) const {
+    appendRoundPos(fixedPos, getPosList, checkFenceBlock, [](const CoordinateInt& d) { return d.column == 0; });
+}
+
+void MatchDataPool::getSingleLeftRightPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                                          bool checkFenceBlock) const {
+    appendRoundPos(fixedPos, getPosList, checkFenceBlock, [](const CoordinateInt& d) { return d.row == 0; });
+}
+
+void MatchDataPool::getMultipleRoundPos(const std::vector<CoordinateInt>& fixedPosList,
+                                        std::vector<CoordinateInt>& getPosList, bool checkFenceBlock) const {
+    for (const CoordinateInt& fixedPos : fixedPosList) {
+        for (const CoordinateInt& direction : MatchDefine::FourCoorDirectionList) {
+            if (fenceBlocks(fixedPos, direction, checkFenceBlock)) continue;
+            const CoordinateInt neighbour(fixedPos.column + direction.column, fixedPos.row + direction.row);
+            if (!isMatchZoneColumnRow(neighbour.column, neighbour.row, true)) continue;
+            if (isContainCoordinate(fixedPosList, neighbour.column, neighbour.row)) continue;
+            if (isContainCoordinate(getPosList, neighbour.column, neighbour.row)) continue;
+            getPosList.push_back(neighbour);
+        }
+    }
+}
+
+DirectionTypeEnum MatchDataPool::getDirectionWithTwoPos(const CoordinateInt& posA, const CoordinateInt& posB) {
+    if (posA.column == posB.column) {
+        if (posB.row > posA.row) return Direction_Top;
+        if (posB.row < posA.row) return Direction_Down;
+        return Direction_None;
+    }
+    if (posA.row == posB.row) return posB.column > posA.column ? Direction_Right : Direction_Left;
+    return Direction_None;
+}
+
+bool MatchDataPool::isContainCoordinate(const std::vector<CoordinateInt>& list, int32_t column, int32_t row) {
+    return std::any_of(list.begin(), list.end(), [column, row](const CoordinateInt& c) { return c.equal(column, row); });
+}
+
+void MatchDataPool::removeSameCoordinate(std::vector<CoordinateInt>& operateList,
+                                         const std::vector<CoordinateInt>& mirrorList) {
+    std::erase_if(operateList, [&mirrorList](const CoordinateInt& c) {
+        return isContainCoordinate(mirrorList, c.column, c.row);
+    });
+}
+
+}  // namespace MatchThree

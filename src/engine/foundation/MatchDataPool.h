@@ -1,0 +1,301 @@
+#pragma once
+// The state of one battle: the board grids, bounds and match zone, the focus points of a board
+// larger than the view window, limits, scores and step counters, colour tables, missions,
+// element records, the per-turn flags the controls share and the two global locks; plus the
+// two seeded random streams and the board geometry queries. Pure data with small queries: the
+// rules live in the controls.
+//
+// Board size, bounds, match zone and random-stream states are class-wide (per engine thread),
+// so one battle is in play per thread.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/elements/ElementEnums.h"
+#include "engine/foundation/BoardEnums.h"
+#include "engine/foundation/BoardGrid.h"
+#include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/EngineRecords.h"
+#include "engine/foundation/MatchDefine.h"
+#include "engine/foundation/MatchEnums.h"
+#include "engine/foundation/MatchItem.h"
+#include "engine/foundation/MatchRecords.h"
+#include "engine/foundation/MatchTile.h"
+#include "engine/foundation/MatchVec2.h"
+#include "engine/foundation/OrderedMap.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/SafeInt.h"
+
+namespace MatchThree {
+
+class BlockBase;
+class ItemBase;
+class ItemFence;
+class MatchSwap;
+class ElementDropControlData;
+
+// The counters of one cell, each absent until first raised.
+class CellStateCounters {
+public:
+    void increase(ChessBoardStateEnum state, int32_t times);
+    // Nothing happens for a counter the cell never had.
+    void decrease(ChessBoardStateEnum state, int32_t times);
+    bool isSet(ChessBoardStateEnum state) const;
+
+private:
+    static constexpr std::size_t kStateCount = 3;
+    std::array<std::optional<int32_t>, kStateCount> counters;
+};
+
+class MatchDataPool {
+public:
+    using PiecesPtr = std::shared_ptr<Pieces>;
+    using ItemPtr = std::shared_ptr<ItemBase>;
+    using BlockPtr = std::shared_ptr<BlockBase>;
+
+    MatchDataPool();
+
+    // ---- class-wide board size, bounds and match zone (inclusive) ----
+    static inline thread_local int32_t TotalNumColumns = 9;
+    static inline thread_local int32_t TotalNumRows = 9;
+    static inline thread_local int32_t S_StartColumn = 0;
+    static inline thread_local int32_t S_EndColumn = 8;
+    static inline thread_local int32_t S_StartRow = 0;
+    static inline thread_local int32_t S_EndRow = 8;
+    static inline thread_local int32_t MZ_StartColumn = 0;
+    static inline thread_local int32_t MZ_EndColumn = 0;
+    static inline thread_local int32_t MZ_StartRow = 0;
+    static inline thread_local int32_t MZ_EndRow = 0;
+    // Drawable kinds the level enables; for scripts.
+    static inline thread_local int32_t S_TotalColor = 0;
+
+    // A, B, C, D, E, F, Balloon: position i of a colour flag or weight refers to entry i.
+    std::vector<PiecesType> NormalPiecesTypeOrder;
+
+    Zeph::SafeInt TimeLimit;
+    Zeph::SafeInt StepLimit;
+    Zeph::SafeInt OneStarScore;
+    Zeph::SafeInt TwoStarScore;
+    Zeph::SafeInt ThreeStarScore;
+    Zeph::SafeInt CurrentScore;
+    Zeph::SafeInt MoveStep;
+    Zeph::SafeInt RemainStepCompleteMission;
+    Zeph::SafeInt RemainStep;
+    Zeph::SafeFloat RemainTime;
+
+    MatchVec2 CenterPos{0.0f, 0.0f};
+    bool CoinLevel = false;
+    OrderedMap<PiecesType, bool> normalPiecesTypeEnable;
+    // Colours chosen as the target of a pending colour special.
+    OrderedMap<PiecesType, bool> normalPiecesTypeColorAim;
+    MissionLimitTypeEnum MissionLimitType = MissionLimit_None;
+    MissionTypeEnum MissionMaxPriority = Mission_None;
+    bool HavePiecesObstacleMatched = false;
+    int32_t ChameleonStep = 0;
+    int32_t ChameleonNum = 0;
+    int32_t EggCreateNum = 0;
+    int32_t MagicboxMatchNum = 0;
+    bool FenceMatchEnable = false;
+    bool FenceBreakMatch = false;
+    int32_t NeedCreateChameleonNum = 0;
+    int32_t CollectMinNum = 0;
+    bool IsCollectMission = false;
+    int32_t NeedCreateCollectNum = 0;
+    bool HadChocolateMatched = false;
+    bool HadMarshmallowMatched = false;
+    int32_t CreateChocolateNum = 0;
+    bool HadWhiteChocMatched = false;
+    int32_t CreateWhiteChocNum = 0;
+    bool NeedRemoveAllChocolate = false;
+    int32_t CreateMarshmallowNum = 0;
+    bool NeedRemoveAllMarshmallow = false;
+    int32_t ExistJamNum = 0;
+    bool ExistFenceThisRound = false;
+    bool SkillStrikedThisRound = false;
+    bool DoubleAmountFish = false;
+
+    std::vector<RecordPiecesEffect> recordAddEffectList;
+    std::vector<std::pair<PiecesEffectType, int32_t>> randomAddEffectList;
+    std::vector<std::pair<PiecesEffectType, int32_t>> randomAddEffectCopyList;
+    std::vector<CoordinateInt> recordEmptyList;
+    std::vector<CoordinateInt> recordWellSetPiecesPosList;
+    // Rows [from-step, weight of each NormalPiecesTypeOrder entry...], from-step descending.
+    std::vector<std::vector<int32_t>> colorProbabilityList;
+    OrderedMap<MissionTypeEnum, int32_t> missionTargetList;
+    OrderedMap<MissionTypeEnum, int32_t> missionProgressList;
+    OrderedMap<int32_t, int32_t> collectExpectList;
+    OrderedMap<MissionTypeEnum, int32_t> collectCurrentList;
+    std::vector<std::pair<MyElement, int32_t>> magicboxMatchPriorityList;
+    // Per encoded spawner cell: a queue of fixed drops (1-based colour position, effect).
+    OrderedMap<int32_t, std::vector<std::pair<PiecesType, PiecesEffectType>>> fixedDropOutDataList;
+    std::vector<BlockPtr> transmitCopyList;
+    std::vector<std::pair<int32_t, int32_t>> randomBearDataList;
+    std::vector<CoordinateInt> couldRandomBearPosList;
+    // Absent until the first such cell.
+    std::optional<std::vector<CoordinateInt>> couldRandomCollectionCreatePosList;
+    std::vector<GiftPiecesRandomEle> giftRandomDataList;
+    OrderedMap<MyElement, std::vector<BlockPtr>> recordElementMap;
+    std::vector<std::pair<int32_t, int32_t>> fishFixedTargetConfigList;
+    std::vector<RecordScore> scoreRecordList;
+    std::vector<std::shared_ptr<RecordMission>> missionRecordList;
+    OrderedMap<StatisticTypeEnum, int32_t> statisticList;
+    std::array<int32_t, MatchDefine::NumPiecesType> colorEnable{};
+    std::unordered_map<uint64_t, PiecesPtr> piecesNumberCache;
+    OrderedMap<DropElementTypeEnum, std::shared_ptr<ElementDropControlData>> elementDropControlInfoMap;
+
+    BoardGrid<PiecesPtr> _chessBoard;
+    // An empty tile entry is a hole.
+    BoardGrid<std::shared_ptr<MatchTile>> _tiles;
+    BoardGrid<std::shared_ptr<MatchItem>> _items;
+    BoardGrid<CellStateCounters> _stateInChessBoard;
+
+    std::vector<PiecesPtr> giftPiecesMatchNoneHandleList;
+    std::vector<CoordinateInt> totalFinalPosList;
+    std::vector<std::vector<CoordinateInt>> totalMoveLineList;
+    std::vector<MyElement> findTargetFixedOtherElementList;
+    std::vector<std::shared_ptr<FenceRecord>> fenceRecordList;
+    std::vector<PiecesType> randomPiecesEnableType;
+    std::vector<CoordinateInt> focusPointWithOverSizeChessboard;
+    std::vector<std::vector<MultiCBRandomEle>> multiCBRandomElementConfigList;
+    int32_t skillStartCollectedPieces = 0;
+    std::vector<CoordinateInt> skillLaunchAtFixedPos;
+
+    // ---- life cycle ----
+    void initData();
+    void preHandleDataAfterLevelDataLoaded();
+    void initGameStart();
+    void deleteData();
+
+    // ---- cell queries ----
+    bool isValidColumnRow(int32_t column, int32_t row) const;
+    bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
+    bool isExistTileMatchZone(int32_t column, int32_t row) const;
+    bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;
+    bool isUnderCurtain(int32_t column, int32_t row) const;
+    bool isMatchValidAtColumnRow(int32_t column, int32_t row) const { return !isUnderCurtain(column, row); }
+    bool isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const;
+    PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
+    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
+
+    // ---- cell-state counters ----
+    void increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
+    void decreaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
+    bool getExistStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state) const;
+
+    // ---- global locks (counters without a lower bound) ----
+    void increaseGlobalSwapLock() { ++globalLockSwapTimes; }
+    void decreaseGlobalSwapLock() { --globalLockSwapTimes; }
+    bool isGlobalSwapLocked() const { return globalLockSwapTimes > 0; }
+    void increaseGlobalDropLock() { ++globalLockDropTimes; }
+    void decreaseGlobalDropLock() { --globalLockDropTimes; }
+    bool isGlobalDropLocked() const { return globalLockDropTimes > 0; }
+
+    // ---- swaps ----
+    bool isPiecesCouldSwap(const PiecesPtr& pieces) const;
+    static bool checkTwoPosAdjacent(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB);
+    static bool checkTwoPosAdjacent(const CoordinateInt& posA, const CoordinateInt& posB);
+    void performSwap(const PiecesPtr& piecesA, const PiecesPtr& piecesB);
+    void performSwap(const PiecesPtr& piecesA, const CoordinateInt& B);
+    void performSwap(MatchSwap& swap);
+    // Exchanges the two coordinates the caller holds; the board is untouched.
+    static void performSwap(CoordinateInt& A, CoordinateInt& B);
+
+    // ---- match zone and focus points ----
+    void addFocusPointInOverSizeChessboard(int32_t column, int32_t row);
+    void changeFocusPoint(int32_t focusIndex);
+    void expandMatchZoneToWholeChessbard();
+
+    // ---- element records, placement and fence lookups ----
+    void recordElement(const BlockPtr& object);
+    void removeElementRecord(const BlockPtr& object);
+    // The live record list (changing it changes the records); null for an untracked kind.
+    std::vector<BlockPtr>* getElementList(MyElement type);
+    int32_t getElementCount(MyElement type) const;
+    bool checkElementExistInRecord(MyElement type) const { return getElementCount(type) > 0; }
+    void addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row);
+    void addItemsAtColumnRow(const std::vector<ItemPtr>& items, int32_t column, int32_t row);
+    void addPiecesAtColumnRow(const PiecesPtr& pieces, int32_t column, int32_t row);
+    // A fence between two cells may belong to either of them, facing the other.
+    std::shared_ptr<ItemFence> getItemFence(int32_t column, int32_t row, const CoordinateInt& direction) const;
+    bool checkItemFenceExist(int32_t column, int32_t row, const CoordinateInt& direction) const;
+
+    // ---- random streams (class-wide; scripts draw from the same streams) ----
+    static int32_t Random();
+    // lo to hi on the board stream; 0 without a draw when hi < lo.
+    static int32_t RandomInt(int32_t lo, int32_t hi);
+    static int32_t Random_Ai();
+    static int32_t RandomInt_Ai(int32_t lo, int32_t hi);
+    static bool getFixedSeed() { return fixedSeed; }
+    static void setFixedSeed(bool value) { fixedSeed = value; }
+    void setChessBoardSeed(uint64_t seed) { random_next = seed; }
+    void setMoveAiSeed(uint64_t seed) { random_next_ai = seed; }
+
+    // The input's elements in random order; n elements cost n draws of the board stream.
+    template <typename T>
+    static std::vector<T> GetRandomList(const std::vector<T>& inputList);
+
+    // ---- cell and colour codes, neighbour and direction queries ----
+    static int32_t getEncodeColumnRow(int32_t column, int32_t row) { return column * TotalNumRows + row; }
+    static void getDecodeColumnRow(int32_t encode, int32_t& column, int32_t& row);
+    static int32_t getEncodePiecesType(PiecesType type);
+    // The neighbour queries append to getPosList and never empty it.
+    void getSingleRoundPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                           bool checkFenceBlock = false) const;
+    void getSingleTopDownPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                             bool checkFenceBlock = false) const;
+    void getSingleLeftRightPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList,
+                               bool checkFenceBlock = false) const;
+    void getMultipleRoundPos(const std::vector<CoordinateInt>& fixedPosList, std::vector<CoordinateInt>& getPosList,
+                             bool checkFenceBlock = false) const;
+    static DirectionTypeEnum getDirectionWithTwoPos(const CoordinateInt& posA, const CoordinateInt& posB);
+    static bool isContainCoordinate(const std::vector<CoordinateInt>& list, int32_t column, int32_t row);
+    static void removeSameCoordinate(std::vector<CoordinateInt>& operateList, const std::vector<CoordinateInt>& mirrorList);
+
+private:
+    static inline thread_local uint64_t random_next = 1102448343ULL;
+    static inline thread_local uint64_t random_next_ai = 2233435ULL;
+    static inline thread_local bool fixedSeed = false;
+
+    static int32_t stepStream(uint64_t& state);
+    static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
+
+    bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    // Whether the cell lies in the view window around a focus point (no clamping to the board).
+    static bool isInFocusWindow(const CoordinateInt& focus, int32_t column, int32_t row);
+    // The four-direction scan of the single-cell neighbour queries, limited to some directions.
+    template <typename DirectionFilter>
+    void appendRoundPos(const CoordinateInt& fixedPos, std::vector<CoordinateInt>& getPosList, bool checkFenceBlock,
+                        DirectionFilter useDirection) const;
+    bool fenceBlocks(const CoordinateInt& pos, const CoordinateInt& direction, bool checkFenceBlock) const;
+
+    int32_t globalLockDropTimes = 0;
+    int32_t globalLockSwapTimes = 0;
+    int32_t currentFocusIndex = 0;
+};
+
+template <typename T>
+std::vector<T> MatchDataPool::GetRandomList(const std::vector<T>& inputList) {
+    std::vector<T> working = inputList;
+    std::vector<T> result;
+    result.reserve(working.size());
+    while (!working.empty()) {
+        const int32_t index = RandomInt(0, static_cast<int32_t>(working.size()) - 1);
+        T picked = working[static_cast<std::size_t>(index)];
+        // The first equal element goes, not necessarily the one picked: the replayed order depends on it.
+        for (auto it = working.begin(); it != working.end(); ++it) {
+            if (*it == picked) {
+                working.erase(it);
+                break;
+            }
+        }
+        result.push_back(std::move(picked));
+    }
+    return result;
+}
+
+}  // namespace MatchThree

@@ -1,0 +1,73 @@
+#pragma once
+// The elements that sit in one cell, sorted into layers, and the cell questions the turn engine
+// asks about them. The cell's piece is not part of it: it lives in the data pool's piece grid.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/elements/ElementEnums.h"
+#include "engine/foundation/CoordinateInt.h"
+
+namespace MatchThree {
+
+class ItemBase;
+class ItemFence;
+
+class MatchItem {
+public:
+    using ItemPtr = std::shared_ptr<ItemBase>;
+
+    void addItem(const ItemPtr& item);
+    void addItems(const std::vector<ItemPtr>& addItemList);
+    bool removeItem(const ItemPtr& item);
+    void onDelete();
+    // Bottom, pieces-layer and top elements (those present), then the other elements.
+    std::vector<ItemPtr> getWholeItems() const;
+    // Moves the three layered elements into the list (a conveyor carries them on).
+    void removeAwayWithTransBoard(std::vector<ItemPtr>& removeItems);
+
+    const ItemPtr& getBottomOrderItem() const { return bottomOrderItem; }
+    const ItemPtr& getPiecesOrderItem() const { return piecesOrderItem; }
+    const ItemPtr& getTopOrderItem() const { return topOrderItem; }
+    const std::vector<ItemPtr>& getOtherOrderItemList() const { return otherOrderItemList; }
+    bool isHaveBottomOrderItem() const { return bottomOrderItem != nullptr; }
+    bool isHavePiecesOrderItem() const { return piecesOrderItem != nullptr; }
+    bool isHaveTopOrderItem() const { return topOrderItem != nullptr; }
+    bool isNotAnyOrderItem() const { return !bottomOrderItem && !piecesOrderItem && !topOrderItem; }
+    bool isHaveFixedOrderTypeItem(OrderTypeEnum orderType) const;
+
+    ItemPtr getFixedTypeItem(MyElement itemType) const;
+    bool isHaveFixedItem(MyElement itemType) const { return getFixedTypeItem(itemType) != nullptr; }
+
+    bool isHaveOccupyTerrain() const;
+    bool isHaveForbidPiecesDrop() const;
+    // Every top-layer element kind forbids swaps.
+    bool isHaveForbidPiecesSwap() const { return topOrderItem != nullptr; }
+    bool isHaveForbidPiecesNormalMatch() const;
+    bool isHaveOverCoverPieces() const;
+    bool isHavePiecesCreate() const { return hasOtherOfType(Ele_PiecesCreate); }
+    bool isHaveTransmitOut() const { return hasOtherOfType(Ele_Transmit_Out); }
+    bool isHaveCollectionHole() const { return hasOtherOfType(Ele_CollectOut); }
+    bool isHaveItemFence(const CoordinateInt& directionType) const { return getItemFence(directionType) != nullptr; }
+    std::shared_ptr<ItemFence> getItemFence(const CoordinateInt& directionType) const;
+    bool isHaveNeedEffectMatchItem() const;
+    bool isHaveBreakJamSpread() const;
+    bool isHaveFishFirstMatchTarget() const;
+    // The element that answers a tap on the cell; the coordinates are not used.
+    ItemPtr getClickRespondItemAtColumnRow(int32_t column, int32_t row) const;
+
+private:
+    bool hasOtherOfType(MyElement type) const;
+    // Asks the top, pieces-layer and bottom elements in that order, stopping at the first yes.
+    template <typename Question>
+    bool anyLayerAnswers(Question question) const;
+    ItemPtr* layerSlot(OrderTypeEnum orderType);
+
+    ItemPtr bottomOrderItem;
+    ItemPtr piecesOrderItem;
+    ItemPtr topOrderItem;
+    std::vector<ItemPtr> otherOrderItemList;
+};
+
+}  // namespace MatchThree

@@ -1,0 +1,84 @@
+#pragma once
+// A movable piece: a colour (or a non-colour kind such as a collectable or an obstacle) with an
+// optional special effect, its per-piece locks and the flags of its last chain match.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/BlockBase.h"
+
+namespace MatchThree {
+
+class Pieces : public BlockBase {
+public:
+    Pieces();
+
+    MatchThree::PiecesType PiecesType = PiecesType_None;
+    bool NormalMatchEnable = true;
+    // Moved by the player's swap: the chain logic prefers it as the place of the special.
+    bool CombineFirst = false;
+    bool MovedOverJust = false;
+    bool BeInSwapping = false;
+    bool BeInCombining = false;
+    float CombineRemainTime = 0.0f;
+    // On the copy that shows a piece leaving through a portal: the real piece.
+    std::shared_ptr<Pieces> MirroringPieces;
+    bool ChainMatchBeResist = false;
+    bool MatchCompleteMission = false;
+    bool MatchCompleteSkillCollect = false;
+    MyElement CompleteElementCollectType = Ele_None;
+    uint64_t CompleteElementCollectID = 0;
+    bool BeColorEffectHit = false;
+    bool WillBeCollect = false;
+    // Colour history of a chameleon piece.
+    std::vector<MatchThree::PiecesType> chameleonTypeList;
+
+    // A piece's element type follows from its kind; the stored one is not consulted.
+    MyElement ElementType() const override;
+    using BlockBase::ElementType;
+    void reset() override;
+    void init();
+    void setUUID();
+
+    PiecesEffectType EffectType() const { return effectType; }
+    PiecesEffectType getEffectType() const { return effectType; }
+    void changePiecesEffect(PiecesEffectType newEffect);
+    void changePiecesLevel(int32_t level);
+    MatchTypeEnum getMatchTypeWhenStriked() const;
+    void piecesIntoCombining();
+    float piecesMatchNeedTime() const;
+
+    // Lock counters: no count is clamped; a lock is on while its count is above 0.
+    void increaseDropLock(int32_t addTimes) { dropLockedTimes += addTimes; }
+    void decreaseDropLock(int32_t subTimes) { dropLockedTimes -= subTimes; }
+    void increaseSwapLock() { ++beSwapLockedTimes; }
+    void decreaseSwapLock() { --beSwapLockedTimes; }
+    void increaseBeEffectMatchLock() { ++beEffectMatchLockedTimes; }
+    void decreaseBeEffectMatchLock() { --beEffectMatchLockedTimes; }
+    bool isMoveLocked() const { return dropLockedTimes > 0; }
+    bool isSwapLocked() const { return beSwapLockedTimes > 0; }
+    bool isBeEffectMatchLocked() const { return beEffectMatchLockedTimes > 0; }
+
+    bool isBaseColorTypePieces() const;
+    bool isCouldNormalMatchType() const;
+    bool isNormalOrColorPieces() const;
+    bool isEffectNone() const { return effectType == PiecesEffect_None; }
+    bool isNormalEffectPieces() const;
+    bool couldSwapMatchDirectly() const;
+    bool couldBeCombine() const;
+    bool isCollectionTypePieces() const;
+    bool isObstaclePieces() const;
+    bool isBreakJamSpread() const { return isObstaclePieces(); }
+    bool isFishFirstMatchTarget() const;
+    bool couldMatchByEffect() const;
+    bool needEffectRoundMatch(MatchTypeEnum matchType) const;
+
+private:
+    PiecesEffectType effectType = PiecesEffect_None;
+    int32_t dropLockedTimes = 0;
+    int32_t beSwapLockedTimes = 0;
+    int32_t beEffectMatchLockedTimes = 0;
+};
+
+}  // namespace MatchThree
