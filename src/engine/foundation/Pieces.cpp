@@ -57,6 +57,8 @@ void Pieces::init() {
 void Pieces::reset() {
     BlockBase::reset();
     init();
+    // The base reset clears the object kind; a reused piece is still a piece.
+    BlockType = Block_Pieces;
 }
 
 void Pieces::setUUID() { ObjUUID(MatchUUIDCreator::getInstance().getUUID()); }
