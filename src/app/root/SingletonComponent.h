@@ -35,7 +35,7 @@ public:
 
 protected:
     // Derived types put their set-up in Init and their clean-up in Dispose.
-    void Awake() override {
+    void Awake() final {
         if (!Registered().IsAlive()) Registered() = platform::ObjectRef<T>(Self());
         platform::GameObject::DontDestroyOnLoad(gameObject());
         Init();
@@ -43,7 +43,7 @@ protected:
 
     // Only the registered instance tears the singleton down: a duplicate that dies leaves the
     // live instance in place.
-    void OnDestroy() override {
+    void OnDestroy() final {
         if (!(Registered() == platform::ObjectRef<T>(Self()))) return;
         Dispose();
         platform::Object::Destroy(gameObject());
