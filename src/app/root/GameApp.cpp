@@ -146,7 +146,7 @@ bool GameApp::HasInternetConnection() const {
 }
 
 void GameApp::QuitGame() {
-    if (platform::Engine* engine = platform::Engine::Current()) engine->Quit();
+    if (platform::Engine* engine = platform::Engine::Current()) engine->quit();
 }
 
 void GameApp::ChangeDeviceAnonymousId() {
