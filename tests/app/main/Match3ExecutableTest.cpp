@@ -14,14 +14,19 @@ extern char** environ;
 
 namespace {
 
-// Runs the game executable with the arguments and returns its exit status.
-int RunMatch3(std::vector<std::string> arguments) {
+// Runs the game executable with the arguments (and extra environment entries) and returns its
+// exit status.
+int RunMatch3(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment = {}) {
     arguments.insert(arguments.begin(), M3_MATCH3_EXECUTABLE);
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;  // the extra entries first: lookups take the first match
+    for (auto& entry : extraEnvironment) envp.push_back(entry.data());
+    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+    envp.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (::waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -46,6 +51,14 @@ TEST(Match3ExecutableTest, HeadlessRunWritesAScreenshotOfTheStartScene) {
     const auto centre = image->pixel(640, 300);
     const auto corner = image->pixel(5, 5);
     EXPECT_FALSE(centre.r == corner.r && centre.g == corner.g && centre.b == corner.b);
+}
+
+// The window path, on SDL's display-less video driver.
+TEST(Match3ExecutableTest, WindowedRunStartsAndStops) {
+    apptest::TempDir dir;
+    EXPECT_EQ(RunMatch3({"--frames", "3", "--dt", "0.02", "--data-dir", (dir.path() / "data").string()},
+                        {"SDL_VIDEODRIVER=dummy"}),
+              0);
 }
 
 TEST(Match3ExecutableTest, BadArgumentsAreRefused) {
