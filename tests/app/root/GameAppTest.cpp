@@ -36,6 +36,11 @@ protected:
         Probe<3>(ServiceComponentNames::AndroidBack);
         app.device().script().countryCode = "DE";
     }
+    // The probes stay registered for the process; they stop noting once the fixture is gone.
+    ~GameAppTest() override {
+        ServiceProbe<0>::awakened = ServiceProbe<1>::awakened = ServiceProbe<2>::awakened = ServiceProbe<3>::awakened =
+            nullptr;
+    }
 
     template <int N>
     void Probe(const char* typeName) {
