@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DepthGuard.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -11,17 +12,6 @@ namespace platform {
 namespace {
 thread_local Engine* currentEngine = nullptr;
 
-// Marks the engine as inside a frame for as long as the frame runs, also when it throws.
-class FrameScope {
-public:
-    explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FrameScope() { flag_ = false; }
-    FrameScope(const FrameScope&) = delete;
-    FrameScope& operator=(const FrameScope&) = delete;
-
-private:
-    bool& flag_;
-};
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -47,7 +37,7 @@ Engine::~Engine() {
 Engine* Engine::Current() { return currentEngine; }
 
 void Engine::step(float dt) {
-    FrameScope frame(inFrame_);
+    DepthGuard frame(frameDepth_);
     time_.BeginFrame(dt);
     RunPhase(FramePhase::Input, {});
     RunPhase(FramePhase::Update, [this] { RunComponents(false); });
@@ -72,11 +62,7 @@ void Engine::RunPhase(FramePhase phase, const std::function<void()>& work) {
 }
 
 void Engine::RunComponents(bool late) {
-    ++iteratingComponents_;
-    struct Done {
-        int& n;
-        ~Done() { --n; }
-    } done{iteratingComponents_};
+    DepthGuard iterating(iteratingComponents_);
     // Components added during this pass are beyond the count: they start next frame.
     const std::size_t count = components_.size();
     auto due = [this](std::size_t i) -> std::shared_ptr<Component> {
@@ -105,7 +91,7 @@ Engine::HookId Engine::addHook(FramePhase phase, Hook hook) {
 void Engine::removeHook(HookId id) {
     auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; });
     if (it == hooks_.end()) return;
-    if (inFrame_)
+    if (inFrame())
         it->hook = nullptr;  // erased when the frame ends
     else
         hooks_.erase(it);
@@ -123,12 +109,8 @@ void Engine::RegisterComponent(const std::shared_ptr<Component>& component) { co
 void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.shared_from_this()); }
 
 void Engine::FlushDestroyed() {
-    if (flushing_) return;  // the running flush picks up what its callbacks destroy
-    flushing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{flushing_};
+    if (flushDepth_ > 0) return;  // the running flush picks up what its callbacks destroy
+    DepthGuard flushing(flushDepth_);
     while (!pendingDestroy_.empty()) {
         const auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();

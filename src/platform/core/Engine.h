@@ -52,7 +52,7 @@ public:
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
     const EngineOptions& options() const { return options_; }
-    bool inFrame() const { return inFrame_; }
+    bool inFrame() const { return frameDepth_ > 0; }
 
     // Hooks of a phase run in the order they were added, after the phase's own work.
     // A hook removed while its phase runs is not called again.
@@ -104,8 +104,8 @@ private:
     HookId nextHookId_ = 1;
     std::vector<std::weak_ptr<Component>> components_;  // update order: order of creation
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
-    bool flushing_ = false;
-    bool inFrame_ = false;
+    int flushDepth_ = 0;
+    int frameDepth_ = 0;
     int iteratingComponents_ = 0;
     bool quitRequested_ = false;
     ErrorHandler errorHandler_;

@@ -49,12 +49,16 @@ void GameObject::SetActive(bool active) {
     UpdateActiveInHierarchy();
 }
 
-void GameObject::UpdateActiveInHierarchy() {
+void GameObject::UpdateActiveInHierarchy(bool notify) {
     if (IsDestroyed()) return;
     const bool attached = parent_ || scene_;
     const bool now = attached && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (!notify) {
+        for (const auto& child : children_) child->UpdateActiveInHierarchy(false);
+        return;
+    }
     // Callbacks may add or remove components and children: walk copies.
     const auto components = components_;
     for (const auto& component : components) {
@@ -68,6 +72,15 @@ void GameObject::UpdateActiveInHierarchy() {
     const auto children = children_;
     for (const auto& child : children)
         if (child->parent_ == this) child->UpdateActiveInHierarchy();
+}
+
+void GameObject::WakeTree() {
+    if (!activeInHierarchy_ || IsDestroyed()) return;
+    const auto components = components_;
+    for (const auto& component : components) component->RunAwakeAndEnable();
+    const auto children = children_;
+    for (const auto& child : children)
+        if (child->parent_ == this) child->WakeTree();
 }
 
 std::vector<std::shared_ptr<GameObject>>& GameObject::Siblings() const {

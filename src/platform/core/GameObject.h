@@ -78,7 +78,9 @@ private:
     friend class SceneManager;
 
     Component* Attach(std::shared_ptr<Component> component);
-    void UpdateActiveInHierarchy();
+    // Recomputes activeInHierarchy down the tree; with notify, runs the callbacks of the change.
+    void UpdateActiveInHierarchy(bool notify = true);
+    void WakeTree();  // wakes the active objects of a tree activated without notifying
     std::vector<std::shared_ptr<GameObject>>& Siblings() const;  // the parent's children or the scene's roots
     void Detach();  // leaves the parent or the scene's roots
     void RemoveComponent(Component& component);

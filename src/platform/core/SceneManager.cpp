@@ -82,6 +82,9 @@ void SceneManager::LoadScene(const std::string& name) {
     if (!objects.is_array()) throw SceneError("\"objects\" of scene " + name + " is not a list");
     for (const auto& object : objects) Validate(object);
 
+    // Built aside first: a component that refuses its fields leaves the current scene as it is.
+    const auto built = BuildRoots(objects);
+
     // The old scene goes first; outside a frame its objects are torn down before the new ones
     // wake, inside a frame at the end of the phase like every destroy.
     const auto oldRoots = std::move(active_->roots_);
@@ -89,10 +92,8 @@ void SceneManager::LoadScene(const std::string& name) {
     for (const auto& root : oldRoots) Object::Destroy(root.get());
     if (!engine_.inFrame()) engine_.FlushDestroyed();
     active_->name_ = name;
-
-    std::vector<GameObject*> built;
-    for (const auto& object : objects) built.push_back(Build(object, nullptr));
-    for (std::size_t i = 0; i < built.size(); ++i) built[i]->SetActive(objects[i].value("active", true));
+    for (const auto& root : built) AddRoot(root, *active_);
+    Wake(built);
 
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) engine_.Guarded([&] { listener(*active_); });
@@ -100,20 +101,50 @@ void SceneManager::LoadScene(const std::string& name) {
 
 GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
     Validate(object);
-    GameObject* built = Build(object, parent);
-    built->SetActive(object.value("active", true));
+    const auto built = BuildRoots(nlohmann::json::array({object})).front();
+    if (parent) {
+        built->scene_ = nullptr;
+        built->parent_ = parent;
+        parent->children_.push_back(built);
+    } else {
+        AddRoot(built, *active_);
+    }
+    Wake({built});
+    return built.get();
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneManager::BuildRoots(const nlohmann::json& objects) {
+    Scene staging("");
+    std::vector<std::shared_ptr<GameObject>> built;
+    try {
+        for (const auto& object : objects) built.push_back(Build(object, nullptr, staging));
+    } catch (...) {
+        // Nothing woke yet: the partial trees go without callbacks.
+        for (const auto& root : built) {
+            root->scene_ = nullptr;
+            Object::Destroy(root.get());
+        }
+        engine_.FlushDestroyed();
+        throw;
+    }
+    for (const auto& root : built) root->scene_ = nullptr;
     return built;
 }
 
-GameObject* SceneManager::Build(const nlohmann::json& description, GameObject* parent) {
+void SceneManager::Wake(const std::vector<std::shared_ptr<GameObject>>& built) {
+    // Every new object takes its active state before any of them wakes, so Awake sees them all.
+    for (const auto& object : built) object->UpdateActiveInHierarchy(false);
+    for (const auto& object : built) object->WakeTree();
+}
+
+std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& description, GameObject* parent, Scene& staging) {
     auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>());
-    // Built inactive (the caller activates the top), so every object exists before any Awake.
-    object->activeSelf_ = false;
+    object->activeSelf_ = description.value("active", true);
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
     } else {
-        AddRoot(object, *active_);
+        object->scene_ = &staging;  // not in its roots: the caller places it
     }
     GameObject* raw = object.get();
     try {
@@ -123,21 +154,17 @@ GameObject* SceneManager::Build(const nlohmann::json& description, GameObject* p
             if (it->contains("rotation")) transform.SetLocalRotation((*it)["rotation"].get<float>());
             if (it->contains("scale")) transform.SetLocalScale(ReadVector((*it)["scale"], 1.0f));
         }
+        // Not attached to a scene yet, so no component wakes while the tree is built.
         for (const auto& entry : description.value("components", nlohmann::json::array())) {
             auto component = ComponentRegistry::Instance().Create(entry["type"].get<std::string>());
             if (auto fields = entry.find("fields"); fields != entry.end()) component->ReadFields(*fields);
             raw->Attach(std::move(component));
         }
-        for (const auto& child : description.value("children", nlohmann::json::array()))
-            Build(child, raw)->activeSelf_ = child.value("active", true);
+        for (const auto& child : description.value("children", nlohmann::json::array())) Build(child, raw, staging);
     } catch (const nlohmann::json::exception& error) {
-        Object::Destroy(raw);
         throw SceneError("object " + raw->name() + ": " + error.what());
-    } catch (...) {
-        Object::Destroy(raw);
-        throw;
     }
-    return raw;
+    return object;
 }
 
 void SceneManager::AddRoot(std::shared_ptr<GameObject> root, Scene& scene) {

@@ -77,7 +77,9 @@ public:
 
 private:
     friend class GameObject;
-    GameObject* Build(const nlohmann::json& description, GameObject* parent);
+    std::shared_ptr<GameObject> Build(const nlohmann::json& description, GameObject* parent, Scene& staging);
+    std::vector<std::shared_ptr<GameObject>> BuildRoots(const nlohmann::json& objects);
+    void Wake(const std::vector<std::shared_ptr<GameObject>>& built);
     void AddRoot(std::shared_ptr<GameObject> root, Scene& scene);
 
     Engine& engine_;

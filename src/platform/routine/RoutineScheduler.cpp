@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DepthGuard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -87,11 +88,7 @@ void RoutineScheduler::Kill(Entry& entry) {
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<Entry>& entry) {
-    ++sweeping_;
-    struct Done {
-        int& n;
-        ~Done() { --n; }
-    } done{sweeping_};
+    DepthGuard sweeping(sweeping_);
     const Time& time = engine_.time();
     while (!entry->dead) {
         Routine::Handle top = entry->stack.back();
@@ -131,11 +128,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<Entry>& entry) {
 
 void RoutineScheduler::Sweep(bool endOfFrame) {
     {
-        ++sweeping_;
-        struct Done {
-            int& n;
-            ~Done() { --n; }
-        } done{sweeping_};
+        DepthGuard sweeping(sweeping_);
         const Time& time = engine_.time();
         const std::size_t count = entries_.size();  // routines started during the sweep wait their turn
         for (std::size_t i = 0; i < count; ++i) {

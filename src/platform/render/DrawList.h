@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/render/CameraView.h"
+#include "platform/render/Font.h"
+#include "platform/render/Sprite.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+enum class SpriteDrawMode { Simple, Tiled };
+
+// The sorting group a renderer belongs to: the group sorts as one unit at its own layer and
+// order, and its members sort among themselves inside it.
+struct SortingGroupKey {
+    uint64_t id = 0;
+    int32_t sortingLayer = 0;
+    int32_t sortingOrder = 0;
+};
+
+// Where a draw falls in the order and which cameras see it.
+struct DrawSorting {
+    int32_t sortingLayer = 0;  // value from SortingLayers
+    int32_t orderInLayer = 0;
+    std::optional<SortingGroupKey> group;
+    int32_t layer = 0;         // object layer, matched against camera culling masks
+};
+
+struct SpriteDraw {
+    std::shared_ptr<const Sprite> sprite;
+    Vector3 position;
+    Vector2 scale{1.0f, 1.0f};    // a negative component mirrors the sprite on that axis
+    float rotation = 0.0f;     // degrees, counter-clockwise about the pivot
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 size;                 // tiled mode: the area in world units (before scale) filled with tiles
+    DrawSorting sorting;
+
+    // The unrotated world area the draw covers; empty without a sprite.
+    Rect worldRect() const;
+};
+
+struct TextDraw {
+    std::string text;
+    std::shared_ptr<const Font> font;
+    Vector3 position;
+    Vector2 scale{1.0f, 1.0f};
+    float pixelsPerUnit = 100.0f;  // font pixels per world unit
+    Vector2 pivot{0.5f, 0.5f};        // anchor of the text block, normalised from its bottom-left
+    Color color;
+    DrawSorting sorting;
+};
+
+// One recorded draw. The world rectangle is the unrotated area the draw covers.
+struct DrawCommand {
+    enum class Kind { Sprite, Text };
+
+    Kind kind = Kind::Sprite;
+    std::string name;                       // sprite name, or the text
+    std::shared_ptr<const Sprite> sprite;   // sprite draws
+    std::shared_ptr<const Font> font;       // text draws
+    Rect worldRect;
+    Vector3 position;                          // the pivot in world space
+    float rotation = 0.0f;
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 tileSize;                          // tiled draws: world size of one tile
+    DrawSorting sorting;
+    int32_t camera = -1;                    // index into the frame's cameras once sorted
+    uint64_t sequence = 0;                  // submission order within the frame
+};
+
+// The sorted result of one frame: every camera in drawing order and, per camera, what it sees.
+struct RenderFrame {
+    std::vector<CameraView> cameras;
+    std::vector<DrawCommand> commands;
+    Vector2 screenSize;
+    int64_t frameIndex = 0;
+};
+
+// Collects the draws of a frame and sorts them by camera, then sorting layer, sorting group,
+// order in layer, and submission order.
+class DrawList {
+public:
+    void clear();
+    void submit(const SpriteDraw& draw);
+    void submit(const TextDraw& draw);
+    const std::vector<DrawCommand>& submitted() const { return commands_; }
+
+    // Cameras are taken in ascending depth (ties keep their order); a draw appears once for
+    // every camera whose culling mask includes its layer.
+    RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
+
+private:
+    void add(DrawCommand command);
+
+    std::vector<DrawCommand> commands_;
+    // First submission of each sorting group: groups stay together and keep their place on ties.
+    std::unordered_map<uint64_t, uint64_t> groupFirstSequence_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/Geometry.h"
+#include "platform/render/Texture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// A TrueType face at one pixel size (SDL2_ttf). Glyphs are rendered white with coverage in alpha,
+// so a draw can tint them with any colour.
+class Font {
+public:
+    Font(const std::string& path, int32_t pixelSize);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The font the build names (DejaVu Sans).
+    static const char* defaultPath();
+
+    int32_t pixelSize() const { return pixelSize_; }
+    int32_t lineHeight() const;
+    // Size in pixels of the text; lines are split at '\n'.
+    Vector2 measure(const std::string& text) const;
+    // The text as a white image; null for an empty text.
+    std::shared_ptr<Texture> render(const std::string& text) const;
+
+private:
+    TTF_Font* font_ = nullptr;
+    int32_t pixelSize_;
+};
+
+// Opened fonts by path and size, shared by everyone who draws text.
+class FontCache {
+public:
+    std::shared_ptr<Font> get(const std::string& path, int32_t pixelSize);
+    std::shared_ptr<Font> getDefault(int32_t pixelSize) { return get(Font::defaultPath(), pixelSize); }
+
+private:
+    std::map<std::pair<std::string, int32_t>, std::shared_ptr<Font>> fonts_;
+};
+
+}  // namespace platform

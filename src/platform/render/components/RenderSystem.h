@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+class Engine;
+
+// The engine-wide render state: the Renderer and its back end, the lookup of sprites by name,
+// and the render phase of the frame loop, which draws what every active, enabled camera sees
+// of the active, enabled renderers (taken in scene order, so ties keep hierarchy order).
+class RenderSystem {
+public:
+    // Returns a sprite for a name, or null when it has no art for it.
+    using SpriteResolver = std::function<std::shared_ptr<const Sprite>(const std::string&)>;
+
+    RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
+
+    // Registers the render component types, adds the system to the engine as a service and
+    // hooks it into the render phase.
+    static RenderSystem* Install(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    static RenderSystem* Of(const Engine& engine);
+    static void RegisterComponentTypes();
+
+    Renderer& renderer() { return renderer_; }
+
+    // The resource layer sets the resolver; names it does not know get a placeholder.
+    void SetSpriteResolver(SpriteResolver resolver) { resolver_ = std::move(resolver); }
+    std::shared_ptr<const Sprite> FindSprite(const std::string& name);
+
+    Camera* mainCamera() const;
+    std::vector<Camera*> allCameras() const;
+
+    // Draws one frame (the render phase calls it).
+    void RenderFrame();
+
+private:
+    Engine& engine_;
+    Renderer renderer_;
+    SpriteResolver resolver_;
+};
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Probe.h"
+
+namespace platform::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+CallLog sceneLog;  // scene-built components cannot take constructor arguments
+
+// A scene component with a field, which checks in Awake that the whole scene already exists.
+class Marker : public Probe {
+public:
+    Marker() : Probe(sceneLog) {}
+    void ReadFields(const nlohmann::json& fields) override { tag = fields.value("tag", ""); }
+    std::string tag;
+    bool sawLastObjectInAwake = false;
+
+protected:
+    void Awake() override {
+        Probe::Awake();
+        sawLastObjectInAwake = GameObject::Find("last") != nullptr;
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        char pattern[] = "/tmp/m3-scenes-XXXXXX";
+        root_ = mkdtemp(pattern);
+        std::filesystem::create_directories(root_ / "scenes");
+        ComponentRegistry::Instance().Register<Marker>("Marker");
+        sceneLog.clear();
+        engine_ = std::make_unique<Engine>(EngineOptions{root_});
+    }
+    ~SceneTest() override {
+        engine_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    void WriteScene(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "scenes" / (name + ".json")) << text;
+    }
+    Engine& engine() { return *engine_; }
+
+    std::filesystem::path root_;
+    std::unique_ptr<Engine> engine_;
+};
+
+constexpr const char* kStartScene = R"({ "objects": [
+  { "name": "UI", "transform": { "position": [10, 20, 3], "rotation": 90, "scale": [2, 2] },
+    "components": [ { "type": "Marker", "fields": { "tag": "root" } } ],
+    "children": [
+      { "name": "Panel", "children": [ { "name": "Button", "components": [ { "type": "Marker" } ] } ] },
+      { "name": "Hidden", "active": false, "components": [ { "type": "Marker" } ] } ] },
+  { "name": "launcher", "children": [ { "name": "Button" } ] },
+  { "name": "last" } ] })";
+
+TEST_F(SceneTest, LoadsObjectsTransformsAndFieldsBeforeWakingThem) {
+    WriteScene("start", kStartScene);
+    std::vector<std::string> loaded;
+    engine().scenes().AddSceneLoadedListener([&](Scene& scene) {
+        loaded.push_back(scene.name());
+        sceneLog.push_back("loaded");
+    });
+    engine().scenes().LoadScene("start");
+
+    EXPECT_THAT(loaded, ElementsAre("start"));
+    EXPECT_THAT(Take(sceneLog), ElementsAre("UI:Awake", "UI:OnEnable", "Button:Awake", "Button:OnEnable", "loaded"));
+    GameObject* ui = GameObject::Find("UI");
+    ASSERT_NE(ui, nullptr);
+    auto* marker = ui->GetComponent<Marker>();
+    EXPECT_EQ(marker->tag, "root");
+    EXPECT_TRUE(marker->sawLastObjectInAwake);
+    EXPECT_EQ(ui->transform().localPosition(), Vector3(10, 20, 3));
+    EXPECT_EQ(ui->transform().localScale(), Vector3(2, 2, 1));
+    EXPECT_FLOAT_EQ(ui->transform().localRotation(), 90.0f);
+    EXPECT_FALSE(ui->FindChild("Hidden")->activeSelf());
+    EXPECT_EQ(engine().scenes().FindObjectOfType<Marker>(), marker);
+
+    engine().step(0.1f);
+    EXPECT_THAT(Take(sceneLog), ElementsAre("UI:Start", "Button:Start", "UI:Update", "Button:Update",
+                                            "UI:LateUpdate", "Button:LateUpdate"));
+}
+
+TEST_F(SceneTest, FindsByNameAndByPath) {
+    WriteScene("start", kStartScene);
+    engine().scenes().LoadScene("start");
+    GameObject* ui = GameObject::Find("UI");
+    GameObject* uiButton = ui->FindChild("Panel/Button");
+    ASSERT_NE(uiButton, nullptr);
+
+    EXPECT_EQ(GameObject::Find("Button"), uiButton);  // depth first, scene order
+    EXPECT_EQ(GameObject::Find("UI/Panel/Button"), uiButton);
+    EXPECT_EQ(GameObject::Find("/UI/Panel/Button"), uiButton);
+    EXPECT_EQ(GameObject::Find("launcher/Button"), GameObject::Find("launcher")->GetChild(0));
+    EXPECT_EQ(GameObject::Find("UI/Button"), nullptr);
+    EXPECT_EQ(GameObject::Find("Panel/Button"), nullptr);  // a path starts at a root
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);        // searches see active objects only
+    EXPECT_EQ(GameObject::Find("UI/Hidden"), nullptr);
+    EXPECT_NE(ui->FindChild("Hidden"), nullptr);            // a child search sees them all
+    EXPECT_EQ(ui->FindChild("Panel/Nothing"), nullptr);
+
+    Object::Destroy(uiButton);
+    EXPECT_EQ(GameObject::Find("Button"), GameObject::Find("launcher")->GetChild(0));
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveASceneLoadAndTheOthersDoNot) {
+    WriteScene("start", kStartScene);
+    WriteScene("town", R"({ "objects": [ { "name": "Town", "components": [ { "type": "Marker" } ] } ] })");
+    engine().scenes().LoadScene("start");
+    GameObject* button = GameObject::Find("UI/Panel/Button");
+    GameObject::DontDestroyOnLoad(button);  // keeps its whole root tree
+    GameObject* manager = GameObject::Create("GameApp");
+    auto* managerProbe = manager->AddComponent<Probe>(sceneLog);
+    GameObject::DontDestroyOnLoad(manager);
+    ObjectRef<GameObject> launcher(GameObject::Find("launcher"));
+    ObjectRef<GameObject> kept(button);
+    engine().step(0.1f);
+    Take(sceneLog);
+
+    engine().scenes().LoadScene("town");
+    EXPECT_FALSE(launcher.IsAlive());
+    EXPECT_TRUE(kept.IsAlive());
+    EXPECT_EQ(GameObject::Find("UI/Panel/Button"), button);
+    EXPECT_EQ(GameObject::Find("GameApp"), manager);
+    EXPECT_EQ(engine().scenes().activeScene().name(), "town");
+    ASSERT_EQ(engine().scenes().activeScene().roots().size(), 1u);
+    EXPECT_EQ(button->scene(), &engine().scenes().keepAliveScene());
+    // Outside a frame the old scene is torn down before the new one wakes.
+    EXPECT_THAT(Take(sceneLog), ElementsAre("Town:Awake", "Town:OnEnable"));
+    EXPECT_EQ(launcher.Get(), nullptr);
+
+    engine().step(0.1f);
+    EXPECT_THAT(Take(sceneLog), ElementsAre("Town:Start", "UI:Update", "Button:Update", "GameApp:Update",
+                                            "Town:Update", "UI:LateUpdate", "Button:LateUpdate",
+                                            "GameApp:LateUpdate", "Town:LateUpdate"));
+    EXPECT_EQ(managerProbe->gameObject(), manager);
+}
+
+TEST_F(SceneTest, ABadSceneIsRefusedAndTheCurrentOneStays) {
+    WriteScene("start", kStartScene);
+    WriteScene("broken", "{ \"objects\": [ { \"name\": ");
+    WriteScene("unknown", R"({ "objects": [ { "name": "x", "components": [ { "type": "NoSuchType" } ] } ] })");
+    WriteScene("badfield", R"({ "objects": [ { "name": "x", "transform": { "position": [1] } } ] })");
+    WriteScene("nameless", R"({ "objects": [ { "active": true } ] })");
+    std::ofstream(root_ / "outside.json") << kStartScene;
+    engine().scenes().LoadScene("start");
+
+    for (const char* name : {"broken", "unknown", "badfield", "nameless", "missing", "../outside", "/etc/passwd",
+                             "scenes/../../outside", "", "a//b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(engine().scenes().LoadScene(name), SceneError);
+        EXPECT_EQ(engine().scenes().activeScene().name(), "start");
+        EXPECT_NE(GameObject::Find("launcher"), nullptr);
+    }
+}
+
+TEST_F(SceneTest, InstantiatesATemplateUnderAParent) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->SetActive(false);
+    const auto description = nlohmann::json::parse(
+        R"({ "name": "Popup", "components": [ { "type": "Marker", "fields": { "tag": "popup" } } ],
+             "children": [ { "name": "OK", "components": [ { "type": "Marker" } ] } ] })");
+    GameObject* popup = engine().scenes().Instantiate(description, canvas);
+    EXPECT_EQ(popup->parent(), canvas);
+    EXPECT_EQ(popup->GetComponent<Marker>()->tag, "popup");
+    EXPECT_THAT(Take(sceneLog), IsEmpty());  // under an inactive parent nothing wakes yet
+    canvas->SetActive(true);
+    EXPECT_THAT(Take(sceneLog), ElementsAre("Popup:Awake", "Popup:OnEnable", "OK:Awake", "OK:OnEnable"));
+}
+
+}  // namespace
+}  // namespace platform::testing

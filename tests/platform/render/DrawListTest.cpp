@@ -1,0 +1,117 @@
+#include "platform/render/DrawList.h"
+
+#include "platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Submission {
+    std::string name;
+    int32_t sortingLayer;
+    int32_t order;
+    std::optional<SortingGroupKey> group;
+};
+
+std::vector<std::string> sortedNames(const std::vector<Submission>& submissions) {
+    DrawList list;
+    for (const auto& s : submissions) {
+        SpriteDraw draw;
+        draw.sprite = testing::solidSprite(s.name, 4, 4, Color{});
+        draw.sorting.sortingLayer = s.sortingLayer;
+        draw.sorting.orderInLayer = s.order;
+        draw.sorting.group = s.group;
+        list.submit(draw);
+    }
+    const RenderFrame frame = list.sort({CameraView{}}, {100, 100});
+    std::vector<std::string> names;
+    for (const auto& command : frame.commands) {
+        names.push_back(command.name);
+    }
+    return names;
+}
+
+TEST(DrawListTest, SortsByLayerThenOrderAndKeepsSubmissionOrderOnTies) {
+    EXPECT_EQ(sortedNames({{"top-layer", 2, -500, {}},
+                           {"a", 0, 5, {}},
+                           {"b", 0, -3, {}},
+                           {"tie1", 0, 0, {}},
+                           {"mid-layer", 1, -1000, {}},
+                           {"tie2", 0, 0, {}},
+                           {"tie3", 0, 0, {}}}),
+              (std::vector<std::string>{"b", "tie1", "tie2", "tie3", "a", "mid-layer", "top-layer"}));
+}
+
+TEST(DrawListTest, SortingGroupSortsAsOneUnitAtItsOwnOrder) {
+    const SortingGroupKey group{7, 0, 10};
+    // Members carry large own orders; outside the group they would sort after "above";
+    // inside, they sort among themselves and stay together at the group's order 10.
+    EXPECT_EQ(sortedNames({{"member-high", 0, 500, group},
+                           {"below", 0, 5, {}},
+                           {"above", 0, 20, {}},
+                           {"member-low", 0, -500, group},
+                           {"same-order-later", 0, 10, {}},
+                           {"member-mid", 0, 0, group}}),
+              (std::vector<std::string>{"below", "member-low", "member-mid", "member-high", "same-order-later",
+                                        "above"}));
+}
+
+TEST(DrawListTest, EachCameraDrawsInDepthOrderWhatItsMaskSees) {
+    DrawList list;
+    SpriteDraw world;
+    world.sprite = testing::solidSprite("world", 4, 4, Color{});
+    SpriteDraw ui = world;
+    ui.sprite = testing::solidSprite("ui", 4, 4, Color{});
+    ui.sorting.layer = 5;
+    list.submit(ui);
+    list.submit(world);
+
+    CameraView uiCamera;
+    uiCamera.depth = 10;
+    uiCamera.cullingMask = Layers::maskOf(5);
+    CameraView mainCamera;
+    mainCamera.depth = -1;
+    mainCamera.cullingMask = ~Layers::maskOf(5);
+    CameraView everything;
+    everything.depth = 0;
+
+    const RenderFrame frame = list.sort({uiCamera, mainCamera, everything}, {100, 100});
+    ASSERT_EQ(frame.cameras.size(), 3u);
+    EXPECT_EQ(frame.cameras[0].depth, -1);
+    std::vector<std::pair<int32_t, std::string>> drawn;
+    for (const auto& command : frame.commands) {
+        drawn.emplace_back(command.camera, command.name);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, std::string>>{{0, "world"}, {1, "ui"}, {1, "world"}, {2, "ui"}}));
+}
+
+TEST(DrawListTest, RecordsWorldRectColourAndMirroring) {
+    DrawList list;
+    SpriteDraw draw;
+    draw.sprite = testing::solidSprite("piece", 100, 50, Color{});
+    draw.position = {2.0f, 3.0f, 0.0f};
+    draw.scale = {-2.0f, 1.0f};
+    draw.color = {1.0f, 0.0f, 0.0f, 0.5f};
+    list.submit(draw);
+    SpriteDraw tiled = draw;
+    tiled.scale = {1.0f, 1.0f};
+    tiled.drawMode = SpriteDrawMode::Tiled;
+    tiled.size = {3.0f, 2.0f};
+    list.submit(tiled);
+
+    const auto& commands = list.submitted();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].worldRect, (Rect{1.0f, 2.75f, 2.0f, 0.5f}));
+    EXPECT_TRUE(commands[0].flipX);
+    EXPECT_EQ(commands[0].color, draw.color);
+    EXPECT_EQ(commands[1].worldRect, (Rect{0.5f, 2.0f, 3.0f, 2.0f}));
+    EXPECT_EQ(commands[1].tileSize, (Vector2{1.0f, 0.5f}));
+}
+
+}  // namespace
+}  // namespace platform

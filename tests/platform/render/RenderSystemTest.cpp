@@ -1,0 +1,121 @@
+#include "platform/render/components/RenderSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/SortingGroup.h"
+#include "platform/render/components/SpriteRenderer.h"
+#include "platform/render/components/TextRenderer.h"
+
+#include "platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Reads the touches in Update, after the input phase of the same frame.
+class TouchReader : public Component {
+public:
+    std::vector<TouchPhase> seen;
+    std::vector<Vector3> worldPoints;
+
+protected:
+    void Update() override {
+        const Input* input = Input::Of(engine());
+        for (const Touch& touch : input->touches()) {
+            seen.push_back(touch.phase);
+            worldPoints.push_back(Camera::main()->ScreenToWorldPoint({touch.position.x, touch.position.y, 10.0f}));
+        }
+    }
+};
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() {
+        auto inputBackend = std::make_unique<HeadlessInputBackend>(400, 200);
+        fakeInput = inputBackend.get();
+        Input::Install(engine, std::move(inputBackend));
+        render = RenderSystem::Install(engine, std::make_unique<HeadlessRenderBackend>(400, 200));
+    }
+
+    std::vector<std::string> drawnNames() const {
+        std::vector<std::string> names;
+        for (const auto& command : render->renderer().lastFrame().commands) {
+            names.push_back(command.name);
+        }
+        return names;
+    }
+
+    Engine engine;
+    HeadlessInputBackend* fakeInput = nullptr;
+    RenderSystem* render = nullptr;
+};
+
+TEST_F(RenderSystemTest, SceneFileBuildsCameraAndRenderersThatDrawInSortedOrder) {
+    render->renderer().sortingLayers().add("Effects");
+    render->SetSpriteResolver([](const std::string& name) -> std::shared_ptr<const Sprite> {
+        return name == "board_bg" ? testing::solidSprite(name, 100, 100, Color{}) : nullptr;
+    });
+    engine.scenes().Instantiate(nlohmann::json::parse(R"({"name": "Main Camera",
+        "transform": {"position": [0, 0, -10]},
+        "components": [{"type": "Camera", "fields": {"main": true, "orthographicSize": 2, "cullingMask": -513}}]})"));
+    engine.scenes().Instantiate(nlohmann::json::parse(R"({"name": "board", "children": [
+        {"name": "fx", "components": [{"type": "SpriteRenderer",
+            "fields": {"sprite": "spark", "sortingLayer": "Effects", "sortingOrder": -50}}]},
+        {"name": "bg", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "board_bg", "sortingOrder": 3}}]},
+        {"name": "piece", "components": [{"type": "SortingGroup", "fields": {"sortingOrder": 2}}], "children": [
+            {"name": "sign", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sign", "sortingOrder": 9}}]},
+            {"name": "body", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "body", "sortingOrder": -9}}]}]},
+        {"name": "label", "components": [{"type": "TextRenderer", "fields": {"text": "12", "sortingOrder": 3}}]},
+        {"name": "indicator", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "arrow", "layer": 9}}]}]})"));
+
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"body", "sign", "board_bg", "12", "spark"}));
+    const auto& frame = render->renderer().lastFrame();
+    EXPECT_EQ(frame.commands[2].sprite->pixelsPerUnit(), 100.0f);  // the resolver's art
+    EXPECT_EQ(frame.commands[0].sprite->texture()->name(), "placeholder:body");
+
+    // A disabled group no longer holds its members together; a destroyed renderer stops drawing.
+    GameObject* piece = GameObject::Find("board/piece");
+    ASSERT_NE(piece, nullptr);
+    piece->GetComponent<SortingGroup>()->SetEnabled(false);
+    Object::Destroy(GameObject::Find("board/label"));
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"body", "board_bg", "sign", "spark"}));
+}
+
+TEST_F(RenderSystemTest, InputRunsFirstInTheFrameAndMainCameraConvertsTouches) {
+    GameObject* cameraObject = GameObject::Create("camera");
+    cameraObject->transform().SetPosition({5.0f, 1.0f, -10.0f});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetMain(true);
+    camera->SetOrthographicSize(1.0f);  // 100 pixels per unit on a 200-pixel-high screen
+    auto* reader = GameObject::Create("reader")->AddComponent<TouchReader>();
+
+    fakeInput->touchDown(1, {300.0f, 150.0f});
+    engine.step(kDt);
+    fakeInput->touchUp(1, {300.0f, 150.0f});
+    engine.step(kDt);
+    engine.step(kDt);
+
+    EXPECT_EQ(reader->seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    ASSERT_EQ(reader->worldPoints.size(), 2u);
+    EXPECT_FLOAT_EQ(reader->worldPoints[0].x, 6.0f);
+    EXPECT_FLOAT_EQ(reader->worldPoints[0].y, 1.5f);
+    EXPECT_FLOAT_EQ(reader->worldPoints[0].z, 0.0f);
+    EXPECT_EQ(Camera::main(), camera);
+    cameraObject->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
