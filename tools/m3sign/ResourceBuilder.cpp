@@ -59,25 +59,33 @@ void ResourceBuilder::WriteOutput(const std::string& relative, const platform::B
 
 void ResourceBuilder::Build() {
     const fs::path& src = options_.sourceDir;
+    // The output is replaced whole: it must be a folder of its own, apart from the source.
+    const fs::path out = fs::weakly_canonical(options_.outputDir);
+    const fs::path source = fs::weakly_canonical(src);
+    const auto inside = [](const fs::path& inner, const fs::path& outer) {
+        const auto rel = inner.lexically_relative(outer);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    if (inside(out, source) || inside(source, out)) throw std::runtime_error("the output folder overlaps the source folder");
     fs::remove_all(options_.outputDir);
     fs::create_directories(options_.outputDir);
-    const std::string& ext = AppConst::AssetBundleExtName;
+    const std::string ext(AppConst::AssetBundleExtName);
 
     const std::string publicKey = key_.publicKey().toXml();
     WriteOutput("builtin/pub.key", platform::Bytes(publicKey.begin(), publicKey.end()));
 
-    BundleSpec lua{AppConst::LuaScriptAssetBundleName, {}, {}};
-    BundleSpec data{AppConst::DataResAssetBundleName, {}, {}};
+    BundleSpec lua{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
+    BundleSpec data{std::string(AppConst::DataResAssetBundleName), {}, {}};
     for (const auto& file : filesBelow(src, "lua")) {
         if (file.extension() != ".lua") continue;
-        const std::string name = generic(file) + AppConst::CryptDataExtension;
+        const std::string name = generic(file) + std::string(AppConst::CryptDataExtension);
         const auto bytes = Signed(readFile(src / file));
         WriteOutput(name, bytes);
         lua.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
     }
     for (const auto& file : filesBelow(src, "json")) {
         const bool tuning = file.extension() == ".yaml";
-        const std::string name = generic(file) + (tuning ? AppConst::CryptDataExtension : "");
+        const std::string name = generic(file) + (tuning ? std::string(AppConst::CryptDataExtension) : std::string());
         const auto bytes = tuning ? Signed(readFile(src / file)) : readFile(src / file);
         WriteOutput(name, bytes);
         data.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
@@ -124,7 +132,7 @@ void ResourceBuilder::Build() {
     manifest.assets.emplace();
     for (const auto& bundle : bundles) {
         const auto bytes = readFile(options_.outputDir / AppConst::ResBundlesDirName / bundle.name);
-        manifest.assets->push_back({AppConst::ResBundlesDirName + "/" + bundle.name, platform::Digest::md5Hex(bytes), false,
+        manifest.assets->push_back({std::string(AppConst::ResBundlesDirName) + "/" + bundle.name, platform::Digest::md5Hex(bytes), false,
                                     static_cast<int64_t>(bytes.size())});
     }
     manifest.WriteToFile((options_.outputDir / AppConst::ResManifestFileName).string());
@@ -137,7 +145,7 @@ void ResourceBuilder::WriteBundles(const fs::path& bundleDir, const std::vector<
         writeFile(bundleDir / bundle.name, AssetBundleFormat::Encode(bundle.dependencies, bundle.entries));
         listed.push_back({bundle.name, bundle.dependencies});
     }
-    const std::string manifest = AssetBundleManifest(AppConst::ResBundlesDirName, listed).ToJson().dump();
+    const std::string manifest = AssetBundleManifest(std::string(AppConst::ResBundlesDirName), listed).ToJson().dump();
     const AssetBundleFormat::Entry manifestEntry{"AssetBundleManifest", AssetKind::BundleManifest,
                                                  platform::Bytes(manifest.begin(), manifest.end()), nlohmann::json::object()};
     writeFile(bundleDir / AppConst::ResBundlesDirName, AssetBundleFormat::Encode({}, {manifestEntry}));

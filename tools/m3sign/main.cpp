@@ -12,7 +12,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> args{{"--password", AppConst::AES}};
+    std::map<std::string, std::string> args{{"--password", AppConst::AES()}};
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
     if (!args.count("--src") || !args.count("--out") || !args.count("--keys") || argc % 2 == 0) {
         std::cerr << "usage: m3sign --src DIR --out DIR --keys DIR [--password TEXT]\n";

@@ -85,7 +85,7 @@ std::string AssetBundleManager::GetBundleId(const std::string& abName) const {
 
 std::optional<std::string> AssetBundleManager::GetRealAssetPath(const std::string& abName) const {
     if (abName == m_manifestName) return GetBundleId(abName);
-    const std::string& ext = AppConst::AssetBundleExtName;
+    const std::string ext(AppConst::AssetBundleExtName);
     const std::string name = ResourcePath::EndsWith(abName, ext) ? abName : abName + ext;
     for (const auto& known : m_externBundleNames)
         if (ResourcePath::EqualsIgnoreCase(known, name)) return GetBundleId(known);

@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 void ResourceMgr::Awake() {
-    cryptPassword = AppConst::AES;
     bundles_ = GetComponent<AssetBundleManager>();
     if (bundles_) bundles_->SetResourceMgr(this);
     SpriteMgr::Instance().SetResourceMgr(this);
@@ -99,7 +98,7 @@ FileDecoder& ResourceMgr::Decoder() {
     if (!decoder) {
         // Kept whatever Create reports: a key that failed stays failed for the process.
         decoder.emplace();
-        if (fs_) decoder->Create(*fs_, PublicKeyName, cryptPassword);
+        if (fs_) decoder->Create(*fs_, PublicKeyName, AppConst::AES());
     }
     return *decoder;
 }

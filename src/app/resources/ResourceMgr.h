@@ -32,10 +32,6 @@ public:
     FileSystem* GetFileSystem() const { return fs_; }
     AssetBundleManager* Bundles() const { return bundles_; }
 
-    // The password of signed files; read when the decoder is created (the first decrypting load).
-    void SetCryptPassword(std::string password) { cryptPassword = std::move(password); }
-    const std::string& CryptPassword() const { return cryptPassword; }
-
     // Cache.
     std::shared_ptr<AssetObject> Get(const std::string& assetName);
     void Add(const std::string& assetName, const std::shared_ptr<AssetObject>& value, bool dontrelease);
@@ -90,6 +86,5 @@ private:
     FileSystem* fs_ = nullptr;
     AssetBundleManager* bundles_ = nullptr;
     std::optional<FileDecoder> decoder;
-    std::string cryptPassword;
     std::unordered_map<std::string, CacheValue> m_cache;
 };

@@ -22,51 +22,51 @@ protected:
 };
 
 TEST_F(AssetBundleManagerTest, ReferenceCountsFollowDependencies) {
-    PackBundles({{"base.ab", {}, {TemplateEntry("Base")}}, {"mid.ab", {"base.ab"}, {TemplateEntry("Mid")}}});
-    ASSERT_TRUE(bundles_->LoadAssetBundle("base.ab"));
-    ASSERT_TRUE(bundles_->LoadAssetBundle("mid.ab"));
-    EXPECT_EQ(Count("base.ab"), 2);
-    ASSERT_TRUE(bundles_->LoadAssetBundle("mid.ab"));  // loading again adds nothing
-    EXPECT_EQ(Count("base.ab"), 2);
-    EXPECT_EQ(Count("mid.ab"), 1);
+    PackBundles({{"base.bundle", {}, {TemplateEntry("Base")}}, {"mid.bundle", {"base.bundle"}, {TemplateEntry("Mid")}}});
+    ASSERT_TRUE(bundles_->LoadAssetBundle("base.bundle"));
+    ASSERT_TRUE(bundles_->LoadAssetBundle("mid.bundle"));
+    EXPECT_EQ(Count("base.bundle"), 2);
+    ASSERT_TRUE(bundles_->LoadAssetBundle("mid.bundle"));  // loading again adds nothing
+    EXPECT_EQ(Count("base.bundle"), 2);
+    EXPECT_EQ(Count("mid.bundle"), 1);
 
     bundles_->UnloadAssetBundle("mid", false);
-    EXPECT_EQ(Count("mid.ab"), 0);
-    EXPECT_EQ(Count("base.ab"), 1);
+    EXPECT_EQ(Count("mid.bundle"), 0);
+    EXPECT_EQ(Count("base.bundle"), 1);
     // The dependency record went with the first unload.
     bundles_->UnloadAssetBundle("mid", false);
-    EXPECT_EQ(Count("base.ab"), 1);
+    EXPECT_EQ(Count("base.bundle"), 1);
 }
 
 TEST_F(AssetBundleManagerTest, FailedLoadGivesBackTheCountsItRaised) {
-    PackBundles({{"dep.ab", {}, {TemplateEntry("Dep")}}, {"fresh.ab", {}, {TemplateEntry("Fresh")}},
-                 {"broken.ab", {"dep.ab", "fresh.ab"}, {TemplateEntry("Broken")}}});
-    fs::remove(PackageDir() / "bundles" / "broken.ab");
-    ASSERT_TRUE(bundles_->LoadAssetBundle("dep.ab"));
-    EXPECT_EQ(bundles_->LoadAssetBundle("broken.ab"), nullptr);
-    EXPECT_EQ(Count("dep.ab"), 1);
-    EXPECT_EQ(Count("fresh.ab"), 0);
+    PackBundles({{"dep.bundle", {}, {TemplateEntry("Dep")}}, {"fresh.bundle", {}, {TemplateEntry("Fresh")}},
+                 {"broken.bundle", {"dep.bundle", "fresh.bundle"}, {TemplateEntry("Broken")}}});
+    fs::remove(PackageDir() / "bundles" / "broken.bundle");
+    ASSERT_TRUE(bundles_->LoadAssetBundle("dep.bundle"));
+    EXPECT_EQ(bundles_->LoadAssetBundle("broken.bundle"), nullptr);
+    EXPECT_EQ(Count("dep.bundle"), 1);
+    EXPECT_EQ(Count("fresh.bundle"), 0);
 
     // The same through the queue.
     bundles_->AsyncLoad(AssetKind::Template, "broken", "Broken", false, nullptr, Record("broken"));
     Frames(6);
     EXPECT_THAT(done_, ElementsAre("broken=null"));
-    EXPECT_TRUE(Logged("[E] [res] ab:broken.ab async loaded error!"));
-    EXPECT_EQ(Count("dep.ab"), 1);
-    EXPECT_EQ(Count("fresh.ab"), 0);
+    EXPECT_TRUE(Logged("[E] [res] ab:broken.bundle async loaded error!"));
+    EXPECT_EQ(Count("dep.bundle"), 1);
+    EXPECT_EQ(Count("fresh.bundle"), 0);
 }
 
 TEST_F(AssetBundleManagerTest, NameResolution) {
-    PackBundles({{"ui/panels.ab", {}, {TemplateEntry("Panel")}}});
-    EXPECT_EQ(bundles_->GetRealAssetPath("PANELS"), "ui/panels.ab");
-    EXPECT_EQ(bundles_->GetRealAssetPath("other/x"), "other/x.ab");
+    PackBundles({{"ui/panels.bundle", {}, {TemplateEntry("Panel")}}});
+    EXPECT_EQ(bundles_->GetRealAssetPath("PANELS"), "ui/panels.bundle");
+    EXPECT_EQ(bundles_->GetRealAssetPath("other/x"), "other/x.bundle");
     EXPECT_EQ(bundles_->GetRealAssetPath("bundles"), "bundles");
     EXPECT_EQ(bundles_->GetRealAssetPath("nothing"), std::nullopt);
-    EXPECT_TRUE(Logged("[E] [res] ab asset bundle name not found:nothing.ab"));
+    EXPECT_TRUE(Logged("[E] [res] ab asset bundle name not found:nothing.bundle"));
 }
 
 TEST_F(AssetBundleManagerTest, KindsAndCacheOfSynchronousLoads) {
-    PackBundles({{"mixed.ab", {}, {TemplateEntry("Hero"), TextEntry("notes.txt", "n")}}});
+    PackBundles({{"mixed.bundle", {}, {TemplateEntry("Hero"), TextEntry("notes.txt", "n")}}});
     const auto hero = bundles_->LoadTemplate("mixed", "Hero", false);
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->description().at("name"), "Hero");
@@ -76,21 +76,21 @@ TEST_F(AssetBundleManagerTest, KindsAndCacheOfSynchronousLoads) {
 
     // A bundle without assets of the kind is a failure, not a success.
     EXPECT_FALSE(bundles_->LoadSprites("mixed", false));
-    EXPECT_TRUE(Logged("[E] [res] ab:mixed.ab sync load all assets error!"));
+    EXPECT_TRUE(Logged("[E] [res] ab:mixed.bundle sync load all assets error!"));
 
     EXPECT_EQ(bundles_->LoadAsset(AssetKind::Template, "mixed", "Villain", false), nullptr);
-    EXPECT_TRUE(Logged("[E] [res] ab:mixed.ab sync load asset:Villain load error!"));
+    EXPECT_TRUE(Logged("[E] [res] ab:mixed.bundle sync load asset:Villain load error!"));
 }
 
 TEST_F(AssetBundleManagerTest, FixedKindEntryPointsWaitForInitialisation) {
-    PackBundles({{"a.ab", {}, {TemplateEntry("A")}}}, false);
+    PackBundles({{"a.bundle", {}, {TemplateEntry("A")}}}, false);
     EXPECT_EQ(bundles_->LoadTemplate("a", "A", false), nullptr);
     EXPECT_EQ(bundles_->AsyncLoad("a", "A", false, nullptr, nullptr), nullptr);
     EXPECT_TRUE(Logged("[W] [res] res mgr not initialize before load!"));
 }
 
 TEST_F(AssetBundleManagerTest, RequestsOfOneBundleShareOneJobAndEachGetsItsOwnKind) {
-    PackBundles({{"shop.ab", {}, {TemplateEntry("Coin"), {"coin", AssetKind::AudioClip, BytesOf("wav"), {}}}}});
+    PackBundles({{"shop.bundle", {}, {TemplateEntry("Coin"), {"coin", AssetKind::AudioClip, BytesOf("wav"), {}}}}});
     const auto first = bundles_->AsyncLoad(AssetKind::Template, "shop", "Coin", false, nullptr, Record("template"));
     const auto second = bundles_->AsyncLoad(AssetKind::AudioClip, "shop", "coin", false, nullptr, Record("audio"));
     EXPECT_EQ(bundles_->QueuedJobs(), 1u);
@@ -98,7 +98,7 @@ TEST_F(AssetBundleManagerTest, RequestsOfOneBundleShareOneJobAndEachGetsItsOwnKi
     // Joins the running job.
     const auto third = bundles_->AsyncLoad(AssetKind::Bundle, "shop", "", false, nullptr, Record("bundle"));
     Frames(8);
-    EXPECT_THAT(done_, ElementsAre("template=Coin", "audio=coin", "bundle=shop.ab"));
+    EXPECT_THAT(done_, ElementsAre("template=Coin", "audio=coin", "bundle=shop.bundle"));
     EXPECT_EQ(first->asset->kind(), AssetKind::Template);
     EXPECT_EQ(second->asset->kind(), AssetKind::AudioClip);
     EXPECT_EQ(third->asset->kind(), AssetKind::Bundle);
@@ -113,7 +113,7 @@ TEST_F(AssetBundleManagerTest, RequestsOfOneBundleShareOneJobAndEachGetsItsOwnKi
 
 TEST_F(AssetBundleManagerTest, AtMostFiveJobsRunAndOneStartsPerFrame) {
     std::vector<m3sign::ResourceBuilder::BundleSpec> specs;
-    for (int i = 0; i < 6; ++i) specs.push_back({"b" + std::to_string(i) + ".ab", {}, {TemplateEntry("T" + std::to_string(i))}});
+    for (int i = 0; i < 6; ++i) specs.push_back({"b" + std::to_string(i) + ".bundle", {}, {TemplateEntry("T" + std::to_string(i))}});
     PackBundles(specs);
     bundles_->asyncReadFrames = 10;
     for (int i = 0; i < 6; ++i)
@@ -132,12 +132,12 @@ TEST_F(AssetBundleManagerTest, AtMostFiveJobsRunAndOneStartsPerFrame) {
 }
 
 TEST_F(AssetBundleManagerTest, UnloadWhileRequestsArePendingIsRefused) {
-    PackBundles({{"slow.ab", {}, {TemplateEntry("S")}}});
-    ASSERT_TRUE(bundles_->LoadAssetBundle("slow.ab"));
+    PackBundles({{"slow.bundle", {}, {TemplateEntry("S")}}});
+    ASSERT_TRUE(bundles_->LoadAssetBundle("slow.bundle"));
     bundles_->AsyncLoad(AssetKind::Template, "slow", "S", false, nullptr, Record("s"));
     bundles_->UnloadAssetBundle("slow", false);
-    EXPECT_TRUE(Logged("[W] [res] unload ab:slow.ab ref_count:0 failed for the load request processing..."));
-    EXPECT_NE(bundles_->GetLoadedAssetBundle("slow.ab"), nullptr);
+    EXPECT_TRUE(Logged("[W] [res] unload ab:slow.bundle ref_count:0 failed for the load request processing..."));
+    EXPECT_NE(bundles_->GetLoadedAssetBundle("slow.bundle"), nullptr);
     Frames(4);
     EXPECT_THAT(done_, ElementsAre("s=S"));
 }

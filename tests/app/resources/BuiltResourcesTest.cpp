@@ -16,14 +16,14 @@ protected:
         SpriteMgr::FreeInstance();
         fileSystem_.Init();
         fileSystem_.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, res);
-        fileSystem_.AddPath(res + "/bundles", AppConst::AssetBundleExtName);
+        fileSystem_.AddPath(res + "/bundles", std::string(AppConst::AssetBundleExtName));
         auto* root = platform::GameObject::Create("GameApp");
         bundles_ = root->AddComponent<AssetBundleManager>();
         resources_ = root->AddComponent<ResourceMgr>();
         resources_->Connect(fileSystem_);
-        bundles_->Initialize(AppConst::ResBundlesDirName);
-        fileSystem_.AddBundleResList(AppConst::LuaScriptAssetBundleName);
-        fileSystem_.AddBundleResList(AppConst::DataResAssetBundleName);
+        bundles_->Initialize(std::string(AppConst::ResBundlesDirName));
+        fileSystem_.AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
+        fileSystem_.AddBundleResList(std::string(AppConst::DataResAssetBundleName));
     }
     ~BuiltResourcesTest() override { SpriteMgr::FreeInstance(); }
 

@@ -27,8 +27,8 @@ protected:
 };
 
 TEST_F(FileSystemTest, LooksInPatchesThenBundlesThenFoldersThenBuiltIns) {
-    PackBundles({{"data.ab", {}, {TextEntry("json/Config.json", "bundle"), TextEntry("json/Only.json", "bundle only")}}});
-    fileSystem_.AddBundleResList("data.ab");
+    PackBundles({{"data.bundle", {}, {TextEntry("json/Config.json", "bundle"), TextEntry("json/Only.json", "bundle only")}}});
+    fileSystem_.AddBundleResList("data.bundle");
     AddPatches({{"Config.json", "patch"}});
     WriteFile(PackageDir() / "builtin" / "Config.json", "builtin");
     WriteFile(PackageDir() / "builtin" / "Rare.txt", "builtin only");
@@ -43,24 +43,24 @@ TEST_F(FileSystemTest, LooksInPatchesThenBundlesThenFoldersThenBuiltIns) {
 }
 
 TEST_F(FileSystemTest, PatchNamesCountCaseAndBundleNamesDoNot) {
-    PackBundles({{"data.ab", {}, {TextEntry("Levels/Level1.json", "level")}}});
-    fileSystem_.AddBundleResList("data.ab");
+    PackBundles({{"data.bundle", {}, {TextEntry("Levels/Level1.json", "level")}}});
+    fileSystem_.AddBundleResList("data.bundle");
     AddPatches({{"Patched.json", "patch"}});
 
     EXPECT_EQ(fileSystem_.LoadText("patched.json"), std::nullopt);
     EXPECT_EQ(fileSystem_.LoadText("Patched.json"), "patch");
     EXPECT_EQ(fileSystem_.LoadText("LEVEL1.JSON"), "level");
-    EXPECT_EQ(fileSystem_.GetAssetBundleNameFromBundleList("a/level1.json"), "data.ab");
+    EXPECT_EQ(fileSystem_.GetAssetBundleNameFromBundleList("a/level1.json"), "data.bundle");
 }
 
 TEST_F(FileSystemTest, PatchedBundleIsReadFromThePatchFolder) {
-    PackBundles({{"data.ab", {}, {TextEntry("a.txt", "original")}}});
-    fileSystem_.AddBundleResList("data.ab");
-    m3sign::ResourceBuilder::WriteBundles(root_ / "newer", {{"data.ab", {}, {TextEntry("a.txt", "patched")}}});
-    const std::string patched = platform::asText(*FileSystem::ReadFileBytes((root_ / "newer" / "data.ab").string()));
-    AddPatches({{"data.ab", patched}});
+    PackBundles({{"data.bundle", {}, {TextEntry("a.txt", "original")}}});
+    fileSystem_.AddBundleResList("data.bundle");
+    m3sign::ResourceBuilder::WriteBundles(root_ / "newer", {{"data.bundle", {}, {TextEntry("a.txt", "patched")}}});
+    const std::string patched = platform::asText(*FileSystem::ReadFileBytes((root_ / "newer" / "data.bundle").string()));
+    AddPatches({{"data.bundle", patched}});
 
-    EXPECT_EQ(fileSystem_.GetFilePath("a.txt"), (PersistentDir() / "patches" / "data.ab").string());
+    EXPECT_EQ(fileSystem_.GetFilePath("a.txt"), (PersistentDir() / "patches" / "data.bundle").string());
 }
 
 TEST_F(FileSystemTest, AddingAListAgainReplacesItAndMovesItBack) {

@@ -21,14 +21,14 @@ TEST_F(ResourceMgrTest, CacheKeysIgnoreCaseButNotExtensions) {
 }
 
 TEST_F(ResourceMgrTest, ClearCacheKeepsFlaggedEntriesAndUnloadsReleasedTemplateBundles) {
-    PackBundles({{"hero.ab", {}, {TemplateEntry("Hero")}}, {"font.ab", {}, {{"Sans", AssetKind::Font, BytesOf("ttf"), {}}}}});
+    PackBundles({{"hero.bundle", {}, {TemplateEntry("Hero")}}, {"font.bundle", {}, {{"Sans", AssetKind::Font, BytesOf("ttf"), {}}}}});
     ASSERT_NE(resources_->LoadTemplate("hero", "Hero", false), nullptr);
     ASSERT_TRUE(bundles_->LoadAssets(AssetKind::Font, "font", true));
-    ASSERT_NE(bundles_->GetLoadedAssetBundle("hero.ab"), nullptr);
+    ASSERT_NE(bundles_->GetLoadedAssetBundle("hero.bundle"), nullptr);
 
     resources_->ClearCache(false);
     EXPECT_EQ(resources_->Get("hero"), nullptr);
-    EXPECT_EQ(bundles_->GetLoadedAssetBundle("hero.ab"), nullptr);
+    EXPECT_EQ(bundles_->GetLoadedAssetBundle("hero.bundle"), nullptr);
     EXPECT_NE(resources_->Get("sans"), nullptr);
 
     resources_->ClearCache(true);
@@ -36,7 +36,7 @@ TEST_F(ResourceMgrTest, ClearCacheKeepsFlaggedEntriesAndUnloadsReleasedTemplateB
 }
 
 TEST_F(ResourceMgrTest, ObjectDestroyedWithItsBundleIsDroppedOnGet) {
-    PackBundles({{"hero.ab", {}, {TemplateEntry("Hero")}}});
+    PackBundles({{"hero.bundle", {}, {TemplateEntry("Hero")}}});
     const std::size_t before = resources_->CacheSize();
     ASSERT_NE(resources_->LoadTemplate("hero", "Hero", false), nullptr);
     bundles_->UnloadAssetBundle("hero", true);
@@ -46,7 +46,7 @@ TEST_F(ResourceMgrTest, ObjectDestroyedWithItsBundleIsDroppedOnGet) {
 }
 
 TEST_F(ResourceMgrTest, SpritesAreFoundThroughTheirAtlas) {
-    PackBundles({{"pieces.ab", {}, {AtlasEntry("pieces", {"Red", "Blue"})}}});
+    PackBundles({{"pieces.bundle", {}, {AtlasEntry("pieces", {"Red", "Blue"})}}});
     const std::size_t before = resources_->CacheSize();
     SpriteMgr::Instance().ReadAtlasSpritesMap("atlas:pieces\n2\nred;blue\n");
     const auto blue = resources_->GetSprite("blue");
@@ -65,7 +65,7 @@ TEST_F(ResourceMgrTest, SpritesAreFoundThroughTheirAtlas) {
 }
 
 TEST_F(ResourceMgrTest, AsyncSpritesAndBundles) {
-    PackBundles({{"icons.ab", {}, {AtlasEntry("icons", {"star", "moon"})}}});
+    PackBundles({{"icons.bundle", {}, {AtlasEntry("icons", {"star", "moon"})}}});
     SpriteMgr::Instance().ReadAtlasSpritesMap("atlas:icons\n2\nstar;moon\n");
     std::vector<std::string> done;
     const auto request = resources_->AsyncLoadSprites("icons", "icons", false, nullptr,
@@ -84,16 +84,16 @@ TEST_F(ResourceMgrTest, AsyncSpritesAndBundles) {
 }
 
 TEST_F(ResourceMgrTest, BundleListsLoadAsynchronously) {
-    PackBundles({{"luascript.ab", {}, {TextEntry("lua/main.lua.bytes", "x")}}});
+    PackBundles({{"luascript.bundle", {}, {TextEntry("lua/main.lua.bytes", "x")}}});
     bool completed = false;
-    fileSystem_.AddBundleResListAsync("luascript.ab", [&] { completed = true; });
+    fileSystem_.AddBundleResListAsync("luascript.bundle", [&] { completed = true; });
     EXPECT_FALSE(completed);
     Frames(4);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(fileSystem_.GetAssetBundleNameFromBundleList("main.lua.bytes"), "luascript.ab");
+    EXPECT_EQ(fileSystem_.GetAssetBundleNameFromBundleList("main.lua.bytes"), "luascript.bundle");
 
     completed = false;
-    fileSystem_.AddBundleResListAsync("absent.ab", [&] { completed = true; });
+    fileSystem_.AddBundleResListAsync("absent.bundle", [&] { completed = true; });
     Frames(4);
     EXPECT_TRUE(completed);
 }

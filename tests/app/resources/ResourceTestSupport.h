@@ -3,6 +3,7 @@
 // persistent root, an engine whose frames drive the queued loads, and the log lines it wrote.
 
 #include "ResourceBuilder.h"
+#include "app/AppTestSupport.h"
 #include "SignedFileWriter.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/FileSystem.h"
@@ -54,12 +55,11 @@ protected:
         root_ = pattern;
         fs::create_directories(PackageDir() / "bundles");
         fs::create_directories(PersistentDir());
-        Log::Sink = [this](Log::LogLevel, const std::string& line) { logs_.push_back(line); };
         SpriteMgr::FreeInstance();
         fileSystem_.Init();
         fileSystem_.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, PackageDir().string());
         fileSystem_.SetupPath(FileSystem::LocPath::Loc_Persistent, PersistentDir().string());
-        fileSystem_.AddPath((PackageDir() / "bundles").string(), AppConst::AssetBundleExtName);
+        fileSystem_.AddPath((PackageDir() / "bundles").string(), std::string(AppConst::AssetBundleExtName));
         auto* root = platform::GameObject::Create("GameApp");
         bundles_ = root->AddComponent<AssetBundleManager>();
         resources_ = root->AddComponent<ResourceMgr>();
@@ -68,7 +68,6 @@ protected:
         WriteFile(PackageDir() / FileSystem::BuiltinResDirName / "pub.key", TestKey().publicKey().toXml());
     }
     ~ResourceFixture() override {
-        Log::Sink = nullptr;
         SpriteMgr::FreeInstance();
         std::error_code ec;
         fs::remove_all(root_, ec);
@@ -90,7 +89,7 @@ protected:
     }
 
     platform::Bytes Signed(const std::string& plain) const {
-        return m3sign::SignAndEncrypt(TestKey(), AppConst::AES, platform::asBytes(plain));
+        return m3sign::SignAndEncrypt(TestKey(), AppConst::AES(), platform::asBytes(plain));
     }
 
     // A 4x2 atlas PNG with two 2x2 sprites, as an atlas bundle entry.
@@ -111,15 +110,22 @@ protected:
     }
 
     // Log lines written since the last call.
-    std::vector<std::string> TakeLogs() { return std::exchange(logs_, {}); }
-    bool Logged(const std::string& line) const { return std::find(logs_.begin(), logs_.end(), line) != logs_.end(); }
+    std::vector<std::string> TakeLogs() {
+        auto lines = log_.texts();
+        log_.clear();
+        return lines;
+    }
+    bool Logged(const std::string& line) const {
+        const auto lines = log_.texts();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 
+    apptest::LogCapture log_;
     fs::path root_;
     platform::Engine engine_;
     FileSystem fileSystem_;
     AssetBundleManager* bundles_ = nullptr;
     ResourceMgr* resources_ = nullptr;
-    std::vector<std::string> logs_;
 };
 
 }  // namespace resources_test

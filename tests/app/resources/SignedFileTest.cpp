@@ -83,16 +83,18 @@ TEST_F(SignedFileTest, KeyFromPatchesOrBundlesIsIgnored) {
     const auto intruder = platform::RsaPrivateKey::generate(1024);
     fs::remove(PackageDir() / "builtin" / "pub.key");
     Serve("pub.key", BytesOf(intruder.publicKey().toXml()));
-    PackBundles({{"data.ab", {}, {TextEntry("pub.key", intruder.publicKey().toXml())}}});
-    fileSystem_.AddBundleResList("data.ab");
-    Serve("evil.lua.bytes", m3sign::SignAndEncrypt(intruder, AppConst::AES, platform::asBytes("os.exit()")));
+    PackBundles({{"data.bundle", {}, {TextEntry("pub.key", intruder.publicKey().toXml())}}});
+    fileSystem_.AddBundleResList("data.bundle");
+    Serve("evil.lua.bytes", m3sign::SignAndEncrypt(intruder, AppConst::AES(), platform::asBytes("os.exit()")));
     EXPECT_EQ(resources_->LoadText("evil.lua.bytes", true), "");
 }
 
 TEST_F(SignedFileTest, PasswordIsASetting) {
-    resources_->SetCryptPassword("ANOTHERPASSWORD!extra");
+    const std::string shipped = AppConst::AES();
+    AppConst::SetAES("ANOTHERPASSWORD!extra");  // cut to 16 bytes
     Serve("p.bytes", m3sign::SignAndEncrypt(TestKey(), "ANOTHERPASSWORD!", platform::asBytes("secret")));
     EXPECT_EQ(resources_->LoadText("p.bytes", true), "secret");
+    AppConst::SetAES(shipped);
 }
 
 }  // namespace
