@@ -52,11 +52,10 @@ platform::Routine AssetBundleManager::InitializeAsync(std::string manifestName) 
 }
 
 platform::Routine AssetBundleManager::LoadAssetBundleIndex() {
-    const std::string address =
-        FileSystem::GetWWWPath(ResourcePath::Join(fs_ ? fs_->GetLocPath(FileSystem::LocPath::Loc_StreamingAssets).value_or("") : "",
-                                                  "abindex.json"));
+    const auto root = fs_ ? fs_->GetLocPath(FileSystem::LocPath::Loc_StreamingAssets) : std::nullopt;
+    const std::string address = FileSystem::GetWWWPath(ResourcePath::Join(root.value_or(""), "abindex.json"));
     co_await WaitAsyncRead();
-    const auto text = FileSystem::ReadFile(address.substr(std::string("file://").size()));
+    const auto text = root ? FileSystem::ReadFile(LocalPathOf(address)) : std::nullopt;
     if (!text) {
         Log::LogError("adindex load fail, url:" + address);
         co_return;
@@ -353,11 +352,17 @@ platform::Routine AssetBundleManager::OnLoadAssetBundle(std::string abName, Asse
     m_loadingAssetBundles.erase(abName);
 }
 
+std::string AssetBundleManager::LocalPathOf(const std::string& url) {
+    const std::string www = FileSystem::GetWWWPath(url);
+    return www.substr(std::string_view("file://").size());
+}
+
 std::shared_ptr<AssetBundle> AssetBundleManager::FetchFromWeb(const std::string& abName, const std::string& address) {
-    // Bundles ship with the package, so web loads read local addresses.
-    const std::string www = FileSystem::GetWWWPath(address);
-    auto bundle = address.empty() ? nullptr : AssetBundle::LoadFromFile(abName, www.substr(std::string("file://").size()));
-    if (!bundle) Log::LogError("[res] ab download error:" + std::string(address.empty() ? "NotFound" : "DataProcessingError") + " url:" + www);
+    // The game's bundles ship with the package: web loads read local addresses.
+    auto bundle = address.empty() ? nullptr : AssetBundle::LoadFromFile(abName, LocalPathOf(address));
+    if (!bundle)
+        Log::LogError("[res] ab download error:" + std::string(address.empty() ? "NotFound" : "DataProcessingError") +
+                      " url:" + FileSystem::GetWWWPath(address));
     return bundle;
 }
 

@@ -108,6 +108,8 @@ private:
     platform::Routine OnRequestLoad(RequestLoadData job);
     // Reads a bundle file (or its web address) and its dependencies over later frames.
     platform::Routine OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb);
+    // The file behind a local web address ("file://..." or a plain path).
+    static std::string LocalPathOf(const std::string& url);
     std::shared_ptr<AssetBundle> FetchFromWeb(const std::string& abName, const std::string& address);
     void StoreLoaded(const std::string& abName, std::shared_ptr<AssetBundle> bundle);
 

@@ -142,5 +142,21 @@ TEST_F(AssetBundleManagerTest, UnloadWhileRequestsArePendingIsRefused) {
     EXPECT_THAT(done_, ElementsAre("s=S"));
 }
 
+TEST_F(AssetBundleManagerTest, WebInitialisationReadsTheIndexAndTheManifestOverLaterFrames) {
+    PackBundles({{"stored-7.bundle", {}, {TemplateEntry("Gem")}}}, false);
+    WriteFile(PackageDir() / "abindex.json", R"({"bundleIds":["stored-7.bundle"],"bundleKeys":["gem.bundle"]})");
+    bundles_->StartRoutine(bundles_->InitializeAsync("bundles"));
+    EXPECT_FALSE(bundles_->IsInitialized());
+    Frames(8);
+    ASSERT_TRUE(bundles_->IsInitialized());
+    EXPECT_EQ(bundles_->assetBundleLoadType, AssetBundleManager::AssetBundleLoadType::FromWeb);
+
+    // Logical names map to stored names through the index.
+    EXPECT_EQ(bundles_->GetRealAssetPath("gem"), "stored-7.bundle");
+    bundles_->AsyncLoad("gem", "Gem", false, nullptr, Record("gem"));
+    Frames(6);
+    EXPECT_THAT(done_, ElementsAre("gem=Gem"));
+}
+
 }  // namespace
 }  // namespace resources_test
