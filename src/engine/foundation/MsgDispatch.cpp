@@ -1,0 +1,76 @@
+#include "engine/foundation/MsgDispatch.h"
+
+#include <algorithm>
+
+namespace MatchThree {
+
+thread_local std::unique_ptr<MsgDispatch> MsgDispatch::s_MsgDispatch;
+
+MsgDispatchDelegate::~MsgDispatchDelegate() { MsgDispatch::forgetDestroyedReceiver(this); }
+
+MsgDispatch::MsgDispatch()
+    : msgDispatchLimit(std::make_shared<DispatchLimit>()), receiverVector(std::make_shared<const ReceiverList>()) {}
+
+MsgDispatch& MsgDispatch::getInstance() {
+    if (!s_MsgDispatch) s_MsgDispatch.reset(new MsgDispatch());
+    return *s_MsgDispatch;
+}
+
+void MsgDispatch::destroyInstance() { s_MsgDispatch.reset(); }
+
+void MsgDispatch::forgetDestroyedReceiver(MsgDispatchDelegate* receiver) {
+    if (s_MsgDispatch) s_MsgDispatch->removeMsgReceive(receiver);
+}
+
+bool MsgDispatch::isRegistered(const MsgDispatchDelegate* receiver) const {
+    return std::any_of(receiverVector->begin(), receiverVector->end(),
+                       [receiver](const Registration& r) { return r.receiver == receiver; });
+}
+
+void MsgDispatch::registMsgReceive(MsgDispatchDelegate* receiver) {
+    if (receiver == nullptr || isRegistered(receiver)) return;
+    auto next = std::make_shared<ReceiverList>(*receiverVector);
+    next->push_back(Registration{receiver, nextRegistrationNumber++});
+    receiverVector = std::move(next);
+}
+
+void MsgDispatch::removeMsgReceive(MsgDispatchDelegate* receiver) {
+    if (!isRegistered(receiver)) return;
+    auto next = std::make_shared<ReceiverList>(*receiverVector);
+    std::erase_if(*next, [receiver](const Registration& r) { return r.receiver == receiver; });
+    receiverVector = std::move(next);
+}
+
+void MsgDispatch::clearMsgReceive() {
+    if (!receiverVector->empty()) receiverVector = std::make_shared<const ReceiverList>();
+}
+
+void MsgDispatch::setMsgDispatchLimit(std::shared_ptr<DispatchLimit> limit) {
+    msgDispatchLimit = limit ? std::move(limit) : std::make_shared<DispatchLimit>();
+}
+
+void MsgDispatch::clearMsgDispatchLimit() { msgDispatchLimit->clear(); }
+
+bool MsgDispatch::passesLimit(MsgDispatchType msg) const {
+    if (msg <= Msg_MatchSystem_Start || msg >= Msg_MatchSystem_End || msgDispatchLimit->empty()) return true;
+    return std::find(msgDispatchLimit->begin(), msgDispatchLimit->end(), msg) != msgDispatchLimit->end();
+}
+
+bool MsgDispatch::stillRegistered(const Registration& registration) const {
+    return std::find(receiverVector->begin(), receiverVector->end(), registration) != receiverVector->end();
+}
+
+void MsgDispatch::postMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) {
+    if (!passesLimit(msg)) return;
+    // Holding the list keeps it alive while receivers register or remove others.
+    const std::shared_ptr<const ReceiverList> snapshot = receiverVector;
+    for (const Registration& registration : *snapshot) {
+        // A receiver destroyed the bus: nothing of it may be touched any more.
+        if (s_MsgDispatch.get() != this) return;
+        // Unchanged list: nobody was removed. Otherwise skip whoever left since the post began.
+        if (receiverVector != snapshot && !stillRegistered(registration)) continue;
+        registration.receiver->receiveMsg(msg, msgData);
+    }
+}
+
+}  // namespace MatchThree
