@@ -13,8 +13,7 @@ namespace {
 
 TEST(GameDirectorQueries, CellsOffTheBoardAnswerNothing) {
     onFreshThread([] {
-        GameDirector& director = *GameDirector::getInstance();
-        director.loadLevelData(levelText("[1,50]", "[0,10,100,200,300]"), MatchVec2(0.0f, 0.0f));
+        GameDirector& director = loadLevel();
         const CoordinateInt outside[] = {{-1, -1}, {9, 0}, {0, 9}, {-5, 4}, {100000, 100000}};
         for (const auto& cell : outside) {
             const int32_t c = cell.column;
@@ -48,8 +47,7 @@ TEST(GameDirectorQueries, CellsOffTheBoardAnswerNothing) {
 
 TEST(FishControl, StrikeAtNoCellReservesNothing) {
     onFreshThread([] {
-        GameDirector& director = *GameDirector::getInstance();
-        director.loadLevelData(levelText("[1,50]", "[0,10,100,200,300]"), MatchVec2(0.0f, 0.0f));
+        GameDirector& director = loadLevel();
         auto level = director.getLevel();
         FishControl fish(level);
         FishFlyInfo flight(PiecesType_A, FishMix_None, 4, 4);
@@ -64,8 +62,7 @@ TEST(FishControl, StrikeAtNoCellReservesNothing) {
 
 TEST(TaskControl, DueTasksChangeTheirCellAndHoldTheBoardUntilThen) {
     onFreshThread([] {
-        GameDirector& director = *GameDirector::getInstance();
-        director.loadLevelData(levelText("[1,50]", "[0,10,100,200,300]"), MatchVec2(0.0f, 0.0f));
+        GameDirector& director = loadLevel();
         auto level = director.getLevel();
         TaskControl tasks(level);
         tasks.addTaskChangeState(0.0f, 2, 2, ChessBoardState_ForbidFill, false);

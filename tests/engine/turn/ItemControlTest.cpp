@@ -19,16 +19,9 @@ std::shared_ptr<ItemTransBoard> addBoard(MatchDataPool& pool, int32_t column, in
     return board;
 }
 
-GameDirector& loadPlain() {
-    GameDirector& director = *GameDirector::getInstance();
-    director.setChessBoardSeed(1, true);
-    director.loadLevelData(levelText("[1,50]", "[0,10,100,200,300]"), MatchVec2(0.0f, 0.0f));
-    return director;
-}
-
 TEST(ItemControl, ConveyorLoopHandsEveryCellOnAgainstTheBelt) {
     onFreshThread([] {
-        GameDirector& director = loadPlain();
+        GameDirector& director = loadLevel();
         auto pool = director.getLevel();
         // A straight belt along row 0 whose last cell feeds the first from afar.
         auto a = addBoard(*pool, 0, 0, 1);
@@ -62,7 +55,7 @@ TEST(ItemControl, ConveyorLoopHandsEveryCellOnAgainstTheBelt) {
 
 TEST(ItemControl, OpenConveyorEndsTheRunAndLosesNoPiece) {
     onFreshThread([] {
-        GameDirector& director = loadPlain();
+        GameDirector& director = loadLevel();
         auto pool = director.getLevel();
         // Nothing feeds the first cell, and the last feeds a cell without a conveyor.
         addBoard(*pool, 3, 2, 4);
@@ -80,7 +73,7 @@ TEST(ItemControl, OpenConveyorEndsTheRunAndLosesNoPiece) {
 
 TEST(ItemControl, EveryMatchingFramePostsTheRidersEvenWithoutAny) {
     onFreshThread([] {
-        GameDirector& director = loadPlain();
+        GameDirector& director = loadLevel();
         BusLog log;
         director.gameStart();
         int matchingFrames = 0;
