@@ -19,16 +19,9 @@ namespace {
 
 std::string levelPath(const std::string& name) { return std::string(M3_RES_DIR) + "/levels/" + name; }
 
-// The tuning file, with the straight-drop speeds in the units of the drop model in use: drop
-// model 2 moves by world units per second, the file gives them per frame at 60 frames a second.
 void loadTuning() {
     std::ifstream file(std::string(M3_RES_DIR) + "/json/MatchThreeConfig.yaml", std::ios::binary);
     MatchConfig::Cof_SetConfigData(file);
-    if (MatchConfig::Cof_DropModel != 1) {
-        MatchConfig::Cof_VerticalDropSpeedStart *= 60.0f;
-        MatchConfig::Cof_VerticalDropSpeedUp *= 60.0f * 60.0f;
-        MatchConfig::Cof_VerticalDropMaxSpeed *= 60.0f;
-    }
 }
 
 m3sim::PlayResult play(const std::string& name, uint64_t seed, uint64_t aiSeed) {
