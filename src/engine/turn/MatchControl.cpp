@@ -451,7 +451,8 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     auto director = GameDirector::getInstanceIfExists();
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
-        MatchChain& chain = *chains[index];
+        const ChainPtr chainPtr = chains[index];
+        MatchChain& chain = *chainPtr;
         std::vector<CoordinateInt> cells;
         for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
         handleNormalMatchCreateJam(cells);
@@ -480,16 +481,16 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
-            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
-            director->completeMatchCollectPiecesWithChain(chain);
-            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chain);
+            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);
+            director->completeMatchCollectPiecesWithChain(chainPtr);
+            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chainPtr);
         }
         if (combinePieces && effect != PiecesEffect_None) {
             combinePieces->changePiecesEffect(effect);
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, scoredItems);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chainPtr, scoredItems);
         eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
     }
 }
