@@ -42,19 +42,19 @@ void Component::RunAwakeAndEnable() {
     Engine& e = engine();
     if (!awake_) {
         awake_ = true;
-        e.Guarded([this] { Awake(); });
+        e.guarded([this] { Awake(); });
     }
     // Awake may have disabled, deactivated or destroyed it.
     if (enabled_ && !onEnableCalled_ && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy()) {
         onEnableCalled_ = true;
-        e.Guarded([this] { OnEnable(); });
+        e.guarded([this] { OnEnable(); });
     }
 }
 
 void Component::RunDisable() {
     if (!onEnableCalled_) return;
     onEnableCalled_ = false;
-    engine().Guarded([this] { OnDisable(); });
+    engine().guarded([this] { OnDisable(); });
 }
 
 void Component::RunStart() {
@@ -68,7 +68,7 @@ void Component::RunTeardown() {
     tornDown_ = true;
     StopAllRoutines();
     RunDisable();
-    if (awake_) engine().Guarded([this] { OnDestroy(); });
+    if (awake_) engine().guarded([this] { OnDestroy(); });
 }
 
 }  // namespace platform

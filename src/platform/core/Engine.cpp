@@ -23,11 +23,17 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    for (Scene* scene : {&scenes_->activeScene(), &scenes_->keepAliveScene()}) {
-        const auto roots = scene->roots();
-        for (const auto& root : roots) Object::Destroy(root.get());
+    // OnDestroy may create objects (a lazily made singleton); a few passes take those too.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool any = false;
+        for (Scene* scene : {&scenes_->activeScene(), &scenes_->keepAliveScene()}) {
+            const auto roots = scene->roots();
+            for (const auto& root : roots) Object::Destroy(root.get());
+            any = any || !roots.empty();
+        }
+        flushDestroyed();
+        if (!any) break;
     }
-    FlushDestroyed();
     routines_.reset();
     scenes_.reset();
     while (!services_.empty()) services_.pop_back();  // latest first
@@ -46,7 +52,7 @@ void Engine::step(float dt) {
     RunPhase(FramePhase::LateUpdate, [this] { RunComponents(true); });
     RunPhase(FramePhase::Render, {});
     routines_->RunEndOfFrame();
-    FlushDestroyed();
+    flushDestroyed();
     std::erase_if(hooks_, [](const HookEntry& h) { return !h.hook; });
 }
 
@@ -56,9 +62,9 @@ void Engine::RunPhase(FramePhase phase, const std::function<void()>& work) {
     for (std::size_t i = 0; i < count; ++i) {
         if (hooks_[i].phase != phase || !hooks_[i].hook) continue;
         const Hook hook = hooks_[i].hook;  // the hook may add or remove hooks
-        Guarded([&] { hook(time_); });
+        guarded([&] { hook(time_); });
     }
-    FlushDestroyed();
+    flushDestroyed();
 }
 
 void Engine::RunComponents(bool late) {
@@ -71,14 +77,14 @@ void Engine::RunComponents(bool late) {
     };
     if (!late)
         for (std::size_t i = 0; i < count; ++i)
-            if (auto c = due(i); c && !c->started_) Guarded([&] { c->RunStart(); });
+            if (auto c = due(i); c && !c->started_) guarded([&] { c->RunStart(); });
     for (std::size_t i = 0; i < count; ++i) {
         auto c = due(i);
         if (!c || !c->started_) continue;
         if (late)
-            Guarded([&] { c->LateUpdate(); });
+            guarded([&] { c->LateUpdate(); });
         else
-            Guarded([&] { c->Update(); });
+            guarded([&] { c->Update(); });
     }
 }
 
@@ -97,7 +103,7 @@ void Engine::removeHook(HookId id) {
         hooks_.erase(it);
 }
 
-void Engine::ReportError(std::exception_ptr error) {
+void Engine::reportError(std::exception_ptr error) {
     if (errorHandler_)
         errorHandler_(error);
     else
@@ -108,7 +114,7 @@ void Engine::RegisterComponent(const std::shared_ptr<Component>& component) { co
 
 void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.shared_from_this()); }
 
-void Engine::FlushDestroyed() {
+void Engine::flushDestroyed() {
     if (flushDepth_ > 0) return;  // the running flush picks up what its callbacks destroy
     DepthGuard flushing(flushDepth_);
     while (!pendingDestroy_.empty()) {

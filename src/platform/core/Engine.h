@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneManager.h"
@@ -70,15 +69,15 @@ public:
     // is set (the frame goes on), otherwise it propagates out of step().
     void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
     template <typename F>
-    void Guarded(F&& callback);
-    void ReportError(std::exception_ptr error);
+    void guarded(F&& callback);
+    void reportError(std::exception_ptr error);
 
     // A request to end the game loop; the host loop reads it.
-    void Quit() { quitRequested_ = true; }
+    void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // Tears down every object marked destroyed; the frame loop does it at the end of each phase.
-    void FlushDestroyed();
+    void flushDestroyed();
 
 private:
     friend class Object;
@@ -133,7 +132,7 @@ T* Engine::service() const {
 }
 
 template <typename F>
-void Engine::Guarded(F&& callback) {
+void Engine::guarded(F&& callback) {
     if (!errorHandler_) {
         callback();
         return;

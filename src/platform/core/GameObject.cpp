@@ -9,14 +9,14 @@
 
 namespace platform {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name, ConstructionKey) : engine_(engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     Engine* engine = parent ? &parent->engine() : Engine::Current();
     if (!engine) throw std::logic_error("GameObject::Create without an engine");
-    auto object = std::make_shared<GameObject>(*engine, std::move(name));
+    auto object = std::make_shared<GameObject>(*engine, std::move(name), ConstructionKey{});
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);

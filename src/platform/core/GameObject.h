@@ -27,7 +27,13 @@ public:
     // Keeps the object's whole root tree alive across scene loads.
     static void DontDestroyOnLoad(GameObject* object);
 
-    explicit GameObject(Engine& engine, std::string name);  // use Create()
+    // Only the engine makes objects (through Create and scene loading).
+    class ConstructionKey {
+        friend class GameObject;
+        friend class SceneManager;
+        ConstructionKey() = default;
+    };
+    GameObject(Engine& engine, std::string name, ConstructionKey);
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -53,7 +59,7 @@ public:
     void SetSiblingIndex(std::size_t index);
     bool IsChildOf(const GameObject* ancestor) const;  // true for the object itself too
 
-    // Components.
+    // Components. A destroyed component stays findable until it is torn down at the end of the phase.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args);
     // Adds a component of a registered type; null when the type is unknown.

@@ -1,11 +1,13 @@
 #include "platform/core/Object.h"
 
+#include <atomic>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
 
 namespace {
-uint64_t nextInstanceId = 1;  // engine objects live on the main thread only
+std::atomic<uint64_t> nextInstanceId{1};
 }
 
 Object::Object() : instanceId_(nextInstanceId++) {}

@@ -18,6 +18,8 @@ public:
     // Destroy is deferred: the object is marked at once (weak references report it gone, it gets
     // no further per-frame callbacks and searches skip it) and torn down at the end of the
     // current frame phase, when OnDisable and OnDestroy run. Safe to call twice or on null.
+    // Deferred rather than immediate so that the frame loop, the caller and the object's own
+    // callbacks keep valid pointers and lists for the rest of the phase they are in.
     static void Destroy(Object* object);
 
     bool IsDestroyed() const { return destroyed_; }

@@ -90,13 +90,13 @@ void SceneManager::LoadScene(const std::string& name) {
     const auto oldRoots = std::move(active_->roots_);
     active_->roots_.clear();
     for (const auto& root : oldRoots) Object::Destroy(root.get());
-    if (!engine_.inFrame()) engine_.FlushDestroyed();
+    if (!engine_.inFrame()) engine_.flushDestroyed();
     active_->name_ = name;
     for (const auto& root : built) AddRoot(root, *active_);
     Wake(built);
 
     const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) engine_.Guarded([&] { listener(*active_); });
+    for (const auto& [id, listener] : listeners) engine_.guarded([&] { listener(*active_); });
 }
 
 GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
@@ -124,7 +124,7 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildRoots(const nlohmann
             root->scene_ = nullptr;
             Object::Destroy(root.get());
         }
-        engine_.FlushDestroyed();
+        engine_.flushDestroyed();
         throw;
     }
     for (const auto& root : built) root->scene_ = nullptr;
@@ -138,7 +138,7 @@ void SceneManager::Wake(const std::vector<std::shared_ptr<GameObject>>& built) {
 }
 
 std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& description, GameObject* parent, Scene& staging) {
-    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>());
+    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>(), GameObject::ConstructionKey{});
     object->activeSelf_ = description.value("active", true);
     if (parent) {
         object->parent_ = parent;

@@ -21,6 +21,8 @@ public:
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
 
+private:
+    friend class Engine;
     // Begins a frame of the given (unscaled) length; negative lengths count as zero.
     void BeginFrame(float unscaledDelta) {
         if (!(unscaledDelta > 0.0f)) unscaledDelta = 0.0f;
@@ -31,7 +33,6 @@ public:
         time_ += deltaTime_;
     }
 
-private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     float timeScale_ = 1.0f;

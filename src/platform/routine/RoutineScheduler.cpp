@@ -100,7 +100,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<Entry>& entry) {
         if (promise.error) {
             const std::exception_ptr error = std::exchange(promise.error, {});
             Kill(*entry);
-            engine_.ReportError(error);
+            engine_.reportError(error);
             break;
         }
         if (promise.child) {
@@ -133,7 +133,9 @@ void RoutineScheduler::Sweep(bool endOfFrame) {
         const std::size_t count = entries_.size();  // routines started during the sweep wait their turn
         for (std::size_t i = 0; i < count; ++i) {
             const auto entry = entries_[i];
-            if (entry->dead || entry->running) continue;
+            // A host destroyed earlier in this phase is torn down (and its routines stopped) when
+            // the phase ends; until then its routines stay put.
+            if (entry->dead || entry->running || entry->host->IsDestroyed()) continue;
             const Routine::Wait& wait = entry->stack.back().promise().wait;
             bool due = false;
             if (endOfFrame) {
@@ -152,7 +154,7 @@ void RoutineScheduler::Sweep(bool endOfFrame) {
                                      wait);
                 } catch (...) {
                     Kill(*entry);
-                    engine_.ReportError(std::current_exception());
+                    engine_.reportError(std::current_exception());
                     continue;
                 }
             }

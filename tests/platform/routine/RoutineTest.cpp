@@ -163,6 +163,22 @@ TEST_F(RoutineTest, RoutinesDieWithTheirHost) {
         Steps(1);
     }
 
+    // A host destroyed by a routine earlier in the same phase resumes nothing more.
+    GameObject* doomed = GameObject::Create("doomed");
+    int doomedResumes = 0;
+    host->StartRoutine([](GameObject* target) -> Routine {
+        co_await NextFrame{};
+        Object::Destroy(target);
+    }(doomed));
+    doomed->AddComponent<Host>()->StartRoutine([](int& r) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            ++r;
+        }
+    }(doomedResumes));
+    Steps(2);
+    EXPECT_EQ(doomedResumes, 0);
+
     // An inactive host starts nothing; reactivation does not revive stopped routines.
     object->SetActive(false);
     bool ran = false;

@@ -1,0 +1,10 @@
+#include "app/root/AppComponentTypes.h"
+
+#include "app/root/Launcher.h"
+#include "app/root/StandInManagers.h"
+#include "platform/core/ComponentRegistry.h"
+
+void RegisterAppComponentTypes() {
+    platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
+    RegisterServiceComponentStandIns();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Managers of the app root whose behaviour is built by later work; until then each is an empty
+// component under its own name, so the app root has its full shape from the start.
+
+#include "app/root/SingletonComponent.h"
+#include "platform/core/Component.h"
+
+// The app host's own managers, reached through the app root by type.
+class LuaMananger : public platform::Component {};
+class AssetBundleManager : public platform::Component {};
+class ResourceMgr : public platform::Component {};
+class HTTPComponent : public platform::Component {};
+class AudioManager : public SingletonComponent<AudioManager> {};
+class DownloadMgr : public SingletonComponent<DownloadMgr> {};
+class DLCManager : public SingletonComponent<DLCManager> {};
+
+// Components of the higher layers (touch input, social login, word filter, back key): the app
+// root adds them by their registered type names, which those layers fill in at start-up. Empty
+// stand-ins take the names that nobody has registered yet.
+struct ServiceComponentNames {
+    static constexpr const char* SNSManager = "SNS.SNSManager";
+    static constexpr const char* TouchManager = "TouchManager";
+    static constexpr const char* DirtyWordsManager = "DirtyWordsManager";
+    static constexpr const char* AndroidBack = "AndroidBack";
+};
+
+void RegisterServiceComponentStandIns();

@@ -1,0 +1,27 @@
+#pragma once
+// The game executable's command line.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;                // headless render and input back ends, no display
+    std::optional<int64_t> frames;        // stop after this many frames
+    std::optional<float> dt;              // fixed frame time in seconds
+    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<std::string> dataDir;
+    std::optional<std::string> server;    // base address of the game servers
+    bool help = false;
+
+    // Throws CommandLineError for an unknown option or a bad value.
+    static CommandLine Parse(const std::vector<std::string>& arguments);
+    static const char* Usage();
+};
+
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

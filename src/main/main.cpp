@@ -1,0 +1,115 @@
+// The game: opens the window (or runs headless), loads the start scene and runs the frame loop.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "CommandLine.h"
+#include "app/root/AppComponentTypes.h"
+#include "app/root/GameApp.h"
+#include "app/root/Launcher.h"
+#include "app/root/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DesktopDeviceUtilities.h"
+#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/render/sdl/SdlRenderBackend.h"
+#include "platform/storage/Paths.h"
+
+namespace {
+
+constexpr int32_t kWindowWidth = 1280;
+constexpr int32_t kWindowHeight = 720;
+
+std::string Describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Installs the render and input back ends: a window, or recorders when headless.
+platform::Input* InstallBackEnds(platform::Engine& engine, bool headless) {
+    if (headless) {
+        platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(kWindowWidth, kWindowHeight));
+        return platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(kWindowWidth, kWindowHeight));
+    }
+    auto window = std::make_unique<platform::SdlRenderBackend>("match3", kWindowWidth, kWindowHeight);
+    SDL_Window* sdlWindow = window->window();
+    platform::RenderSystem::Install(engine, std::move(window));
+    return platform::Input::Install(engine, std::make_unique<platform::SdlInputBackend>(sdlWindow));
+}
+
+void RunFrames(platform::Engine& engine, platform::Input& input, platform::DesktopDeviceUtilities& device,
+               const CommandLine& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        const auto frameStart = Clock::now();
+        const float period = 1.0f / static_cast<float>(GameApp::TargetFrameRate() > 0 ? GameApp::TargetFrameRate() : 60);
+        // Headless runs are deterministic: a fixed step unless --dt gives another.
+        float dt = options.dt.value_or(period);
+        if (!options.dt && !options.headless && frame > 0) dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+
+        engine.step(dt);
+        device.setScreenSize(input.screenWidth(), input.screenHeight());
+        if (engine.quitRequested() || input.quitRequested()) break;
+        if (!options.headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(period));
+    }
+}
+
+int Run(const CommandLine& options) {
+    const platform::Paths paths = platform::Paths::resolveForProcess(options.dataDir);
+    paths.ensureDataDir();
+    platform::Paths::setCurrent(paths);
+    if (options.server) GameApp::SetServerUrl(*options.server);
+
+    platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
+    engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
+    auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
+    engine.addService<platform::DeviceUtilities>(device);
+    platform::Input* input = InstallBackEnds(engine, options.headless);
+    device->setScreenSize(input->screenWidth(), input->screenHeight());
+
+    RegisterAppComponentTypes();
+    engine.scenes().LoadScene(Launcher::StartSceneName);
+    RunFrames(engine, *input, *device, options);
+
+    if (options.screenshot) platform::RenderSystem::Of(engine)->renderer().saveScreenshot(*options.screenshot);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    try {
+        options = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CommandLineError& error) {
+        std::fprintf(stderr, "match3: %s\n%s", error.what(), CommandLine::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        Log::LogError(fmt::format("[launch] {0}", error.what()));
+        return 1;
+    }
+}
