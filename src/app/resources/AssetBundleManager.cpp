@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 std::optional<std::string> AssetBundleIndex::GetBundleId(const std::string& key) const {
@@ -131,8 +132,11 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
     const std::string path = fs_ ? fs_->GetFilePath(abName) : std::string();
     std::vector<RaisedDependency> raised;
     if (abName != m_manifestName) {
+        // A manifest may come with an update: a dependency cycle is cut, not followed forever.
+        syncChain_.insert(abName);
         const auto dependencies = Dependencies(abName);
         for (const auto& dependency : dependencies) {
+            if (syncChain_.count(dependency)) continue;
             if (auto it = m_loadedAssetBundles.find(dependency); it != m_loadedAssetBundles.end()) {
                 ++it->second.referencedCount;
                 raised.push_back({dependency, false});
@@ -140,6 +144,7 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
                 raised.push_back({dependency, true});
             }
         }
+        syncChain_.erase(abName);
     }
     auto bundle = AssetBundle::LoadFromFile(abName, path);
     if (!bundle) {
@@ -267,7 +272,7 @@ platform::Routine AssetBundleManager::OnRequestLoad(RequestLoadData job) {
     ++working;
     const std::string abName = job.abName;
     if (!GetLoadedAssetBundle(abName)) {
-        co_await OnLoadAssetBundle(abName, job.assetType, assetBundleLoadType == AssetBundleLoadType::FromWeb);
+        co_await OnLoadAssetBundle(abName, job.assetType, assetBundleLoadType == AssetBundleLoadType::FromWeb, {});
         if (!m_loadedAssetBundles.count(abName)) {
             Log::LogError(fmt::format("[res] ab:{0} async loaded error!", abName));
             auto requests = std::move(m_loadingRequests[abName]);
@@ -317,19 +322,23 @@ platform::Routine AssetBundleManager::OnRequestLoad(RequestLoadData job) {
     --working;
 }
 
-platform::Routine AssetBundleManager::OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb) {
+platform::Routine AssetBundleManager::OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb,
+                                                        std::vector<std::string> chain) {
     m_loadingAssetBundles.insert(abName);
     const std::string path = fs_ ? fs_->GetFilePath(abName) : std::string();
     std::vector<RaisedDependency> raised;
     if (kind != AssetKind::BundleManifest && abName != m_manifestName) {
+        chain.push_back(abName);
         const auto dependencies = Dependencies(abName);
         for (const auto& dependency : dependencies) {
+            // A dependency cycle is cut: waiting for a bundle up the chain would never end.
+            if (std::find(chain.begin(), chain.end(), dependency) != chain.end()) continue;
             while (m_loadingAssetBundles.count(dependency)) co_await platform::NextFrame{};
             if (auto it = m_loadedAssetBundles.find(dependency); it != m_loadedAssetBundles.end()) {
                 ++it->second.referencedCount;
                 raised.push_back({dependency, false});
             } else if (!m_loadingRequests.count(dependency)) {
-                co_await OnLoadAssetBundle(dependency, kind, fromWeb);
+                co_await OnLoadAssetBundle(dependency, kind, fromWeb, chain);
                 if (m_loadedAssetBundles.count(dependency)) {
                     raised.push_back({dependency, true});
                 } else if (fromWeb) {

@@ -107,7 +107,8 @@ private:
     platform::Routine WaitAsyncRead();
     platform::Routine OnRequestLoad(RequestLoadData job);
     // Reads a bundle file (or its web address) and its dependencies over later frames.
-    platform::Routine OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb);
+    // chain: the bundles whose dependency this read is, outermost first.
+    platform::Routine OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb, std::vector<std::string> chain);
     // The file behind a local web address ("file://..." or a plain path).
     static std::string LocalPathOf(const std::string& url);
     std::shared_ptr<AssetBundle> FetchFromWeb(const std::string& abName, const std::string& address);
@@ -128,4 +129,5 @@ private:
     int working = 0;
     std::deque<RequestLoadData> m_requestQueue;
     bool m_isInitialized = false;
+    std::set<std::string> syncChain_;  // bundles whose synchronous load is under way
 };

@@ -56,6 +56,17 @@ TEST_F(AssetBundleManagerTest, FailedLoadGivesBackTheCountsItRaised) {
     EXPECT_EQ(Count("fresh.bundle"), 0);
 }
 
+TEST_F(AssetBundleManagerTest, DependencyCyclesAreCut) {
+    PackBundles({{"a.bundle", {"b.bundle"}, {TemplateEntry("A")}}, {"b.bundle", {"a.bundle"}, {TemplateEntry("B")}}});
+    EXPECT_NE(bundles_->LoadAssetBundle("a.bundle"), nullptr);
+    EXPECT_EQ(Count("b.bundle"), 1);
+    bundles_->Dispose();
+    bundles_->Initialize("bundles");
+    bundles_->AsyncLoad(AssetKind::Template, "b", "B", false, nullptr, Record("b"));
+    Frames(10);
+    EXPECT_THAT(done_, ElementsAre("b=B"));
+}
+
 TEST_F(AssetBundleManagerTest, NameResolution) {
     PackBundles({{"ui/panels.bundle", {}, {TemplateEntry("Panel")}}});
     EXPECT_EQ(bundles_->GetRealAssetPath("PANELS"), "ui/panels.bundle");

@@ -39,7 +39,7 @@ TEST_F(BuiltResourcesTest, TuningFileIsSignedAndLoadsIntoTheSettings) {
     ASSERT_TRUE(raw.has_value());
     const auto source = FileSystem::ReadFile(std::string(M3_SOURCE_DIR) + "/res/json/MatchThreeConfig.yaml");
     ASSERT_TRUE(source.has_value());
-    EXPECT_NE(platform::asText(*raw).find(source->substr(0, 40)), 0u);  // not readable as it stands
+    EXPECT_EQ(platform::asText(*raw).find(source->substr(0, 40)), std::string::npos);  // not readable as it stands
     EXPECT_EQ(resources_->LoadBytes(name, false), raw);                 // the bundled copy is the same file
 
     const auto text = resources_->LoadText(name, true);
