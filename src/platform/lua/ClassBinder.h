@@ -12,7 +12,9 @@
 //
 // A method or accessor may also be any callable whose first parameter is the object
 // (`[](const Board& b) { ... }`). Static fields take a pointer, or a callable answering a
-// reference, which is the form for thread_local fields (resolved on every access). Binding the
+// reference, which is the form for thread_local fields (resolved on every access). Objects
+// handed over by plain pointer must outlive the script's references, or be checked through
+// stillThere(). Binding the
 // same class again adds members to it. Bases must be registered before the classes deriving
 // from them; a class's own members replace inherited ones of the same name.
 
@@ -63,6 +65,14 @@ public:
         return *this;
     }
 
+    // For a class handed to scripts by plain pointer whose instance can go away (a singleton
+    // that is dropped): the test whether the object is still the live one. A script's
+    // reference to a gone object then answers nil like a destroyed engine object.
+    ClassBinder& stillThere(bool (*test)(const T*)) {
+        info_->stillThere = [test](const void* object) { return test(static_cast<const T*>(object)); };
+        return *this;
+    }
+
     // The class table called with these arguments makes an object: a copy held by the script
     // for copyable plain types (records, vectors), else a shared object (classes with virtual
     // members or without copies, which have identity).
@@ -103,6 +113,12 @@ public:
     template <typename G, typename S>
     ClassBinder& property(std::string_view member, G get, S set) {
         property(member, get);
+        return setter(member, set);
+    }
+
+    // A property that scripts may only write.
+    template <typename S>
+    ClassBinder& setter(std::string_view member, S set) {
         pushMethod(name(member), lua_detail::selfFirst<T>(set));
         lua_detail::setMember(L_, info_->setters, member);
         return *this;

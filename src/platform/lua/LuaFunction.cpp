@@ -44,6 +44,16 @@ LuaState* LuaFunction::owner() const {
     return state ? state->state : nullptr;
 }
 
+bool LuaFunction::refersTo(const LuaFunction& other) const {
+    if (!valid() || !other.valid()) return false;
+    if (ref_ == other.ref_) return true;
+    lua_State* L = stateForCall();
+    lua_detail::StackGuard guard(L);
+    push(L);
+    other.push(L);
+    return lua_rawequal(L, -1, -2) != 0;
+}
+
 void LuaFunction::push(lua_State* L) const {
     if (valid())
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);

@@ -68,6 +68,9 @@ public:
     template <typename R = void, typename... A>
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> tryCall(A&&... args) const;
 
+    // Whether both refer to the same script function.
+    bool refersTo(const LuaFunction& other) const;
+
     // Drops this holder's reference; the function is freed once no copy refers to it.
     void release() { ref_.reset(); }
 

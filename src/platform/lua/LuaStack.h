@@ -133,6 +133,14 @@ void pushPointer(lua_State* L, T* object, std::shared_ptr<void> owner = {}) {
     pushReference(L, *type, raw, identity, std::move(owner), engineObject);
 }
 
+// The string (or number, as text) at the index.
+inline std::string_view toStringView(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING && lua_type(L, index) != LUA_TNUMBER) throwTypeError(L, index, "string");
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return std::string_view(text, length);
+}
+
 // Raises a conversion error unless the integer fits in I.
 template <typename I>
 I checkedInteger(lua_State* L, int index, lua_Integer value) {
@@ -199,18 +207,15 @@ struct Stack<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct Stack<std::string> {
     static void push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
-    static std::string get(lua_State* L, int index) {
-        if (lua_type(L, index) != LUA_TSTRING && lua_type(L, index) != LUA_TNUMBER)
-            lua_detail::throwTypeError(L, index, "string");
-        std::size_t length = 0;
-        const char* text = lua_tolstring(L, index, &length);
-        return std::string(text, length);
-    }
+    static std::string get(lua_State* L, int index) { return std::string(lua_detail::toStringView(L, index)); }
 };
 
+// A view into the Lua string, valid while the value stays on the stack (an argument, during
+// the call); never a result read from a script call.
 template <>
 struct Stack<std::string_view> {
     static void push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
+    static std::string_view get(lua_State* L, int index) { return lua_detail::toStringView(L, index); }
 };
 
 template <>
@@ -317,6 +322,7 @@ void pushArguments([[maybe_unused]] lua_State* L, A&&... args) {
 
 template <typename R>
 R readResult(lua_State* L, int index) {
+    static_assert(!std::is_same_v<std::remove_cvref_t<R>, std::string_view>, "the result leaves the stack: use std::string");
     return Stack<std::remove_cvref_t<R>>::get(L, index);
 }
 

@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ struct TypeInfo {
     std::vector<BaseCast> bases;
     void (*destroyValue)(void*) = nullptr;                // ends a copy held in a box
     bool (*equalValues)(const void*, const void*) = nullptr;  // operator== of value copies, if any
+    // For borrowed objects that can go away (singletons that are dropped): whether it is still there.
+    std::function<bool(const void*)> stillThere;
     // Registry references of the instance metatable, its member tables and the class table.
     int metatable = LUA_NOREF;
     int methods = LUA_NOREF;
@@ -58,9 +61,10 @@ struct ObjectBox {
     std::weak_ptr<void> weak;
     const Object* engineObject = nullptr;  // Weak: answers whether it was destroyed
 
-    // The object, or null once a weakly held engine object is gone.
+    // The object, or null once a weakly held engine object or a dropped singleton is gone.
     void* get() const {
         if (hold == Hold::Weak && (weak.expired() || engineObject->IsDestroyed())) return nullptr;
+        if (hold == Hold::Borrowed && type->stillThere && !type->stillThere(object)) return nullptr;
         return object;
     }
 };
