@@ -79,20 +79,19 @@ public:
     template <typename... A>
     ClassBinder& constructor() {
         if constexpr (std::is_copy_constructible_v<T> && !std::is_polymorphic_v<T>)
-            push(name("new"), [](lua_detail::IgnoredArgument, A... args) { return T(std::forward<A>(args)...); });
+            lua_detail::pushFunction(L_, [](lua_detail::IgnoredArgument, A... args) { return T(std::forward<A>(args)...); },
+                                     name("new"));
         else
-            push(name("new"), [](lua_detail::IgnoredArgument, A... args) {
+            lua_detail::pushFunction(L_, [](lua_detail::IgnoredArgument, A... args) {
                 return std::make_shared<T>(std::forward<A>(args)...);
-            });
+            }, name("new"));
         lua_detail::setConstructor(L_, *info_);
         return *this;
     }
 
     template <typename F>
     ClassBinder& method(std::string_view member, F f) {
-        pushMethod(name(member), lua_detail::selfFirst<T>(f));
-        lua_detail::setMember(L_, info_->methods, member);
-        return *this;
+        return addMember(info_->methods, member, lua_detail::selfFirst<T>(f), true);
     }
 
     // Read-only property from a getter, or a data member that scripts may read and write.
@@ -104,9 +103,7 @@ public:
                                 self.*get = std::move(value);
                             });
         } else {
-            pushMethod(name(member), lua_detail::selfFirst<T>(get));
-            lua_detail::setMember(L_, info_->getters, member);
-            return *this;
+            return addMember(info_->getters, member, lua_detail::selfFirst<T>(get), true);
         }
     }
 
@@ -119,9 +116,7 @@ public:
     // A property that scripts may only write.
     template <typename S>
     ClassBinder& setter(std::string_view member, S set) {
-        pushMethod(name(member), lua_detail::selfFirst<T>(set));
-        lua_detail::setMember(L_, info_->setters, member);
-        return *this;
+        return addMember(info_->setters, member, lua_detail::selfFirst<T>(set), true);
     }
 
     template <typename F>
@@ -136,17 +131,13 @@ public:
 
     template <typename G>
     ClassBinder& staticProperty(std::string_view member, G get) {
-        push(name(member), std::move(get));
-        lua_detail::setMember(L_, info_->staticGetters, member);
-        return *this;
+        return addMember(info_->staticGetters, member, std::move(get), false);
     }
 
     template <typename G, typename S>
     ClassBinder& staticProperty(std::string_view member, G get, S set) {
         staticProperty(member, std::move(get));
-        push(name(member), std::move(set));
-        lua_detail::setMember(L_, info_->staticSetters, member);
-        return *this;
+        return addMember(info_->staticSetters, member, std::move(set), false);
     }
 
     // A class-wide variable that scripts read and write: a pointer to it, or a callable that
@@ -165,13 +156,13 @@ public:
 private:
     std::string name(std::string_view member) const { return info_->name + "." + std::string(member); }
 
+    // Stores f under the member's name in one of the type's member tables; a method answers
+    // nil on a destroyed object.
     template <typename F>
-    void push(const std::string& qualified, F f) {
-        lua_detail::pushFunction(L_, std::move(f), qualified);
-    }
-    template <typename F>
-    void pushMethod(const std::string& qualified, F f) {
-        lua_detail::pushFunction(L_, std::move(f), qualified, true);
+    ClassBinder& addMember(int table, std::string_view member, F f, bool method) {
+        lua_detail::pushFunction(L_, std::move(f), name(member), method);
+        lua_detail::setMember(L_, table, member);
+        return *this;
     }
 
     LuaState& state_;
