@@ -24,6 +24,10 @@ void LocalizeTextUpdate::ReadFields(const nlohmann::json& fields) {
     if (auto it = fields.find("LocalizeID"); it != fields.end() && it->is_string()) LocalizeID = it->get<std::string>();
 }
 
+platform::TextRenderer* LocalizeTextUpdate::textMesh() const { return textMesh_.Get(); }
+
+void LocalizeTextUpdate::SetTextMesh(platform::TextRenderer* mesh) { textMesh_ = mesh; }
+
 void LocalizeTextUpdate::Awake() {
     textMesh_ = GetComponent<platform::TextRenderer>();
     updateLocalization(LocalizeID);

@@ -30,8 +30,8 @@ public:
     // When true, "<playername>" in the text becomes the player's name.
     void EnableNameLabel(bool enable) { enableNameLabel_ = enable; }
 
-    platform::TextRenderer* textMesh() const { return textMesh_.Get(); }
-    void SetTextMesh(platform::TextRenderer* mesh) { textMesh_ = mesh; }
+    platform::TextRenderer* textMesh() const;
+    void SetTextMesh(platform::TextRenderer* mesh);
 
     void ReadFields(const nlohmann::json& fields) override;
 
