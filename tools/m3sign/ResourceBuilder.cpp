@@ -74,8 +74,8 @@ void ResourceBuilder::Build() {
     const std::string publicKey = key_.publicKey().toXml();
     WriteOutput("builtin/pub.key", platform::Bytes(publicKey.begin(), publicKey.end()));
 
-    BundleSpec lua{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
-    BundleSpec data{std::string(AppConst::DataResAssetBundleName), {}, {}};
+    BundleContents lua{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
+    BundleContents data{std::string(AppConst::DataResAssetBundleName), {}, {}};
     for (const auto& file : filesBelow(src, "lua")) {
         if (file.extension() != ".lua") continue;
         const std::string name = generic(file) + std::string(AppConst::CryptDataExtension);
@@ -97,7 +97,7 @@ void ResourceBuilder::Build() {
     }
     for (const auto& file : filesBelow(src, "scenes")) WriteOutput(generic(file), readFile(src / file));
 
-    std::vector<BundleSpec> bundles;
+    std::vector<BundleContents> bundles;
     for (const auto& file : filesBelow(src, "templates")) {
         if (file.extension() != ".json") continue;
         const auto bytes = readFile(src / file);
@@ -115,10 +115,10 @@ void ResourceBuilder::Build() {
     WriteOutput("sprites_map.txt", spritesMapBytes);
     data.entries.push_back({"sprites_map.txt", AssetKind::Text, spritesMapBytes, nlohmann::json::object()});
 
-    BundleSpec fonts{"font" + ext, {}, {}};
+    BundleContents fonts{"font" + ext, {}, {}};
     for (const auto& file : filesBelow(src, "fonts"))
         fonts.entries.push_back({file.filename().string(), AssetKind::Font, readFile(src / file), nlohmann::json::object()});
-    BundleSpec audio{"audio" + ext, {}, {}};
+    BundleContents audio{"audio" + ext, {}, {}};
     for (const auto& file : filesBelow(src, "audio"))
         audio.entries.push_back({file.stem().string(), AssetKind::AudioClip, readFile(src / file), nlohmann::json::object()});
 
@@ -138,7 +138,7 @@ void ResourceBuilder::Build() {
     manifest.WriteToFile((options_.outputDir / AppConst::ResManifestFileName).string());
 }
 
-void ResourceBuilder::WriteBundles(const fs::path& bundleDir, const std::vector<BundleSpec>& bundles) {
+void ResourceBuilder::WriteBundles(const fs::path& bundleDir, const std::vector<BundleContents>& bundles) {
     std::vector<AssetBundleManifest::Entry> listed;
     for (const auto& bundle : bundles) {
         if (!ResourcePath::IsContained(bundle.name)) throw std::runtime_error("bundle name leaves its folder: " + bundle.name);

@@ -36,12 +36,12 @@ public:
 
     // Packs named bundles into a bundle folder with the manifest bundle "bundles"; the tests use
     // it for their fixtures.
-    struct BundleSpec {
+    struct BundleContents {
         std::string name;  // with the bundle extension
         std::vector<std::string> dependencies;
         std::vector<AssetBundleFormat::Entry> entries;
     };
-    static void WriteBundles(const std::filesystem::path& bundleDir, const std::vector<BundleSpec>& bundles);
+    static void WriteBundles(const std::filesystem::path& bundleDir, const std::vector<BundleContents>& bundles);
     // A sprite-atlas entry from an atlas file of the render module's JSON format.
     static AssetBundleFormat::Entry AtlasEntry(const std::filesystem::path& atlasFile);
     // The sprite list text of atlas entries (names as the bundles hold them).

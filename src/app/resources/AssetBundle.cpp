@@ -105,12 +105,6 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return names;
 }
 
-bool AssetBundle::HoldsKind(AssetKind kind) const {
-    for (const auto& entry : entries_)
-        if (entry.kind == kind) return true;
-    return false;
-}
-
 const AssetBundle::Stored* AssetBundle::Find(const std::string& assetName, AssetKind kind) const {
     for (const auto& entry : entries_)
         if (entry.kind == kind && (ResourcePath::EqualsIgnoreCase(entry.name, assetName) ||

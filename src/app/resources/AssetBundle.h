@@ -49,8 +49,6 @@ public:
     const std::vector<std::string>& dependencies() const { return dependencies_; }
     // The stored names of every asset, in index order.
     std::vector<std::string> GetAllAssetNames() const;
-    // Whether the bundle holds an entry of the kind.
-    bool HoldsKind(AssetKind kind) const;
 
     // An asset by its stored name or its file name, ignoring case. For the sprite kind the name is
     // a sprite's name, or an atlas's name, which gives the atlas's first sprite. Null when absent.
@@ -62,7 +60,6 @@ public:
     // Drops the bundle's data; with unloadAllLoadedObjects every object loaded from it is marked
     // destroyed.
     void Unload(bool unloadAllLoadedObjects);
-    bool IsUnloaded() const { return unloaded_; }
 
 private:
     struct Stored {

@@ -29,8 +29,6 @@ public:
     // Joins the file system, this manager, the bundle manager on the same object and the sprite
     // list into one resource system.
     void Connect(FileSystem& fs);
-    FileSystem* GetFileSystem() const { return fs_; }
-    AssetBundleManager* Bundles() const { return bundles_; }
 
     // Cache.
     std::shared_ptr<AssetObject> Get(const std::string& assetName);

@@ -123,7 +123,7 @@ TEST_F(AssetBundleManagerTest, RequestsOfOneBundleShareOneJobAndEachGetsItsOwnKi
 }
 
 TEST_F(AssetBundleManagerTest, AtMostFiveJobsRunAndOneStartsPerFrame) {
-    std::vector<m3sign::ResourceBuilder::BundleSpec> specs;
+    std::vector<m3sign::ResourceBuilder::BundleContents> specs;
     for (int i = 0; i < 6; ++i) specs.push_back({"b" + std::to_string(i) + ".bundle", {}, {TemplateEntry("T" + std::to_string(i))}});
     PackBundles(specs);
     bundles_->asyncReadFrames = 10;

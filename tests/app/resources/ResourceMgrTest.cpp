@@ -35,6 +35,18 @@ TEST_F(ResourceMgrTest, ClearCacheKeepsFlaggedEntriesAndUnloadsReleasedTemplateB
     EXPECT_EQ(resources_->CacheSize(), 0u);
 }
 
+TEST_F(ResourceMgrTest, TemplatesBuildSceneObjects) {
+    const std::string hero = R"({"name":"Hero","children":[{"name":"Sword"}]})";
+    PackBundles({{"hero.bundle", {}, {{"Hero", AssetKind::Template, BytesOf(hero), {}}}}});
+    const auto loaded = resources_->LoadTemplate("hero", "Hero", false);
+    ASSERT_NE(loaded, nullptr);
+    platform::GameObject* object = loaded->Instantiate();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->name(), "Hero");
+    EXPECT_NE(object->FindChild("Sword"), nullptr);
+    EXPECT_EQ(resources_->LoadTemplate("hero", "Hero", false), loaded);  // from the cache
+}
+
 TEST_F(ResourceMgrTest, ObjectDestroyedWithItsBundleIsDroppedOnGet) {
     PackBundles({{"hero.bundle", {}, {TemplateEntry("Hero")}}});
     const std::size_t before = resources_->CacheSize();

@@ -83,7 +83,7 @@ protected:
 
     // Packs bundles into the package's "bundles" folder (with the manifest bundle) and
     // initialises the bundle manager with it.
-    void PackBundles(const std::vector<m3sign::ResourceBuilder::BundleSpec>& bundles, bool initialize = true) {
+    void PackBundles(const std::vector<m3sign::ResourceBuilder::BundleContents>& bundles, bool initialize = true) {
         m3sign::ResourceBuilder::WriteBundles(PackageDir() / "bundles", bundles);
         if (initialize) bundles_->Initialize("bundles");
     }
