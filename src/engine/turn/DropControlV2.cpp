@@ -7,6 +7,7 @@
 #include "engine/elements/ItemIceBox.h"
 #include "engine/elements/ItemPiecesCreate.h"
 #include "engine/elements/ItemTransmit.h"
+#include "engine/elements/controls/CollectPiecesControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/elements/ItemBase.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
@@ -47,6 +49,7 @@ void forEachZoneCellColumnMajor(Visit visit) {
 
 MatchControl::MatchControl(std::shared_ptr<MatchDataPool> _level)
     : level(std::move(_level)),
+      fishControl(std::make_shared<FishControl>(level)),
       eliminateChainRoundControl(std::make_unique<EliminateChainRoundControl>(level)),
       eliminateEffectRoundControl(std::make_unique<EliminateEffectRoundControl>(level)) {
     s_MatchControl = this;
@@ -458,6 +461,10 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         matchBonus += 1;
         chain.MatchBouns = matchBonus;
 
+        // Without the combine process the chosen piece is still spared by its own chain, so that
+        // it stays on the board to carry the special.
+        const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
+        if (spareForSpecial) combinePieces->BeInCombining = true;
         std::vector<CreateRoundMatch> roundMatches;
         std::vector<ItemPtr> scoredItems;
         for (const auto& p : chain.getPiecesList()) {
@@ -470,6 +477,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
                 roundMatches.emplace_back(cell.column, cell.row, type);
             if (hit) scoredItems.push_back(hit);
         }
+        if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
             director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
