@@ -73,8 +73,7 @@ std::optional<platform::LuaState::ModuleText> LuaMananger::LoadModule(const std:
     if (!resources) return std::nullopt;
     if (EndsWithIgnoringCase(name, ".lua")) {
         // Plain script text has no signature: only the read-only built-in resources may give it.
-        FileSystem* fs = resources->GetFileSystem();
-        std::optional<std::string> text = fs ? fs->LoadBuiltinText(name) : std::nullopt;
+        std::optional<std::string> text = GameApp::Fs().LoadBuiltinText(name);
         if (!text) return std::nullopt;
         return platform::LuaState::ModuleText{std::move(*text), name};
     }

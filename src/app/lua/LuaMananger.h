@@ -7,7 +7,7 @@
 // Scripts are executable content, so they load only through the signature-checked path: a
 // module "lua/main" is the resource "lua/main.lua.bytes", verified and decrypted by the resource
 // manager. A name that already ends in ".lua" is read as plain text only from the read-only
-// built-in resources, never from patches, packs or bundles.
+// built-in resources of the app's file system, never from patches, packs or bundles.
 
 #include <functional>
 #include <memory>

@@ -84,13 +84,17 @@ void GameApp::Init() {
     LogEnvironment(*engine);
 }
 
-FileSystem& GameApp::Fs() {
-    static FileSystem fs;
+static std::unique_ptr<FileSystem>& FileSystemHolder() {
+    static std::unique_ptr<FileSystem> fs = std::make_unique<FileSystem>();
     return fs;
 }
 
-// The packaged files are the engine's resource folder; the persistent ones the data folder.
+FileSystem& GameApp::Fs() { return *FileSystemHolder(); }
+
+// The packaged files are the engine's resource folder; the persistent ones the data folder. Each
+// Init starts from a fresh file system, so a second Init (scripts may call it) mounts no list twice.
 void GameApp::SetUpFileSystem(platform::Engine& engine) {
+    FileSystemHolder() = std::make_unique<FileSystem>();
     FileSystem& fs = Fs();
     fs.Init();
     const std::string package = engine.options().resourceRoot.string();

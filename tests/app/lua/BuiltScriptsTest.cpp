@@ -22,22 +22,14 @@ using ::testing::HasSubstr;
 class BuiltScriptsTest : public ::testing::Test {
 protected:
     BuiltScriptsTest() {
-        const std::string res = M3_BUILT_RES_DIR;
-        fileSystem_.Init();
-        fileSystem_.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, res);
-        fileSystem_.AddPath(res + "/bundles", std::string(AppConst::AssetBundleExtName));
-        GameApp::App().Init();
-        GameApp::App().ResMgr()->Connect(fileSystem_);
-        GameApp::App().AssetBundleMgr()->Initialize(std::string(AppConst::ResBundlesDirName));
-        fileSystem_.AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
-        fileSystem_.AddBundleResList(std::string(AppConst::DataResAssetBundleName));
+        GameApp::App().Init();  // the app's file system over the engine's resource folder
+        GameApp::App().InitGameResource();
         host_ = GameApp::App().LuaMgr();
         log_.clear();  // the start-scene objects and higher-layer managers this engine lacks
     }
 
     apptest::LogCapture log_{Log::LogLevel::LL_Info};
-    platform::Engine engine_;
-    FileSystem fileSystem_;
+    platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
     LuaMananger* host_ = nullptr;
 };
 

@@ -16,19 +16,23 @@ class LuaHostFixture : public resources_test::ResourceFixture {
 protected:
     LuaHostFixture() {
         GameApp::App().Init();
-        GameApp::App().ResMgr()->Connect(fileSystem_);
+        FileSystem& fs = GameApp::Fs();  // the app's own file system, moved to the fixture's folders
+        fs.RemovePath(engine_.options().resourceRoot.string() + "/" + std::string(AppConst::ResBundlesDirName));
+        fs.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, PackageDir().string());
+        fs.AddPath((PackageDir() / "bundles").string(), std::string(AppConst::AssetBundleExtName));
+        GameApp::App().ResMgr()->Connect(fs);
         host_ = GameApp::App().LuaMgr();
         log_.clear();  // the start-scene objects this engine lacks
     }
 
     // Packs the scripts (name -> bundle entry bytes) and mounts the bundle.
     void MountScripts(const std::map<std::string, platform::Bytes>& scripts) {
-        m3sign::ResourceBuilder::BundleSpec bundle{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
+        m3sign::ResourceBuilder::BundleContents bundle{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
         for (const auto& [name, bytes] : scripts)
             bundle.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
         m3sign::ResourceBuilder::WriteBundles(PackageDir() / "bundles", {bundle});
         GameApp::App().AssetBundleMgr()->Initialize("bundles");
-        fileSystem_.AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
+        GameApp::Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     }
     // A signed script under its module name ("lua/main" -> "lua/main.lua.bytes").
     std::pair<std::string, platform::Bytes> SignedScript(const std::string& module, const std::string& code) const {

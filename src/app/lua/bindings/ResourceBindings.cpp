@@ -8,6 +8,7 @@
 #include "app/resources/AssetObjects.h"
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResourceMgr.h"
+#include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
@@ -45,6 +46,7 @@ std::optional<std::string> AsText(const std::optional<platform::Bytes>& bytes) {
 
 void RegisterFileSystem(platform::LuaState& lua) {
     platform::ClassBinder<FileSystem>(lua, "FileSystem")
+        .stillThere([](const FileSystem* fs) { return fs == &GameApp::Fs(); })  // Init replaces it
         .method("LoadText", &FileSystem::LoadText)
         .method("LoadBytes", [](FileSystem& f, const std::string& name) { return AsText(f.LoadBytes(name)); })
         .method("GetFilePath", &FileSystem::GetFilePath)
@@ -97,7 +99,6 @@ void RegisterResourceMgr(platform::LuaState& lua) {
     platform::ClassBinder<AssetBundleManager>(lua, "AssetBundleManager").base<platform::Component>();
     platform::ClassBinder<ResourceMgr>(lua, "ResourceMgr")
         .base<platform::Component>()
-        .method("GetFileSystem", &ResourceMgr::GetFileSystem)
         .method("LoadText", &ResourceMgr::LoadText)
         .method("LoadBytes",
                 [](ResourceMgr& r, const std::string& name, bool crypted) { return AsText(r.LoadBytes(name, crypted)); })

@@ -10,6 +10,7 @@
 #include "app/lua/LocalizeImageUpdate.h"
 #include "app/lua/LocalizeTextUpdate.h"
 #include "app/lua/LuaMananger.h"
+#include "app/resources/FileSystem.h"
 #include "app/root/EventManager.h"
 #include "app/root/GameApp.h"
 #include "app/root/GlobalTaskHost.h"
@@ -189,6 +190,7 @@ void RegisterLuaHost(platform::LuaState& lua) {
 void RegisterGameApp(platform::LuaState& lua) {
     platform::ClassBinder<GameApp>(lua, "GameApp")
         .staticProperty("App", &GameApp::App)
+        .staticProperty("Fs", &GameApp::Fs)
         .method("Init", &GameApp::Init)
         .property("GameRoot", &GameApp::GameRoot)
         .property("Emg", &GameApp::Emg)
