@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/lua/bindings/AppBindings.h"
+#include "app/root/EventManager.h"
 #include "app/root/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/GameDirector.h"
@@ -132,6 +135,25 @@ TEST_F(BindingSurfaceTest, LogAndItsLevelsAreReachable) {
     Log::SetOutput({});
     Log::SetLogLevel(Log::LogLevel::LL_Debug);
     EXPECT_EQ(lines, (std::vector<std::string>{"[W] [test] shown"}));
+}
+
+TEST_F(BindingSurfaceTest, ScriptEventHandlersArePairedByFunctionAndGetPayloads) {
+    platform::Engine engine;
+    auto* hub = platform::GameObject::Create("hub")->AddComponent<EventManager>();
+    lua.setGlobal("hub", hub);
+    lua.run(R"(
+        got = {}
+        local Ui = ProtocolConst.EventTpye.Ui
+        function onEvent(id, payload) got[#got + 1] = tostring(id) .. ":" .. tostring(payload) end
+        function other(id, payload) got[#got + 1] = "other:" .. tostring(payload) end
+        hub:RegisterEventControl(Ui, 5, onEvent)
+        hub:RegisterEventControl(Ui, 5, other)
+        hub:SendMessageImmediately(Ui, 5, "text")
+        hub:RemoveEventControl(Ui, 5, onEvent)
+        hub:SendMessageImmediately(Ui, 5, 42)
+    )");
+    hub->SendMessageImmediately(EventManager::EventTpye::Ui, 5, std::any(std::string("from C++")));
+    EXPECT_EQ(Eval<std::vector<std::string>>("got"), (std::vector<std::string>{"5:text", "other:text", "other:42", "other:from C++"}));
 }
 
 }  // namespace
