@@ -1,5 +1,6 @@
 #include "app/root/AppComponentTypes.h"
 
+#include "app/lua/LuaComponentTypes.h"
 #include "app/root/Launcher.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
     RegisterServiceComponentStandIns();
+    RegisterLuaComponentTypes();
 }

@@ -10,11 +10,14 @@
 
 #include <fmt/format.h>
 
+#include "app/resources/FileSystem.h"
+#include "app/resources/SpriteMgr.h"
 #include "app/root/AppConst.h"
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceUtilities.h"
 #include "platform/input/Input.h"
+#include "platform/storage/Paths.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace {
@@ -77,7 +80,40 @@ void GameApp::Init() {
     SetMultiTouchEnable(false);
     SetTargetFrameRate(AppConst::GameFrameRate);
     platform::tweenManagerOf(*engine).setCapacity(kTweenCapacity, kSequenceCapacity);
+    SetUpFileSystem(*engine);
     LogEnvironment(*engine);
+}
+
+static std::unique_ptr<FileSystem>& FileSystemHolder() {
+    static std::unique_ptr<FileSystem> fs = std::make_unique<FileSystem>();
+    return fs;
+}
+
+FileSystem& GameApp::Fs() { return *FileSystemHolder(); }
+
+// The packaged files are the engine's resource folder; the persistent ones the data folder. Each
+// Init starts from a fresh file system, so a second Init (scripts may call it) mounts no list twice.
+void GameApp::SetUpFileSystem(platform::Engine& engine) {
+    FileSystemHolder() = std::make_unique<FileSystem>();
+    FileSystem& fs = Fs();
+    fs.Init();
+    const std::string package = engine.options().resourceRoot.string();
+    fs.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, package);
+    if (platform::Paths::hasCurrent())
+        fs.SetupPath(FileSystem::LocPath::Loc_Persistent, platform::Paths::current().dataDir().string());
+    fs.AddPath(package + "/" + std::string(AppConst::ResBundlesDirName), std::string(AppConst::AssetBundleExtName));
+    if (ResourceMgr* resources = ResMgr()) resources->Connect(fs);
+}
+
+void GameApp::InitGameResource() {
+    if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
+    Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
+    Fs().AddBundleResList(std::string(AppConst::DataResAssetBundleName));
+}
+
+void GameApp::StartGame() {
+    SpriteMgr::Instance().LoadAtlasSpritesMap("sprites_map.txt");
+    if (LuaMananger* lua = LuaMgr()) lua->RunLua();
 }
 
 void GameApp::KeepStartSceneObjects() {

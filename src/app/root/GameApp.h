@@ -34,8 +34,15 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
+    // The virtual file system, created with the class's static state.
+    static FileSystem& Fs();
+
     // Builds the root and its managers in the running engine (Engine::Current()).
     void Init();
+    // Mounts the packaged bundles of the game resources (patches, fonts and packs once those exist).
+    void InitGameResource();
+    // Loads the sprite list, then runs the main script.
+    void StartGame();
 
     platform::GameObject* GameRoot() const { return gameRoot_.Get(); }
     EventManager* Emg() const { return emg_.Get(); }
@@ -91,6 +98,7 @@ private:
     void KeepStartSceneObjects();
     void AddManagers(platform::GameObject& root);
     void LogEnvironment(platform::Engine& engine);
+    void SetUpFileSystem(platform::Engine& engine);
 
     platform::ObjectRef<platform::GameObject> gameRoot_;
     platform::ObjectRef<EventManager> emg_;

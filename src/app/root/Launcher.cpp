@@ -14,7 +14,16 @@ void Launcher::Awake() {
 
 void Launcher::OnDestroy() { engine().scenes().RemoveSceneLoadedListener(sceneLoaded_); }
 
+// Until the launch states exist: the app root, the resources, the launch helper (released as the
+// game-launch state will release it), then the main script.
 platform::Routine Launcher::LaunchRoutine() {
-    GameApp::App().Init();
+    GameApp& app = GameApp::App();
+    app.Init();
+    app.InitGameResource();
+    if (LuaMananger* lua = app.LuaMgr()) {
+        lua->RunLaunchHelper();
+        lua->ReleaseLaunchHelper();
+    }
+    app.StartGame();
     co_return;
 }

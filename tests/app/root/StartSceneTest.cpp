@@ -19,7 +19,7 @@ namespace {
 // The shipped start scene boots the app root through its launcher.
 TEST(StartSceneTest, TheLauncherBuildsTheAppRootWhenTheStartSceneHasLoaded) {
     apptest::LogCapture log;
-    platform::Engine engine(platform::EngineOptions{M3_RES_DIR});
+    platform::Engine engine(platform::EngineOptions{M3_BUILT_RES_DIR});
     platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
     platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
     RegisterAppComponentTypes();

@@ -1,0 +1,8 @@
+#include "app/lua/bindings/AppBindings.h"
+
+void RegisterAppBindings(platform::LuaState& lua) {
+    RegisterRootBindings(lua);
+    RegisterResourceBindings(lua);
+    RegisterEngineEnums(lua);
+    RegisterEngineBindings(lua);
+}

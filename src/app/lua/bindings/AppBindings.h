@@ -1,0 +1,19 @@
+#pragma once
+// The classes of the app host and of the rules engine that scripts use, registered with a
+// script environment under their own names.
+
+namespace platform {
+class LuaState;
+}  // namespace platform
+
+// Everything below, in dependency order; the Lua host runs it on every new environment.
+void RegisterAppBindings(platform::LuaState& lua);
+
+// Scene objects, the app root, logging, events, the Lua host and its localisers.
+void RegisterRootBindings(platform::LuaState& lua);
+// The virtual file system and the resource manager.
+void RegisterResourceBindings(platform::LuaState& lua);
+// Tuning settings, board values, the battle state's class-wide operations and the director.
+void RegisterEngineBindings(platform::LuaState& lua);
+// The engine's enumerations.
+void RegisterEngineEnums(platform::LuaState& lua);

@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/lua/bindings/AppBindings.h"
+#include "app/root/EventManager.h"
+#include "app/root/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/turn/GameDirector.h"
+#include "platform/lua/Lua.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ReadSource(const std::string& relative) {
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BindingSurfaceTest : public ::testing::Test {
+protected:
+    BindingSurfaceTest() { RegisterAppBindings(lua); }
+
+    template <typename V>
+    V Eval(const std::string& expression) {
+        lua.run("__value = " + expression);
+        return lua.getGlobal<V>("__value");
+    }
+
+    platform::LuaState lua;
+};
+
+TEST_F(BindingSurfaceTest, EveryTuningSettingIsAReadableStaticField) {
+    const std::string header = ReadSource("src/engine/foundation/MatchConfig.h");
+    const std::regex setting(R"(static inline thread_local [^;=]*?\b(Cof_\w+)\s*[=;])");
+    int count = 0;
+    for (std::sregex_iterator it(header.begin(), header.end(), setting), end; it != end; ++it, ++count)
+        EXPECT_TRUE(Eval<bool>("MatchConfig." + (*it)[1].str() + " ~= nil")) << (*it)[1];
+    EXPECT_GT(count, 200);
+}
+
+TEST_F(BindingSurfaceTest, TuningSettingsOfEveryKindAreWritable) {
+    const auto saved = std::make_tuple(MatchConfig::Cof_DropModel, MatchConfig::Cof_TileWidth, MatchConfig::Cof_FenceMatchEnable,
+                                       MatchConfig::Cof_ExcludePiecesType, MatchConfig::Cof_StepToEffectWeight);
+    lua.run(R"(
+        MatchConfig.Cof_DropModel = 1
+        MatchConfig.Cof_TileWidth = 0.5
+        MatchConfig.Cof_FenceMatchEnable = false
+        MatchConfig.Cof_ExcludePiecesType = { 3, 5 }
+        MatchConfig.Cof_StepToEffectWeight = { { 4, 10 }, { 1, 2 } }
+        MatchConfig.Cof_SetEffectCreateRatio(2, 7)
+        weights = MatchConfig.Cof_StepToEffectWeight
+        parsed = { MatchConfig.intParse(" -12 "), MatchConfig.floatParse("1.5"), MatchConfig.boolParse(" TRUE ") }
+    )");
+    EXPECT_EQ(MatchConfig::Cof_DropModel, 1);
+    EXPECT_FLOAT_EQ(MatchConfig::Cof_TileWidth, 0.5f);
+    EXPECT_FALSE(MatchConfig::Cof_FenceMatchEnable);
+    EXPECT_EQ(MatchConfig::Cof_ExcludePiecesType, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(Eval<std::vector<int>>("{ weights[1][1], weights[2][1], weights[3][1], weights[3][2] }"),
+              (std::vector<int>{4, 1, 2, 7}));  // in the table's order, the appended entry last
+    EXPECT_EQ(Eval<int>("parsed[1]"), -12);
+    EXPECT_FLOAT_EQ(Eval<float>("parsed[2]"), 1.5f);
+    EXPECT_TRUE(Eval<bool>("parsed[3]"));
+    std::tie(MatchConfig::Cof_DropModel, MatchConfig::Cof_TileWidth, MatchConfig::Cof_FenceMatchEnable,
+             MatchConfig::Cof_ExcludePiecesType, MatchConfig::Cof_StepToEffectWeight) = saved;
+}
+
+TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
+    const std::regex enumeration(R"(enum (\w+) : int32_t \{([^}]*)\})");
+    const std::regex value(R"((\w+) = (-?\d+))");
+    int count = 0;
+    for (const char* file :
+         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/ElementEnums.h"}) {
+        const std::string header = ReadSource(file);
+        for (std::sregex_iterator e(header.begin(), header.end(), enumeration), end; e != end; ++e) {
+            const std::string name = (*e)[1], body = (*e)[2];
+            for (std::sregex_iterator v(body.begin(), body.end(), value); v != end; ++v, ++count)
+                EXPECT_EQ(Eval<int>("MatchThree." + name + "." + (*v)[1].str()), std::stoi((*v)[2])) << name << "." << (*v)[1];
+        }
+    }
+    EXPECT_GT(count, 300);
+}
+
+TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
+    const int32_t rows = MatchThree::MatchDataPool::TotalNumRows;
+    lua.run(R"(
+        local V, C, Pool = MatchThree.MatchVec2, MatchThree.CoordinateInt, MatchThree.MatchDataPool
+        local v = V(1, 2)
+        v:add(V(0.5, 0.5))
+        vec = { v.x, v.y, v:distance(V(1.5, 2.5)) }
+        local a, b = C(1, 2), C(3, 4)
+        Pool.performSwap(a, b)
+        swapped = { a.column, a.row, b.column, b.row }
+        Pool.TotalNumRows = 7
+        code = Pool.getEncodeColumnRow(2, 3)
+        column, row = Pool.getDecodeColumnRow(code)
+        adjacent = Pool.checkTwoPosAdjacent(0, 0, 0, 1)
+    )");
+    EXPECT_EQ(Eval<std::vector<float>>("vec"), (std::vector<float>{1.5f, 2.5f, 0.0f}));
+    EXPECT_EQ(Eval<std::vector<int>>("swapped"), (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_EQ(Eval<int>("code"), 2 * 7 + 3);
+    EXPECT_EQ(Eval<std::vector<int>>("{ column, row }"), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(Eval<bool>("adjacent"));
+    MatchThree::MatchDataPool::TotalNumRows = rows;
+}
+
+TEST_F(BindingSurfaceTest, ADroppedDirectorAnswersNil) {
+    lua.run(R"(
+        director = MatchThree.GameDirector.getInstance()
+        before = director.MatchState
+        director:exitGame()
+        after = director.MatchState
+        afterCall = director:getRemainStep()
+    )");
+    EXPECT_EQ(Eval<int>("before"), MatchThree::GameState_None);
+    EXPECT_TRUE(Eval<bool>("after == nil and afterCall == nil"));
+    EXPECT_EQ(MatchThree::GameDirector::getInstanceIfExists(), nullptr);
+}
+
+TEST_F(BindingSurfaceTest, LogAndItsLevelsAreReachable) {
+    std::vector<std::string> lines;
+    Log::SetOutput([&](Log::Channel, const std::string& line) { lines.push_back(line); });
+    lua.run("Log.SetLogLevel(Log.LogLevel.LL_Warning) Log.LogInfo('hidden') Log.LogWarning('[test] shown')");
+    Log::SetOutput({});
+    Log::SetLogLevel(Log::LogLevel::LL_Debug);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[W] [test] shown"}));
+}
+
+TEST_F(BindingSurfaceTest, ScriptEventHandlersArePairedByFunctionAndGetPayloads) {
+    platform::Engine engine;
+    auto* hub = platform::GameObject::Create("hub")->AddComponent<EventManager>();
+    lua.setGlobal("hub", hub);
+    lua.run(R"(
+        got = {}
+        local Ui = ProtocolConst.EventTpye.Ui
+        function onEvent(id, payload) got[#got + 1] = tostring(id) .. ":" .. tostring(payload) end
+        function other(id, payload) got[#got + 1] = "other:" .. tostring(payload) end
+        hub:RegisterEventControl(Ui, 5, onEvent)
+        hub:RegisterEventControl(Ui, 5, other)
+        hub:SendMessageImmediately(Ui, 5, "text")
+        hub:RemoveEventControl(Ui, 5, onEvent)
+        hub:SendMessageImmediately(Ui, 5, 42)
+    )");
+    hub->SendMessageImmediately(EventManager::EventTpye::Ui, 5, std::any(std::string("from C++")));
+    EXPECT_EQ(Eval<std::vector<std::string>>("got"), (std::vector<std::string>{"5:text", "other:text", "other:42", "other:from C++"}));
+}
+
+}  // namespace
