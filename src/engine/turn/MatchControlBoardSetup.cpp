@@ -9,6 +9,7 @@
 
 #include "engine/elements/ItemPiecesCreate.h"
 #include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
