@@ -22,7 +22,7 @@ bool ItemFly::itemNeedEffectRoundMatch(MatchTypeEnum matchType, PiecesType) cons
 float ItemFly::itemMatchProcessTime() const { return MatchConfig::Cof_MatchTime_ItemFly; }
 
 bool ItemFly::itemMatchDecreaseLevel(int32_t, const std::shared_ptr<MatchInfoDef>&) {
-    if (NeedBreakDown && ItemLevel() > 1) return false;
+    if (ItemLevel() <= 0 || (NeedBreakDown && ItemLevel() > 1)) return false;
     if (ItemLevel() < 2) {
         // One level whatever was asked; the fly never recovers.
         ItemLevel(ItemLevel() - 1);

@@ -34,6 +34,29 @@ public:
     // Every cell of the element goes Matching with this object's process time.
     virtual void allIntoMatching();
 
+protected:
+    // What every multi-cell kind shares: its id, the Pieces slot, filling its cell, and its place
+    // in the element (no reality for the reality itself).
+    void joinElement(MyElement element, std::shared_ptr<ItemMultiLink> reality, SquareCornerTypeEnum cornerType);
+
+    // Takes the hit's levels from the shared level, not below 0: an element that survives
+    // recovers (this cell, for kinds with per-cell states), one at 0 goes Matching on all cells.
+    void wearSharedLevel(int32_t decreaseLevel);
+
+    // Broken-id history: false when the hit's match event already broke the element; a new
+    // non-zero id is recorded. Hits without an id always pass.
+    bool acceptMatchID(const std::shared_ptr<MatchInfoDef>& matchInfo);
+
+    // The reality, typed as the kind; every cell of an element is of the same kind.
+    template <typename Kind>
+    Kind& realityAs() {
+        return static_cast<Kind&>(RealityObject ? *RealityObject : *this);
+    }
+    template <typename Kind>
+    const Kind& realityAs() const {
+        return static_cast<const Kind&>(RealityObject ? *RealityObject : *this);
+    }
+
 private:
     const ItemMultiLink& reality() const { return RealityObject ? *RealityObject : *this; }
     std::vector<std::shared_ptr<ItemMultiLink>> ownLinkedObjects() const;

@@ -186,6 +186,7 @@ void MatchDataPool::initGameStart() {
     scoreRecordList.clear();
     missionRecordList.clear();
     statisticList.clear();
+    setTotalMoveLine();
 }
 
 void MatchDataPool::deleteData() {

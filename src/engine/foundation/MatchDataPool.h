@@ -256,6 +256,58 @@ public:
     static bool isContainCoordinate(const std::vector<CoordinateInt>& list, int32_t column, int32_t row);
     static void removeSameCoordinate(std::vector<CoordinateInt>& operateList, const std::vector<CoordinateInt>& mirrorList);
 
+    // ---- element factory and piece records ----
+    // Options are the level file's per-kind values; returns the created (main) object or null.
+    ItemPtr createElementAtColumnRow(int32_t column, int32_t row, MyElement type, int32_t level,
+                                     int32_t optionProperty_1 = 0, int32_t optionProperty_2 = 0,
+                                     int32_t optionProperty_3 = 0, int32_t optionProperty_4 = 0);
+    PiecesPtr createPiecesAtColumnRow(int32_t column, int32_t row, PiecesType piecesType,
+                                      PiecesEffectType effectType = PiecesEffect_None, int32_t level = 0);
+    // A PiecesType value for a new random piece, or -1 when no kind can be drawn.
+    int32_t randomGetPiecesType(bool controlProbability);
+    void deletePieces(const PiecesPtr& pieces);
+    PiecesPtr getPiecesWithID(uint64_t id) const;
+    int32_t getElementCountInMatchZone(MyElement type) const;
+    bool getCreateElementPossibleInGiftPieces(MyElement type) const;
+    // Whether every cell the element would cover from (column, row) lies on the board.
+    bool isElementAreaOnBoard(int32_t column, int32_t row, MyElement type, int32_t level, int32_t optionProperty_1) const;
+    // The cells a bear under ice covers, column by column from its top-left cell.
+    static void getBearBottomIceHoldPosList(const CoordinateInt& pos, int32_t level, bool rotate,
+                                            std::vector<CoordinateInt>& holdPosList);
+    // A weighted pick over (level, weight) pairs, or -1.
+    static int32_t randomGetLevelWithConfig(const std::vector<std::pair<int32_t, int32_t>>& configList);
+
+    // ---- flow lines ----
+    void setTotalMoveLine();
+    void clearStartEndTagInMatchTile();
+    void setTansmitTagOnTile();
+    void findFinalPosList(std::vector<CoordinateInt>& finalPosList) const;
+    void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
+    void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
+    void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
+                            std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    CoordinateInt getMoveDirection(int32_t column, int32_t row) const;
+    bool isEndPosInMoveLine(int32_t column, int32_t row) const;
+    bool isStartPosInMoveLine(int32_t column, int32_t row) const;
+    static bool isContainCoordinate(const std::vector<CoordinateInt>& coordinateList, const CoordinateInt& coordinate) {
+        return isContainCoordinate(coordinateList, coordinate.column, coordinate.row);
+    }
+
+    // ---- missions, limits and steps ----
+    void consumeStep();
+    void decreaseRemainTime(float dTime);
+    bool checkLimitOver() const;
+    bool checkMissionComplete() const;
+    bool checkMissionPossible() const;
+    int32_t getFixedMissionTarget(MissionTypeEnum type) const;
+    int32_t getCollectMissionTotalNeedNum() const;
+    int32_t getCollectMissionCollectedNum() const;
+    int32_t getCollectMissionCurrentNum() const;
+    MissionTypeEnum randomGetMissionCollectType() const;
+    static PiecesType getPiecesTypeOfCollectMissionType(MissionTypeEnum missionType);
+    static MissionTypeEnum getCollectMissionTypeOfPiecesType(PiecesType piecesType);
+
 private:
     static inline thread_local uint64_t random_next = 1102448343ULL;
     static inline thread_local uint64_t random_next_ai = 2233435ULL;
@@ -265,6 +317,16 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    // The tile of a board cell; null for a hole or a cell off the board.
+    MatchTile* tileOnBoard(int32_t column, int32_t row) const;
+    bool holdsRoadFinal(int32_t column, int32_t row) const;
+    // The factory's marks: a tile change or a noted cell. False for an id that is no mark.
+    bool applyCellMark(int32_t column, int32_t row, MyElement type, int32_t optionProperty_1);
+    ItemPtr createItemAtColumnRow(int32_t column, int32_t row, MyElement type, int32_t level, int32_t o1, int32_t o2,
+                                  int32_t o3, int32_t o4);
+    // Places a four-cell element from its top-left cell and links its parts to the main object.
+    template <typename Kind, typename MakePart>
+    ItemPtr placeSquareElement(int32_t column, int32_t row, MakePart makePart);
     // Whether the cell lies in the view window around a focus point (no clamping to the board).
     static bool isInFocusWindow(const CoordinateInt& focus, int32_t column, int32_t row);
     // The four-direction scan of the single-cell neighbour queries, limited to some directions.
