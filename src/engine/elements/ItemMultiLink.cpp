@@ -55,10 +55,10 @@ std::vector<std::shared_ptr<ItemMultiLink>> ItemMultiLink::ownAllObjects() const
 }
 
 std::vector<std::shared_ptr<ItemMultiLink>> ItemMultiLink::getLinkedObject() const {
-    return reality().ownLinkedObjects();
+    return realityAs<ItemMultiLink>().ownLinkedObjects();
 }
 
-std::vector<std::shared_ptr<ItemMultiLink>> ItemMultiLink::getAllObject() const { return reality().ownAllObjects(); }
+std::vector<std::shared_ptr<ItemMultiLink>> ItemMultiLink::getAllObject() const { return realityAs<ItemMultiLink>().ownAllObjects(); }
 
 int32_t ItemMultiLink::ItemLevel() const {
     return RealityObject ? RealityObject->ItemLevel() : ItemBase::ItemLevel();

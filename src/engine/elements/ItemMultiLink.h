@@ -58,7 +58,6 @@ protected:
     }
 
 private:
-    const ItemMultiLink& reality() const { return RealityObject ? *RealityObject : *this; }
     std::vector<std::shared_ptr<ItemMultiLink>> ownLinkedObjects() const;
     std::vector<std::shared_ptr<ItemMultiLink>> ownAllObjects() const;
 
