@@ -136,7 +136,7 @@ void forEachElementEntry(const Json& grid, int32_t dataVersion, const ElementVis
                     LevelDataLoader::getElementOptionPropertyCount(static_cast<MyElement>(id), dataVersion));
                 if (i + 2 + optionCount > entries.size())
                     throw LevelDataError(key, "the entry of element " + std::to_string(id) + " at " +
-                                                  cellText(column, row) + " is shorter than its level and " +
+                                                  cellText(column, row) + " is cut short: it needs a level and " +
                                                   std::to_string(optionCount) + " options");
                 std::array<int32_t, 4> options{};
                 for (std::size_t o = 0; o < optionCount; ++o) options[o] = entries[i + 2 + o];

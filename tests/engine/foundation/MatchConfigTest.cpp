@@ -7,38 +7,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/TestSupport.h"
 #include "engine/foundation/MatchConfig.h"
 
 using MatchThree::ConfigError;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The settings are per thread, so a fresh thread starts from the built-in defaults. Every test body
-// runs on one, whatever earlier tests of this process have loaded.
-template <typename Body>
-void onFreshThread(Body body) {
-    std::exception_ptr failure;
-    std::thread([&] {
-        try {
-            body();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }).join();
-    if (failure) std::rethrow_exception(failure);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 const std::string& shippedTuningText() {
     static const std::string text = readFile(fs::path(M3_RES_DIR) / "json" / "MatchThreeConfig.yaml");
