@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/CoordinateInt.h"
 
 #include "engine/foundation/MatchEnums.h"
 
 namespace MatchThree {
 
 class ItemFenceControl;
+class ItemRocketShell;
 class MatchControl;
 class Pieces;
 class TaskControl;
@@ -25,6 +30,10 @@ bool checkAllMissionComplete();
 // Collects the piece's custom mark when the level has marks.
 void collectCustomMark(const std::shared_ptr<Pieces>& pieces, CustomMarkCollectTypeEnum way);
 MatchControl* matchControl();
+// Queues one delayed single-cell hit per (cell, piece id or 0) target.
+void strikeMagicBoxTargets(const std::vector<std::pair<CoordinateInt, uint64_t>>& targets);
+// Fires the shell's line.
+void launchRocketShell(const std::shared_ptr<ItemRocketShell>& rocketShell);
 TaskControl* taskControl();
 ItemFenceControl* itemFenceControl();
 

@@ -14,7 +14,6 @@
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/messages/MsgCatalogue.h"
-#include "engine/turn/MatchControl.h"
 
 namespace MatchThree {
 
@@ -139,7 +138,7 @@ MagicBoxControl::TargetList MagicBoxControl::chooseTargets() {
 
 void MagicBoxControl::strikeMatch(const std::shared_ptr<ItemMagicBox>& magicBox) {
     auto targets = chooseTargets();
-    if (MatchControl* matchControl = ControlLinks::matchControl()) matchControl->eleStrikeMatch_MagicBox(targets);
+    ControlLinks::strikeMagicBoxTargets(targets);
     MsgDispatch::getInstance().postMsg(Msg_MagicBoxStrikeMatch, std::make_shared<MsgStrikeMatchMagicBox>(magicBox, targets));
 }
 

@@ -8,7 +8,6 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/MsgCatalogue.h"
-#include "engine/turn/MatchControl.h"
 
 namespace MatchThree {
 
@@ -28,7 +27,7 @@ bool RocketShellControl::handleComplete() {
 }
 
 void RocketShellControl::strikeLuanch(const std::shared_ptr<ItemRocketShell>& rocketShell) {
-    if (MatchControl* matchControl = ControlLinks::matchControl()) matchControl->eleStrikeMatch_RocketShell(rocketShell);
+    ControlLinks::launchRocketShell(rocketShell);
     MsgDispatch::getInstance().postMsg(Msg_RocketShellLuanch, std::make_shared<MsgStrikeLuanchRocketShell>(rocketShell));
 }
 
