@@ -43,18 +43,17 @@ void CustomMarkControl::tryCollectMarkWithFixedPieces(const std::shared_ptr<Piec
     postMessage();
 }
 
-void CustomMarkControl::tryCollectMarkWithChainMatch(const std::shared_ptr<MatchChain>& chain) {
-    if (!chain) return;
+void CustomMarkControl::tryCollectMarkWithChainMatch(MatchChain& chain) {
     resetMessage();
-    for (const auto& pieces : chain->getPiecesList()) {
+    for (const auto& pieces : chain.getPiecesList()) {
         if (!pieces) continue;
-        if (pieces->ChainMatchBeResist && pieces != chain->CombineEffectPieces) continue;
+        if (pieces->ChainMatchBeResist && pieces != chain.CombineEffectPieces) continue;
         if (pieces->CustomMark != 1) continue;
         pieces->CustomMark = 0;
         msgCustomMarkCollect->collectMarkPiecesList.push_back(pieces);
     }
     if (msgCustomMarkCollect->collectMarkPiecesList.empty()) return;
-    if (const auto& combine = chain->CombineEffectPieces) {
+    if (const auto& combine = chain.CombineEffectPieces) {
         msgCustomMarkCollect->isPiecesCombine = true;
         msgCustomMarkCollect->piecesCombineTargetPos = CoordinateInt(combine->Column, combine->Row);
     }

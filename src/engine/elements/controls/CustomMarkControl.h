@@ -42,7 +42,7 @@ public:
     void tryCreateMarkInPool();
     void tryAddMarkOnPieces(const std::shared_ptr<Pieces>& pieces);
     void tryCollectMarkWithFixedPieces(const std::shared_ptr<Pieces>& pieces, CustomMarkCollectTypeEnum type);
-    void tryCollectMarkWithChainMatch(const std::shared_ptr<MatchChain>& chain);
+    void tryCollectMarkWithChainMatch(MatchChain& chain);
 
     CustomMarkInfo customMarkInfo;
     // The one instance posted; receivers copy what they keep.

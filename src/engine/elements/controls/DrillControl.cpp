@@ -43,9 +43,8 @@ void DrillControl::completePiecesCollect(const std::shared_ptr<Pieces>& pieces) 
         waitStrikeDrillList.push_back({drill, MatchConfig::Cof_Time_DrillWaitStrike});
 }
 
-void DrillControl::completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain) {
-    if (!chain) return;
-    countCollectedChain(*level, Ele_Drill, *chain, [this](const auto& pieces) { completePiecesCollect(pieces); });
+void DrillControl::completePiecesCollectWithChain(MatchChain& chain) {
+    countCollectedChain(*level, Ele_Drill, chain, [this](const auto& pieces) { completePiecesCollect(pieces); });
 }
 
 void DrillControl::update(float dTime) {

@@ -27,7 +27,7 @@ public:
     bool handleComplete() override;
 
     void completePiecesCollect(const std::shared_ptr<Pieces>& pieces);
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain);
+    void completePiecesCollectWithChain(MatchChain& chain);
     // The drill view's signal that the drill with that id starts to move.
     void drillStartStrike(uint64_t drillId);
     void drillStartStrike(const std::shared_ptr<ItemDrill>& itemDrill);

@@ -12,9 +12,9 @@ void ItemCurtainControl::completePiecesCollect(const std::shared_ptr<Pieces>& pi
     if (level && pieces) countCollectedPieces<ItemCurtain>(*level, Ele_Curtain, *pieces);
 }
 
-void ItemCurtainControl::completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain) {
-    if (!level || !chain) return;
-    countCollectedChain(*level, Ele_Curtain, *chain, [this](const auto& pieces) { completePiecesCollect(pieces); });
+void ItemCurtainControl::completePiecesCollectWithChain(MatchChain& chain) {
+    if (!level) return;
+    countCollectedChain(*level, Ele_Curtain, chain, [this](const auto& pieces) { completePiecesCollect(pieces); });
 }
 
 void ItemCurtainControl::update(float dTime) {

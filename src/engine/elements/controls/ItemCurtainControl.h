@@ -22,7 +22,7 @@ public:
     void deleteData() override { level.reset(); }
 
     void completePiecesCollect(const std::shared_ptr<Pieces>& pieces);
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain);
+    void completePiecesCollectWithChain(MatchChain& chain);
     // The curtain view's signal that the opening of that curtain is over.
     void completeCurtainDestroy(uint64_t curtainId);
 
