@@ -103,7 +103,7 @@ TEST_F(CollectorTest, CurtainsOfOneColourFillInRecordOrderAndOpenByTimerOrCallba
     EXPECT_EQ(second->CollectCount, 1);
     EXPECT_EQ(piece->CompleteElementCollectType, Ele_Curtain);
     EXPECT_EQ(piece->CompleteElementCollectID, first->ObjUUID());
-    auto gift = place(1, 0, PiecesType_A, PiecesEffect_Gift);
+    auto gift = place(1, 0, PiecesType_A, 0, PiecesEffect_Gift);
     control.completePiecesCollect(gift);
     EXPECT_EQ(second->CollectCount, 1) << "gift pieces are never counted";
 

@@ -88,8 +88,9 @@ TEST_F(SpreadingTest, AHitChocolateSkipsTheBlackSpreadButWhiteChocolateStillGrow
 }
 
 TEST_F(SpreadingTest, ChocolateCoversASpecialOnlyWhenNoPlainPieceIsNextToIt) {
-    board({"H#",
+    board({".#",
            ".A"});
+    place(0, 1, PiecesType_A, 0, PiecesEffect_Horizontal);
     element(Ele_Chocolate, 0, 0);
     ChocolateControl control(pool);
     ASSERT_TRUE(control.tryBlackChocolateDiffusion());
@@ -103,8 +104,10 @@ TEST_F(SpreadingTest, ChocolateCoversASpecialOnlyWhenNoPlainPieceIsNextToIt) {
 TEST_F(SpreadingTest, MarshmallowFallsBackToTheOtherGrowthWhenTheDrawnOneFindsNoCell) {
     // Above 50 the spread comes first; every neighbour of the lump holds a collectable, which no
     // lump spreads under, so a net grows over the lump's own piece.
-    board({"#K#",
-           "KA#"});
+    board({"#.#",
+           ".A#"});
+    place(1, 1, PiecesType_CollectA);
+    place(0, 0, PiecesType_CollectA);
     element(Ele_Marshmallow_Lump, 1, 0);
     MarshmallowControl control(pool);
     seedSoNextDraw(0, 99, [](int32_t draw) { return draw > 50; });
@@ -114,7 +117,9 @@ TEST_F(SpreadingTest, MarshmallowFallsBackToTheOtherGrowthWhenTheDrawnOneFindsNo
 
     // At 50 or below the net comes first; the lump lies under a collectable, so it spreads instead.
     board({"#B#",
-           "KK#"});
+           "..#"});
+    place(0, 0, PiecesType_CollectA);
+    place(1, 0, PiecesType_CollectA);
     element(Ele_Marshmallow_Lump, 1, 0);
     MarshmallowControl second(pool);
     seedSoNextDraw(0, 99, [](int32_t draw) { return draw <= 50; });

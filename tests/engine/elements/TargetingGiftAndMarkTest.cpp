@@ -64,8 +64,8 @@ TEST_F(FishTest, AFixedTargetIsUsedOnceAndOnlyWhileInPlay) {
     board({"AAA",
            "AAA",
            "AAA"});
-    const auto fishPiece = place(0, 0, PiecesType_C, PiecesEffect_Fish);
-    const auto other = place(1, 0, PiecesType_C, PiecesEffect_Fish);
+    const auto fishPiece = place(0, 0, PiecesType_C, 0, PiecesEffect_Fish);
+    const auto other = place(1, 0, PiecesType_C, 0, PiecesEffect_Fish);
     pool->fishFixedTargetConfigList = {{code(0, 0), code(2, 2)}, {code(1, 0), code(2, 1)}};
     FishControl control(pool);
     control.readyAfterInitChessBoard();
@@ -120,7 +120,7 @@ TEST_F(GiftTest, TheWeightedPickWalksTheTableInOrder) {
     for (const int32_t draw : {2, 3}) {
         board({"AA"});
         pool->giftRandomDataList = {{Ele_Snow, 1, 3}, {Ele_WoodBox, 1, 1}};
-        const auto gift = place(0, 0, PiecesType_A, PiecesEffect_Gift);
+        const auto gift = place(0, 0, PiecesType_A, 0, PiecesEffect_Gift);
         pool->deletePieces(at(0, 0));
         pool->addPiecesAtColumnRow(gift, 0, 0);
         pool->giftPiecesMatchNoneHandleList.push_back(gift);
@@ -155,7 +155,7 @@ TEST_F(GiftTest, ContentsAreCreatedInTheirOrderAndAnEmptyTableLeavesTheCellEmpty
         pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_E, false);
         pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_F, false);
         pool->giftRandomDataList = {{c.type, c.level, 1}};
-        const auto gift = place(0, 0, PiecesType_A, PiecesEffect_Gift);
+        const auto gift = place(0, 0, PiecesType_A, 0, PiecesEffect_Gift);
         pool->giftPiecesMatchNoneHandleList.push_back(gift);
         recorder.clear();
         GiftPiecesControl control(pool);
@@ -196,7 +196,7 @@ TEST_F(MarkTest, PendingMarksFollowTheProbabilityAndGoOnPlainPiecesOnly) {
     control.happenConsumeStep();
     EXPECT_EQ(control.customMarkInfo.needCreateNum, 1);
 
-    const auto special = place(0, 0, PiecesType_A, PiecesEffect_Bomb);
+    const auto special = place(0, 0, PiecesType_A, 0, PiecesEffect_Bomb);
     const auto collectable = place(1, 0, PiecesType_CollectA);
     control.tryAddMarkOnPieces(special);
     control.tryAddMarkOnPieces(collectable);

@@ -19,21 +19,11 @@ void ChocolateControl::checkNeedGrowth() {
 }
 
 void ChocolateControl::checkBlackChocolateNeedDiffusion() {
-    if (level->HadChocolateMatched || level->CreateChocolateNum > 0) {
-        level->HadChocolateMatched = false;
-        level->CreateChocolateNum = 0;
-        return;
-    }
-    blackChocolateNeedDiffusion = true;
+    if (growthDue(level->HadChocolateMatched, level->CreateChocolateNum)) blackChocolateNeedDiffusion = true;
 }
 
 void ChocolateControl::checkWhiteChocolateNeedDiffusion() {
-    if (level->HadWhiteChocMatched || level->CreateWhiteChocNum > 0) {
-        level->HadWhiteChocMatched = false;
-        level->CreateWhiteChocNum = 0;
-        return;
-    }
-    WhiteChocolateNeedDiffusion = true;
+    if (growthDue(level->HadWhiteChocMatched, level->CreateWhiteChocNum)) WhiteChocolateNeedDiffusion = true;
 }
 
 bool ChocolateControl::runFlaggedGrowths() {

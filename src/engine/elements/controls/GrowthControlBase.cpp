@@ -17,6 +17,13 @@ void setElementGrowing(BlockBase& element, bool growing) {
     else if (auto* net = dynamic_cast<ItemMarshmallowNet*>(&element)) net->IsGrowing = growing;
 }
 
+bool GrowthControlBase::growthDue(bool& hadMatched, int32_t& createdNum) {
+    const bool due = !hadMatched && createdNum <= 0;
+    hadMatched = false;
+    createdNum = 0;
+    return due;
+}
+
 void GrowthControlBase::happenConsumeStep() {
     ++usedStep;
     // A second step before the end-of-turn check: its growth runs in the next frame.

@@ -42,6 +42,9 @@ public:
     std::vector<GrowingEntry> growingList;
 
 protected:
+    // The turn's growth is due unless one of the kind was hit or created during it; the check
+    // consumes both marks either way.
+    static bool growthDue(bool& hadMatched, int32_t& createdNum);
     // Raises the growth flags the turn calls for.
     virtual void checkNeedGrowth() = 0;
     virtual bool anyGrowthFlagged() const = 0;

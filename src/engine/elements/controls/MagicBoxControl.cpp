@@ -7,7 +7,6 @@
 #include "engine/elements/ItemMagicBox.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
-#include "engine/elements/controls/RechargeCycle.h"
 #include "engine/elements/controls/RotatingScan.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -16,21 +15,6 @@
 #include "engine/foundation/messages/MsgCatalogue.h"
 
 namespace MatchThree {
-
-namespace {
-constexpr RechargeStates<EleMBState> kStates{MB_State_Normal, MB_State_WaitStrike, MB_State_Recovering, 2};
-EleMBState& stateOf(ItemMagicBox& box) { return box.MagicBoxState; }
-}  // namespace
-
-void MagicBoxControl::update(float dTime) {
-    runRechargeCycle<ItemMagicBox>(elementRecord(*level, Ele_MagicBox), kStates, MatchConfig::Cof_MagicBoxRecoverTime,
-                                   dTime, stateOf,
-                                   [this](const std::shared_ptr<ItemMagicBox>& box) { strikeMatch(box); });
-}
-
-bool MagicBoxControl::handleComplete() {
-    return allIdle<ItemMagicBox>(elementRecord(*level, Ele_MagicBox), MB_State_Normal, stateOf);
-}
 
 bool MagicBoxControl::isFreeTarget(int32_t column, int32_t row) const {
     return !level->getExistStateAtColumnRow(column, row, ChessBoardState_SingleMatch) &&

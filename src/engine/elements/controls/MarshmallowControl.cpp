@@ -12,12 +12,7 @@
 namespace MatchThree {
 
 void MarshmallowControl::checkMarshmallowNeedDiffusion() {
-    if (level->HadMarshmallowMatched || level->CreateMarshmallowNum > 0) {
-        level->HadMarshmallowMatched = false;
-        level->CreateMarshmallowNum = 0;
-        return;
-    }
-    marshmallowNeedDiffusion = true;
+    if (growthDue(level->HadMarshmallowMatched, level->CreateMarshmallowNum)) marshmallowNeedDiffusion = true;
 }
 
 bool MarshmallowControl::runFlaggedGrowths() {

@@ -1,56 +1,55 @@
 #pragma once
 // The cycle that magic boxes and rocket shells share: a hit at level 1 puts the element into a
-// short wait (its kind's hit rule); when the wait has run out it strikes, then recovers
-// for a while and comes back at its full level. The controls hold the turn while any element of
-// their kind is out of its idle state.
+// short wait (its kind's hit rule); when the wait has run out it strikes, then recovers for a
+// while and comes back at its full level. The control holds the turn while any element of its
+// kind is out of its idle state.
+//
+// Cycle describes the kind: its element id, its state field with the idle, waiting and
+// recovering values, its full level and its recovery time.
 
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/BlockBase.h"
+#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementControlBase.h"
 
 namespace MatchThree {
 
-template <typename State>
-struct RechargeStates {
-    State idle;
-    State waiting;
-    State recovering;
-    int32_t fullLevel;
-};
+template <typename Kind, typename Cycle>
+class RechargeControl : public ElementControlBase {
+public:
+    using ElementControlBase::ElementControlBase;
 
-// One frame of the cycle for every element of the record, in record order.
-template <typename Kind, typename State, typename StateOf, typename Strike>
-void runRechargeCycle(const std::vector<std::shared_ptr<BlockBase>>& record, const RechargeStates<State>& states,
-                      float recoverTime, float dTime, StateOf stateOf, Strike strike) {
-    // Copied: a strike may reach the record.
-    const auto elements = record;
-    for (const auto& block : elements) {
-        auto element = std::dynamic_pointer_cast<Kind>(block);
-        if (!element) continue;
-        State& state = stateOf(*element);
-        if (state == states.recovering) {
-            if (!element->decreaseCDTime(dTime)) {
-                element->ItemLevel(states.fullLevel);
-                state = states.idle;
-            }
-        } else if (state == states.waiting) {
-            if (!element->decreaseCDTime(dTime)) {
+    void update(float dTime) override {
+        // Copied: a strike may reach the record.
+        const auto elements = elementRecord(*level, Cycle::element);
+        for (const auto& block : elements) {
+            auto element = std::dynamic_pointer_cast<Kind>(block);
+            if (!element) continue;
+            auto& state = Cycle::stateOf(*element);
+            if (state == Cycle::recovering) {
+                if (!element->decreaseCDTime(dTime)) {
+                    element->ItemLevel(Cycle::fullLevel);
+                    state = Cycle::idle;
+                }
+            } else if (state == Cycle::waiting && !element->decreaseCDTime(dTime)) {
                 strike(element);
-                state = states.recovering;
-                element->CutDownTime = recoverTime;
+                state = Cycle::recovering;
+                element->CutDownTime = Cycle::recoverTime();
             }
         }
     }
-}
 
-template <typename Kind, typename State, typename StateOf>
-bool allIdle(const std::vector<std::shared_ptr<BlockBase>>& record, State idle, StateOf stateOf) {
-    for (const auto& block : record) {
-        auto* element = dynamic_cast<Kind*>(block.get());
-        if (element && stateOf(*element) != idle) return false;
+    bool handleComplete() override {
+        for (const auto& block : elementRecord(*level, Cycle::element)) {
+            auto* element = dynamic_cast<Kind*>(block.get());
+            if (element && Cycle::stateOf(*element) != Cycle::idle) return false;
+        }
+        return true;
     }
-    return true;
-}
+
+protected:
+    virtual void strike(const std::shared_ptr<Kind>& element) = 0;
+};
 
 }  // namespace MatchThree
