@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/ItemPiecesCreate.h"
+#include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

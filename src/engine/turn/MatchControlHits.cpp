@@ -13,6 +13,7 @@
 #include "engine/elements/ItemFly.h"
 #include "engine/elements/ItemJam.h"
 #include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
