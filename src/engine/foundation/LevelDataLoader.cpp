@@ -244,7 +244,7 @@ private:
         return code;
     }
 
-    // The cells a multi-cell element covers from its top-left cell, all of which must be on the board.
+    // A rectangle given by its top-left cell, all of which must lie on the board.
     void checkArea(int32_t column, int32_t row, int32_t width, int32_t height, const std::string& key) const {
         checkCell(column, row, key);
         checkCell(column + width - 1, row - height + 1, key);

@@ -227,6 +227,11 @@ TEST(ElementFactory, ColourDrawFollowsTheRowOfTheCurrentStep) {
         }
         EXPECT_TRUE(drewOther);
 
+        // Weights from a level file may add up past the range of a draw.
+        pool->colorProbabilityList = {{0, 2147483647, 2147483647}};
+        const int32_t huge = pool->randomGetPiecesType(true);
+        EXPECT_TRUE(huge == PiecesType_A || huge == PiecesType_B) << huge;
+
         // Without control the enabled colours are drawn, one draw each.
         pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_B, true);
         pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_E, true);
