@@ -4,6 +4,7 @@
 #include "engine/elements/controls/ItemFenceControl.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchEffectTimeline.h"
 #include "engine/turn/TaskControl.h"
 
 namespace MatchThree::ControlLinks {
@@ -37,8 +38,12 @@ ItemFenceControl* itemFenceControl() {
     return director ? director->getItemFenceControl().get() : nullptr;
 }
 
-void strikeMagicBoxTargets(const std::vector<std::pair<CoordinateInt, uint64_t>>& /*targets*/) {}
+void strikeMagicBoxTargets(const std::vector<std::pair<CoordinateInt, uint64_t>>& targets) {
+    if (MatchControl* control = matchControl()) MatchEffectTimeline(*control).eleStrikeMatch_MagicBox(targets);
+}
 
-void launchRocketShell(const std::shared_ptr<ItemRocketShell>& /*rocketShell*/) {}
+void launchRocketShell(const std::shared_ptr<ItemRocketShell>& rocketShell) {
+    if (MatchControl* control = matchControl()) MatchEffectTimeline(*control).eleStrikeMatch_RocketShell(rocketShell);
+}
 
 }  // namespace MatchThree::ControlLinks
