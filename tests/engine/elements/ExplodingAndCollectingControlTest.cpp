@@ -190,6 +190,15 @@ TEST_F(DrillTest, TheViewsStartSignalStartsTheStrikeEarlyAndOnce) {
     EXPECT_EQ(control.drillMatchDelayList.size(), 1u);
 }
 
+TEST_F(DrillTest, AWaitSetToZeroStillEndsWithoutTheView) {
+    ScopedSetting<float> wait(MatchConfig::Cof_Time_DrillWaitStrike, 0.0f);
+    DrillControl control(pool);
+    for (int i = 0; i < 2; ++i) control.completePiecesCollect(place(0, 0, PiecesType_B));
+    control.update(1.0f / 60.0f);
+    EXPECT_TRUE(control.waitStrikeDrillList.empty());
+    EXPECT_EQ(control.drillMatchDelayList.size(), 1u);
+}
+
 TEST_F(CollectorTest, APieceWantedByACurtainAndADrillLowersBothCounts) {
     board({"A", "A", "A", "A"});
     const auto curtain = addCurtain(*pool, 0, 3, PiecesType_C, 3);

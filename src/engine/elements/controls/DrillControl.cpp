@@ -50,16 +50,14 @@ void DrillControl::completePiecesCollectWithChain(MatchChain& chain) {
 void DrillControl::update(float dTime) {
     for (std::size_t i = 0; i < waitStrikeDrillList.size();) {
         auto& entry = waitStrikeDrillList[i];
-        // An entry already at 0 or below (a wait setting of 0) waits for the view's signal.
-        if (entry.remainTime > 0.0f) {
-            if (entry.remainTime - dTime <= 0.0f) {
-                const auto drill = entry.drill;
-                waitStrikeDrillList.erase(waitStrikeDrillList.begin() + static_cast<std::ptrdiff_t>(i));
-                drillStartStrike(drill);
-                continue;
-            }
-            entry.remainTime -= dTime;
+        // A wait set to 0 or less ends at once as well: without a view no start signal comes.
+        if (entry.remainTime - dTime <= 0.0f) {
+            const auto drill = entry.drill;
+            waitStrikeDrillList.erase(waitStrikeDrillList.begin() + static_cast<std::ptrdiff_t>(i));
+            drillStartStrike(drill);
+            continue;
         }
+        entry.remainTime -= dTime;
         ++i;
     }
 }

@@ -137,10 +137,11 @@ void FishControl::prepareForFind(const FishFlyInfo& fishFlyInfo, const std::vect
         static_cast<std::size_t>(MatchDataPool::TotalNumColumns) * static_cast<std::size_t>(MatchDataPool::TotalNumRows), 0);
 
     for (int32_t code : neverBeTargetPosList) {
+        if (code < 0) continue;
         int32_t column = 0;
         int32_t row = 0;
         MatchDataPool::getDecodeColumnRow(code, column, row);
-        if (code >= 0) excludeCell(column, row);
+        excludeCell(column, row);
     }
     for (const CoordinateInt& cell : excludePosList) excludeCell(cell.column, cell.row);
     if (fishFlyInfo.startColumn != -1 && fishFlyInfo.startRow != -1) excludeCell(fishFlyInfo.startColumn, fishFlyInfo.startRow);
