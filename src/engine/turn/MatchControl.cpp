@@ -451,8 +451,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     auto director = GameDirector::getInstanceIfExists();
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
-        const ChainPtr chainPtr = chains[index];
-        MatchChain& chain = *chainPtr;
+        MatchChain& chain = *chains[index];
         std::vector<CoordinateInt> cells;
         for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
         handleNormalMatchCreateJam(cells);

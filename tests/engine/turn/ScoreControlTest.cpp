@@ -72,11 +72,11 @@ TEST(CommonScoreControl, ChainScoreFollowsSizeCascadeAndSpecials) {
 
 TEST(CommonScoreControl, IceUnderAChainAddsItsScoreToTheSize) {
     ScoreFixture f;
-    MatchChain chain;
-    for (int32_t i = 0; i < 3; ++i) chain.addPieces(piecesAt(i, 4));
+    auto chain = std::make_shared<MatchChain>();
+    for (int32_t i = 0; i < 3; ++i) chain->addPieces(piecesAt(i, 4));
     std::vector<std::shared_ptr<ItemBase>> items{std::make_shared<ItemIceCake>(1), std::make_shared<ItemLamp>(1)};
     const int32_t ice = items[0]->MatchBaseScore;
-    f.score.normalMatchGetScore(2, chain, items);
+    f.score.normalMatchGetScore(2, *chain, items);
     EXPECT_EQ(f.total(), 2 * (30 + ice));
     // The popup stands on the highest, then leftmost piece.
     EXPECT_EQ(f.pool->scoreRecordList[0].column, 0);
