@@ -33,7 +33,12 @@ std::shared_ptr<Control> findControl(GameDirector& director) {
 
 TEST(ControlsInBattle, EachChocolateSpreadRaisesTheRemoveAllTarget) {
     onFreshThread([] {
-        GameDirector& director = startLevel(sampleLevel("chocolate.json"));
+        // The sample's chocolate, with the mission to clear all of it.
+        std::string text = sampleLevel("chocolate.json");
+        const std::string mission = "\"mission\": [11, 12]";
+        ASSERT_NE(text.find(mission), std::string::npos);
+        text.replace(text.find(mission), mission.size(), "\"mission\": [11, 999]");
+        GameDirector& director = startLevel(text);
         auto chocolate = findControl<ChocolateControl>(director);
         ASSERT_TRUE(chocolate);
         const int32_t before = *director.getMissionTarget().get(Mission_Chocolate);
