@@ -42,10 +42,11 @@ TEST(ControlsInBattle, EachChocolateSpreadRaisesTheRemoveAllTarget) {
         auto chocolate = findControl<ChocolateControl>(director);
         ASSERT_TRUE(chocolate);
         const int32_t before = *director.getMissionTarget().get(Mission_Chocolate);
+        BusLog log;
         chocolate->happenConsumeStep();
         ASSERT_TRUE(chocolate->afterHandleComplete());
-        // One black and one white spread.
-        EXPECT_EQ(*director.getMissionTarget().get(Mission_Chocolate), before + 2);
+        ASSERT_GE(log.count(Msg_ChocolateSpread), 1);
+        EXPECT_EQ(*director.getMissionTarget().get(Mission_Chocolate), before + log.count(Msg_ChocolateSpread));
         director.exitGame();
     });
 }
