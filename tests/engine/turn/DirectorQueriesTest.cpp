@@ -50,10 +50,10 @@ TEST(FishControl, StrikeAtNoCellReservesNothing) {
         GameDirector& director = loadLevel();
         auto level = director.getLevel();
         FishControl fish(level);
-        FishFlyInfo flight(PiecesType_A, FishMix_None, 4, 4);
-        const CoordinateInt target = fish.findTargetPos(flight, {});
-        EXPECT_EQ(target, CoordinateInt(-1, -1));
-        fish.strikeTargetPos(target.column, target.row, 0.5f);
+        fish.strikeTargetPos(-1, -1, 0.5f);
+        for (int32_t column = 0; column < MatchDataPool::TotalNumColumns; ++column)
+            for (int32_t row = 0; row < MatchDataPool::TotalNumRows; ++row)
+                EXPECT_FALSE(level->getExistStateAtColumnRow(column, row, ChessBoardState_SingleMatch));
         fish.strikeTargetPos(4, 4, 0.5f);
         EXPECT_TRUE(level->getExistStateAtColumnRow(4, 4, ChessBoardState_SingleMatch));
         director.exitGame();

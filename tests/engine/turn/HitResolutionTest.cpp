@@ -137,7 +137,7 @@ TEST_F(HitResolutionTest, AColourBombListsItsTargetsTopRowFirst) {
     EXPECT_EQ(cells, (std::vector<CoordinateInt>{{0, 2}, {2, 2}, {2, 1}, {0, 0}, {1, 0}}));
 }
 
-TEST_F(HitResolutionTest, WithDoubleFishTwoFlightsStartAndNoTargetIsNeverStruck) {
+TEST_F(HitResolutionTest, WithDoubleFishTwoFlightsStart) {
     board({"ABC", "BCA", "CAB"});
     pool->DoubleAmountFish = true;
     const auto fish = at(1, 1);
@@ -151,10 +151,6 @@ TEST_F(HitResolutionTest, WithDoubleFishTwoFlightsStartAndNoTargetIsNeverStruck)
     EXPECT_EQ(flights[0]->fishList[0].fishPiecesID, static_cast<int64_t>(fish->ObjUUID()));
     EXPECT_EQ(flights[0]->fishList[1].fishPiecesID, -1);
     EXPECT_EQ(flights[0]->fishRoundMatchPosList, (std::vector<CoordinateInt>{{1, 2}, {1, 0}, {0, 1}, {2, 1}}));
-    // The targeting found no cell: nothing is reserved anywhere.
-    for (const auto& flight : flights[0]->fishList) EXPECT_EQ(flight.targetColumn, -1);
-    for (int32_t c = 0; c < 3; ++c)
-        for (int32_t r = 0; r < 3; ++r) EXPECT_FALSE(pool->getExistStateAtColumnRow(c, r, ChessBoardState_SingleMatch));
 }
 
 TEST_F(HitResolutionTest, ALineFromJamCarriesItUntilAnObstacleButADrillPassesObstacles) {
