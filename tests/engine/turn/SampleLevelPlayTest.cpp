@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "LevelPlay.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/EffectMessages.h"
@@ -65,21 +66,6 @@ INSTANTIATE_TEST_SUITE_P(AllSamples, DropModelOneSampleLevel,
                              return std::get<0>(info.param) + "_seeds_" + std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
                          });
 
-// Records the prop effects of a run.
-class PropEffects : public MsgDispatchDelegate {
-public:
-    PropEffects() { MsgDispatch::getInstance().registMsgReceive(this); }
-    ~PropEffects() override { MsgDispatch::getInstance().removeMsgReceive(this); }
-    PropEffects(const PropEffects&) = delete;
-    PropEffects& operator=(const PropEffects&) = delete;
-
-    void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
-        if (msg == Msg_BombPropMatch) ++ways[MatchWay_BombProp];
-        if (msg == Msg_PiecesMatch) ++ways[std::static_pointer_cast<MsgPiecesMatch>(msgData)->matchWay];
-    }
-    std::map<MatchWayEnum, int> ways;
-};
-
 TEST(LevelPlayProps, EveryAimedPropFiresBeforeItsMoveAndTheLevelStillEnds) {
     onFreshThread([] {
         loadTuning(2);
@@ -88,12 +74,17 @@ TEST(LevelPlayProps, EveryAimedPropFiresBeforeItsMoveAndTheLevelStillEnds) {
             if (auto use = m3sim::parsePropUse(prop)) options.props.push_back(*use);
         }
         ASSERT_EQ(options.props.size(), 5u);
-        PropEffects effects;
+        BusLog bus;
         const auto result = m3sim::playLevel("plain", readFile(std::filesystem::path(M3_RES_DIR) / "levels" / "plain.json"), options);
         EXPECT_TRUE(result.gameOver);
         EXPECT_FALSE(result.stall);
+        std::map<MatchWayEnum, int> ways;
+        for (std::size_t i = 0; i < bus.types.size(); ++i) {
+            if (bus.types[i] == Msg_BombPropMatch) ++ways[MatchWay_BombProp];
+            if (bus.types[i] == Msg_PiecesMatch) ++ways[std::static_pointer_cast<MsgPiecesMatch>(bus.messages[i])->matchWay];
+        }
         for (auto way : {MatchWay_HammerProp, MatchWay_BombProp, MatchWay_LineProp, MatchWay_CrossProp})
-            EXPECT_GT(effects.ways[way], 0) << way;
+            EXPECT_GT(ways[way], 0) << way;
     });
 }
 
