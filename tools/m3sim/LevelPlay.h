@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "PropUse.h"
 
 namespace m3sim {
 
@@ -13,6 +16,8 @@ struct PlayOptions {
     uint64_t aiSeed = 1;
     // A move that takes longer than this many frames ends the run as a stall.
     int64_t maxFrames = 20000;
+    // Props used while the engine waits for their move.
+    std::vector<PropUse> props;
 };
 
 struct PlayResult {

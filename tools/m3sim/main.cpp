@@ -2,9 +2,12 @@
 //   m3sim --tuning FILE                       loads a tuning file and reports how many settings it read
 //   m3sim --check-level FILE [--tuning FILE]  loads a level and prints what it holds as one JSON object
 //   m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N] [--max-frames N]
+//              [--prop KIND:COLUMN,ROW[@MOVE]]...
 //                                             plays the level to game over, one JSON line per run; run i
 //                                             seeds the board stream with N + i and the move stream with
-//                                             the AI seed (default: the seed) + i
+//                                             the AI seed (default: the seed) + i; each --prop uses a prop
+//                                             (hammer, cross, bomb, row, column, random) on the cell before
+//                                             move MOVE (1 when left out)
 // A file that cannot be read or is malformed: "error: FILE: reason" on stderr, exit status 2.
 
 #include <cstdint>
@@ -28,7 +31,7 @@ int usage() {
     std::fputs("usage: m3sim --tuning FILE\n"
                "       m3sim --check-level FILE [--tuning FILE]\n"
                "       m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N]"
-               " [--max-frames N]\n",
+               " [--max-frames N] [--prop KIND:COLUMN,ROW[@MOVE]]...\n",
                stderr);
     return 2;
 }
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
             aiSeed = *number;
         else if (option == "--runs" && number)
             runs = *number;
+        else if (option == "--prop" && m3sim::parsePropUse(value))
+            options.props.push_back(*m3sim::parsePropUse(value));
         else if (option == "--max-frames" && number && *number > 0)
             options.maxFrames = static_cast<int64_t>(*number);
         else
