@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,10 +37,17 @@ std::vector<std::string> sampleLevels() {
     return names;
 }
 
+// The shipped tuning plays drop model 2 from its section A; its section B plays drop model 1 with
+// that model's per-step speeds.
 void loadTuning(int32_t dropModel) {
-    std::ifstream tuning(std::filesystem::path(M3_RES_DIR) / "json" / "MatchThreeConfig.yaml", std::ios::binary);
+    std::string text = readFile(std::filesystem::path(M3_RES_DIR) / "json" / "MatchThreeConfig.yaml");
+    if (dropModel == 1) {
+        const std::string modelA = "Option_GameModel: 1";
+        text.replace(text.find(modelA), modelA.size(), "Option_GameModel: 2");
+    }
+    std::istringstream tuning(text);
     MatchConfig::Cof_SetConfigData(tuning);
-    MatchConfig::Cof_DropModel = dropModel;
+    ASSERT_EQ(MatchConfig::Cof_DropModel, dropModel);
 }
 
 class DropModelOneSampleLevel : public ::testing::TestWithParam<std::tuple<std::string, uint64_t>> {};
