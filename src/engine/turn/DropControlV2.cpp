@@ -14,7 +14,6 @@
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/ElementMessages.h"
-#include "engine/turn/GameDirector.h"
 
 namespace MatchThree {
 
@@ -48,9 +47,6 @@ void DropControlV2::update(float dTime) {
     updateMovePosUnlock(dTime);
     updatePiecesMove(dTime);
     updateTransmitCopyPiecesMove();
-    if (auto director = GameDirector::getInstanceIfExists()) {
-        if (auto collect = director->getCollectPiecesControl()) collect->checkCollect();
-    }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
     resumePiecesMovedOverJust();
     checkPiecesOverMove(dTime);

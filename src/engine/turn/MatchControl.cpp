@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/elements/ItemBase.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
@@ -47,6 +49,7 @@ void forEachZoneCellColumnMajor(Visit visit) {
 
 MatchControl::MatchControl(std::shared_ptr<MatchDataPool> _level)
     : level(std::move(_level)),
+      fishControl(std::make_shared<FishControl>(level)),
       eliminateChainRoundControl(std::make_unique<EliminateChainRoundControl>(level)),
       eliminateEffectRoundControl(std::make_unique<EliminateEffectRoundControl>(level)) {
     s_MatchControl = this;
@@ -448,7 +451,8 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     auto director = GameDirector::getInstanceIfExists();
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
-        MatchChain& chain = *chains[index];
+        const ChainPtr chainPtr = chains[index];
+        MatchChain& chain = *chainPtr;
         std::vector<CoordinateInt> cells;
         for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
         handleNormalMatchCreateJam(cells);
@@ -458,6 +462,10 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         matchBonus += 1;
         chain.MatchBouns = matchBonus;
 
+        // Without the combine process the chosen piece is still spared by its own chain, so that
+        // it stays on the board to carry the special.
+        const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
+        if (spareForSpecial) combinePieces->BeInCombining = true;
         std::vector<CreateRoundMatch> roundMatches;
         std::vector<ItemPtr> scoredItems;
         for (const auto& p : chain.getPiecesList()) {
@@ -470,18 +478,19 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
                 roundMatches.emplace_back(cell.column, cell.row, type);
             if (hit) scoredItems.push_back(hit);
         }
+        if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
-            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
-            director->completeMatchCollectPiecesWithChain(chain);
-            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chain);
+            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);
+            director->completeMatchCollectPiecesWithChain(chainPtr);
+            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chainPtr);
         }
         if (combinePieces && effect != PiecesEffect_None) {
             combinePieces->changePiecesEffect(effect);
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, scoredItems);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chainPtr, scoredItems);
         eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
     }
 }

@@ -179,7 +179,6 @@ public:
     std::vector<ChainPtr> enableMatchChainList;
     std::vector<ChainPtr> threeMatchChainList;
     std::vector<ChainPtr> createEffectMatchChainList;
-    // Flying-fish targeting; none until the board-element targeting exists.
     std::shared_ptr<FishControl> fishControl;
     std::unique_ptr<EliminateChainRoundControl> eliminateChainRoundControl;
     std::unique_ptr<EliminateEffectRoundControl> eliminateEffectRoundControl;

@@ -115,10 +115,10 @@ TEST(SkillManager, CollectChargeCountsItsColourOnly) {
         for (int i = 0; i < 4; ++i) skills.completePiecesCollect(piecesOf(PiecesType_B));
         skills.completePiecesCollect(piecesOf(PiecesType_B, PiecesEffect_Gift));
         skills.completePiecesCollect(piecesOf(PiecesType_C));
-        MatchChain chain;
+        auto chain = std::make_shared<MatchChain>();
         auto resisted = piecesOf(PiecesType_B);
         resisted->ChainMatchBeResist = true;
-        chain.addPieces(resisted);
+        chain->addPieces(resisted);
         skills.completePiecesCollectWithChain(chain);
         EXPECT_EQ(bomb->HadCollectPiecesCount(), 4);
         EXPECT_FLOAT_EQ(bomb->getSkillProgress(), 0.6f);
