@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ControlTestSupport.h"
+#include "BattleTestSupport.h"
 #include "ElementTestSupport.h"
 #include "engine/TestSupport.h"
 #include "engine/elements/ItemBearBottomIce.h"
@@ -21,7 +21,7 @@
 #include "engine/elements/controls/CollectionCreatorControl.h"
 #include "engine/elements/controls/EggControl.h"
 #include "engine/elements/controls/OverSizeChessboardControl.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/messages/ElementMessages.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
+#include "BattleTestSupport.h"
 #include "engine/TestSupport.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"

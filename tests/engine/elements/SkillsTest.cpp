@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ControlTestSupport.h"
+#include "BattleTestSupport.h"
 #include "ElementTestSupport.h"
 #include "engine/TestSupport.h"
 #include "engine/elements/ItemEgg.h"
@@ -15,7 +15,7 @@
 #include "engine/elements/ItemLamp.h"
 #include "engine/elements/ItemMushroom.h"
 #include "engine/elements/ItemSnowCake.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/SkillManager.h"
 #include "engine/elements/skills/SkillHandlerAffectItem.h"
 #include "engine/elements/skills/SkillHandlerCreateEffect.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/elements/ItemBearBottomIce.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"

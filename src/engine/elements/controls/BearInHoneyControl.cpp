@@ -5,7 +5,7 @@
 #include "engine/elements/ItemBearInHoney.h"
 #include "engine/elements/ItemHoney.h"
 #include "engine/elements/controls/CollectedElement.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
@@ -67,7 +67,7 @@ bool BearInHoneyControl::couldHoldNewBear(const ItemHoney& honey) {
 void BearInHoneyControl::randomCreateHoneyBearWithCount(int32_t count) {
     for (int32_t made = 0; made < count; ++made) {
         const auto honeys = recordsOf<ItemHoney>(*level, Ele_Honey);
-        const int32_t index = rotatingScan(honeys, [this](const auto& honey) { return couldHoldNewBear(*honey); });
+        const int32_t index = rotatingScanOver(honeys, [this](const auto& honey) { return couldHoldNewBear(*honey); });
         if (index < 0) return;
         const auto& honey = honeys[static_cast<std::size_t>(index)];
         level->createElementAtColumnRow(honey->Column, honey->Row, Ele_BearInHoney, 1, 0, 0, 0, 0);

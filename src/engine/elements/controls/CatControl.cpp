@@ -5,7 +5,7 @@
 #include "engine/elements/ItemCat.h"
 #include "engine/elements/ItemCatNest.h"
 #include "engine/elements/controls/CollectedElement.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
@@ -83,7 +83,7 @@ void CatControl::bringBack(const std::shared_ptr<ItemCat>& cat) {
         }
         return;
     }
-    const int32_t index = rotatingScan(searchCatNestList, [this](const auto& nest) {
+    const int32_t index = rotatingScanOver(searchCatNestList, [this](const auto& nest) {
         return nest->isMatchRecoverStateNone() &&
                !level->getExistStateAtColumnRow(nest->Column, nest->Row, ChessBoardState_SingleMatch);
     });

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/ItemCollectionHole.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/foundation/MsgDispatch.h"

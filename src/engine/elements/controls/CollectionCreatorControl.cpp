@@ -2,7 +2,7 @@
 
 #include "engine/elements/ItemCollectionCreator.h"
 #include "engine/elements/controls/CustomMarkControl.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
@@ -31,7 +31,7 @@ void CollectionCreatorControl::checkCollectionCreate() {
             candidatesFound = true;
         }
         if (couldReplaceList.empty()) break;
-        const int32_t index = rotatingScan(couldReplaceList, [this](const CoordinateInt& cell) {
+        const int32_t index = rotatingScanOver(couldReplaceList, [this](const CoordinateInt& cell) {
             return !MatchDataPool::isContainCoordinate(hadSetReplaceList, cell);
         });
         if (index < 0) break;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/ItemEgg.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
@@ -31,7 +31,7 @@ bool EggControl::checkEggBrood() {
             candidatesFound = true;
         }
         for (int32_t turn = 0; turn < level->EggCreateNum && !couldReplaceList.empty(); ++turn) {
-            const int32_t index = rotatingScan(couldReplaceList, [this](const auto& pieces) {
+            const int32_t index = rotatingScanOver(couldReplaceList, [this](const auto& pieces) {
                 return std::find(hadSetReplaceList.begin(), hadSetReplaceList.end(), pieces) == hadSetReplaceList.end();
             });
             if (index < 0) continue;

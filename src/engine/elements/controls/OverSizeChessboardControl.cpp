@@ -1,7 +1,7 @@
 #include "engine/elements/controls/OverSizeChessboardControl.h"
 
 #include "engine/elements/ItemBase.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/ElementMessages.h"

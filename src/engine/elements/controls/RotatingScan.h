@@ -1,53 +1,44 @@
 #pragma once
-// The choices that element controls and level skills make among candidates, and the typed view
-// of an element record they walk. Every choice draws from the board random stream, so a battle
-// replayed with its seed chooses alike: the number and order of draws is part of each rule.
+// The two random choices the element controls share, both on the board stream so that a replayed
+// battle repeats them: the rotating scan over candidates and the weighted pick.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <optional>
 
 #include "engine/foundation/MatchDataPool.h"
 
 namespace MatchThree {
 
-// Rotating scan over n candidates: one draw s = RandomInt(0, n - 1), then the candidates s, s + 1,
-// ... modulo n, n in all; the first that passes is taken. Nothing is drawn when n is 0. Returns
-// the index taken, or -1.
+// Draws a start s (nothing when count is 0) and tries s, s + 1, ... modulo count, count candidates
+// in all; the index of the first that passes, or none.
 template <typename Test>
-int32_t rotatingScan(int32_t n, Test passes) {
-    if (n <= 0) return -1;
-    const int32_t start = MatchDataPool::RandomInt(0, n - 1);
-    for (int32_t step = 0; step < n; ++step) {
-        const int32_t index = (start + step) % n;
+std::optional<std::size_t> rotatingScan(std::size_t count, Test passes) {
+    if (count == 0) return std::nullopt;
+    const auto start = static_cast<std::size_t>(MatchDataPool::RandomInt(0, static_cast<int32_t>(count) - 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (start + i) % count;
         if (passes(index)) return index;
     }
-    return -1;
+    return std::nullopt;
 }
 
-template <typename T, typename Test>
-int32_t rotatingScan(const std::vector<T>& candidates, Test passes) {
-    return rotatingScan(static_cast<int32_t>(candidates.size()),
-                        [&](int32_t index) { return passes(candidates[static_cast<std::size_t>(index)]); });
-}
-
-// A copy of the record of a kind, typed; objects of another class are left out. Walking the
-// copy lets the walker take objects out of the live record as it goes.
-template <typename T>
-std::vector<std::shared_ptr<T>> recordsOf(MatchDataPool& level, MyElement type) {
-    std::vector<std::shared_ptr<T>> list;
-    if (const auto* records = level.getElementList(type)) {
-        list.reserve(records->size());
-        for (const auto& block : *records)
-            if (auto object = std::dynamic_pointer_cast<T>(block)) list.push_back(std::move(object));
+// One draw in 0 .. total - 1 over weighted entries (a negative weight counts as 0), walked in order: the first whose
+// weight is above what is left of the draw wins. Nothing is drawn and nothing wins for a total of 0.
+template <typename List, typename WeightOf>
+std::optional<std::size_t> weightedPick(const List& entries, WeightOf weightOf) {
+    auto weight = [&weightOf](const auto& entry) { return std::max<int64_t>(0, weightOf(entry)); };
+    int64_t total = 0;
+    for (const auto& entry : entries) total += weight(entry);
+    if (total <= 0) return std::nullopt;
+    int64_t left = MatchDataPool::RandomInt(0, static_cast<int32_t>(total - 1));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int64_t entryWeight = weight(entries[i]);
+        if (entryWeight > left) return i;
+        left -= entryWeight;
     }
-    return list;
-}
-
-// The cell stack of a board cell; null off the board.
-inline MatchItem* cellStackAt(MatchDataPool& level, int32_t column, int32_t row) {
-    if (!level._items.contains(column, row)) return nullptr;
-    return level._items(column, row).get();
+    return std::nullopt;
 }
 
 }  // namespace MatchThree

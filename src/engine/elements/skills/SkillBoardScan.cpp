@@ -1,6 +1,6 @@
 #include "engine/elements/skills/SkillBoardScan.h"
 
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/Pieces.h"
 
 namespace MatchThree {

@@ -7,7 +7,7 @@
 #include "engine/elements/ItemHardStone.h"
 #include "engine/elements/ItemLamp.h"
 #include "engine/elements/ItemMushroom.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
@@ -22,14 +22,14 @@ namespace {
 template <typename Kind, typename Test>
 std::shared_ptr<Kind> chooseRecorded(MatchDataPool& level, MyElement kind, Test passes) {
     const auto records = recordsOf<Kind>(level, kind);
-    const int32_t index = rotatingScan(records, passes);
+    const int32_t index = rotatingScanOver(records, passes);
     return index < 0 ? nullptr : records[static_cast<std::size_t>(index)];
 }
 
 // A chooser over a list built once per launch: the chosen entry is used up.
 template <typename Entry>
 std::shared_ptr<Entry> takeFromList(std::vector<std::shared_ptr<Entry>>& forChoiceList) {
-    const int32_t index = rotatingScan(forChoiceList, [](const auto& entry) { return entry != nullptr; });
+    const int32_t index = rotatingScanOver(forChoiceList, [](const auto& entry) { return entry != nullptr; });
     return index < 0 ? nullptr : std::exchange(forChoiceList[static_cast<std::size_t>(index)], nullptr);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
@@ -20,7 +20,7 @@ void markUsed(std::shared_ptr<Pieces>& pieces) { pieces.reset(); }
 
 template <typename Entry>
 int32_t scanUsable(const std::vector<Entry>& list) {
-    return rotatingScan(list, [](const Entry& entry) { return isUsable(entry); });
+    return rotatingScanOver(list, [](const Entry& entry) { return isUsable(entry); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/elements/skills/SkillHandlerCreateEffect.h"
 
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/skills/SkillBoardScan.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

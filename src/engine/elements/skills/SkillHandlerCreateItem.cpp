@@ -8,7 +8,7 @@
 #include "engine/elements/ItemIceBrick.h"
 #include "engine/elements/ItemSnowCake.h"
 #include "engine/elements/ItemVine.h"
-#include "engine/elements/controls/RotatingScan.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/skills/SkillBoardScan.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -69,7 +69,7 @@ void createOnTiers(MatchDataPool& level, const CreateRule& rule, int32_t maxCoun
 // The rotating scan of a raising skill: the first candidate not chosen yet, now marked chosen.
 template <typename Kind>
 std::shared_ptr<Kind> takeUnchosen(std::vector<std::shared_ptr<Kind>>& candidates) {
-    const int32_t index = rotatingScan(candidates, [](const auto& candidate) { return candidate != nullptr; });
+    const int32_t index = rotatingScanOver(candidates, [](const auto& candidate) { return candidate != nullptr; });
     if (index < 0) return nullptr;
     return std::exchange(candidates[static_cast<std::size_t>(index)], nullptr);
 }
