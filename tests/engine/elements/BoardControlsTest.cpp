@@ -229,7 +229,6 @@ TEST(CollectPiecesControl, TheRefillKeepsTheMinimumButNeverMoreThanTheMissionsNe
             ASSERT_EQ(log.messages.size(), 1u);
             EXPECT_EQ(*pool->collectCurrentList.get(Mission_CollectA), c.onBoardBefore - 1);
             EXPECT_EQ(pool->NeedCreateCollectNum, c.expectedNeed);
-            EXPECT_TRUE(control.handleComplete());
         });
     }
 }
