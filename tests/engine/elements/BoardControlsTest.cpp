@@ -326,3 +326,18 @@ TEST(OverSizeChessboardControl, ACollectableOnlyInTheCurrentWindowHoldsTheZone) 
         EXPECT_FALSE(control->isCurrentMissionComplete());
     });
 }
+
+TEST(BearInHoneyControl, TheClearingStrokeHitsIdleHoneyAndIgnoresHoneyThatRefuses) {
+    onFreshThread([] {
+        Battle battle(levelText(9, 9, {{{2, 4}, {Ele_Honey, 2}}, {{5, 4}, {Ele_Honey, 1}}}));
+        auto control = battle.control<BearInHoneyControl>();
+        const auto locked = battle.pool->_items(5, 4)->getTopOrderItem();
+        const auto idle = battle.pool->_items(2, 4)->getTopOrderItem();
+        locked->increaseBeMatchLock();
+        EXPECT_TRUE(control->strikeHoneyAutoMatch());
+        EXPECT_EQ(idle->ItemLevel(), 0) << "an automatic hit takes every level of a top element";
+        EXPECT_EQ(locked->ItemLevel(), 1);
+        // Only the locked honey is left idle: the stroke strikes nothing and the turn need not wait.
+        EXPECT_FALSE(control->strikeHoneyAutoMatch());
+    });
+}

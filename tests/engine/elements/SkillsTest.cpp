@@ -359,13 +359,15 @@ TEST(SkillHandlers, JamWipeOffWithoutAnyQualifyingBlockDrawsNothing) {
 TEST(SkillHandlers, CollectableSwapMovesUpItsFallPath) {
     struct Case {
         int32_t distance;
+        int32_t maxAffectCount;
         std::size_t swaps;
     };
-    for (const Case& c : {Case{0, 0}, Case{2, 1}}) {
+    // Distance 0 names the collectable itself; a count below 0 allows no swap (and ends).
+    for (const Case& c : {Case{0, 1, 0}, Case{2, 1, 1}, Case{2, -1, 0}}) {
         onFreshThread([&] {
             auto pool = boardOf({"ABC", "BCA", "xxx"});
             pool->setTotalMoveLine();
-            SkillHandlerSwapCollection swap(pool, 0, 1, c.distance);
+            SkillHandlerSwapCollection swap(pool, 0, c.maxAffectCount, c.distance);
             MessageLog log({Msg_SkillCollectionSwap});
             float needTime = 0.0f;
             swap.skillHandle(needTime);
