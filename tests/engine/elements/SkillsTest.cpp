@@ -8,7 +8,9 @@
 #include "BattleTestSupport.h"
 #include "ElementTestSupport.h"
 #include "engine/TestSupport.h"
+#include "engine/elements/ItemColourStone.h"
 #include "engine/elements/ItemEgg.h"
+#include "engine/elements/ItemHoney.h"
 #include "engine/elements/ItemFence.h"
 #include "engine/elements/ItemHardStone.h"
 #include "engine/elements/ItemJam.h"
@@ -411,5 +413,51 @@ TEST(SkillHandlers, SpecialSkillsUseTheFixedCellsFirstThenTheirColour) {
         EXPECT_EQ(made[0]->Row, 5);
         EXPECT_EQ(made[0]->EffectType(), PiecesEffect_Color);
         EXPECT_EQ(made[0]->PiecesType, PiecesType_None);
+    });
+}
+
+TEST(SkillHandlers, VineColourStoneAndHoneyTakeTheirCells) {
+    onFreshThread([] {
+        ScopedSetting<int32_t> keepColour(MatchConfig::Cof_EffectWithColor, 1);
+        auto pool = boardOf({"Ca.", "...", "..."});
+        float needTime = 0.0f;
+        MessageLog log({Msg_SkillVineHandle, Msg_SkillColourStoneCreatedHandle, Msg_SkillHoneyUpgradeHandle});
+
+        SkillHandlerColourStone(pool, 0, 5).skillHandle(needTime);
+        const auto stones = std::dynamic_pointer_cast<MsgSkillColourStoneCreate>(log.messages.back());
+        ASSERT_EQ(stones->createdColourStoneList.size(), 1u) << "never the bomb";
+        EXPECT_EQ(stones->createdColourStoneList[0]->Column, 0);
+        EXPECT_EQ(pool->_items(0, 2)->getFixedTypeItem(Ele_ColourStone), stones->createdColourStoneList[0]);
+        EXPECT_FALSE(pool->getPiecesWithPos(0, 2));
+
+        SkillHandlerVine(pool, 0, 5).skillHandle(needTime);
+        const auto vines = std::dynamic_pointer_cast<MsgSkillVineHandle>(log.messages.back());
+        ASSERT_EQ(vines->createdVineList.size(), 1u) << "only the bomb is left to cover";
+        EXPECT_TRUE(pool->getPiecesWithPos(1, 2)) << "the vine leaves the piece in place";
+
+        SkillHandlerHoney(pool, 0, 2, 7).skillHandle(needTime);
+        const auto honey = std::dynamic_pointer_cast<MsgSkillHoneyUpgrade>(log.messages.back());
+        ASSERT_EQ(honey->upgradeHoneyList.size(), 2u);
+        for (const auto& created : honey->upgradeHoneyList) {
+            EXPECT_EQ(created->ItemLevel(), 5);
+            EXPECT_FALSE(pool->getPiecesWithPos(created->Column, created->Row)) << "empty cells first";
+        }
+    });
+}
+
+TEST(SkillManager, TheDirectorAddsSkillsThatNeedANumberOnlyWithOne) {
+    onFreshThread([] {
+        Battle battle(levelText(9, 9, {}));
+        auto skills = battle.control<SkillManager>();
+        ASSERT_TRUE(skills);
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {});
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {"two"});
+        EXPECT_TRUE(skills->skillHandlerList.empty());
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {"4"});
+        battle.director->increaseSkill(SkillType_Create_FishEffect, PiecesType_C, 6, {});
+        ASSERT_EQ(skills->skillHandlerList.size(), 2u);
+        EXPECT_EQ(dynamic_cast<SkillHandlerSnow&>(*skills->skillHandlerList[0]).maxUpgradeLevel, 4);
+        EXPECT_EQ(skills->skillHandlerList[1]->FixedCollectPiecesType(), PiecesType_C);
+        EXPECT_EQ(battle.director->getSkillID(), SkillType_Create_FishEffect);
     });
 }
