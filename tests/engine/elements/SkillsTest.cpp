@@ -121,7 +121,7 @@ TEST(SkillManager, CollectChargeCountsItsColourOnly) {
         auto resisted = piecesOf(PiecesType_B);
         resisted->ChainMatchBeResist = true;
         chain->addPieces(resisted);
-        skills.completePiecesCollectWithChain(chain);
+        skills.completePiecesCollectWithChain(*chain);
         EXPECT_EQ(bomb->HadCollectPiecesCount(), 4);
         EXPECT_FLOAT_EQ(bomb->getSkillProgress(), 0.6f);
         EXPECT_EQ(skills.getPiecesCollectCount(), 0) << "the first handler is move-charged";
