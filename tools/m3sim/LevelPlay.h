@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PropUse.h"
+#include "LevelAids.h"
 
 namespace m3sim {
 
@@ -14,6 +15,9 @@ struct PlayOptions {
     uint64_t seed = 1;
     bool fixedSeed = false;
     uint64_t aiSeed = 1;
+    // Level skills and profit items handed to the level before play.
+    std::vector<SkillAid> skills;
+    std::vector<ProfitAid> profits;
     // A move that takes longer than this many frames ends the run as a stall.
     int64_t maxFrames = 20000;
     // Props used while the engine waits for their move.

@@ -8,6 +8,8 @@
 //                                             the AI seed (default: the seed) + i; each --prop uses a prop
 //                                             (hammer, cross, bomb, row, column, random) on the cell before
 //                                             move MOVE (1 when left out)
+//     [--skill TYPE[:A,B[,C]]]...             adds a level skill before play (LevelAids.h gives the numbers)
+//     [--profit ITEM:COUNT[@TURN]]...          hands a profit item to the level before play
 // A file that cannot be read or is malformed: "error: FILE: reason" on stderr, exit status 2.
 
 #include <cstdint>
@@ -31,7 +33,8 @@ int usage() {
     std::fputs("usage: m3sim --tuning FILE\n"
                "       m3sim --check-level FILE [--tuning FILE]\n"
                "       m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N]"
-               " [--max-frames N] [--prop KIND:COLUMN,ROW[@MOVE]]...\n",
+               " [--max-frames N] [--prop KIND:COLUMN,ROW[@MOVE]]...\n"
+               "             [--skill TYPE[:A,B[,C]]]... [--profit ITEM:COUNT[@TURN]]...\n",
                stderr);
     return 2;
 }
@@ -105,6 +108,10 @@ int main(int argc, char** argv) {
             options.props.push_back(*m3sim::parsePropUse(value));
         else if (option == "--max-frames" && number && *number > 0)
             options.maxFrames = static_cast<int64_t>(*number);
+        else if (const auto skill = option == "--skill" ? m3sim::parseSkillAid(value) : std::nullopt)
+            options.skills.push_back(*skill);
+        else if (const auto profit = option == "--profit" ? m3sim::parseProfitAid(value) : std::nullopt)
+            options.profits.push_back(*profit);
         else
             return usage();
     }

@@ -121,7 +121,8 @@ public:
     void operatePiecesStrikeMatch(bool forceSwap);
     void useShuffleItem();
     int32_t getCouldChangeToEffectPiecesCount() const;
-    bool randomChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList);
+    // Takes what it placed off the list's entries; what is left stays for a later call.
+    bool randomChangeToEffectPieces(EffectCountList& tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList);
     bool fixedPosChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& fixedPosList);
     void useDoubleFishProp();
     // Props aimed at the board (GameDirectorProps.cpp): refused outside the wait for a swap.
