@@ -1,0 +1,14 @@
+#pragma once
+// Marshmallow that spreads at the end of a turn.
+// Until its turn rules are built it keeps the contract's default answers.
+
+#include "engine/elements/controls/ElementControlBase.h"
+
+namespace MatchThree {
+
+class MarshmallowControl : public ElementControlBase {
+public:
+    using ElementControlBase::ElementControlBase;
+};
+
+}  // namespace MatchThree

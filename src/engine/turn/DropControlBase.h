@@ -1,0 +1,53 @@
+#pragma once
+// What both drop models share: how many special drop kinds the refill still owes the board, and
+// what a spawner creates when it drops a new piece.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/elements/ElementEnums.h"
+#include "engine/foundation/BaseControl.h"
+#include "engine/foundation/BoardEnums.h"
+#include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/OrderedMap.h"
+
+namespace MatchThree {
+
+class ItemPiecesCreate;
+class MatchDataPool;
+class Pieces;
+
+class DropControlBase : public BaseControl {
+public:
+    explicit DropControlBase(std::shared_ptr<MatchDataPool> level);
+
+    void initData() override;
+
+    virtual void piecesStartingMove(const std::shared_ptr<Pieces>& /*pieces*/, const CoordinateInt& /*moveDirection*/) {}
+    virtual void piecesIntoDropping(const std::shared_ptr<Pieces>& /*pieces*/, DropType /*dropType*/, bool /*transDrop*/,
+                                    bool /*checkFollowBefore*/) {}
+
+    void updateRemainDropNum();
+    int32_t calculateRemainDropNum(DropElementTypeEnum dropType, MyElement elementType) const;
+    int32_t getRemainDropNum(DropElementTypeEnum dropType) const;
+    void decreaseRemainDropNum(DropElementTypeEnum dropType);
+    bool checkCreateElement(ItemPiecesCreate& itemDrop, DropElementTypeEnum dropType, int32_t& createLevel);
+    bool getCreateElementLevel(int32_t posEncode, DropElementTypeEnum dropType, int32_t& createLevel) const;
+    int32_t getCreateElementInterval(ItemPiecesCreate& itemDrop, DropElementTypeEnum dropType) const;
+    bool isDropElementHadToMax(const ItemPiecesCreate& itemDrop, DropElementTypeEnum dropType) const;
+    // Creates one piece at each spawner, serving them in random order.
+    void piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList);
+
+    std::shared_ptr<MatchDataPool> _level;
+    int32_t DropVersionCode = 1;
+    float moveOverWaitTime = 0.0f;
+    OrderedMap<DropElementTypeEnum, int32_t> remainDropCreateElementNum;
+    std::vector<DropElementTypeEnum> existDropInfoElementList;
+    std::vector<DropElementTypeEnum> recordCreatedDropElement;
+
+private:
+    void createOnePieces(ItemPiecesCreate& spawner);
+};
+
+}  // namespace MatchThree

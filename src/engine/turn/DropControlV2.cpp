@@ -1,0 +1,410 @@
+#include "engine/turn/DropControlV2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/elements/ItemFly.h"
+#include "engine/elements/ItemIceBox.h"
+#include "engine/elements/ItemPiecesCreate.h"
+#include "engine/elements/ItemTransmit.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MatchDefine.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/ObjectCache.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/ElementMessages.h"
+
+namespace MatchThree {
+
+namespace {
+
+using PiecesPtr = std::shared_ptr<Pieces>;
+
+constexpr float kDiagonalFactor = 1.4142135f;
+// A cell lock ends once its time is at or below this.
+constexpr float kLockEndTime = 0.005f;
+
+bool inMatchState(const BlockBase& block) { return block.MatchState != MatchState_None; }
+
+template <typename Item>
+std::shared_ptr<Item> layerItemOf(const MatchDataPool& level, int32_t column, int32_t row, MyElement type) {
+    const auto& cell = level._items(column, row);
+    return cell ? std::dynamic_pointer_cast<Item>(cell->getFixedTypeItem(type)) : nullptr;
+}
+
+}  // namespace
+
+DropControlV2::DropControlV2(std::shared_ptr<MatchDataPool> level) : DropControlBase(std::move(level)) { DropVersionCode = 2; }
+
+DropControlV2::~DropControlV2() { _level.reset(); }
+
+void DropControlV2::initData() { DropControlBase::initData(); }
+
+// ---------------------------------------------------------------- one step
+
+void DropControlV2::update(float dTime) {
+    updateMovePosUnlock(dTime);
+    updatePiecesMove(dTime);
+    updateTransmitCopyPiecesMove();
+    if (!_level->isGlobalDropLocked()) checkPiecesMove();
+    resumePiecesMovedOverJust();
+    checkPiecesOverMove(dTime);
+}
+
+bool DropControlV2::handleComplete() {
+    if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
+    if (moveOverWaitTime > 0.001f) return false;
+    for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
+        for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
+            const auto pieces = _level->getPiecesWithPos(c, r);
+            if (pieces && pieces->DropState != DropState_None) return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- cell locks
+
+void DropControlV2::updateMovePosUnlock(float dTime) {
+    std::erase_if(movePosLockList, [&](LockPosTime& lock) {
+        lock.time -= dTime;
+        if (lock.time > kLockEndTime) return false;
+        _level->decreaseStateAtColumnRow(lock.pos.column, lock.pos.row, ChessBoardState_ForbidFill);
+        return true;
+    });
+}
+
+void DropControlV2::increaseMovePosLock(const CoordinateInt& lockPos) {
+    movePosLockList.emplace_back(lockPos, MoveLockTime);
+    _level->increaseStateAtColumnRow(lockPos.column, lockPos.row, ChessBoardState_ForbidFill);
+}
+
+// ---------------------------------------------------------------- motion
+
+void DropControlV2::updatePiecesMove(float dTime) {
+    for (const auto& pieces : recordMovingList) {
+        if (inMatchState(*pieces)) {
+            if (pieces->DropState == DropState_Dropping) pieces->DropState = DropState_None;
+            continue;
+        }
+        if (pieces->DropState != DropState_Dropping) continue;
+        if (pieces->MoveSpeed < MatchConfig::Cof_VerticalDropMaxSpeed)
+            pieces->MoveSpeed = std::min(pieces->MoveSpeed + MatchConfig::Cof_VerticalDropSpeedUp * dTime,
+                                         MatchConfig::Cof_VerticalDropMaxSpeed);
+        float moveDis = pieces->MoveSpeed * dTime;
+        const CoordinateInt& direction = pieces->MoveDirection;
+        if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
+        pieces->CurrentPos.x += moveDis * static_cast<float>(direction.column);
+        pieces->CurrentPos.y += moveDis * static_cast<float>(direction.row);
+        checkMovingPiecesArriveTargetPos(*pieces, moveDis);
+    }
+}
+
+void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
+    if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
+    const MatchVec2 target = _level->pointForColumnRow(pieces.Column, pieces.Row);
+    const float tolerance = 0.4f * moveDis;
+    const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
+        if (direction > 0) return at >= goal || goal - at <= tolerance;
+        if (direction < 0) return at <= goal || at - goal <= tolerance;
+        return false;
+    };
+    if (arrivedAlong(pieces.MoveDirection.column, pieces.CurrentPos.x, target.x) ||
+        arrivedAlong(pieces.MoveDirection.row, pieces.CurrentPos.y, target.y)) {
+        pieces.ArriveTargetPos = true;
+        pieces.CurrentPos = target;
+    }
+}
+
+// ---------------------------------------------------------------- portal copies
+
+void DropControlV2::piecesIntoTransmit(const PiecesPtr& transPieces) {
+    const auto& exitTile = _level->_tiles(transPieces->Column, transPieces->Row);
+    if (!exitTile || !exitTile->ExistTransmitOut) return;
+    const CoordinateInt entrance = exitTile->PartnerTransmitInPos;
+    if (!_level->isValidColumnRow(entrance.column, entrance.row)) return;
+    const CoordinateInt entranceDirection = _level->getMoveDirection(entrance.column, entrance.row);
+
+    auto copy = std::make_shared<Pieces>();
+    copy->MirroringPieces = transPieces;
+    copy->Column = entrance.column + entranceDirection.column;
+    copy->Row = entrance.row + entranceDirection.row;
+    copy->CurrentPos = _level->pointForColumnRow(entrance.column, entrance.row);
+    copy->PiecesType = transPieces->PiecesType;
+    copy->changePiecesEffect(transPieces->getEffectType());
+    copy->changePiecesLevel(transPieces->ItemLevel());
+    copy->DropState = transPieces->DropState;
+    copy->MoveDirection = entranceDirection;
+    _level->transmitCopyList.push_back(copy);
+
+    const auto& entranceCell = _level->_items(entrance.column, entrance.row);
+    const auto top = entranceCell ? entranceCell->getTopOrderItem() : nullptr;
+    if (!top || !top->isAttachPieces() || inMatchState(*top)) return;
+    std::shared_ptr<ItemBase> itemCopy;
+    if (const auto fly = std::dynamic_pointer_cast<ItemFly>(top); fly && fly->AttachPieces == transPieces) {
+        auto flyCopy = std::make_shared<ItemFly>(fly->ItemLevel());
+        flyCopy->AttachPieces = copy;
+        itemCopy = flyCopy;
+    } else if (const auto iceBox = std::dynamic_pointer_cast<ItemIceBox>(top); iceBox && iceBox->AttachPieces == transPieces) {
+        auto iceBoxCopy = std::make_shared<ItemIceBox>(iceBox->ItemLevel());
+        iceBoxCopy->AttachPieces = copy;
+        itemCopy = iceBoxCopy;
+    }
+    if (!itemCopy) return;
+    itemCopy->Column = copy->Column;
+    itemCopy->Row = copy->Row;
+    itemCopy->CurrentPos = copy->CurrentPos;
+    _level->transmitCopyList.push_back(itemCopy);
+}
+
+void DropControlV2::updateTransmitCopyPiecesMove() {
+    auto& copies = _level->transmitCopyList;
+    std::vector<std::shared_ptr<BlockBase>> ended;
+    for (const auto& block : copies) {
+        const auto copy = std::dynamic_pointer_cast<Pieces>(block);
+        if (!copy) continue;
+        const PiecesPtr& mirrored = copy->MirroringPieces;
+        if (!mirrored || inMatchState(*mirrored) || mirrored->DropState != DropState_Dropping || mirrored->ArriveTargetPos) {
+            ended.push_back(block);
+            for (const auto& other : copies) {
+                const auto fly = std::dynamic_pointer_cast<ItemFly>(other);
+                const auto iceBox = std::dynamic_pointer_cast<ItemIceBox>(other);
+                if ((fly && fly->AttachPieces == copy) || (iceBox && iceBox->AttachPieces == copy)) ended.push_back(other);
+            }
+            continue;
+        }
+        const MatchVec2 target = _level->pointForColumnRow(mirrored->Column, mirrored->Row);
+        const float dx = target.x - mirrored->CurrentPos.x;
+        const float dy = target.y - mirrored->CurrentPos.y;
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        const MatchVec2 copyTarget = _level->pointForColumnRow(copy->Column, copy->Row);
+        copy->CurrentPos.x = copyTarget.x - dist * static_cast<float>(copy->MoveDirection.column);
+        copy->CurrentPos.y = copyTarget.y - dist * static_cast<float>(copy->MoveDirection.row);
+    }
+    for (const auto& block : ended) {
+        const auto it = std::find(copies.begin(), copies.end(), block);
+        if (it == copies.end()) continue;
+        MsgDispatch::getInstance().postMsg(Msg_TransmitOver, std::make_shared<MsgBase>(Msg_TransmitOver, block->ObjUUID()));
+        copies.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------- starting moves
+
+bool DropControlV2::mayMoveOn(const Pieces& pieces) {
+    return pieces.DropState == DropState_Dropping && pieces.ArriveTargetPos && !pieces.isMoveLocked();
+}
+
+void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateInt& from, const CoordinateInt& to) {
+    _level->_chessBoard(from.column, from.row).reset();
+    _level->_chessBoard(to.column, to.row) = pieces;
+    pieces->Column = to.column;
+    pieces->Row = to.row;
+}
+
+void DropControlV2::checkPiecesMove() {
+    std::vector<CoordinateInt> sources;
+    for (const auto& line : _level->totalMoveLineList) {
+        for (const CoordinateInt& cell : line) {
+            if (!isNeedFillColumnRow(cell.column, cell.row)) continue;
+            _level->findSourceColumnRow(cell.column, cell.row, sources);
+            if (sources.empty()) continue;
+            const auto count = static_cast<int32_t>(sources.size());
+            const int32_t start = MatchDataPool::RandomInt(0, count - 1);
+            const CoordinateInt* taken = nullptr;
+            for (int32_t k = 0; k < count; ++k) {
+                const CoordinateInt& candidate = sources[static_cast<std::size_t>((start + k) % count)];
+                if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
+                    taken = &candidate;
+                    break;
+                }
+            }
+            if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row))
+                continue;
+            const CoordinateInt source = *taken;
+            const PiecesPtr pieces = _level->getPiecesWithPos(source.column, source.row);
+            if (!pieces) continue;
+            const bool starts = piecesCouldDropDown(pieces);
+            if (!starts && !mayMoveOn(*pieces)) continue;
+            movePiecesInGrid(pieces, source, cell);
+
+            const auto& sourceTile = _level->_tiles(source.column, source.row);
+            const auto& targetTile = _level->_tiles(cell.column, cell.row);
+            const bool portal = sourceTile && targetTile && sourceTile->ExistTransmitIn && targetTile->ExistTransmitOut;
+            CoordinateInt direction = _level->getMoveDirection(source.column, source.row);
+            if (portal) {
+                direction = targetTile->TileDirection;
+                pieces->CurrentPos = _level->pointForColumnRow(cell.column - direction.column, cell.row - direction.row);
+            }
+            if (starts) {
+                piecesStartingMove(pieces, direction);
+                increaseMovePosLock(source);
+            } else {
+                pieces->ArriveTargetPos = false;
+                pieces->MoveDirection = direction;
+            }
+            if (portal) {
+                piecesIntoTransmit(pieces);
+                MsgDispatch::getInstance().postMsg(
+                    Msg_TransmitStart,
+                    std::make_shared<MsgTransmitStart>(layerItemOf<ItemTransmit>(*_level, source.column, source.row, Ele_Transmit_In),
+                                                       layerItemOf<ItemTransmit>(*_level, cell.column, cell.row, Ele_Transmit_Out)));
+            }
+        }
+    }
+    checkPiecesCreate();
+
+    const auto lineCount = static_cast<int32_t>(_level->totalMoveLineList.size());
+    if (lineCount == 0) return;
+    const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
+    for (int32_t visited = 0; visited < lineCount; ++visited) {
+        const auto& line = _level->totalMoveLineList[static_cast<std::size_t>((firstLine + visited) % lineCount)];
+        int32_t startIdx = 0;
+        for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
+            const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
+            const bool holdsPieces = _level->getPiecesWithPos(cell.column, cell.row) != nullptr;
+            if (!isCouldPassPieces(cell.column, cell.row)) {
+                checkPiecesSlatMove(line, startIdx, i - 1);
+                startIdx = i + 1;
+            } else if (_level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
+                checkPiecesSlatMove(line, startIdx, i - 1);
+                startIdx = holdsPieces ? i + 1 : i;
+            } else {
+                const auto& items = _level->_items(cell.column, cell.row);
+                if (holdsPieces || _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill) ||
+                    (items && items->isHavePiecesCreate()))
+                    startIdx = i + 1;
+            }
+            if (_level->isStartPosInMoveLine(cell.column, cell.row)) {
+                checkPiecesSlatMove(line, startIdx, i);
+                break;
+            }
+        }
+    }
+}
+
+void DropControlV2::checkPiecesCreate() {
+    const auto* spawners = _level->getElementList(Ele_PiecesCreate);
+    if (!spawners) return;
+    std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
+    std::vector<CoordinateInt> sources;
+    for (const auto& block : *spawners) {
+        auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
+        if (!spawner || !isNeedFillColumnRow(spawner->Column, spawner->Row)) continue;
+        _level->findSourceColumnRow(spawner->Column, spawner->Row, sources);
+        const bool fed = std::any_of(sources.begin(), sources.end(),
+                                     [&](const CoordinateInt& s) { return isCouldPassPieces(s.column, s.row); });
+        if (!fed) creating.push_back(std::move(spawner));
+    }
+    if (!creating.empty()) piecesCreateNew(std::move(creating));
+}
+
+void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePosList, int32_t startIdx, int32_t endIdx) {
+    if (endIdx < startIdx || endIdx < 0) return;
+    for (int32_t k = endIdx; k >= startIdx; --k) {
+        const CoordinateInt cell = linePosList[static_cast<std::size_t>(k)];
+        const CoordinateInt cellDirection = _level->getMoveDirection(cell.column, cell.row);
+        for (const CoordinateInt& d : MatchDataPool::GetRandomList(MatchDefine::FourSlatDirectionList)) {
+            const CoordinateInt n(cell.column + d.column, cell.row + d.row);
+            if (!_level->isValidColumnRow(n.column, n.row) || !_level->_tiles(n.column, n.row)) continue;
+            const CoordinateInt nd = _level->getMoveDirection(n.column, n.row);
+            if (nd.column == -cellDirection.column && nd.row == -cellDirection.row) continue;
+            if (d.column * nd.column + d.row * nd.row != -1) continue;
+            if (_level->ExistFenceThisRound) {
+                const bool throughRowCorner = _level->checkItemFenceExist(n.column, n.row, CoordinateInt(-d.column, 0)) ||
+                                              _level->checkItemFenceExist(cell.column, cell.row, CoordinateInt(0, d.row));
+                const bool throughColumnCorner = _level->checkItemFenceExist(n.column, n.row, CoordinateInt(0, -d.row)) ||
+                                                 _level->checkItemFenceExist(cell.column, cell.row, CoordinateInt(d.column, 0));
+                if (throughRowCorner && throughColumnCorner) continue;
+            }
+            const PiecesPtr pieces = _level->getPiecesWithPos(n.column, n.row);
+            if (!pieces) continue;
+            const bool starts = piecesCouldDropDown(pieces);
+            if (!starts && !mayMoveOn(*pieces)) continue;
+            movePiecesInGrid(pieces, n, cell);
+            const CoordinateInt direction(-d.column, -d.row);
+            if (starts) {
+                piecesStartingMove(pieces, direction);
+                increaseMovePosLock(n);
+            } else {
+                pieces->ArriveTargetPos = false;
+                pieces->MoveDirection = direction;
+            }
+            return;
+        }
+    }
+}
+
+void DropControlV2::piecesStartingMove(const PiecesPtr& pieces, const CoordinateInt& moveDirection) {
+    pieces->DropState = DropState_Dropping;
+    pieces->MoveDirection = moveDirection;
+    pieces->MoveSpeed = MatchConfig::Cof_VerticalDropSpeedStart;
+    recordMovingList.push_back(pieces);
+}
+
+// ---------------------------------------------------------------- stopping
+
+void DropControlV2::resumePiecesMovedOverJust() {
+    for (const auto& pieces : recordMovedOverJustList) pieces->MovedOverJust = false;
+    recordMovedOverJustList.clear();
+}
+
+void DropControlV2::checkPiecesOverMove(float dTime) {
+    if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
+    std::vector<PiecesPtr> moved;
+    std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
+        const bool matching = inMatchState(*pieces);
+        if (!matching) moved.push_back(pieces);
+        if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
+        pieces->ArriveTargetPos = false;
+        pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
+        pieces->DropState = DropState_None;
+        pieces->LastMoveDirection = pieces->MoveDirection;
+        pieces->MoveSpeed = 0.0f;
+        pieces->MovedOverJust = true;
+        pieces->MoveDirection = CoordinateInt(0, 0);
+        if (!matching) recordMovedOverJustList.push_back(pieces);
+        moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
+        return true;
+    });
+    for (const auto& block : _level->transmitCopyList)
+        if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) moved.push_back(std::move(copy));
+    if (moved.empty()) return;
+    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
+    msg->piecesDropList = std::move(moved);
+    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
+    msg->Reset();
+}
+
+// ---------------------------------------------------------------- cell and piece tests
+
+bool DropControlV2::isNeedFillColumnRow(int32_t column, int32_t row) const {
+    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
+        return false;
+    if (_level->getPiecesWithPos(column, row)) return false;
+    const auto& items = _level->_items(column, row);
+    if (items && items->isHaveOccupyTerrain()) return false;
+    return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
+}
+
+bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
+    if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
+    if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
+    const auto& items = _level->_items(pieces->Column, pieces->Row);
+    if (items && items->isHaveForbidPiecesDrop()) return false;
+    return !_level->isUnderCurtain(pieces->Column, pieces->Row);
+}
+
+bool DropControlV2::isCouldPassPieces(int32_t column, int32_t row) const {
+    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
+        return false;
+    const auto& items = _level->_items(column, row);
+    return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
+}
+
+bool DropControlV2::checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const {
+    return _level->checkItemFenceExist(sourceColumn, sourceRow, _level->getMoveDirection(sourceColumn, sourceRow));
+}
+
+}  // namespace MatchThree

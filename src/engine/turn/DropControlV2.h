@@ -1,0 +1,64 @@
+#pragma once
+// Drop model 2: pieces move cell by cell along the flow lines with acceleration, slide
+// diagonally into cells nothing upstream can feed, pass portals shown by a moving copy, and
+// short cell locks space the pieces of a stream.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/turn/DropControlBase.h"
+
+namespace MatchThree {
+
+// A cell closed to refill for a short time after a piece left it from rest.
+struct LockPosTime {
+    LockPosTime(CoordinateInt _pos, float _time) : pos(_pos), time(_time) {}
+
+    CoordinateInt pos;
+    float time;
+};
+
+class DropControlV2 : public DropControlBase {
+public:
+    // Seconds a cell stays locked after a piece starts from it.
+    static constexpr float MoveLockTime = 0.045f;
+
+    explicit DropControlV2(std::shared_ptr<MatchDataPool> level);
+    ~DropControlV2() override;
+
+    void initData() override;
+    void update(float dTime) override;
+    bool handleComplete() override;
+    void piecesStartingMove(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& moveDirection) override;
+
+    void updateMovePosUnlock(float dTime);
+    void increaseMovePosLock(const CoordinateInt& lockPos);
+    void updatePiecesMove(float dTime);
+    void checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const;
+    void updateTransmitCopyPiecesMove();
+    void piecesIntoTransmit(const std::shared_ptr<Pieces>& transPieces);
+    void checkPiecesMove();
+    void checkPiecesCreate();
+    void checkPiecesSlatMove(const std::vector<CoordinateInt>& linePosList, int32_t startIdx, int32_t endIdx);
+    void resumePiecesMovedOverJust();
+    void checkPiecesOverMove(float dTime);
+
+    bool isNeedFillColumnRow(int32_t column, int32_t row) const;
+    bool piecesCouldDropDown(const std::shared_ptr<Pieces>& pieces) const;
+    bool isCouldPassPieces(int32_t column, int32_t row) const;
+    bool checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const;
+
+    std::vector<std::shared_ptr<Pieces>> recordMovedOverJustList;
+    std::vector<std::shared_ptr<Pieces>> recordMovingList;
+    std::vector<LockPosTime> movePosLockList;
+
+private:
+    // A piece that has just arrived and is free to move on without stopping.
+    static bool mayMoveOn(const Pieces& pieces);
+    // Moves a piece in the grid from one cell into another.
+    void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
+};
+
+}  // namespace MatchThree

@@ -1,0 +1,48 @@
+#pragma once
+// Neighbour hits: the cells beside an ordinary chain, and the cells beside the plain pieces an
+// effect hit, take a hit of their own when what stands there reacts to it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/BoardEnums.h"
+#include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/MatchRecords.h"
+#include "engine/turn/MatchChain.h"
+
+namespace MatchThree {
+
+class BlockBase;
+class MatchDataPool;
+class Pieces;
+
+class EliminateChainRoundControl {
+public:
+    explicit EliminateChainRoundControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+
+    void handleChainRoundEliminate(const std::vector<CreateRoundMatch>& createRoundMatchList);
+    void getHandleRoundMatchWithCreate(const std::vector<CreateRoundMatch>& createRoundMatchList,
+                                       std::vector<HandleRoundMatch>& handleRoundMatchList) const;
+    std::shared_ptr<BlockBase> fixedPosHappenChainRoundEliminate(const HandleRoundMatch& handleRound, uint64_t matchID);
+    static bool checkRoundMatchContainPos(const std::vector<CreateRoundMatch>& list, const CoordinateInt& pos);
+    static bool checkRoundMatchContainPos(const std::vector<HandleRoundMatch>& list, const CoordinateInt& pos);
+    static bool isPiecesByChainRoundEliminate(const std::shared_ptr<Pieces>& pieces);
+
+    std::shared_ptr<MatchDataPool> level;
+};
+
+class EliminateEffectRoundControl {
+public:
+    explicit EliminateEffectRoundControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+
+    // Applies and then empties the records.
+    void handleEffectRoundEliminate(std::vector<EffectRoundRecord>& effectRoundRecordList);
+    std::shared_ptr<BlockBase> fixedPosHappenEffectRoundEliminate(int32_t column, int32_t row, MatchTypeEnum matchType,
+                                                                  PiecesType piecesType);
+
+    std::shared_ptr<MatchDataPool> level;
+    std::vector<CoordinateInt> tempCoordinateList;
+};
+
+}  // namespace MatchThree

@@ -1,0 +1,550 @@
+// The match control's frame, timers, chain pass, auto-match queue and completion test.
+
+#include "engine/turn/MatchControl.h"
+
+#include <algorithm>
+
+#include "engine/elements/ItemBase.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MatchInfoDef.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/ObjectCache.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/turn/GameDirector.h"
+#include "engine/turn/MissionControl.h"
+#include "engine/turn/ScoreControl.h"
+
+namespace MatchThree {
+
+namespace {
+
+using PiecesPtr = MatchControl::PiecesPtr;
+using ChainPtr = MatchControl::ChainPtr;
+
+bool squaresMatch() { return MatchConfig::Cof_MatchSquare == 2; }
+
+StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
+    switch (effectType) {
+        case PiecesEffect_Fish: return Statistic_CombieFish;
+        case PiecesEffect_Vertical:
+        case PiecesEffect_Horizontal: return Statistic_CombieLine;
+        case PiecesEffect_Bomb: return Statistic_CombieWrap;
+        case PiecesEffect_Color: return Statistic_CombieColor;
+        default: return Statistic_None;
+    }
+}
+
+template <typename Visit>
+void forEachZoneCellColumnMajor(Visit visit) {
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) visit(c, r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+MatchControl::MatchControl(std::shared_ptr<MatchDataPool> _level)
+    : level(std::move(_level)),
+      fishControl(std::make_shared<FishControl>(level)),
+      eliminateChainRoundControl(std::make_unique<EliminateChainRoundControl>(level)),
+      eliminateEffectRoundControl(std::make_unique<EliminateEffectRoundControl>(level)) {
+    s_MatchControl = this;
+}
+
+MatchControl::~MatchControl() {
+    if (s_MatchControl == this) s_MatchControl = nullptr;
+}
+
+void MatchControl::initData() {
+    matchBonus = 0;
+    _autoMatchTimeGap = 0.0f;
+    intoFinalMatching = false;
+    isFirstNormalMatch = true;
+    chessBoardMatchTag.assign(
+        static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
+}
+
+void MatchControl::deleteData() {
+    if (s_MatchControl == this) s_MatchControl = nullptr;
+    fishControl.reset();
+    eliminateChainRoundControl.reset();
+    eliminateEffectRoundControl.reset();
+    level.reset();
+}
+
+// ---------------------------------------------------------------- one frame
+
+void MatchControl::update(float dTime) {
+    updateElementMatchState(dTime);
+    bool effectFired = false;
+    handleEffectSwapMatches(effectFired);
+    handleEffectDoubleClickMatches(effectFired);
+    if (effectFired) isFirstNormalMatch = false;
+    handleNormalMatches();
+    resetCombieFirst();
+    handleWaitBearBottomIceMatch();
+    // The effect timeline runs here once it exists; until then _effectMatchDelayList stays empty.
+    updateWaitMatchPieces(dTime);
+    eliminateEffectRoundControl->handleEffectRoundEliminate(effectRoundRecordList);
+    handleEffectPiecesMatchRecord();
+    if (MatchConfig::Cof_NeedCombineProcess) updatePiecesCombineState(dTime);
+    if (intoFinalMatching) {
+        checkCouldAutoMatchPiecesIntoWait();
+        startMatchCouldAutoMatchPieces(false);
+    }
+    clearCurrentCBMatchState();
+}
+
+bool MatchControl::handleComplete() {
+    if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
+    if (isExistCouldMatchs()) return false;
+    bool idle = true;
+    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
+        if (!idle) return;
+        if (const auto pieces = level->getPiecesWithPos(c, r)) {
+            if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) idle = false;
+        }
+        const auto& cell = level->_items(c, r);
+        if (!cell) return;
+        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) idle = false;
+        }
+    });
+    return idle;
+}
+
+// ---------------------------------------------------------------- cell tags
+
+int32_t MatchControl::tagIndex(int32_t column, int32_t row) const {
+    if (column < 0 || row < 0 || column >= MatchDataPool::TotalNumColumns || row >= MatchDataPool::TotalNumRows) return -1;
+    const int32_t index = column * MatchDataPool::TotalNumRows + row;
+    return index < static_cast<int32_t>(chessBoardMatchTag.size()) ? index : -1;
+}
+
+void MatchControl::setCBMatchTag(int32_t column, int32_t row, CBMatchTagEnum state) {
+    const int32_t index = tagIndex(column, row);
+    if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] |= state;
+}
+
+bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnum state) const {
+    const int32_t index = tagIndex(column, row);
+    return index >= 0 && (chessBoardMatchTag[static_cast<std::size_t>(index)] & state) != 0;
+}
+
+void MatchControl::clearCurrentCBMatchState() {
+    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
+        const int32_t index = tagIndex(c, r);
+        if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] = 0;
+    });
+}
+
+// ---------------------------------------------------------------- match timers
+
+void MatchControl::updateElementMatchState(float dTime) {
+    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
+        if (const auto pieces = level->getPiecesWithPos(c, r)) updatePiecesMatchState(pieces, dTime);
+        const auto cell = level->_items(c, r);
+        if (!cell) return;
+        // Copies: a finished element leaves its slot while we walk.
+        const ItemPtr layers[] = {cell->getBottomOrderItem(), cell->getPiecesOrderItem(), cell->getTopOrderItem()};
+        for (const auto& item : layers)
+            if (item) updateItemMatchState(*cell, item, dTime);
+    });
+}
+
+void MatchControl::updatePiecesMatchState(const PiecesPtr& pieces, float dTime) {
+    if (pieces->BeInCombining) return;
+    if (pieces->MatchRecoverState == MatchRecover_Ing) {
+        pieces->MatchRecoverTime -= dTime;
+        if (pieces->MatchRecoverTime <= 0.0f) pieces->MatchRecoverState = MatchRecover_None;
+        return;
+    }
+    if (pieces->MatchState == MatchState_MatchOver) {
+        pieces->OverToDeleteTime -= dTime;
+        if (pieces->OverToDeleteTime <= 0.0f) level->deletePieces(pieces);
+    } else if (pieces->MatchState == MatchState_Matching) {
+        pieces->MatchProcessTime -= dTime;
+        if (pieces->MatchProcessTime <= 0.0f) pieces->MatchState = MatchState_MatchOver;
+    }
+}
+
+void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& item, float dTime) {
+    if (item->MatchRecoverState == MatchRecover_Ing) {
+        item->MatchRecoverTime -= dTime;
+        if (item->MatchRecoverTime <= 0.0f) item->MatchRecoverState = MatchRecover_None;
+    }
+    if (item->MatchState == MatchState_MatchOver) {
+        matchItem.removeItem(item);
+    } else if (item->MatchState == MatchState_Matching) {
+        item->MatchProcessTime -= dTime;
+        if (item->MatchProcessTime <= 0.0f) item->MatchState = MatchState_MatchOver;
+    }
+}
+
+void MatchControl::updatePiecesCombineState(float dTime) {
+    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
+        const auto pieces = level->getPiecesWithPos(c, r);
+        if (!pieces || !pieces->BeInCombining) return;
+        pieces->CombineRemainTime -= dTime;
+        if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
+    });
+}
+
+// ---------------------------------------------------------------- detection
+
+bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
+    if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
+    if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
+    if (!ignoreMove && pieces->DropState != DropState_None) return false;
+    const auto& cell = level->_items(pieces->Column, pieces->Row);
+    if (cell && cell->isHaveForbidPiecesNormalMatch()) return false;
+    return level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+}
+
+namespace {
+
+// Detects straight runs of three or more along one axis. Outer runs over the lines, inner along
+// each line; cellAt maps (line, position) to a board cell.
+template <typename CellAt>
+std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
+                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt) {
+    std::vector<ChainPtr> result;
+    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    const auto piecesAt = [&](int32_t line, int32_t pos) {
+        const CoordinateInt cell = cellAt(line, pos);
+        auto pieces = level.getPiecesWithPos(cell.column, cell.row);
+        return control.piecesCouldMatchByNormal(pieces, ignoreMove) ? pieces : nullptr;
+    };
+    for (int32_t line = lineFrom; line <= lineTo; ++line) {
+        int32_t j = posFrom;
+        while (j < posTo - 1) {
+            const auto first = piecesAt(line, j);
+            const auto second = first ? piecesAt(line, j + 1) : nullptr;
+            const auto third = second ? piecesAt(line, j + 2) : nullptr;
+            if (!third || second->PiecesType != first->PiecesType || third->PiecesType != first->PiecesType) {
+                ++j;
+                continue;
+            }
+            auto chain = std::make_shared<MatchChain>();
+            chain->ChainType = type;
+            chain->ChainPiecesType = first->PiecesType;
+            while (j <= posTo) {
+                const auto next = piecesAt(line, j);
+                if (!next || next->PiecesType != first->PiecesType) break;
+                chain->addPieces(next);
+                ++j;
+            }
+            result.push_back(std::move(chain));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<ChainPtr> MatchControl::detectHorizontalMatches() {
+    return detectRuns(*this, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
+                      MatchDataPool::MZ_EndColumn, ChainType_Horizontal,
+                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); });
+}
+
+std::vector<ChainPtr> MatchControl::detectVerticalMatches() {
+    return detectRuns(*this, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
+                      MatchDataPool::MZ_EndRow, ChainType_Vertical,
+                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); });
+}
+
+std::vector<ChainPtr> MatchControl::detectSquareMatches() {
+    std::vector<ChainPtr> result;
+    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr block[] = {level->getPiecesWithPos(c, r), level->getPiecesWithPos(c + 1, r),
+                                       level->getPiecesWithPos(c, r + 1), level->getPiecesWithPos(c + 1, r + 1)};
+            const bool all = std::all_of(std::begin(block), std::end(block), [&](const PiecesPtr& p) {
+                return piecesCouldMatchByNormal(p, ignoreMove) && p->PiecesType == block[0]->PiecesType;
+            });
+            if (!all) continue;
+            auto chain = std::make_shared<MatchChain>();
+            chain->ChainType = ChainType_Square;
+            chain->ChainPiecesType = block[0]->PiecesType;
+            for (const auto& p : block) chain->addPieces(p);
+            result.push_back(std::move(chain));
+        }
+    }
+    return result;
+}
+
+bool MatchControl::checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB) {
+    const auto& piecesA = chainA.getPiecesList();
+    return std::any_of(piecesA.begin(), piecesA.end(), [&](const PiecesPtr& p) { return chainB.isPiecesExist(p); });
+}
+
+bool MatchControl::combineChain(MatchChain& chainA, MatchChain& chainB) {
+    const auto a = static_cast<int32_t>(chainA.getPiecesList().size());
+    auto& piecesB = chainB.getPiecesList();
+    const auto b = static_cast<int32_t>(piecesB.size());
+    const auto shared = std::remove_if(piecesB.begin(), piecesB.end(), [&](const PiecesPtr& p) { return chainA.isPiecesExist(p); });
+    if (shared == piecesB.end()) return false;
+    piecesB.erase(shared, piecesB.end());
+    const auto appendB = [&] {
+        for (const auto& p : piecesB) chainA.addPieces(p);
+    };
+    if (chainB.ChainType == ChainType_Square) {
+        const bool line = chainA.ChainType == ChainType_Horizontal || chainA.ChainType == ChainType_Vertical;
+        if (line && a <= 3) {
+            chainA.ChainType = ChainType_Square;
+            appendB();
+        }
+        return true;
+    }
+    if (a >= 5 && chainA.ChainType != ChainType_T)
+        chainA.ChainType = ChainType_TLine;
+    else if (chainB.ChainType == ChainType_T || b < 5)
+        chainA.ChainType = ChainType_T;
+    else
+        chainA.ChainType = ChainType_TLine;
+    appendB();
+    return true;
+}
+
+std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
+    auto horizontal = detectHorizontalMatches();
+    auto vertical = detectVerticalMatches();
+    std::vector<ChainPtr> squares;
+    if (squaresMatch()) squares = detectSquareMatches();
+
+    for (const auto& chainA : horizontal) {
+        for (std::size_t j = 0; j < vertical.size();) {
+            if (combineChain(*chainA, *vertical[j]))
+                vertical.erase(vertical.begin() + static_cast<std::ptrdiff_t>(j));
+            else
+                ++j;
+        }
+    }
+    for (std::size_t i = 0; i < horizontal.size(); ++i) {
+        for (std::size_t j = 0; j < horizontal.size();) {
+            if (i != j && combineChain(*horizontal[i], *horizontal[j])) {
+                horizontal.erase(horizontal.begin() + static_cast<std::ptrdiff_t>(j));
+            } else {
+                ++j;
+            }
+            if (i >= horizontal.size()) break;
+        }
+    }
+    horizontal.insert(horizontal.end(), vertical.begin(), vertical.end());
+
+    threeMatchChainList.clear();
+    createEffectMatchChainList.clear();
+    for (const auto& chain : horizontal)
+        (chain->getPiecesList().size() < 4 ? threeMatchChainList : createEffectMatchChainList).push_back(chain);
+
+    if (squaresMatch()) {
+        std::erase_if(squares, [&](const ChainPtr& square) {
+            return std::any_of(createEffectMatchChainList.begin(), createEffectMatchChainList.end(),
+                               [&](const ChainPtr& chain) { return checkSamePiecesWithChain(*square, *chain); });
+        });
+        while (!squares.empty()) {
+            const ChainPtr square = squares.front();
+            squares.erase(squares.begin());
+            const auto joined = std::find_if(threeMatchChainList.begin(), threeMatchChainList.end(),
+                                             [&](const ChainPtr& chain) { return combineChain(*chain, *square); });
+            if (joined == threeMatchChainList.end()) {
+                createEffectMatchChainList.push_back(square);
+                continue;
+            }
+            const ChainPtr chainA = *joined;
+            threeMatchChainList.erase(joined);
+            createEffectMatchChainList.push_back(chainA);
+            const auto touchesA = [&](const ChainPtr& other) { return checkSamePiecesWithChain(*other, *chainA); };
+            std::erase_if(squares, touchesA);
+            std::erase_if(threeMatchChainList, touchesA);
+        }
+    }
+
+    enableMatchChainList.clear();
+    const bool waitDrop = MatchConfig::Cof_NormalMatchWaitDrop;
+    for (auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
+        for (const auto& chain : *list)
+            if (!waitDrop || !chain->existMovingPieces()) enableMatchChainList.push_back(chain);
+        list->clear();
+    }
+    // Top row first, then the left column first.
+    std::stable_sort(enableMatchChainList.begin(), enableMatchChainList.end(), [](const ChainPtr& x, const ChainPtr& y) {
+        const CoordinateInt px = x->getShowScorePos();
+        const CoordinateInt py = y->getShowScorePos();
+        if (px.row != py.row) return px.row > py.row;
+        return px.column < py.column;
+    });
+    return enableMatchChainList;
+}
+
+bool MatchControl::isExistCouldMatchs() {
+    if (!detectHorizontalMatches().empty() || !detectVerticalMatches().empty()) return true;
+    return squaresMatch() && !detectSquareMatches().empty();
+}
+
+// ---------------------------------------------------------------- resolving chains
+
+PiecesEffectType MatchControl::getChainCreateEffect(const MatchChain& chain) {
+    const auto count = chain.getPiecesList().size();
+    switch (chain.ChainType) {
+        case ChainType_Square: return PiecesEffect_Fish;
+        case ChainType_T: return PiecesEffect_Bomb;
+        case ChainType_TLine: return PiecesEffect_Color;
+        case ChainType_Horizontal:
+            return count >= 5 ? PiecesEffect_Color : count == 4 ? PiecesEffect_Vertical : PiecesEffect_None;
+        case ChainType_Vertical:
+            return count >= 5 ? PiecesEffect_Color : count == 4 ? PiecesEffect_Horizontal : PiecesEffect_None;
+        default: return PiecesEffect_None;
+    }
+}
+
+PiecesPtr MatchControl::chooseCombinePieces(MatchChain& chain, PiecesEffectType effect) {
+    if (effect == PiecesEffect_None) return nullptr;
+    const auto& pieces = chain.getPiecesList();
+    PiecesPtr chosen;
+    for (const auto& p : pieces)
+        if (!chosen && p->CombineFirst && p->couldBeCombine()) chosen = p;
+    for (const auto& p : pieces)
+        if (!chosen && p->MovedOverJust && p->couldBeCombine()) chosen = p;
+    if (!chosen && !pieces.empty()) {
+        const auto n = static_cast<int32_t>(pieces.size());
+        const int32_t start = MatchDataPool::RandomInt(0, n - 1);
+        for (int32_t k = 0; k < n && !chosen; ++k) {
+            const auto& p = pieces[static_cast<std::size_t>((start + k) % n)];
+            if (p->couldBeCombine()) chosen = p;
+        }
+    }
+    if (chosen) {
+        chosen->piecesIntoCombining();
+        chain.CombineEffectPieces = chosen;
+    }
+    return chosen;
+}
+
+bool MatchControl::handleNormalMatchCreateJam(const std::vector<CoordinateInt>& checkPosList) {
+    const bool anyJam = std::any_of(checkPosList.begin(), checkPosList.end(), [&](const CoordinateInt& pos) {
+        const auto& cell = level->_items(pos.column, pos.row);
+        return cell && cell->isHaveFixedItem(Ele_Jam);
+    });
+    if (anyJam) tryCreateJamWithPos(checkPosList);
+    return anyJam;
+}
+
+void MatchControl::increaseCombineStatistic(PiecesEffectType effectType, int32_t number) {
+    if (auto director = GameDirector::getInstanceIfExists())
+        director->getMissionControl()->increaseFixedTypeStatistic(combineStatistic(effectType), number);
+}
+
+bool MatchControl::isTreatPiecesNoneWithMatch(const PiecesPtr& pieces) {
+    const PiecesEffectType effect = pieces->getEffectType();
+    return effect == PiecesEffect_None || effect == PiecesEffect_Chameleon || effect == PiecesEffect_Gift;
+}
+
+void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
+    if (matchBonus != 0) isFirstNormalMatch = false;
+    auto director = GameDirector::getInstanceIfExists();
+    const std::size_t count = chains.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const ChainPtr chainPtr = chains[index];
+        MatchChain& chain = *chainPtr;
+        std::vector<CoordinateInt> cells;
+        for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
+        handleNormalMatchCreateJam(cells);
+
+        const PiecesEffectType effect = getChainCreateEffect(chain);
+        const PiecesPtr combinePieces = chooseCombinePieces(chain, effect);
+        matchBonus += 1;
+        chain.MatchBouns = matchBonus;
+
+        std::vector<CreateRoundMatch> roundMatches;
+        std::vector<ItemPtr> scoredItems;
+        for (const auto& p : chain.getPiecesList()) {
+            const CoordinateInt cell(p->Column, p->Row);
+            const PiecesType type = p->PiecesType;
+            const ItemPtr hit = tryMakePiecesMatch(p, std::make_shared<MatchInfoDef>(MatchType_Normal, MatchWay_Normal));
+            if (hit && hit->OrderType() == OrderType_Top)
+                p->ChainMatchBeResist = true;
+            else
+                roundMatches.emplace_back(cell.column, cell.row, type);
+            if (hit) scoredItems.push_back(hit);
+        }
+
+        if (director) {
+            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);
+            director->completeMatchCollectPiecesWithChain(chainPtr);
+            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chainPtr);
+        }
+        if (combinePieces && effect != PiecesEffect_None) {
+            combinePieces->changePiecesEffect(effect);
+            increaseCombineStatistic(effect, 1);
+            if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
+        }
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chainPtr, scoredItems);
+        eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
+    }
+}
+
+void MatchControl::handleNormalMatches() {
+    auto& chains = checkEnableMatchChain();
+    if (chains.empty()) return;
+    processMatchChains(chains);
+    // Balloon chains burst through the effect timeline, which takes the burst over once it exists.
+    auto& msg = ObjectCache::INS()._MsgPiecesNormalMatch;
+    msg->normalMatchList = chains;
+    MsgDispatch::getInstance().postMsg(Msg_NormalMatchChain, msg);
+    msg->Reset();
+    for (const auto& chain : chains) chain->clearPiecesStatus();
+    chains.clear();
+}
+
+// ---------------------------------------------------------------- queues
+
+bool MatchControl::piecesIntoAutoMatch(const PiecesPtr& pieces) {
+    if (pieces->Tag == 1) return false;
+    pieces->Tag = 1;
+    _autoMatchList.push_back(pieces);
+    return true;
+}
+
+void MatchControl::updateWaitMatchPieces(float dTime) {
+    if (_autoMatchTimeGap > 0.0f) {
+        _autoMatchTimeGap -= dTime;
+        if (_autoMatchTimeGap > 0.0f) return;
+        _autoMatchTimeGap = 0.0f;
+    }
+    if (_autoMatchList.empty()) return;
+    const auto key = [](const PiecesPtr& p) {
+        return (p->getEffectType() == PiecesEffect_Fish ? 1000 : 0) + 100 * p->Row - p->Column;
+    };
+    std::stable_sort(_autoMatchList.begin(), _autoMatchList.end(),
+                     [&](const PiecesPtr& x, const PiecesPtr& y) { return key(x) > key(y); });
+    for (std::size_t i = 0; i < _autoMatchList.size(); ++i) {
+        const PiecesPtr pieces = _autoMatchList[i];
+        if (!pieces || pieces->DropState != DropState_None || pieces->BeInCombining) continue;
+        tryMakePiecesMatch(pieces, std::make_shared<MatchInfoDef>(pieces->getMatchTypeWhenStriked(), MatchWay_Auto));
+        _autoMatchTimeGap = MatchConfig::Cof_AutoMatchTimeGap;
+        return;
+    }
+}
+
+void MatchControl::resetCombieFirst() {
+    for (const uint64_t id : combieFirstPiecesRecord) {
+        const auto pieces = level->getPiecesWithID(id);
+        if (pieces && pieces->MatchState == MatchState_None) pieces->CombineFirst = false;
+    }
+}
+
+void MatchControl::handleWaitBearBottomIceMatch() {
+    if (_waitBearBottomIceMatchPosList.empty()) return;
+    auto info = std::make_shared<MatchInfoDef>(MatchType_BearBottomIce, MatchWay_Normal);
+    for (const auto& pos : _waitBearBottomIceMatchPosList) fixedPosHappenEffectMatch(info, pos.column, pos.row, false);
+    _waitBearBottomIceMatchPosList.clear();
+}
+
+}  // namespace MatchThree

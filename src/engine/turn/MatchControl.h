@@ -1,0 +1,214 @@
+#pragma once
+// The matching engine of one battle: per-frame match and recovery timers, ordinary chains and
+// the specials they create, the hit entries of pieces and elements, the neighbour hits that
+// follow chains and effects, the firing of swapped and tapped specials, the auto-match queue,
+// and the turn's completion test. Board shaping (starting board, possible moves, shuffle,
+// end-of-level auto match, chameleons) lives in MatchControlBoardSetup.cpp.
+//
+// One control per battle, reachable as a per-thread singleton because element controls reach it
+// without a reference.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/BaseControl.h"
+#include "engine/foundation/BoardEnums.h"
+#include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/MatchEnums.h"
+#include "engine/foundation/MatchRecords.h"
+#include "engine/foundation/OrderedMap.h"
+#include "engine/turn/EliminateChainRoundControl.h"
+#include "engine/turn/MatchChain.h"
+
+namespace MatchThree {
+
+class BlockBase;
+class FishControl;
+class ItemBase;
+class ItemFly;
+class MatchDataPool;
+class MatchEffectDelay;
+class MatchInfoDef;
+class MatchItem;
+class MatchSwap;
+class Pieces;
+
+// Per-cell bits of the current frame.
+enum CBMatchTagEnum : int32_t {
+    CBMatchTag_None = 0,
+    CBMatchTag_HadEffectMatch = 1,
+    CBMatchTag_HadPiecesRoundMatch = 2,
+};
+
+class MatchControl : public BaseControl {
+public:
+    using PiecesPtr = std::shared_ptr<Pieces>;
+    using ItemPtr = std::shared_ptr<ItemBase>;
+    using ChainPtr = std::shared_ptr<MatchChain>;
+    using SwapPtr = std::shared_ptr<MatchSwap>;
+    using InfoPtr = std::shared_ptr<MatchInfoDef>;
+    using DelayPtr = std::shared_ptr<MatchEffectDelay>;
+
+    explicit MatchControl(std::shared_ptr<MatchDataPool> level);
+    ~MatchControl() override;
+    MatchControl(const MatchControl&) = delete;
+    MatchControl& operator=(const MatchControl&) = delete;
+
+    static MatchControl* getInstance() { return s_MatchControl; }
+
+    // ---- control contract ----
+    void initData() override;
+    void deleteData() override;
+    void update(float dTime) override;
+    bool handleComplete() override;
+
+    FishControl* getFishControl() const { return fishControl.get(); }
+
+    bool IntoFinalMatching() const { return intoFinalMatching; }
+    void IntoFinalMatching(bool value) { intoFinalMatching = value; }
+    int32_t MatchBonus() const { return matchBonus; }
+    void MatchBonus(int32_t value) { matchBonus = value; }
+    float AutoMatchTimeGap() const { return _autoMatchTimeGap; }
+    void AutoMatchTimeGap(float value) { _autoMatchTimeGap = value; }
+
+    // ---- cell tags of the frame ----
+    void setCBMatchTag(int32_t column, int32_t row, CBMatchTagEnum state);
+    bool getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnum state) const;
+    void clearCurrentCBMatchState();
+
+    // ---- match timers ----
+    void updateElementMatchState(float dTime);
+    void updatePiecesMatchState(const PiecesPtr& pieces, float dTime);
+    void updateItemMatchState(MatchItem& matchItem, const ItemPtr& item, float dTime);
+    void updatePiecesCombineState(float dTime);
+
+    // ---- ordinary chains ----
+    void handleNormalMatches();
+    // The reused enableMatchChainList: valid until the next detection.
+    std::vector<ChainPtr>& checkEnableMatchChain();
+    void processMatchChains(std::vector<ChainPtr>& chains);
+    std::vector<ChainPtr> detectHorizontalMatches();
+    std::vector<ChainPtr> detectVerticalMatches();
+    std::vector<ChainPtr> detectSquareMatches();
+    bool combineChain(MatchChain& chainA, MatchChain& chainB);
+    static bool checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB);
+    bool piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const;
+    bool isExistCouldMatchs();
+    bool handleNormalMatchCreateJam(const std::vector<CoordinateInt>& checkPosList);
+    void increaseCombineStatistic(PiecesEffectType effectType, int32_t number);
+    static bool isTreatPiecesNoneWithMatch(const PiecesPtr& pieces);
+    // The special a chain of this shape makes.
+    static PiecesEffectType getChainCreateEffect(const MatchChain& chain);
+
+    // ---- queues ----
+    bool piecesIntoAutoMatch(const PiecesPtr& pieces);
+    void updateWaitMatchPieces(float dTime);
+    void resetCombieFirst();
+    void increaseWaitBearBottomIceMatchPos(const CoordinateInt& pos) { _waitBearBottomIceMatchPosList.push_back(pos); }
+    void handleWaitBearBottomIceMatch();
+
+    // ---- hit entries ----
+    ItemPtr tryMakePiecesMatch(const PiecesPtr& pieces, const InfoPtr& matchInfo);
+    void piecesIntoMatchStart(const PiecesPtr& pieces, const InfoPtr& matchInfo);
+    void itemIntoMatchStart(ItemPtr item, const InfoPtr& matchInfo);
+    std::shared_ptr<BlockBase> fixedPosHappenEffectMatch(const InfoPtr& matchInfo, int32_t column, int32_t row,
+                                                         bool ignoreDrop);
+    void piecesIntoMatchOfSwapEffect(const PiecesPtr& pieces, MatchTypeEnum matchType, EffectSwapEnum effectSwapType);
+    std::shared_ptr<ItemFly> tryMatchFlyAtColumnRow(int32_t column, int32_t row, const InfoPtr& matchInfo);
+    void handleEffectMatchCreateJam(int32_t column, int32_t row, MatchInfoDef& matchInfo, bool ignoreObstaclePieces);
+    void tryCreateJamAtColumnRow(int32_t column, int32_t row, bool checkCondition);
+    void tryCreateJamWithPos(const std::vector<CoordinateInt>& checkPosList);
+    bool isPiecesCouldAimedByColorEffect(const PiecesPtr& pieces) const;
+    void increaseDelayMatch(const DelayPtr& matchDelay) { _effectMatchDelayList.push_back(matchDelay); }
+
+    // ---- single specials ----
+    void handleEffectPiecesMatchRecord();
+    void effectFishPiecesMatch(PiecesType piecesType, int32_t column, int32_t row, uint64_t piecesID);
+    void effectVerticalPiecesMatch(int32_t column, int32_t row, EffectSwapEnum effectSwapType, MatchWayEnum matchWay);
+    void effectHorizontalPiecesMatch(int32_t column, int32_t row, EffectSwapEnum effectSwapType, MatchWayEnum matchWay);
+    void effectBombPiecesMatch(int32_t column, int32_t row);
+    PiecesType getColorAimPiecesType(bool excludeMission, bool onlyBaseColorType);
+    void effectColorPiecesMatch(const PiecesPtr& colorPieces, PiecesType piecesType);
+    // The cells a bomb of the tuned range strikes around (column, row).
+    std::vector<CoordinateInt> getBombMatchList(int32_t column, int32_t row) const;
+    // The colour bomb's targets of that colour, top row first.
+    std::vector<RecordColorMatch> getColorMatchTargets(PiecesType piecesType) const;
+
+    // ---- swaps and taps ----
+    void increaseEffectSwapWaitMatch(const SwapPtr& swap);
+    void setPiecesCombieFirst(const PiecesPtr& pieces);
+    void handleEffectSwapMatches(bool& existMatch);
+    void effectPiecesSwapToMatch(MatchSwap& swap);
+    bool isPiecesCouldDoubleClickMatch(const PiecesPtr& pieces) const;
+    bool tryClickEffectPiecesMatch(const PiecesPtr& pieces);
+    void increaseEffectDoubleClickWaitMatch(const PiecesPtr& pieces);
+    void handleEffectDoubleClickMatches(bool& existMatch);
+
+    // ---- board shaping (MatchControlBoardSetup.cpp) ----
+    void initPieces();
+    bool randomInitialChessBoard(std::vector<PiecesPtr>& piecesList);
+    bool hasChainAtColumnRow(int32_t column, int32_t row);
+    bool hasSquareAtColumnRow(int32_t column, int32_t row, SquareCornerTypeEnum type);
+    bool isCouldIntoChain(int32_t column, int32_t row, PiecesType piecesType);
+    bool isCouldAddPiecesEffect(int32_t column, int32_t row);
+    int32_t getCouldAddPiecesCount();
+    std::vector<PiecesPtr> randomAddPiecesEffect(std::vector<std::pair<PiecesEffectType, int32_t>>& addEffectList,
+                                                 const std::vector<CoordinateInt>* disableRandomEffectPiecesList);
+    std::vector<PiecesPtr> fixedPosAddPiecesEffect(std::vector<std::pair<PiecesEffectType, int32_t>>& addEffectList,
+                                                   const std::vector<CoordinateInt>& fixedPosList);
+    void detectPossibleSwaps();
+    bool isExistCouldSwaps() const;
+    std::vector<SwapPtr>& getAllSwapEnableData();
+    SwapPtr randomSwapOnce();
+    SwapPtr randomSwapOnceAI();
+    SwapPtr fixedMatchSwap(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB);
+    std::vector<ChainPtr>& getMatchChainOfSwap(MatchSwap& swap);
+    bool shuffle(std::vector<PiecesPtr>& partakeShuffleList);
+    bool checkNeedIntoShowTime();
+    void checkCouldAutoMatchPiecesIntoWait();
+    bool startMatchCouldAutoMatchPieces(bool resetDelayTime);
+    void prepareIntoNextTurn();
+    bool picesChameleon();
+    void piecesChameleonType_1(std::vector<PiecesPtr>& chameleonPiecesList);
+    void piecesChameleonType_2(std::vector<PiecesPtr>& chameleonPiecesList);
+
+    // ---- state (fields in the order of the data model) ----
+    std::shared_ptr<MatchDataPool> level;
+    std::vector<ChainPtr> enableMatchChainList;
+    std::vector<ChainPtr> threeMatchChainList;
+    std::vector<ChainPtr> createEffectMatchChainList;
+    std::shared_ptr<FishControl> fishControl;
+    std::unique_ptr<EliminateChainRoundControl> eliminateChainRoundControl;
+    std::unique_ptr<EliminateEffectRoundControl> eliminateEffectRoundControl;
+    std::vector<SwapPtr> possibleSwaps;
+    // Column-major: index column * TotalNumRows + row.
+    std::vector<int32_t> chessBoardMatchTag;
+    std::vector<SwapPtr> effectSwapWaitMatchList;
+    std::vector<PiecesPtr> effectDoubleClickWaitMatchList;
+    bool isFirstNormalMatch = true;
+    std::vector<EffectRoundRecord> effectRoundRecordList;
+    OrderedMap<PiecesType, int32_t> colorAimPiecesCount;
+    bool intoFinalMatching = false;
+    int32_t matchBonus = 0;
+    float _autoMatchTimeGap = 0.0f;
+    std::vector<DelayPtr> _effectMatchDelayList;
+    std::vector<PiecesPtr> _autoMatchList;
+    std::vector<PiecesPtr> couldIntoAutoMatchList;
+    std::vector<PiecesPtr> effectPiecesMatchRecordList;
+    std::vector<uint64_t> combieFirstPiecesRecord;
+    std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
+
+private:
+    // Picks the piece that becomes the chain's special and puts it into combining.
+    PiecesPtr chooseCombinePieces(MatchChain& chain, PiecesEffectType effect);
+    // The checks of tryCreateJamAtColumnRow's guarded form, without the jam itself.
+    bool couldCreateJamAtColumnRow(int32_t column, int32_t row) const;
+    std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
+    int32_t tagIndex(int32_t column, int32_t row) const;
+
+    static inline thread_local MatchControl* s_MatchControl = nullptr;
+};
+
+}  // namespace MatchThree

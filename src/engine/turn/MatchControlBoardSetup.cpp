@@ -1,0 +1,514 @@
+// The match control's board shaping outside the chain pass: the starting board, specials placed
+// at start or by boosters, the list of possible moves, the shuffle, the end-of-level auto match,
+// the per-turn reset and the colour change of chameleon pieces.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+
+#include "engine/elements/ItemPiecesCreate.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/messages/PiecesMessages.h"
+#include "engine/turn/GameDirector.h"
+#include "engine/turn/MatchChain.h"
+#include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchSwap.h"
+
+namespace MatchThree {
+
+namespace {
+
+// A level whose fixed content can never give an acceptable board stops trying here and keeps
+// the last board: the turn engine resolves a ready chain, and a board without moves is shuffled
+// at the first settle.
+constexpr int32_t kMaxInitAttempts = 500;
+// Colour draws per cell before a filling attempt gives up.
+constexpr int32_t kMaxColourDrawsPerCell = 99;
+// Cell draws for one collectable before the placing stops.
+constexpr int32_t kMaxCollectCellDraws = 1000;
+// Kind draws of a type-1 chameleon before it keeps its colour.
+constexpr int32_t kMaxChameleonDraws = 100;
+constexpr int32_t kMaxShuffleAttempts = 10000;
+
+using PiecesPtr = std::shared_ptr<Pieces>;
+
+bool isCellInList(const std::vector<CoordinateInt>* list, int32_t column, int32_t row) {
+    return list && MatchDataPool::isContainCoordinate(*list, column, row);
+}
+
+// Applies the first entry's effect and lowers its count; an entry whose count reaches 0 (or was
+// not positive) leaves the list, so every entry yields at least one special.
+void changeWithFirstEntry(const PiecesPtr& pieces, std::vector<std::pair<PiecesEffectType, int32_t>>& addEffectList,
+                          std::vector<PiecesPtr>& changed) {
+    auto& entry = addEffectList.front();
+    pieces->changePiecesEffect(entry.first);
+    if (auto director = GameDirector::getInstanceIfExists()) {
+        if (auto customMark = director->getCustomMarkControl())
+            customMark->tryCollectMarkWithFixedPieces(pieces, CustomMarkCollect_PutIntoBooster);
+    }
+    changed.push_back(pieces);
+    entry.second -= 1;
+    if (entry.second <= 0) addEffectList.erase(addEffectList.begin());
+}
+
+// A pair qualifies when both fire by themselves, a colour bomb meets a colour, or exchanging the
+// two in the grid (their own cells stay, for the element tests) makes a line or a square.
+bool isSwapPairQualified(MatchControl& control, MatchDataPool& level, const PiecesPtr& p, const PiecesPtr& q, const CoordinateInt& cellP,
+                                       const CoordinateInt& cellQ, bool rightPair) {
+    if (p->couldSwapMatchDirectly() && q->couldSwapMatchDirectly()) return true;
+    const bool pColour = p->getEffectType() == PiecesEffect_Color;
+    const bool qColour = q->getEffectType() == PiecesEffect_Color;
+    if ((pColour && q->isCouldNormalMatchType()) || (qColour && p->isCouldNormalMatchType())) return true;
+    std::swap(level._chessBoard(cellP.column, cellP.row), level._chessBoard(cellQ.column, cellQ.row));
+    bool qualifies = control.hasChainAtColumnRow(cellQ.column, cellQ.row) || control.hasChainAtColumnRow(cellP.column, cellP.row);
+    if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
+        const int32_t a = cellP.column;
+        const int32_t r = cellP.row;
+        if (rightPair) {
+            qualifies = control.hasSquareAtColumnRow(a, r, SquareCorner_RightTop) || control.hasSquareAtColumnRow(a, r, SquareCorner_RightBottom) ||
+                        control.hasSquareAtColumnRow(a + 1, r, SquareCorner_LeftTop) ||
+                        control.hasSquareAtColumnRow(a + 1, r, SquareCorner_LeftBottom);
+        } else {
+            qualifies = control.hasSquareAtColumnRow(a, r, SquareCorner_LeftTop) || control.hasSquareAtColumnRow(a, r, SquareCorner_RightTop) ||
+                        control.hasSquareAtColumnRow(a, r + 1, SquareCorner_LeftBottom) ||
+                        control.hasSquareAtColumnRow(a, r + 1, SquareCorner_RightBottom);
+        }
+    }
+    std::swap(level._chessBoard(cellP.column, cellP.row), level._chessBoard(cellQ.column, cellQ.row));
+    return qualifies;
+}
+
+// The chameleon pieces of the zone, top row first, outside curtains.
+template <typename ChangeOne>
+void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
+    for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr pieces = level.getPiecesWithPos(c, r);
+            if (pieces && pieces->getEffectType() == PiecesEffect_Chameleon && !level.isUnderCurtain(c, r))
+                changeOne(pieces);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the starting board
+
+void MatchControl::initPieces() {
+    std::vector<PiecesPtr> randomPieces;
+    for (int32_t attempt = 0; attempt < kMaxInitAttempts; ++attempt) {
+        for (const auto& pieces : randomPieces) level->deletePieces(pieces);
+        randomPieces.clear();
+        level->expandMatchZoneToWholeChessbard();
+        const bool filled = randomInitialChessBoard(randomPieces);
+        if (filled) {
+            for (const auto& record : level->recordAddEffectList) {
+                if (auto pieces = level->getPiecesWithPos(record.column, record.row))
+                    pieces->changePiecesEffect(record.effectType);
+            }
+            if (!level->randomAddEffectList.empty()) {
+                level->randomAddEffectCopyList = level->randomAddEffectList;
+                randomAddPiecesEffect(level->randomAddEffectCopyList, nullptr);
+                level->randomAddEffectCopyList.clear();
+            }
+        }
+        level->changeFocusPoint(0);
+        if (!filled || isExistCouldMatchs()) continue;
+        if (MatchConfig::Cof_MustSolutionGameStart != 2) break;
+        detectPossibleSwaps();
+        if (!possibleSwaps.empty()) break;
+    }
+    level->recordEmptyList.clear();
+    level->randomAddEffectList.clear();
+    if (fishControl) fishControl->readyAfterInitChessBoard();
+}
+
+bool MatchControl::randomInitialChessBoard(std::vector<PiecesPtr>& piecesList) {
+    const int32_t columns = MatchDataPool::TotalNumColumns;
+    const int32_t rows = MatchDataPool::TotalNumRows;
+    if (level->IsCollectMission && level->getCollectMissionCurrentNum() < level->CollectMinNum &&
+        level->getElementCount(Ele_CollectionCreator) <= 0) {
+        std::vector<CoordinateInt> candidates;
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < columns; ++c) {
+                const auto& item = level->_items(c, r);
+                if (!item || !item->isHavePiecesCreate() || item->isHaveFixedOrderTypeItem(OrderType_Pieces)) continue;
+                auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(item->getFixedTypeItem(Ele_PiecesCreate));
+                if (spawner && spawner->checkDropAvailable(DropElementType_Collect)) candidates.emplace_back(c, r);
+            }
+        }
+        const auto freeCandidates = [&] {
+            return std::count_if(candidates.begin(), candidates.end(),
+                                 [&](const CoordinateInt& cell) { return !level->_chessBoard(cell.column, cell.row); });
+        };
+        for (int32_t n = level->getCollectMissionCurrentNum(); n < level->CollectMinNum; ++n) {
+            // The cell is redrawn until it holds no piece; with no free candidate nothing is placed.
+            if (freeCandidates() == 0) break;
+            std::optional<CoordinateInt> cell;
+            for (int32_t draw = 0; draw < kMaxCollectCellDraws && !cell; ++draw) {
+                const auto& candidate =
+                    candidates[static_cast<std::size_t>(MatchDataPool::RandomInt(0, static_cast<int32_t>(candidates.size()) - 1))];
+                if (!level->_chessBoard(candidate.column, candidate.row)) cell = candidate;
+            }
+            if (!cell) break;
+            const MissionTypeEnum mission = level->randomGetMissionCollectType();
+            if (mission == Mission_None) break;
+            level->createPiecesAtColumnRow(cell->column, cell->row, MatchDataPool::getPiecesTypeOfCollectMissionType(mission),
+                                           PiecesEffect_None, 0);
+            const int32_t* current = level->collectCurrentList.get(mission);
+            level->collectCurrentList.insert_or_assign(mission, (current ? *current : 0) + 1);
+        }
+    }
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            if (!level->_tiles(c, r) || level->_chessBoard(c, r) || level->isEmptyPiecesAtColumnRow(c, r)) continue;
+            const auto& item = level->_items(c, r);
+            if (item && item->isHaveFixedOrderTypeItem(OrderType_Pieces)) continue;
+            auto pieces = level->createPiecesAtColumnRow(c, r, PiecesType_None, PiecesEffect_None, 0);
+            if (!pieces) continue;
+            piecesList.push_back(pieces);
+            bool lineThrough = true;
+            for (int32_t draw = 0; draw < kMaxColourDrawsPerCell && lineThrough; ++draw) {
+                const int32_t kind = level->randomGetPiecesType(true);
+                // No drawable kind: the piece stays colourless and cannot form a line.
+                if (kind < 0) break;
+                pieces->PiecesType = static_cast<PiecesType>(kind);
+                lineThrough = hasChainAtColumnRow(c, r);
+            }
+            if (lineThrough && pieces->PiecesType != PiecesType_None) return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- line and square tests
+
+bool MatchControl::hasChainAtColumnRow(int32_t column, int32_t row) {
+    const PiecesPtr centre = level->getPiecesWithPos(column, row);
+    if (!piecesCouldMatchByNormal(centre, false)) return false;
+    const auto sameKind = [&](int32_t c, int32_t r) {
+        const PiecesPtr other = level->getPiecesWithPos(c, r);
+        return other && other->PiecesType == centre->PiecesType && piecesCouldMatchByNormal(other, false);
+    };
+    int32_t run = 1;
+    for (int32_t c = column - 1; c >= MatchDataPool::MZ_StartColumn && sameKind(c, row); --c) ++run;
+    for (int32_t c = column + 1; c <= MatchDataPool::MZ_EndColumn && sameKind(c, row); ++c) ++run;
+    if (run >= 3) return true;
+    run = 1;
+    for (int32_t r = row - 1; r >= MatchDataPool::MZ_StartRow && sameKind(column, r); --r) ++run;
+    for (int32_t r = row + 1; r <= MatchDataPool::MZ_EndRow && sameKind(column, r); ++r) ++run;
+    return run >= 3;
+}
+
+bool MatchControl::hasSquareAtColumnRow(int32_t column, int32_t row, SquareCornerTypeEnum type) {
+    const int32_t c = column;
+    const int32_t r = row;
+    std::array<CoordinateInt, 3> others{};
+    bool bounds = false;
+    switch (type) {
+        case SquareCorner_LeftTop:
+            bounds = c < MatchDataPool::MZ_EndColumn && r > MatchDataPool::MZ_StartRow;
+            others = {CoordinateInt(c + 1, r), CoordinateInt(c + 1, r - 1), CoordinateInt(c, r - 1)};
+            break;
+        case SquareCorner_RightTop:
+            bounds = c > MatchDataPool::MZ_StartColumn && r > MatchDataPool::MZ_StartRow;
+            others = {CoordinateInt(c, r - 1), CoordinateInt(c - 1, r - 1), CoordinateInt(c - 1, r)};
+            break;
+        case SquareCorner_RightBottom:
+            bounds = c > MatchDataPool::MZ_StartColumn && r < MatchDataPool::MZ_EndRow;
+            others = {CoordinateInt(c - 1, r), CoordinateInt(c - 1, r + 1), CoordinateInt(c, r + 1)};
+            break;
+        case SquareCorner_LeftBottom:
+            bounds = c < MatchDataPool::MZ_EndColumn && r < MatchDataPool::MZ_EndRow;
+            others = {CoordinateInt(c, r + 1), CoordinateInt(c + 1, r + 1), CoordinateInt(c + 1, r)};
+            break;
+        default: return false;
+    }
+    if (!bounds) return false;
+    const PiecesPtr corner = level->getPiecesWithPos(c, r);
+    if (!piecesCouldMatchByNormal(corner, false)) return false;
+    return std::all_of(others.begin(), others.end(), [&](const CoordinateInt& cell) {
+        return isCouldIntoChain(cell.column, cell.row, corner->PiecesType);
+    });
+}
+
+bool MatchControl::isCouldIntoChain(int32_t column, int32_t row, PiecesType piecesType) {
+    if (!level->isMatchZoneColumnRow(column, row, true) || !level->isMatchValidAtColumnRow(column, row)) return false;
+    const PiecesPtr pieces = level->getPiecesWithPos(column, row);
+    return piecesCouldMatchByNormal(pieces, false) && pieces->PiecesType == piecesType;
+}
+
+// ---------------------------------------------------------------- specials at start and by boosters
+
+bool MatchControl::isCouldAddPiecesEffect(int32_t column, int32_t row) {
+    const PiecesPtr pieces = level->getPiecesWithPos(column, row);
+    if (!pieces || !pieces->isBaseColorTypePieces() || !pieces->isEffectNone()) return false;
+    const auto& item = level->_items(column, row);
+    if (item && item->isHaveTopOrderItem()) return false;
+    return !level->isUnderCurtain(column, row);
+}
+
+int32_t MatchControl::getCouldAddPiecesCount() {
+    int32_t count = 0;
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r)
+            if (isCouldAddPiecesEffect(c, r)) ++count;
+    return count;
+}
+
+std::vector<PiecesPtr> MatchControl::randomAddPiecesEffect(std::vector<std::pair<PiecesEffectType, int32_t>>& addEffectList,
+                                                           const std::vector<CoordinateInt>* disableRandomEffectPiecesList) {
+    std::vector<PiecesPtr> candidates;
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r)
+            if (isCouldAddPiecesEffect(c, r) && !isCellInList(disableRandomEffectPiecesList, c, r))
+                candidates.push_back(level->getPiecesWithPos(c, r));
+    std::vector<PiecesPtr> changed;
+    while (!candidates.empty() && !addEffectList.empty()) {
+        const auto index =
+            static_cast<std::size_t>(MatchDataPool::RandomInt(0, static_cast<int32_t>(candidates.size()) - 1));
+        changeWithFirstEntry(candidates[index], addEffectList, changed);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    detectPossibleSwaps();
+    return changed;
+}
+
+std::vector<PiecesPtr> MatchControl::fixedPosAddPiecesEffect(std::vector<std::pair<PiecesEffectType, int32_t>>& addEffectList,
+                                                             const std::vector<CoordinateInt>& fixedPosList) {
+    std::vector<PiecesPtr> changed;
+    for (const auto& cell : fixedPosList) {
+        // Script input: a cell off the board, one without a piece, or more cells than effects
+        // are skipped rather than read.
+        if (addEffectList.empty()) break;
+        if (const PiecesPtr pieces = level->getPiecesWithPos(cell.column, cell.row))
+            changeWithFirstEntry(pieces, addEffectList, changed);
+    }
+    detectPossibleSwaps();
+    return changed;
+}
+
+// ---------------------------------------------------------------- possible moves
+
+void MatchControl::detectPossibleSwaps() {
+    possibleSwaps.clear();
+    for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
+        for (int32_t a = MatchDataPool::MZ_StartColumn; a <= MatchDataPool::MZ_EndColumn; ++a) {
+            const PiecesPtr p = level->getPiecesWithPos(a, r);
+            if (!level->isPiecesCouldSwap(p)) continue;
+            if (MatchConfig::Cof_EffectWithColor == 2 && p->couldSwapMatchDirectly() &&
+                p->getEffectType() != PiecesEffect_Color) {
+                auto tap = std::make_shared<MatchSwap>();
+                tap->PiecesA = p;
+                tap->posA = CoordinateInt(a, r);
+                tap->clickMatch = true;
+                possibleSwaps.push_back(tap);
+            }
+            const auto tryPair = [&](int32_t qc, int32_t qr, const CoordinateInt& side, bool rightPair) {
+                const PiecesPtr q = level->getPiecesWithPos(qc, qr);
+                if (!level->isPiecesCouldSwap(q)) return;
+                if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
+                if (isSwapPairQualified(*this, *level, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
+                    possibleSwaps.push_back(std::make_shared<MatchSwap>(p, q, a, r, qc, qr));
+            };
+            if (a < MatchDataPool::MZ_EndColumn) tryPair(a + 1, r, MatchDefine::CoorDirection_Right, true);
+            if (r < MatchDataPool::MZ_EndRow) tryPair(a, r + 1, MatchDefine::CoorDirection_Top, false);
+        }
+    }
+}
+
+bool MatchControl::isExistCouldSwaps() const { return !possibleSwaps.empty(); }
+
+std::vector<std::shared_ptr<MatchSwap>>& MatchControl::getAllSwapEnableData() { return possibleSwaps; }
+
+std::shared_ptr<MatchSwap> MatchControl::randomSwapOnce() {
+    if (possibleSwaps.empty()) return nullptr;
+    // Not replayable by design; the engine reads no clock, so the device entropy seeds it.
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<std::size_t> pick(0, possibleSwaps.size() - 1);
+    return possibleSwaps[pick(generator)];
+}
+
+std::shared_ptr<MatchSwap> MatchControl::randomSwapOnceAI() {
+    if (possibleSwaps.empty()) return nullptr;
+    const int32_t index = MatchDataPool::RandomInt_Ai(0, static_cast<int32_t>(possibleSwaps.size()) - 1);
+    return possibleSwaps[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<MatchSwap> MatchControl::fixedMatchSwap(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB) {
+    const auto at = [](const PiecesPtr& pieces, int32_t column, int32_t row) {
+        return pieces->Column == column && pieces->Row == row;
+    };
+    for (const auto& swap : possibleSwaps) {
+        if (!swap->PiecesA || !swap->PiecesB) continue;
+        if ((at(swap->PiecesA, columnA, rowA) && at(swap->PiecesB, columnB, rowB)) ||
+            (at(swap->PiecesA, columnB, rowB) && at(swap->PiecesB, columnA, rowA)))
+            return swap;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<MatchChain>>& MatchControl::getMatchChainOfSwap(MatchSwap& swap) {
+    // A tap record has no second piece to exchange: it makes no chain.
+    if (!swap.PiecesA || !swap.PiecesB) {
+        enableMatchChainList.clear();
+        return enableMatchChainList;
+    }
+    level->performSwap(swap);
+    auto& chains = checkEnableMatchChain();
+    level->performSwap(swap);
+    return chains;
+}
+
+// ---------------------------------------------------------------- shuffle
+
+bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
+    partakeShuffleList.clear();
+    std::vector<PiecesPtr> work;
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
+            const PiecesPtr pieces = level->getPiecesWithPos(c, r);
+            if (!level->isPiecesCouldSwap(pieces)) continue;
+            const PiecesEffectType effect = pieces->getEffectType();
+            const bool plain = pieces->isBaseColorTypePieces() && (effect == PiecesEffect_None || effect == PiecesEffect_Chameleon);
+            if (!plain && pieces->PiecesType != PiecesType_Coin) continue;
+            work.push_back(pieces);
+            partakeShuffleList.push_back(pieces);
+            level->_chessBoard(c, r).reset();
+        }
+    }
+    const auto n = static_cast<int32_t>(work.size());
+    const auto place = [&](const std::vector<PiecesPtr>& cellsFrom, const std::vector<PiecesPtr>& piecesTo) {
+        for (std::size_t i = 0; i < cellsFrom.size(); ++i)
+            level->_chessBoard(cellsFrom[i]->Column, cellsFrom[i]->Row) = piecesTo[i];
+    };
+    for (int32_t attempt = 0; attempt < kMaxShuffleAttempts; ++attempt) {
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t j = MatchDataPool::RandomInt(0, n - 1);
+            std::swap(work[static_cast<std::size_t>(i)], work[static_cast<std::size_t>(j)]);
+        }
+        place(work, partakeShuffleList);
+        if (isExistCouldMatchs()) continue;
+        detectPossibleSwaps();
+        if (possibleSwaps.empty()) continue;
+        for (const auto& pieces : work) {
+            const int32_t column = pieces->Column;
+            const int32_t row = pieces->Row;
+            const PiecesPtr landed = level->_chessBoard(column, row);
+            landed->Column = column;
+            landed->Row = row;
+            landed->CurrentPos = level->pointForColumnRow(column, row);
+        }
+        return true;
+    }
+    // Every piece goes back to the cell it still names, so grid and pieces agree again.
+    place(partakeShuffleList, partakeShuffleList);
+    detectPossibleSwaps();
+    return false;
+}
+
+// ---------------------------------------------------------------- end-of-level auto match
+
+void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
+    couldIntoAutoMatchList.clear();
+    for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr pieces = level->getPiecesWithPos(c, r);
+            if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly())
+                continue;
+            const auto& item = level->_items(c, r);
+            if (item && item->isHaveForbidPiecesNormalMatch()) continue;
+            if (level->isUnderCurtain(c, r)) continue;
+            couldIntoAutoMatchList.push_back(pieces);
+        }
+    }
+}
+
+bool MatchControl::startMatchCouldAutoMatchPieces(bool resetDelayTime) {
+    if (couldIntoAutoMatchList.empty()) return false;
+    for (const auto& pieces : couldIntoAutoMatchList) piecesIntoAutoMatch(pieces);
+    couldIntoAutoMatchList.clear();
+    if (resetDelayTime) _autoMatchTimeGap = 0.0f;
+    return true;
+}
+
+bool MatchControl::checkNeedIntoShowTime() {
+    if (level->MissionLimitType == MissionLimit_Time) return false;
+    checkCouldAutoMatchPiecesIntoWait();
+    if (!couldIntoAutoMatchList.empty()) return true;
+    return level->MissionLimitType == MissionLimit_Step && level->RemainStep > 0;
+}
+
+// ---------------------------------------------------------------- per-turn reset and chameleons
+
+void MatchControl::prepareIntoNextTurn() {
+    matchBonus = 0;
+    isFirstNormalMatch = true;
+    level->HadChocolateMatched = false;
+    level->HadMarshmallowMatched = false;
+    level->HadWhiteChocMatched = false;
+    level->CreateChocolateNum = 0;
+    level->CreateWhiteChocNum = 0;
+    level->CreateMarshmallowNum = 0;
+    level->HavePiecesObstacleMatched = false;
+}
+
+bool MatchControl::picesChameleon() {
+    std::vector<PiecesPtr> changed;
+    if (MatchConfig::Cof_ChameleonType == 1)
+        piecesChameleonType_1(changed);
+    else
+        piecesChameleonType_2(changed);
+    if (changed.empty()) return false;
+    if (MatchConfig::Cof_ChameleonType == 1) matchBonus = 0;
+    MsgDispatch::getInstance().postMsg(Msg_ChameleonEffect, std::make_shared<MsgChameleonEffect>(changed));
+    return true;
+}
+
+void MatchControl::piecesChameleonType_1(std::vector<PiecesPtr>& chameleonPiecesList) {
+    forEachChameleon(*level, [&](const PiecesPtr& pieces) {
+        auto& history = pieces->chameleonTypeList;
+        if (history.empty()) history.push_back(pieces->PiecesType);
+        PiecesType next = PiecesType_None;
+        if (history.size() >= 2) {
+            next = history[history.size() - 2];
+        } else {
+            // A level that enables only this kind (or none) cannot give another: the piece keeps it.
+            for (int32_t draw = 0; draw < kMaxChameleonDraws && next == PiecesType_None; ++draw) {
+                const int32_t kind = level->randomGetPiecesType(false);
+                if (kind < 0) break;
+                if (static_cast<PiecesType>(kind) != pieces->PiecesType) next = static_cast<PiecesType>(kind);
+            }
+            if (next == PiecesType_None) return;
+        }
+        pieces->PiecesType = next;
+        history.push_back(next);
+        chameleonPiecesList.push_back(pieces);
+    });
+}
+
+void MatchControl::piecesChameleonType_2(std::vector<PiecesPtr>& chameleonPiecesList) {
+    forEachChameleon(*level, [&](const PiecesPtr& pieces) {
+        std::vector<PiecesType> candidates;
+        for (const PiecesType kind : level->NormalPiecesTypeOrder) {
+            const bool* enabled = level->normalPiecesTypeEnable.get(kind);
+            if (enabled && *enabled && kind != PiecesType_Balloon && kind != pieces->PiecesType) candidates.push_back(kind);
+        }
+        while (!candidates.empty()) {
+            const auto index =
+                static_cast<std::size_t>(MatchDataPool::RandomInt(0, static_cast<int32_t>(candidates.size()) - 1));
+            pieces->PiecesType = candidates[index];
+            if (!hasChainAtColumnRow(pieces->Column, pieces->Row)) break;
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        chameleonPiecesList.push_back(pieces);
+    });
+}
+
+}  // namespace MatchThree

@@ -1,0 +1,147 @@
+#include "LevelPlay.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <initializer_list>
+
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/PiecesMessages.h"
+#include "engine/foundation/messages/ProgressMessages.h"
+#include "engine/turn/GameDirector.h"
+#include "engine/turn/MatchSwap.h"
+
+namespace m3sim {
+
+using namespace MatchThree;
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Watches the bus for one run: hashes the message trace and notes the result.
+class RunRecorder : public MsgDispatchDelegate {
+public:
+    explicit RunRecorder(PlayResult& _result) : result(_result) { MsgDispatch::getInstance().registMsgReceive(this); }
+    ~RunRecorder() override { MsgDispatch::getInstance().removeMsgReceive(this); }
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    int64_t frame = 0;
+
+    void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
+        mix({frame, static_cast<int64_t>(msg)});
+        switch (msg) {
+            case Msg_GameStateChange:
+                if (auto change = std::dynamic_pointer_cast<MsgGameStateChange>(msgData)) mix({change->lastState, change->nowState});
+                break;
+            case Msg_ScoreUpdate:
+                if (auto score = std::dynamic_pointer_cast<MsgScoreUpdate>(msgData))
+                    mix({score->currentScore, static_cast<int64_t>(score->recordList.size())});
+                break;
+            case Msg_StepConsume:
+                if (auto step = std::dynamic_pointer_cast<MsgStepConsume>(msgData)) mix({step->remainStep});
+                break;
+            case Msg_Shuffle:
+                ++result.shuffles;
+                if (auto shuffle = std::dynamic_pointer_cast<MsgShuffle>(msgData))
+                    mix({static_cast<int64_t>(shuffle->shuffleList.size())});
+                break;
+            case Msg_GameOver:
+                if (auto over = std::dynamic_pointer_cast<MsgGameOver>(msgData)) {
+                    result.gameOver = true;
+                    result.victory = over->victory;
+                    result.stars = over->getStar;
+                    result.score = over->finalScore;
+                    mix({over->victory, over->getStar, over->finalScore, over->useStep});
+                }
+                break;
+            default: break;
+        }
+    }
+
+private:
+    // FNV-1a over the values, byte by byte, least significant first.
+    void mix(std::initializer_list<int64_t> values) {
+        for (const int64_t value : values) {
+            auto bits = static_cast<uint64_t>(value);
+            for (int i = 0; i < 8; ++i) {
+                hash ^= bits & 0xffu;
+                hash *= 0x100000001b3ULL;
+                bits >>= 8;
+            }
+        }
+        result.trace = hash;
+    }
+
+    PlayResult& result;
+    uint64_t hash = 0xcbf29ce484222325ULL;
+};
+
+// Plays the engine's pick; false when it offers none.
+bool playOneMove(GameDirector& director, int32_t& moves) {
+    const auto swap = director.randomSwapOnceAI();
+    if (!swap || !swap->PiecesA) return false;
+    const auto& a = swap->PiecesA;
+    const bool played = swap->clickMatch || !swap->PiecesB
+                            ? director.tryClickEffectPiecesMatch(a->Column, a->Row)
+                            : director.trySwapPieces(a->Column, a->Row, swap->PiecesB->Column, swap->PiecesB->Row);
+    if (played) ++moves;
+    return true;
+}
+
+}  // namespace
+
+PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
+    PlayResult result;
+    result.level = levelName;
+    result.seed = options.seed;
+    RunRecorder recorder(result);
+    GameDirector* director = GameDirector::getInstance();
+    try {
+        director->setChessBoardSeed(options.seed, options.fixedSeed);
+        director->setMoveAiSeed(options.aiSeed);
+        director->loadLevelData(levelText, MatchVec2(0.0f, 0.0f));
+    } catch (...) {
+        director->exitGame();
+        throw;
+    }
+    director->gameStart();
+    int64_t framesThisMove = 0;
+    while (!result.gameOver || director->MatchState() != GameState_None) {
+        if (director->MatchState() == GameState_WaitSwap && director->isCurrrentSwapPiecesEnable()) {
+            const int32_t before = result.moves;
+            if (!playOneMove(*director, result.moves)) {
+                result.stall = true;
+                break;
+            }
+            if (result.moves != before) framesThisMove = 0;
+        }
+        if (++framesThisMove > options.maxFrames) {
+            result.stall = true;
+            break;
+        }
+        director->matchGameLoop(kFrameTime);
+        ++result.frames;
+        recorder.frame = result.frames;
+    }
+    director->exitGame();
+    return result;
+}
+
+std::string toJsonLine(const PlayResult& result) {
+    std::string level;
+    for (const char c : result.level) {
+        if (c == '"' || c == '\\') level += '\\';
+        level += c;
+    }
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"level\":\"%s\",\"seed\":%" PRIu64 ",\"victory\":%s,\"stars\":%d,\"score\":%d,\"moves\":%d,"
+                  "\"frames\":%" PRId64 ",\"shuffles\":%d,\"stall\":%s,\"trace\":\"%016" PRIx64 "\"}",
+                  level.c_str(), result.seed, result.victory ? "true" : "false", result.stars, result.score, result.moves,
+                  result.frames, result.shuffles, result.stall ? "true" : "false", result.trace);
+    return buffer;
+}
+
+}  // namespace m3sim

@@ -1,0 +1,41 @@
+#pragma once
+// The play command of the headless tool: plays one level from start to game over, choosing each
+// move with the engine's replayable random pick, and sums up the run.
+
+#include <cstdint>
+#include <string>
+
+namespace m3sim {
+
+struct PlayOptions {
+    uint64_t seed = 1;
+    bool fixedSeed = false;
+    uint64_t aiSeed = 1;
+    // A move that takes longer than this many frames ends the run as a stall.
+    int64_t maxFrames = 20000;
+};
+
+struct PlayResult {
+    std::string level;
+    uint64_t seed = 0;
+    bool victory = false;
+    int32_t stars = 0;
+    int32_t score = 0;
+    int32_t moves = 0;
+    int64_t frames = 0;
+    int32_t shuffles = 0;
+    // A move took too long, or the engine offered no move to play.
+    bool stall = false;
+    bool gameOver = false;
+    // Hash of every message of the run: frame index, type and the message's key fields.
+    uint64_t trace = 0;
+};
+
+// Plays the level text in a fresh battle on this thread; levelName only labels the result. The
+// tuning settings must be loaded before. Raises the level reader's error on a malformed level.
+PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options);
+
+// The result as one line of JSON, without the line break.
+std::string toJsonLine(const PlayResult& result);
+
+}  // namespace m3sim
