@@ -51,7 +51,7 @@ public:
     }
     void setCollectProgress(int32_t /*count*/) {}
     int32_t getPiecesCollectCount() const { return 0; }
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& /*chain*/) {}
+    void completePiecesCollectWithChain(MatchChain& /*chain*/) {}
     void completePiecesCollect(const std::shared_ptr<Pieces>& /*pieces*/) {}
 };
 
