@@ -136,15 +136,20 @@ void DropControlBase::createOnePieces(ItemPiecesCreate& spawner) {
     const int32_t column = spawner.Column;
     const int32_t row = spawner.Row;
 
-    auto* fixedQueue = _level->fixedDropOutDataList.get(MatchDataPool::getEncodeColumnRow(column, row));
+    const int32_t cellCode = MatchDataPool::getEncodeColumnRow(column, row);
+    auto* fixedQueue = _level->fixedDropOutDataList.get(cellCode);
     if (fixedQueue && !fixedQueue->empty()) {
+        // A colour position the order does not hold drops nothing fixed: the rules choose.
         const auto [position, fixedEffect] = fixedQueue->front();
         fixedQueue->erase(fixedQueue->begin());
-        if (fixedQueue->empty()) _level->fixedDropOutDataList.erase(MatchDataPool::getEncodeColumnRow(column, row));
+        if (fixedQueue->empty()) _level->fixedDropOutDataList.erase(cellCode);
         const auto index = static_cast<std::size_t>(position) - 1;
-        if (index < _level->NormalPiecesTypeOrder.size()) type = _level->NormalPiecesTypeOrder[index];
-        effect = fixedEffect;
-    } else {
+        if (index < _level->NormalPiecesTypeOrder.size()) {
+            type = _level->NormalPiecesTypeOrder[index];
+            effect = fixedEffect;
+        }
+    }
+    if (type == PiecesType_None) {
         int32_t drawn = 0;
         // A collect drop without a collect mission that lacks pieces falls through to a colour.
         bool colourOnly = false;

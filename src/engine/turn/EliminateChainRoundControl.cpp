@@ -73,14 +73,11 @@ std::shared_ptr<BlockBase> EliminateChainRoundControl::fixedPosHappenChainRoundE
         }
         if (!letsNeighbourHitThrough(*top)) return top;
     }
-    // The hit lands on the top element when there is one, else on what it reached.
-    const auto hitThrough = [&](const std::shared_ptr<ItemBase>& reached) {
-        control->itemIntoMatchStart(top ? top : reached, info);
-    };
+    // Beneath a top element that lets the hit through, the hit lands on that top element.
     if (const auto& middle = cell->getPiecesOrderItem()) {
         if (!middle->itemNeedPiecesRoundMatch(handleRound.piecesType)) return middle;
         info->matchPiecesType = handleRound.piecesType;
-        hitThrough(middle);
+        control->itemIntoMatchStart(top ? top : middle, info);
         return middle;
     }
     const auto pieces = level->getPiecesWithPos(column, row);

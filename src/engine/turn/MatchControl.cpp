@@ -462,6 +462,10 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         matchBonus += 1;
         chain.MatchBouns = matchBonus;
 
+        // Without the combine process the chosen piece is still spared by its own chain, so that
+        // it stays on the board to carry the special.
+        const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
+        if (spareForSpecial) combinePieces->BeInCombining = true;
         std::vector<CreateRoundMatch> roundMatches;
         std::vector<ItemPtr> scoredItems;
         for (const auto& p : chain.getPiecesList()) {
@@ -474,6 +478,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
                 roundMatches.emplace_back(cell.column, cell.row, type);
             if (hit) scoredItems.push_back(hit);
         }
+        if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
             director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);

@@ -14,6 +14,7 @@
 #include "engine/elements/ItemJam.h"
 #include "engine/elements/ItemMultiLink.h"
 #include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
@@ -351,7 +352,16 @@ void MatchControl::effectFishPiecesMatch(PiecesType piecesType, int32_t column, 
         const int32_t r = row + offset.row;
         if (level->isMatchZoneColumnRow(c, r, true) && level->_tiles(c, r)) ring.emplace_back(c, r);
     }
-    // Targets are chosen by the flying-fish targeting; a flight without one strikes nothing.
+    std::vector<CoordinateInt> excluded;
+    for (const auto& queued : _autoMatchList) excluded.emplace_back(queued->Column, queued->Row);
+    excluded.insert(excluded.end(), ring.begin(), ring.end());
+    const bool startOnJam = hasJam(*level, column, row);
+    for (auto& flight : flights) {
+        flight.attachJam = startOnJam;
+        // A flight without a target ((-1, -1)) flies nowhere and strikes nothing. The target's
+        // reservation is taken by the strike on the effect timeline, which gives it back.
+        if (fishControl) fishControl->findTargetPos(flight, excluded);
+    }
     MsgDispatch::getInstance().postMsg(Msg_FishStartFly, std::make_shared<MsgFishStartFly>(flights, ring));
 }
 

@@ -203,6 +203,17 @@ TEST_F(SpecialPlacementTest, TheCombiningPieceSurvivesItsChainAndThenCarriesTheS
     EXPECT_TRUE(control->handleComplete());
 }
 
+TEST_F(SpecialPlacementTest, WithoutTheCombineProcessTheChosenPieceStillCarriesTheSpecial) {
+    MatchConfig::Cof_NeedCombineProcess = false;
+    board({"AAAA"});
+    at(2, 0)->CombineFirst = true;
+    control->handleNormalMatches();
+    const auto special = at(2, 0);
+    EXPECT_FALSE(special->BeInCombining);
+    EXPECT_EQ(special->MatchState, MatchState_None);
+    EXPECT_EQ(special->getEffectType(), PiecesEffect_Vertical);
+}
+
 // ---------------------------------------------------------------- neighbour hits of a chain
 
 class ChainNeighbourTest : public TurnTest {};

@@ -68,6 +68,9 @@ protected:
         MatchConfig::Cof_Match_Bomb_Range = bombRange;
         MatchConfig::Cof_Time_DropOverDelay = dropOverDelay;
         MatchConfig::Cof_EnhanceColourEffectRoundMatch = enhanceColourRound;
+        MatchConfig::Cof_VerticalDropSpeedStart = dropSpeedStart;
+        MatchConfig::Cof_VerticalDropSpeedUp = dropSpeedUp;
+        MatchConfig::Cof_VerticalDropMaxSpeed = dropMaxSpeed;
         MatchDataPool::TotalNumColumns = 9;
         MatchDataPool::TotalNumRows = 9;
         MatchDataPool::setFixedSeed(fixedSeed);
@@ -130,6 +133,9 @@ private:
     std::vector<int32_t> bombRange = MatchConfig::Cof_Match_Bomb_Range;
     float dropOverDelay = MatchConfig::Cof_Time_DropOverDelay;
     bool enhanceColourRound = MatchConfig::Cof_EnhanceColourEffectRoundMatch;
+    float dropSpeedStart = MatchConfig::Cof_VerticalDropSpeedStart;
+    float dropSpeedUp = MatchConfig::Cof_VerticalDropSpeedUp;
+    float dropMaxSpeed = MatchConfig::Cof_VerticalDropMaxSpeed;
     bool fixedSeed = MatchDataPool::getFixedSeed();
 };
 
