@@ -3,11 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
+#include "engine/turn/AutoPlayAiControl.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/PiecesOperateControl.h"
@@ -79,9 +81,18 @@ private:
     uint64_t hash = 0xcbf29ce484222325ULL;
 };
 
-// Plays the engine's pick; false when it offers none. A refused or swapped-back move leaves the
+// Plays the policy's pick; false when it offers none. A refused or swapped-back move leaves the
 // engine waiting, and the next frame picks again.
-bool playOneMove(GameDirector& director) {
+bool playOneMove(GameDirector& director, AutoPlayAiControl* chooser) {
+    if (chooser) {
+        const auto move = chooser->getCommendOperate();
+        if (!move) return false;
+        if (move->douleClickMatch)
+            director.tryClickEffectPiecesMatch(move->startColumn, move->startRow);
+        else
+            director.trySwapPieces(move->startColumn, move->startRow, move->endColumn, move->endRow);
+        return true;
+    }
     const auto swap = director.randomSwapOnceAI();
     if (!swap || !swap->PiecesA) return false;
     const auto& a = swap->PiecesA;
@@ -92,13 +103,12 @@ bool playOneMove(GameDirector& director) {
     return true;
 }
 
-// The engine waits for a move and no swap is still in flight.
+}  // namespace
+
 bool waitsForMove(GameDirector& director) {
     const auto swapInput = director.getPiecesOperateControl();
     return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() && swapInput->handleComplete();
 }
-
-}  // namespace
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
     PlayResult result;
@@ -114,6 +124,8 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         director->exitGame();
         throw;
     }
+    std::optional<AutoPlayAiControl> chooser;
+    if (options.policy == MovePolicy::Chooser) chooser.emplace(director->getLevel(), director->getMissionControl());
     director->gameStart();
     // Frames since the engine last began to wait for a move: one move with its resolution.
     int64_t framesThisMove = 0;
@@ -122,7 +134,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         const GameState state = director->MatchState();
         if (state == GameState_WaitSwap && lastState != GameState_WaitSwap) framesThisMove = 0;
         lastState = state;
-        if (waitsForMove(*director) && !playOneMove(*director)) {
+        if (waitsForMove(*director) && !playOneMove(*director, chooser ? &*chooser : nullptr)) {
             result.stall = true;
             break;
         }
@@ -135,6 +147,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         recorder.frame = result.frames;
     }
     result.moves = director->getMoveStep();
+    chooser.reset();
     director->exitGame();
     return result;
 }
