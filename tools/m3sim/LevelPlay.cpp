@@ -120,6 +120,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         director->setChessBoardSeed(options.seed, options.fixedSeed);
         director->setMoveAiSeed(options.aiSeed);
         director->loadLevelData(levelText, MatchVec2(0.0f, 0.0f));
+        applyLevelAids(*director, options.skills, options.profits);
     } catch (...) {
         director->exitGame();
         throw;

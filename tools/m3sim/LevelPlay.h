@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "LevelAids.h"
 
 namespace MatchThree {
 class GameDirector;
@@ -19,6 +22,9 @@ struct PlayOptions {
     uint64_t seed = 1;
     bool fixedSeed = false;
     uint64_t aiSeed = 1;
+    // Level skills and profit items handed to the level before play.
+    std::vector<SkillAid> skills;
+    std::vector<ProfitAid> profits;
     // A move that takes longer than this many frames ends the run as a stall.
     int64_t maxFrames = 20000;
     MovePolicy policy = MovePolicy::Chooser;

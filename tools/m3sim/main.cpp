@@ -9,6 +9,8 @@
 //                                             moves picked by the move chooser (default) or at random;
 //                                             prints a summary, or with --json one line per run in seed
 //                                             order and the summary as the last line
+//     [--skill TYPE[:A,B[,C]]]...             adds a level skill before play (LevelAids.h gives the numbers)
+//     [--profit ITEM:COUNT[@TURN]]...          hands a profit item to the level before play
 //   m3sim --bench [--level FILE] [--tuning FILE]
 //                                             times the engine figures on the level (default: the plain
 //                                             9x9 sample level)
@@ -41,6 +43,7 @@ int usage() {
                "       m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N]"
                " [--max-frames N]\n"
                "             [--policy chooser|random] [--threads T] [--json]\n"
+               "             [--skill TYPE[:A,B[,C]]]... [--profit ITEM:COUNT[@TURN]]...\n"
                "       m3sim --bench [--level FILE] [--tuning FILE]\n",
                stderr);
     return 2;
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
             threads = static_cast<uint32_t>(*number);
         else if (option == "--policy" && (value == "chooser" || value == "random"))
             options.policy = value == "chooser" ? m3sim::MovePolicy::Chooser : m3sim::MovePolicy::Random;
+        else if (const auto skill = option == "--skill" ? m3sim::parseSkillAid(value) : std::nullopt)
+            options.skills.push_back(*skill);
+        else if (const auto profit = option == "--profit" ? m3sim::parseProfitAid(value) : std::nullopt)
+            options.profits.push_back(*profit);
         else
             return usage();
     }

@@ -1,6 +1,9 @@
 #include "engine/turn/GameDirector.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <system_error>
 
 #include "engine/elements/ItemBase.h"
 #include "engine/elements/ItemTransBoard.h"
@@ -238,19 +241,75 @@ void GameDirector::createControlWithElement(MyElement eleType) {
     }
 }
 
-void GameDirector::increaseSkill(SkillTypeEnum skillType, int32_t /*roundStep*/, int32_t /*affectCount*/,
-                                 const std::vector<std::string>& /*paramList*/) {
-    // The skill handlers come with the skill manager's rules; the chocolate skill already needs
-    // the chocolate control for what it creates.
-    if (skillType == SkillType_Create_Chocolate) createControlWithElement(Ele_Chocolate);
+namespace {
+
+// The skill's extra number: the first text of the script's list as a decimal integer.
+std::optional<int32_t> firstSkillParam(const std::vector<std::string>& paramList) {
+    if (paramList.empty()) return std::nullopt;
+    const std::string& text = paramList.front();
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void GameDirector::increaseSkill(SkillTypeEnum skillType, int32_t roundStep, int32_t affectCount,
+                                 const std::vector<std::string>& paramList) {
+    SkillManager& skills = *_skillControler;
+    // Skills that need the extra number are not added without a readable one.
+    const auto param = firstSkillParam(paramList);
+    switch (skillType) {
+        case SkillType_Create_Vine: skills.increaseSkillHandlerVine(roundStep, affectCount); break;
+        case SkillType_Upgrade_Snow:
+            if (param) skills.increaseSkillHandlerSnow(roundStep, affectCount, *param);
+            break;
+        case SkillType_Upgrade_IceBrick:
+            if (param) skills.increaseSkillHandlerIceBrick(roundStep, affectCount, *param);
+            break;
+        case SkillType_Create_Chocolate:
+            // What the skill creates spreads like any chocolate.
+            createControlWithElement(Ele_Chocolate);
+            skills.increaseSkillHandlerChocolate(roundStep, affectCount);
+            break;
+        case SkillType_Create_ColourStone: skills.increaseSkillHandlerColourStone(roundStep, affectCount); break;
+        case SkillType_Upgrade_Mushroom: skills.increaseSkillHandlerMushroom(roundStep, affectCount); break;
+        case SkillType_Upgrade_HardStone: skills.increaseSkillHandlerHardStone(roundStep, affectCount); break;
+        case SkillType_Upgrade_Honey:
+            if (param) skills.increaseSkillHandlerHoney(roundStep, affectCount, *param);
+            break;
+        case SkillType_Steal_Pieces: skills.increaseSkillHandlerStealPieces(roundStep, affectCount); break;
+        case SkillType_Repair_Fence: skills.increaseSkillHandlerFence(roundStep, affectCount); break;
+        case SkillType_Freeze_Egg:
+            if (param) skills.increaseSkillHandlerEgg(roundStep, affectCount, *param);
+            break;
+        case SkillType_Upgrade_Lamp: skills.increaseSkillHandlerLamp(roundStep, affectCount); break;
+        case SkillType_WipeOff_Jam: skills.increaseSkillHandlerJam(roundStep); break;
+        case SkillType_Swap_Collection:
+            if (param) skills.increaseSkillHandlerSwapCollection(roundStep, affectCount, *param);
+            break;
+        default: break;
+    }
 }
 
 void GameDirector::increaseSkill(SkillTypeEnum skillType, PiecesType collectPiecesType, int32_t collectPiecesCount,
                                  const std::vector<std::string>& /*paramList*/) {
+    SkillManager& skills = *_skillControler;
+    switch (skillType) {
+        case SkillType_Create_HorVerEffect: skills.increaseSkillHandlerCreateHorVerEffect(collectPiecesType, collectPiecesCount); break;
+        case SkillType_Create_BombEffect: skills.increaseSkillHandlerCreateBombEffect(collectPiecesType, collectPiecesCount); break;
+        case SkillType_Create_ColorEffect: skills.increaseSkillHandlerCreateColorEffect(collectPiecesType, collectPiecesCount); break;
+        case SkillType_Create_BombLineEffect:
+            skills.increaseSkillHandlerCreateBombLineEffect(collectPiecesType, collectPiecesCount);
+            break;
+        case SkillType_Create_FishEffect: skills.increaseSkillHandlerCreateFishEffect(collectPiecesType, collectPiecesCount); break;
+        default: break;
+    }
     skillID = skillType;
     skillCollectPiecesType = collectPiecesType;
     skillCollectPiecesCount = collectPiecesCount;
-    if (_level->skillStartCollectedPieces > 0) _skillControler->setCollectProgress(_level->skillStartCollectedPieces);
+    if (_level->skillStartCollectedPieces > 0) skills.setCollectProgress(_level->skillStartCollectedPieces);
 }
 
 void GameDirector::setCustomMarkInfo(float createProbability) {
@@ -651,7 +710,7 @@ int32_t GameDirector::getCouldChangeToEffectPiecesCount() const {
     return m_MatchState == GameState_WaitSwap ? _matchControler->getCouldAddPiecesCount() : 0;
 }
 
-bool GameDirector::randomChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList) {
+bool GameDirector::randomChangeToEffectPieces(EffectCountList& tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList) {
     if (m_MatchState != GameState_WaitSwap) return false;
     auto changed = _matchControler->randomAddPiecesEffect(tempList, &disableRandomEffectPiecesList);
     if (changed.empty()) return false;
@@ -872,7 +931,7 @@ void GameDirector::drillStartStrike(uint64_t drillId) {
 
 void GameDirector::updatePiecesMoveComplete() { _collectPiecesControl->checkCollect(); }
 
-void GameDirector::completeMatchCollectPiecesWithChain(MatchChain& chain) {
+void GameDirector::completeMatchCollectPiecesWithChain(const std::shared_ptr<MatchChain>& chain) {
     if (!allMissionHadComplete) _skillControler->completePiecesCollectWithChain(chain);
     if (_itemCurtainControl) _itemCurtainControl->completePiecesCollectWithChain(chain);
     if (_drillControl) _drillControl->completePiecesCollectWithChain(chain);

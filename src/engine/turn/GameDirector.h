@@ -118,7 +118,8 @@ public:
     void operatePiecesStrikeMatch(bool forceSwap);
     void useShuffleItem();
     int32_t getCouldChangeToEffectPiecesCount() const;
-    bool randomChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList);
+    // Takes what it placed off the list's entries; what is left stays for a later call.
+    bool randomChangeToEffectPieces(EffectCountList& tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList);
     bool fixedPosChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& fixedPosList);
     void useDoubleFishProp();
     void useProfitItem(const ProfitItemControl::ProfitItemList& tempList, bool takeEffectDirectly, int32_t putInWaitRound);
@@ -215,7 +216,7 @@ public:
     void completeCurtainDestroy(uint64_t curtainId);
     void drillStartStrike(uint64_t drillId);
     void updatePiecesMoveComplete();
-    void completeMatchCollectPiecesWithChain(MatchChain& chain);
+    void completeMatchCollectPiecesWithChain(const std::shared_ptr<MatchChain>& chain);
     void completeMatchCollectPieces(const PiecesPtr& pieces);
     void addMissionTargetNum(MissionTypeEnum eleType, int32_t count);
     bool triggerAfterHandleComplete();

@@ -14,13 +14,6 @@
 namespace MatchThree::test {
 namespace {
 
-GameDirector& loadOnly(const std::string& text, uint64_t seed = 1) {
-    GameDirector& director = *GameDirector::getInstance();
-    director.setChessBoardSeed(seed, true);
-    director.loadLevelData(text, MatchVec2(0.0f, 0.0f));
-    return director;
-}
-
 // Every board cell with a tile holds a piece.
 bool boardFilled(GameDirector& director) {
     for (int c = 0; c < MatchDataPool::TotalNumColumns; ++c)
@@ -34,7 +27,7 @@ TEST(BoardSetup, StartingBoardHasNoReadyChainAndAMoveOverManySeeds) {
         onFreshThread([&] {
             const std::string text = readFile(std::string(M3_RES_DIR) + "/levels/" + file);
             for (uint64_t seed = 1; seed <= 200; ++seed) {
-                GameDirector& director = loadOnly(text, seed);
+                GameDirector& director = loadLevel(text, seed);
                 auto control = director.getMatchControl();
                 ASSERT_FALSE(control->isExistCouldMatchs()) << file << " seed " << seed;
                 for (int c = 0; c < MatchDataPool::TotalNumColumns; ++c)
@@ -69,7 +62,7 @@ TEST(BoardSetup, StartingCollectablesGoOnlyToSpawnersThatMayDropThem) {
             const std::string text = "{\"eVersion\":3,\"column\":9,\"row\":9,\"colorEnable\":[1,1,1,1,1,0,0],\"element\":" +
                                      element + ",\"mission\":[7,3],\"collectExpect\":[1,2,3],\"collectMin\":3," +
                                      "\"missionLimit\":[0,20,100,200,300]}";
-            GameDirector& director = loadOnly(text);
+            GameDirector& director = loadLevel(text);
             int found = 0;
             for (int col = 0; col < 9; ++col)
                 for (int row = 0; row < 9; ++row) {
@@ -92,7 +85,7 @@ TEST(BoardSetup, LevelThatCanNeverGiveAnAcceptableBoardStillLoadsAndPlays) {
         // Three fixed pieces of colour A in a row: every attempt holds a ready chain.
         BusLog log;
         const std::string text = levelText("[1,50]", "[0,10,100,200,300]", ",\"color\":[[1,0,1,0,1,0]]");
-        GameDirector& director = loadOnly(text);
+        GameDirector& director = loadLevel(text);
         EXPECT_TRUE(boardFilled(director));
         EXPECT_TRUE(director.getMatchControl()->isExistCouldMatchs());
         director.gameStart();
@@ -107,7 +100,7 @@ TEST(BoardSetup, SingleColourLevelKeepsItsChameleonColour) {
         MatchConfig::Cof_ChameleonType = 1;
         const std::string text = "{\"eVersion\":3,\"column\":9,\"row\":9,\"colorEnable\":[1,0,0,0,0,0,0],"
                                  "\"mission\":[1,10],\"missionLimit\":[0,10,100,200,300]}";
-        GameDirector& director = loadOnly(text);
+        GameDirector& director = loadLevel(text);
         auto chameleon = director.piecesAtColumnRow(0, 0);
         ASSERT_TRUE(chameleon);
         chameleon->changePiecesEffect(PiecesEffect_Chameleon);
@@ -120,7 +113,7 @@ TEST(BoardSetup, SingleColourLevelKeepsItsChameleonColour) {
 
 TEST(BoardSetup, FailedShuffleLeavesEveryPieceInItsCell) {
     onFreshThread([] {
-        GameDirector& director = loadOnly(levelText("[1,50]", "[0,10,100,200,300]"));
+        GameDirector& director = loadLevel();
         std::vector<std::shared_ptr<Pieces>> before;
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r) {
@@ -145,7 +138,7 @@ TEST(BoardSetup, FailedShuffleLeavesEveryPieceInItsCell) {
 
 TEST(BoardSetup, ShuffleMovesOnlyPlainPiecesAndLeavesAMoveWithoutReadyChain) {
     onFreshThread([] {
-        GameDirector& director = loadOnly(levelText("[1,50]", "[0,10,100,200,300]"));
+        GameDirector& director = loadLevel();
         auto bomb = director.piecesAtColumnRow(4, 4);
         bomb->changePiecesEffect(PiecesEffect_Bomb);
         std::vector<std::shared_ptr<Pieces>> partake;

@@ -71,11 +71,20 @@ inline bool stepUntil(GameDirector& director, const std::function<bool()>& done,
     return done();
 }
 
-// A fresh director with the level loaded and started.
-inline GameDirector& startLevel(const std::string& text, uint64_t seed = 1) {
+// The plain level of most tests: a mission of colour A, ten steps.
+inline const std::string kPlainLevel = levelText("[1,50]", "[0,10,100,200,300]");
+
+// The director with the level loaded, not started.
+inline GameDirector& loadLevel(const std::string& text = kPlainLevel, uint64_t seed = 1) {
     GameDirector& director = *GameDirector::getInstance();
     director.setChessBoardSeed(seed, true);
     director.loadLevelData(text, MatchVec2(0.0f, 0.0f));
+    return director;
+}
+
+// The director with the level loaded and started.
+inline GameDirector& startLevel(const std::string& text, uint64_t seed = 1) {
+    GameDirector& director = loadLevel(text, seed);
     director.gameStart();
     return director;
 }

@@ -69,9 +69,9 @@ TEST(MissionControl, PieceOnADoubleBoxCreditsTwoButNeverPastTheTarget) {
 TEST(MissionControl, ChainOneShortCreditsOneUnitAtTheNewSpecial) {
     MissionFixture f;
     f.target(Mission_ColorA, 5, 4);
-    MatchChain chain;
-    for (int i = 0; i < 4; ++i) chain.addPieces(piecesAt(i, 1));
-    chain.CombineEffectPieces = chain.getPiecesList()[2];
+    auto chain = std::make_shared<MatchChain>();
+    for (int i = 0; i < 4; ++i) chain->addPieces(piecesAt(i, 1));
+    chain->CombineEffectPieces = chain->getPiecesList()[2];
     f.missions.completeNormalPiecesCollectMissionWithChain(chain);
     ASSERT_EQ(f.pool->missionRecordList.size(), 1u);
     const auto& record = *f.pool->missionRecordList[0];
@@ -81,8 +81,8 @@ TEST(MissionControl, ChainOneShortCreditsOneUnitAtTheNewSpecial) {
     EXPECT_EQ(record.missionUnitList[0].column, 2);
     EXPECT_EQ(f.progress(Mission_ColorA), 5);
 
-    MatchChain another;
-    for (int i = 0; i < 3; ++i) another.addPieces(piecesAt(i, 5));
+    auto another = std::make_shared<MatchChain>();
+    for (int i = 0; i < 3; ++i) another->addPieces(piecesAt(i, 5));
     f.missions.completeNormalPiecesCollectMissionWithChain(another);
     EXPECT_EQ(f.pool->missionRecordList.size(), 1u) << "an empty record goes back unposted";
 }

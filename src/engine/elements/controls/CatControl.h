@@ -1,14 +1,36 @@
 #pragma once
-// Cats that hide in their nests.
-// Until its turn rules are built it keeps the contract's default answers.
+// Cats: a cat sent into hiding by a hit on its nest comes back when its hiding time is over,
+// into a random free neighbouring nest, else into its own nest; a cat with neither is caught.
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
 
 namespace MatchThree {
 
+class ItemCat;
+class ItemCatNest;
+
 class CatControl : public ElementControlBase {
 public:
     using ElementControlBase::ElementControlBase;
+
+    void update(float dTime) override;
+    bool handleComplete() override;
+
+    void handleCatAppearComplete(float dTime);
+    void handleCatAppearAgain(float dTime);
+    void getEmptyCatNestRoundFixedCat(int32_t column, int32_t row, std::vector<std::shared_ptr<ItemCatNest>>& list);
+
+    std::vector<std::shared_ptr<ItemCatNest>> searchCatNestList;
+    std::vector<std::pair<std::shared_ptr<ItemCatNest>, float>> appearCatInCatNestList;
+
+private:
+    void bringBack(const std::shared_ptr<ItemCat>& cat);
+    // The cat settles into the nest, which stays locked while it does.
+    void appearInNest(const std::shared_ptr<ItemCat>& cat, const std::shared_ptr<ItemCatNest>& nest);
 };
 
 }  // namespace MatchThree

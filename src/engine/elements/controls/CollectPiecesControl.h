@@ -1,17 +1,39 @@
 #pragma once
-// Collectables that leave the board through the collection exits.
-// Until its turn rules are built it keeps the contract's default answers.
+// Collectables leaving the board: a collectable standing idle on an exit cell that nothing
+// blocks is marked, then taken off in the next frame and counted out of the collectables on the
+// board; in levels without collectible creators the refill is told how many new collectables
+// must drop to keep the level's minimum on the board.
 
+#include <memory>
+#include <vector>
+
+#include "engine/elements/ElementEnums.h"
 #include "engine/elements/controls/ElementControlBase.h"
 
 namespace MatchThree {
 
+class Pieces;
+
 class CollectPiecesControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    explicit CollectPiecesControl(std::shared_ptr<MatchDataPool> _level)
+        : ElementControlBase(std::move(_level)), needBeCollectedEleList{Ele_CollectA, Ele_CollectB} {}
 
-    // Lists the collectables standing on an exit; nothing yet.
-    void checkCollect() {}
+    void update(float) override { handleCollect(); }
+    bool handleComplete() override { return willBeCollectedPiecesList.empty() && handleCollectedPiecesList.empty(); }
+
+    // Marks the collectables standing on an exit; the drop controls call it after pieces moved.
+    void checkCollect();
+    void handleCollect();
+
+    std::vector<MyElement> needBeCollectedEleList;
+    std::vector<std::shared_ptr<Pieces>> willBeCollectedPiecesList;
+    std::vector<std::shared_ptr<Pieces>> handleCollectedPiecesList;
+
+private:
+    bool couldBeCollected(const Pieces& pieces);
+    // Keeps the level's minimum of collectables on the board, never more than the missions need.
+    void updateNeedCreateCollectNum();
 };
 
 }  // namespace MatchThree
