@@ -481,16 +481,16 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
-            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(*chainPtr);
-            director->completeMatchCollectPiecesWithChain(*chainPtr);
-            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(*chainPtr);
+            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);
+            director->completeMatchCollectPiecesWithChain(chainPtr);
+            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chainPtr);
         }
         if (combinePieces && effect != PiecesEffect_None) {
             combinePieces->changePiecesEffect(effect);
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, *chainPtr, scoredItems);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chainPtr, scoredItems);
         eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
     }
 }
