@@ -10,6 +10,7 @@
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchSwap.h"
+#include "engine/turn/PiecesOperateControl.h"
 
 namespace m3sim {
 
@@ -78,16 +79,23 @@ private:
     uint64_t hash = 0xcbf29ce484222325ULL;
 };
 
-// Plays the engine's pick; false when it offers none.
-bool playOneMove(GameDirector& director, int32_t& moves) {
+// Plays the engine's pick; false when it offers none. A refused or swapped-back move leaves the
+// engine waiting, and the next frame picks again.
+bool playOneMove(GameDirector& director) {
     const auto swap = director.randomSwapOnceAI();
     if (!swap || !swap->PiecesA) return false;
     const auto& a = swap->PiecesA;
-    const bool played = swap->clickMatch || !swap->PiecesB
-                            ? director.tryClickEffectPiecesMatch(a->Column, a->Row)
-                            : director.trySwapPieces(a->Column, a->Row, swap->PiecesB->Column, swap->PiecesB->Row);
-    if (played) ++moves;
+    if (swap->clickMatch || !swap->PiecesB)
+        director.tryClickEffectPiecesMatch(a->Column, a->Row);
+    else
+        director.trySwapPieces(a->Column, a->Row, swap->PiecesB->Column, swap->PiecesB->Row);
     return true;
+}
+
+// The engine waits for a move and no swap is still in flight.
+bool waitsForMove(GameDirector& director) {
+    const auto swapInput = director.getPiecesOperateControl();
+    return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() && swapInput->handleComplete();
 }
 
 }  // namespace
@@ -107,15 +115,16 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         throw;
     }
     director->gameStart();
+    // Frames since the engine last began to wait for a move: one move with its resolution.
     int64_t framesThisMove = 0;
+    GameState lastState = GameState_None;
     while (!result.gameOver || director->MatchState() != GameState_None) {
-        if (director->MatchState() == GameState_WaitSwap && director->isCurrrentSwapPiecesEnable()) {
-            const int32_t before = result.moves;
-            if (!playOneMove(*director, result.moves)) {
-                result.stall = true;
-                break;
-            }
-            if (result.moves != before) framesThisMove = 0;
+        const GameState state = director->MatchState();
+        if (state == GameState_WaitSwap && lastState != GameState_WaitSwap) framesThisMove = 0;
+        lastState = state;
+        if (waitsForMove(*director) && !playOneMove(*director)) {
+            result.stall = true;
+            break;
         }
         if (++framesThisMove > options.maxFrames) {
             result.stall = true;
@@ -125,6 +134,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         ++result.frames;
         recorder.frame = result.frames;
     }
+    result.moves = director->getMoveStep();
     director->exitGame();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "engine/elements/ItemIceBox.h"
 #include "engine/elements/ItemPiecesCreate.h"
 #include "engine/elements/ItemTransmit.h"
+#include "engine/elements/controls/CollectPiecesControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
@@ -14,6 +15,7 @@
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/ElementMessages.h"
+#include "engine/turn/GameDirector.h"
 
 namespace MatchThree {
 
@@ -47,6 +49,9 @@ void DropControlV2::update(float dTime) {
     updateMovePosUnlock(dTime);
     updatePiecesMove(dTime);
     updateTransmitCopyPiecesMove();
+    if (auto director = GameDirector::getInstanceIfExists()) {
+        if (auto collect = director->getCollectPiecesControl()) collect->checkCollect();
+    }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
     resumePiecesMovedOverJust();
     checkPiecesOverMove(dTime);

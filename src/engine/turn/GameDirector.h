@@ -15,6 +15,8 @@
 
 #include "engine/elements/ElementEnums.h"
 #include "engine/elements/controls/BlackCandyControl.h"
+#include "engine/elements/controls/CollectPiecesControl.h"
+#include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/ProfitItemControl.h"
 #include "engine/elements/controls/SkillManager.h"
 #include "engine/foundation/BoardEnums.h"
@@ -32,10 +34,8 @@ class BearInHoneyControl;
 class BlockBase;
 class CatControl;
 class ChocolateControl;
-class CollectPiecesControl;
 class CollectionCreatorControl;
 class CupHolderControl;
-class CustomMarkControl;
 class DrillControl;
 class EggControl;
 class ItemBase;
@@ -206,6 +206,7 @@ public:
     std::shared_ptr<BearInHoneyControl> getBearInHoneyControl() const { return _bearInHoneyControl; }
     std::shared_ptr<PiecesOperateControl> getPiecesOperateControl() const { return _piecesOperateControl; }
     std::shared_ptr<StepClearControl> getStepClearControl() const { return _stepClearControl; }
+    std::shared_ptr<CollectPiecesControl> getCollectPiecesControl() const { return _collectPiecesControl; }
     // The listed controls, in the order every pass walks them.
     const std::vector<std::shared_ptr<BaseControl>>& getControlerList() const { return controlerList; }
     std::shared_ptr<MatchDataPool> getLevel() const { return _level; }

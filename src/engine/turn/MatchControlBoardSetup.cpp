@@ -397,13 +397,15 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
         if (isExistCouldMatchs()) continue;
         detectPossibleSwaps();
         if (possibleSwaps.empty()) continue;
-        for (const auto& pieces : work) {
-            const int32_t column = pieces->Column;
-            const int32_t row = pieces->Row;
-            const PiecesPtr landed = level->_chessBoard(column, row);
-            landed->Column = column;
-            landed->Row = row;
-            landed->CurrentPos = level->pointForColumnRow(column, row);
+        // The cells are read before any piece takes its new cell, so each is read once.
+        std::vector<CoordinateInt> cells;
+        cells.reserve(work.size());
+        for (const auto& pieces : work) cells.emplace_back(pieces->Column, pieces->Row);
+        for (const auto& cell : cells) {
+            const PiecesPtr landed = level->_chessBoard(cell.column, cell.row);
+            landed->Column = cell.column;
+            landed->Row = cell.row;
+            landed->CurrentPos = level->pointForColumnRow(cell.column, cell.row);
         }
         return true;
     }

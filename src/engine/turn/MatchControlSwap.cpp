@@ -127,6 +127,11 @@ void MatchControl::effectPiecesSwapToMatch(MatchSwap& swap) {
         const bool colourRoutine = isColourBomb(*first);
         director->getScoreControl()->swapEffectGetScore(combination.type, first, colourRoutine ? nullptr : second);
     }
+    // What a combination's record would give back at its end is given back here, as no record
+    // runs yet: the colour the swap aimed at and the global swap lock of colour plus colour.
+    if (swap.colorPiecesAimPiecesType != PiecesType_None)
+        level->normalPiecesTypeColorAim.insert_or_assign(swap.colorPiecesAimPiecesType, false);
+    if (combination.type == EffectSwap_ColorWithColor) level->decreaseGlobalSwapLock();
     if (combination.type == EffectSwap_ColorWithNormal) {
         effectColorPiecesMatch(first, swap.colorPiecesAimPiecesType);
         piecesIntoMatchOfSwapEffect(first, MatchType_SwapEffect, combination.type);
@@ -134,8 +139,6 @@ void MatchControl::effectPiecesSwapToMatch(MatchSwap& swap) {
     }
     piecesIntoMatchOfSwapEffect(first, MatchType_SwapEffect, combination.type);
     piecesIntoMatchOfSwapEffect(second, MatchType_SwapEffect, combination.type);
-    // The colour-plus-colour swap held the global swap lock for its record; no record runs yet.
-    if (combination.type == EffectSwap_ColorWithColor) level->decreaseGlobalSwapLock();
 }
 
 // ---------------------------------------------------------------- tapped specials

@@ -230,3 +230,31 @@ TEST_F(DropTest, ASourceThatNamesNoCellIsSkipped) {
     EXPECT_EQ(piecesOnBoard(), 0);
     EXPECT_TRUE(model.handleComplete());
 }
+
+TEST_F(DropTest, ASpawnerDropsNothingItCannotNameAndNothingWithoutAColourToDraw) {
+    struct Case {
+        const char* name;
+        int32_t fixedPosition;  // 0: none queued
+        bool coloursEnabled;
+        bool creates;
+    };
+    for (const Case& c : {Case{"FixedDropOutsideTheColourOrder", 99, true, true}, Case{"NoColourEnabled", 0, false, false}}) {
+        SCOPED_TRACE(c.name);
+        board({"."});
+        spawner(0, 0);
+        lines();
+        if (c.fixedPosition > 0)
+            pool->fixedDropOutDataList.insert_or_assign(
+                MatchDataPool::getEncodeColumnRow(0, 0),
+                std::vector<std::pair<PiecesType, PiecesEffectType>>{{static_cast<PiecesType>(c.fixedPosition), PiecesEffect_None}});
+        if (!c.coloursEnabled)
+            for (PiecesType type : pool->NormalPiecesTypeOrder) pool->normalPiecesTypeEnable.insert_or_assign(type, false);
+        dropControl->update(kStep);
+        const auto created = at(0, 0);
+        EXPECT_EQ(created != nullptr, c.creates);
+        if (created) {
+            EXPECT_TRUE(created->isBaseColorTypePieces());
+        }
+        TearDown();
+    }
+}

@@ -29,6 +29,9 @@ struct ShapeCase {
     int piecesLeft;                 // idle pieces still on the board after the chains resolved
 };
 
+// Test names carry the case; gtest prints the parameter with this.
+[[maybe_unused]] void PrintTo(const ShapeCase& shape, std::ostream* os) { *os << shape.name; }
+
 class ChainShapeTest : public TurnTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 std::vector<SeenChain> resolveAndWatch(MatchControl& control, MsgRecorder& recorder) {

@@ -2,6 +2,7 @@
 
 #include "engine/elements/ItemBase.h"
 #include "engine/elements/ItemFence.h"
+#include "engine/foundation/messages/EffectMessages.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/PiecesOperateControl.h"
@@ -184,6 +185,34 @@ TEST_F(SwapInputTest, TwoSpecialsCombineAndBothLeaveTheBoard) {
     // Pieces of a combination never fire one by one.
     EXPECT_EQ(recorder.count(Msg_VerticalMatch) + recorder.count(Msg_BombMatch), 0);
     EXPECT_TRUE(control->effectPiecesMatchRecordList.empty());
+}
+
+TEST_F(SwapInputTest, AColourBombSwappedWithAColourTakesItAndLocksItsPiecesUntilItFires) {
+    auto& swaps = input({"BDB", "..B"});
+    const auto colour = place(0, 0, PiecesType_A, 0, PiecesEffect_Color);
+    place(1, 0, PiecesType_B);
+    ASSERT_TRUE(swaps.trySwapPieces(0, 0, 1, 0, false));
+    EXPECT_TRUE(*pool->normalPiecesTypeColorAim.get(PiecesType_B));
+    EXPECT_TRUE(at(0, 1)->isSwapLocked());
+    EXPECT_FALSE(at(1, 1)->isSwapLocked());
+    MsgRecorder recorder;
+    step(MatchConfig::Cof_SwapPiecesTime);
+    const auto colourMsgs = recorder.all<MsgColorMatch>(Msg_ColorMatch);
+    ASSERT_EQ(colourMsgs.size(), 1u);
+    EXPECT_EQ(colourMsgs[0]->targetPiecesType, PiecesType_B);
+    EXPECT_EQ(colour->MatchState, MatchState_Matching);
+    EXPECT_FALSE(at(0, 1)->isSwapLocked());
+    EXPECT_FALSE(*pool->normalPiecesTypeColorAim.get(PiecesType_B));
+}
+
+TEST_F(SwapInputTest, TwoColourBombsHoldTheSwapInputUntilTheyFire) {
+    auto& swaps = input({"BC", ".."});
+    place(0, 0, PiecesType_A, 0, PiecesEffect_Color);
+    place(1, 0, PiecesType_D, 0, PiecesEffect_Color);
+    ASSERT_TRUE(swaps.trySwapPieces(0, 0, 1, 0, false));
+    EXPECT_TRUE(pool->isGlobalSwapLocked());
+    step(MatchConfig::Cof_SwapPiecesTime);
+    EXPECT_FALSE(pool->isGlobalSwapLocked());
 }
 
 TEST_F(SwapInputTest, TapsOnlyFireTappableSpecials) {

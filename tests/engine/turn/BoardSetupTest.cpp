@@ -1,0 +1,160 @@
+// Board set-up: the starting board over many seeds, spawner masks for the starting collectables,
+// and the bounded outcomes of set-up, collectable placement, chameleon redraws and a failed
+// shuffle.
+
+#include <string>
+#include <vector>
+
+#include "DirectorTestSupport.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/turn/MatchControl.h"
+
+namespace MatchThree::test {
+namespace {
+
+// Every board cell with a tile holds a piece.
+bool boardFilled(GameDirector& director) {
+    for (int c = 0; c < MatchDataPool::TotalNumColumns; ++c)
+        for (int r = 0; r < MatchDataPool::TotalNumRows; ++r)
+            if (director.tilesExistAtColumnRow(c, r) && !director.piecesAtColumnRow(c, r)) return false;
+    return true;
+}
+
+TEST(BoardSetup, StartingBoardHasNoReadyChainAndAMoveOverManySeeds) {
+    for (const char* file : {"plain.json", "covers.json"}) {
+        onFreshThread([&] {
+            const std::string text = readFile(std::string(M3_RES_DIR) + "/levels/" + file);
+            for (uint64_t seed = 1; seed <= 200; ++seed) {
+                GameDirector& director = loadLevel(text, seed);
+                auto control = director.getMatchControl();
+                ASSERT_FALSE(control->isExistCouldMatchs()) << file << " seed " << seed;
+                for (int c = 0; c < MatchDataPool::TotalNumColumns; ++c)
+                    for (int r = 0; r < MatchDataPool::TotalNumRows; ++r)
+                        ASSERT_FALSE(control->hasChainAtColumnRow(c, r)) << file << " seed " << seed;
+                control->detectPossibleSwaps();
+                ASSERT_TRUE(control->isExistCouldSwaps()) << file << " seed " << seed;
+            }
+            GameDirector::getInstance()->exitGame();
+        });
+    }
+}
+
+TEST(BoardSetup, StartingCollectablesGoOnlyToSpawnersThatMayDropThem) {
+    struct Case {
+        const char* name;
+        int32_t middleMask;
+        int collectables;
+    };
+    // Mask 3 drops pieces and collectables, mask 1 pieces only. Three are wanted but only the middle
+    // spawner may take one: the placing stops instead of redrawing a taken cell for ever.
+    const Case cases[] = {{"one spawner may", 3, 1}, {"none may", 1, 0}};
+    for (const auto& c : cases) {
+        onFreshThread([&] {
+            std::string top = "[";
+            for (int column = 0; column < 9; ++column)
+                top += std::string(column ? "," : "") + "[1," + std::to_string(column == 4 ? c.middleMask : 1) + "]";
+            top += "]";
+            std::string element = "[";
+            for (int row = 0; row < 8; ++row) element += "[[],[],[],[],[],[],[],[],[]],";
+            element += top + "]";
+            const std::string text = "{\"eVersion\":3,\"column\":9,\"row\":9,\"colorEnable\":[1,1,1,1,1,0,0],\"element\":" +
+                                     element + ",\"mission\":[7,3],\"collectExpect\":[1,2,3],\"collectMin\":3," +
+                                     "\"missionLimit\":[0,20,100,200,300]}";
+            GameDirector& director = loadLevel(text);
+            int found = 0;
+            for (int col = 0; col < 9; ++col)
+                for (int row = 0; row < 9; ++row) {
+                    auto pieces = director.piecesAtColumnRow(col, row);
+                    if (pieces && pieces->PiecesType == PiecesType_CollectA) {
+                        ++found;
+                        EXPECT_EQ(col, 4) << c.name;
+                        EXPECT_EQ(row, 8) << c.name;
+                    }
+                }
+            EXPECT_EQ(found, c.collectables) << c.name;
+            EXPECT_TRUE(boardFilled(director)) << c.name;
+            director.exitGame();
+        });
+    }
+}
+
+TEST(BoardSetup, LevelThatCanNeverGiveAnAcceptableBoardStillLoadsAndPlays) {
+    onFreshThread([] {
+        // Three fixed pieces of colour A in a row: every attempt holds a ready chain.
+        BusLog log;
+        const std::string text = levelText("[1,50]", "[0,10,100,200,300]", ",\"color\":[[1,0,1,0,1,0]]");
+        GameDirector& director = loadLevel(text);
+        EXPECT_TRUE(boardFilled(director));
+        EXPECT_TRUE(director.getMatchControl()->isExistCouldMatchs());
+        director.gameStart();
+        ASSERT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+        EXPECT_GT(director.getCurrentScore(), 0) << "the fixed chain resolved";
+        director.exitGame();
+    });
+}
+
+TEST(BoardSetup, SingleColourLevelKeepsItsChameleonColour) {
+    onFreshThread([] {
+        MatchConfig::Cof_ChameleonType = 1;
+        const std::string text = "{\"eVersion\":3,\"column\":9,\"row\":9,\"colorEnable\":[1,0,0,0,0,0,0],"
+                                 "\"mission\":[1,10],\"missionLimit\":[0,10,100,200,300]}";
+        GameDirector& director = loadLevel(text);
+        auto chameleon = director.piecesAtColumnRow(0, 0);
+        ASSERT_TRUE(chameleon);
+        chameleon->changePiecesEffect(PiecesEffect_Chameleon);
+        // The only kind the level draws is the piece's own: it keeps its colour.
+        EXPECT_FALSE(director.getMatchControl()->picesChameleon());
+        EXPECT_EQ(chameleon->PiecesType, PiecesType_A);
+        director.exitGame();
+    });
+}
+
+TEST(BoardSetup, FailedShuffleLeavesEveryPieceInItsCell) {
+    onFreshThread([] {
+        GameDirector& director = loadLevel();
+        std::vector<std::shared_ptr<Pieces>> before;
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                auto pieces = director.piecesAtColumnRow(c, r);
+                pieces->PiecesType = PiecesType_A;
+                before.push_back(pieces);
+            }
+        std::vector<std::shared_ptr<Pieces>> partake;
+        EXPECT_FALSE(director.getMatchControl()->shuffle(partake));
+        EXPECT_EQ(partake.size(), 81u);
+        std::size_t i = 0;
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r, ++i) {
+                auto pieces = director.piecesAtColumnRow(c, r);
+                ASSERT_EQ(pieces, before[i]);
+                EXPECT_EQ(pieces->Column, c);
+                EXPECT_EQ(pieces->Row, r);
+            }
+        director.exitGame();
+    });
+}
+
+TEST(BoardSetup, ShuffleMovesOnlyPlainPiecesAndLeavesAMoveWithoutReadyChain) {
+    onFreshThread([] {
+        GameDirector& director = loadLevel();
+        auto bomb = director.piecesAtColumnRow(4, 4);
+        bomb->changePiecesEffect(PiecesEffect_Bomb);
+        std::vector<std::shared_ptr<Pieces>> partake;
+        ASSERT_TRUE(director.getMatchControl()->shuffle(partake));
+        EXPECT_EQ(partake.size(), 80u);
+        EXPECT_EQ(director.piecesAtColumnRow(4, 4), bomb);
+        EXPECT_FALSE(director.getMatchControl()->isExistCouldMatchs());
+        EXPECT_TRUE(director.getMatchControl()->isExistCouldSwaps());
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                EXPECT_EQ(director.piecesAtColumnRow(c, r)->Column, c);
+                EXPECT_EQ(director.piecesAtColumnRow(c, r)->Row, r);
+            }
+        director.exitGame();
+    });
+}
+
+}  // namespace
+}  // namespace MatchThree::test

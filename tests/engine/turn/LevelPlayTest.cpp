@@ -1,0 +1,94 @@
+// Whole levels played headless the way m3sim plays them: every sample level reaches game over
+// without a stall, and a run replays exactly from its seeds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "LevelPlay.h"
+#include "engine/TestSupport.h"
+#include "engine/foundation/MatchConfig.h"
+
+namespace MatchThree::test {
+namespace {
+
+std::string levelPath(const std::string& name) { return std::string(M3_RES_DIR) + "/levels/" + name; }
+
+// The tuning file, with the straight-drop speeds in the units of the drop model in use: drop
+// model 2 moves by world units per second, the file gives them per frame at 60 frames a second.
+void loadTuning() {
+    std::ifstream file(std::string(M3_RES_DIR) + "/json/MatchThreeConfig.yaml", std::ios::binary);
+    MatchConfig::Cof_SetConfigData(file);
+    if (MatchConfig::Cof_DropModel != 1) {
+        MatchConfig::Cof_VerticalDropSpeedStart *= 60.0f;
+        MatchConfig::Cof_VerticalDropSpeedUp *= 60.0f * 60.0f;
+        MatchConfig::Cof_VerticalDropMaxSpeed *= 60.0f;
+    }
+}
+
+m3sim::PlayResult play(const std::string& name, uint64_t seed, uint64_t aiSeed) {
+    m3sim::PlayOptions options;
+    options.seed = seed;
+    options.fixedSeed = true;
+    options.aiSeed = aiSeed;
+    return m3sim::playLevel(name, readFile(levelPath(name)), options);
+}
+
+std::vector<std::string> sampleLevels() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(M3_RES_DIR) + "/levels"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Fifty seeds per level, in blocks of ten so the test runner can play them in parallel.
+constexpr uint64_t kSeedBlock = 10;
+
+class SampleLevel : public ::testing::TestWithParam<std::tuple<std::string, uint64_t>> {};
+
+TEST_P(SampleLevel, PlaysToGameOverWithoutStall) {
+    const auto& [name, block] = GetParam();
+    onFreshThread([&] {
+        loadTuning();
+        for (uint64_t seed = block * kSeedBlock + 1; seed <= (block + 1) * kSeedBlock; ++seed) {
+            const auto result = play(name, seed, seed);
+            ASSERT_TRUE(result.gameOver) << m3sim::toJsonLine(result);
+            ASSERT_FALSE(result.stall) << m3sim::toJsonLine(result);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSamples, SampleLevel,
+                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, 5)),
+                         [](const auto& info) {
+                             return std::filesystem::path(std::get<0>(info.param)).stem().string() + "_seeds_" +
+                                    std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
+                         });
+
+TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
+    onFreshThread([] {
+        loadTuning();
+        const auto first = play("plain.json", 7, 11);
+        const auto again = play("plain.json", 7, 11);
+        EXPECT_EQ(m3sim::toJsonLine(first), m3sim::toJsonLine(again));
+        EXPECT_NE(first.trace, play("plain.json", 8, 11).trace) << "another board seed";
+        EXPECT_NE(first.trace, play("plain.json", 7, 12).trace) << "another move seed";
+    });
+    // A run on another thread starts from the same defaults and replays too.
+    std::string lines[2];
+    for (auto& line : lines)
+        onFreshThread([&] {
+            loadTuning();
+            line = m3sim::toJsonLine(play("timed.json", 3, 3));
+        });
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+}  // namespace
+}  // namespace MatchThree::test
