@@ -931,7 +931,7 @@ void GameDirector::drillStartStrike(uint64_t drillId) {
 
 void GameDirector::updatePiecesMoveComplete() { _collectPiecesControl->checkCollect(); }
 
-void GameDirector::completeMatchCollectPiecesWithChain(const std::shared_ptr<MatchChain>& chain) {
+void GameDirector::completeMatchCollectPiecesWithChain(MatchChain& chain) {
     if (!allMissionHadComplete) _skillControler->completePiecesCollectWithChain(chain);
     if (_itemCurtainControl) _itemCurtainControl->completePiecesCollectWithChain(chain);
     if (_drillControl) _drillControl->completePiecesCollectWithChain(chain);

@@ -216,7 +216,7 @@ public:
     void completeCurtainDestroy(uint64_t curtainId);
     void drillStartStrike(uint64_t drillId);
     void updatePiecesMoveComplete();
-    void completeMatchCollectPiecesWithChain(const std::shared_ptr<MatchChain>& chain);
+    void completeMatchCollectPiecesWithChain(MatchChain& chain);
     void completeMatchCollectPieces(const PiecesPtr& pieces);
     void addMissionTargetNum(MissionTypeEnum eleType, int32_t count);
     bool triggerAfterHandleComplete();

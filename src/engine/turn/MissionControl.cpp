@@ -137,12 +137,11 @@ bool MissionControl::completeNormalPiecesCollectMission(const std::shared_ptr<Pi
     return credit > 0;
 }
 
-void MissionControl::completeNormalPiecesCollectMissionWithChain(const std::shared_ptr<MatchChain>& chain) {
-    if (!chain) return;
+void MissionControl::completeNormalPiecesCollectMissionWithChain(MatchChain& chain) {
     auto record = ObjectCache::INS().recordMissionSpawn();
-    for (const auto& pieces : chain->getPiecesList())
+    for (const auto& pieces : chain.getPiecesList())
         if (pieces && !pieces->ChainMatchBeResist) completeNormalPiecesCollectMission(pieces, record, 0);
-    if (const auto& combined = chain->CombineEffectPieces) {
+    if (const auto& combined = chain.CombineEffectPieces) {
         record->isPiecesCombine = true;
         record->unifyMissionPos(combined->Column, combined->Row);
     }

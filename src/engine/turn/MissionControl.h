@@ -27,7 +27,7 @@ public:
     void readyBeforeInitChessBoard() override;
 
     // Credits the chain's pieces as one record.
-    void completeNormalPiecesCollectMissionWithChain(const std::shared_ptr<MatchChain>& chain);
+    void completeNormalPiecesCollectMissionWithChain(MatchChain& chain);
     // Credits one piece into the given record, or into a record of its own when none is given.
     bool completeNormalPiecesCollectMission(const std::shared_ptr<Pieces>& pieces, const std::shared_ptr<RecordMission>& record,
                                             int32_t option_1);

@@ -88,14 +88,13 @@ float CommonScoreControl::getBonusOfMatchTyep(const MatchInfoDef& matchInfo) {
     return matchTypeBonus(matchInfo.matchType);
 }
 
-void CommonScoreControl::normalMatchGetScore(int32_t matchBonus, const std::shared_ptr<MatchChain>& chain,
+void CommonScoreControl::normalMatchGetScore(int32_t matchBonus, MatchChain& chain,
                                              const std::vector<std::shared_ptr<ItemBase>>& matchItems) {
-    if (!chain) return;
-    const auto& piecesList = chain->getPiecesList();
+    const auto& piecesList = chain.getPiecesList();
     int32_t size = 10 * static_cast<int32_t>(piecesList.size());
     int32_t bonus = 0;
     int32_t extra = 0;
-    const auto& combined = chain->CombineEffectPieces;
+    const auto& combined = chain.CombineEffectPieces;
     if (combined) {
         size -= 10;
         switch (combined->getEffectType()) {
@@ -120,7 +119,7 @@ void CommonScoreControl::normalMatchGetScore(int32_t matchBonus, const std::shar
     }
     for (const auto& item : matchItems)
         if (item && item->ItemType == ItemType_IceCake) size += item->MatchBaseScore;
-    const CoordinateInt at = chain->getShowScorePos();
+    const CoordinateInt at = chain.getShowScorePos();
     addScore(at.column, at.row, bonus + extra + matchBonus * size, ScoreOrder_Middle);
 }
 

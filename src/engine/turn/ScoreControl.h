@@ -21,7 +21,7 @@ class ScoreControl {
 public:
     virtual ~ScoreControl() = default;
 
-    virtual void normalMatchGetScore(int32_t /*matchBonus*/, const std::shared_ptr<MatchChain>& /*chain*/,
+    virtual void normalMatchGetScore(int32_t /*matchBonus*/, MatchChain& /*chain*/,
                                      const std::vector<std::shared_ptr<ItemBase>>& /*matchItems*/) {}
     virtual void itemMatchGetScore(const MatchInfoDef& /*matchInfo*/, const std::shared_ptr<ItemBase>& /*item*/,
                                    int32_t /*column*/, int32_t /*row*/, int32_t /*matchDecreaseLevel*/) {}
@@ -36,7 +36,7 @@ class CommonScoreControl : public ScoreControl {
 public:
     explicit CommonScoreControl(std::shared_ptr<MatchDataPool> dataPool);
 
-    void normalMatchGetScore(int32_t matchBonus, const std::shared_ptr<MatchChain>& chain,
+    void normalMatchGetScore(int32_t matchBonus, MatchChain& chain,
                              const std::vector<std::shared_ptr<ItemBase>>& matchItems) override;
     void itemMatchGetScore(const MatchInfoDef& matchInfo, const std::shared_ptr<ItemBase>& item, int32_t column,
                            int32_t row, int32_t matchDecreaseLevel) override;

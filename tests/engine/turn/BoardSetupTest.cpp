@@ -156,5 +156,25 @@ TEST(BoardSetup, ShuffleMovesOnlyPlainPiecesAndLeavesAMoveWithoutReadyChain) {
     });
 }
 
+TEST(BoardSetup, TurnResetClearsEveryPerTurnValue) {
+    onFreshThread([] {
+        GameDirector& director = loadLevel();
+        auto level = director.getLevel();
+        auto control = director.getMatchControl();
+        control->matchBonus = 4;
+        control->isFirstNormalMatch = false;
+        level->HadChocolateMatched = level->HadMarshmallowMatched = level->HadWhiteChocMatched = true;
+        level->CreateChocolateNum = level->CreateWhiteChocNum = level->CreateMarshmallowNum = 2;
+        level->HavePiecesObstacleMatched = true;
+        control->prepareIntoNextTurn();
+        EXPECT_EQ(control->matchBonus, 0);
+        EXPECT_TRUE(control->isFirstNormalMatch);
+        EXPECT_FALSE(level->HadChocolateMatched || level->HadMarshmallowMatched || level->HadWhiteChocMatched);
+        EXPECT_EQ(level->CreateChocolateNum + level->CreateWhiteChocNum + level->CreateMarshmallowNum, 0);
+        EXPECT_FALSE(level->HavePiecesObstacleMatched);
+        director.exitGame();
+    });
+}
+
 }  // namespace
 }  // namespace MatchThree::test

@@ -1,8 +1,9 @@
-// Item movement: conveyor chains, closed and open, and the riders' move message.
+// Item movement: conveyor chains, closed and open, the riders' move message, fly jumps and splits.
 
 #include <set>
 
 #include "DirectorTestSupport.h"
+#include "engine/elements/ItemFly.h"
 #include "engine/elements/ItemTransBoard.h"
 #include "engine/elements/controls/ItemControl.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -85,6 +86,55 @@ TEST(ItemControl, EveryMatchingFramePostsTheRidersEvenWithoutAny) {
         EXPECT_EQ(log.count(Msg_ItemMove), matchingFrames);
         EXPECT_TRUE(log.last<MsgItemMove>(Msg_ItemMove)->needMoveItemList.empty());
         director.exitGame();
+    });
+}
+
+// Flies at (2, 5) and (4, 5) whose only free neighbour is (3, 5): ice boxes cover the others.
+struct FlyBoard {
+    FlyBoard() : director(loadLevel()), pool(director.getLevel()), control(pool) {
+        left = std::dynamic_pointer_cast<ItemFly>(pool->createElementAtColumnRow(2, 5, Ele_Fly, 1));
+        right = std::dynamic_pointer_cast<ItemFly>(pool->createElementAtColumnRow(4, 5, Ele_Fly, 1));
+        for (const CoordinateInt& cell : {CoordinateInt(2, 6), CoordinateInt(2, 4), CoordinateInt(1, 5), CoordinateInt(4, 6),
+                                          CoordinateInt(4, 4), CoordinateInt(5, 5)})
+            pool->createElementAtColumnRow(cell.column, cell.row, Ele_IceBox, 1);
+        control.setItemAttachWithPieces();
+    }
+    ~FlyBoard() { director.exitGame(); }
+
+    GameDirector& director;
+    std::shared_ptr<MatchDataPool> pool;
+    ItemControl control;
+    std::shared_ptr<ItemFly> left;
+    std::shared_ptr<ItemFly> right;
+};
+
+TEST(ItemControl, OfTwoFliesBesideOneFreeCellTheLeftOneJumps) {
+    onFreshThread([] {
+        FlyBoard board;
+        ASSERT_TRUE(board.left && board.right);
+        BusLog log;
+        ASSERT_TRUE(board.control.checkFlyJump());
+        EXPECT_EQ(board.left->Column, 3);
+        EXPECT_EQ(board.left->AttachPieces, board.director.piecesAtColumnRow(3, 5));
+        EXPECT_EQ(board.right->Column, 4) << "its only free cell is taken now";
+        EXPECT_EQ(log.last<MsgItemFlyJump>(Msg_ItemFlyJump)->flyJumpList.size(), 1u);
+    });
+}
+
+TEST(ItemControl, MarkedFlySplitsIntoAFreeNeighbour) {
+    onFreshThread([] {
+        FlyBoard board;
+        board.left->ItemLevel(2);
+        board.left->NeedBreakDown = true;
+        BusLog log;
+        ASSERT_TRUE(board.control.checkFlyBreakDown());
+        EXPECT_EQ(board.left->ItemLevel(), 1);
+        EXPECT_FALSE(board.left->NeedBreakDown);
+        const auto split = log.last<MsgItemFlyBreakDown>(Msg_ItemFlyBreakDown);
+        ASSERT_TRUE(split && split->newCreateFly);
+        EXPECT_EQ(split->newCreateFly->Column, 3);
+        EXPECT_EQ(split->newCreateFly->ItemLevel(), 1);
+        EXPECT_FALSE(board.control.checkFlyBreakDown()) << "nothing left to split";
     });
 }
 

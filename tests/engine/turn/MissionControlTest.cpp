@@ -72,7 +72,7 @@ TEST(MissionControl, ChainOneShortCreditsOneUnitAtTheNewSpecial) {
     auto chain = std::make_shared<MatchChain>();
     for (int i = 0; i < 4; ++i) chain->addPieces(piecesAt(i, 1));
     chain->CombineEffectPieces = chain->getPiecesList()[2];
-    f.missions.completeNormalPiecesCollectMissionWithChain(chain);
+    f.missions.completeNormalPiecesCollectMissionWithChain(*chain);
     ASSERT_EQ(f.pool->missionRecordList.size(), 1u);
     const auto& record = *f.pool->missionRecordList[0];
     EXPECT_TRUE(record.isPiecesCombine);
@@ -83,7 +83,7 @@ TEST(MissionControl, ChainOneShortCreditsOneUnitAtTheNewSpecial) {
 
     auto another = std::make_shared<MatchChain>();
     for (int i = 0; i < 3; ++i) another->addPieces(piecesAt(i, 5));
-    f.missions.completeNormalPiecesCollectMissionWithChain(another);
+    f.missions.completeNormalPiecesCollectMissionWithChain(*another);
     EXPECT_EQ(f.pool->missionRecordList.size(), 1u) << "an empty record goes back unposted";
 }
 

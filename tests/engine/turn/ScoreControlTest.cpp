@@ -63,7 +63,7 @@ TEST(CommonScoreControl, ChainScoreFollowsSizeCascadeAndSpecials) {
             chain->CombineEffectPieces->changePiecesEffect(c.newSpecial);
         }
         if (c.carried != PiecesEffect_None) chain->getPiecesList()[0]->changePiecesEffect(c.carried);
-        f.score.normalMatchGetScore(c.cascade, chain, {});
+        f.score.normalMatchGetScore(c.cascade, *chain, {});
         EXPECT_EQ(f.total(), c.expected) << c.name;
         ASSERT_EQ(f.pool->scoreRecordList.size(), 1u) << c.name;
         EXPECT_EQ(f.pool->scoreRecordList[0].order, ScoreOrder_Middle) << c.name;
@@ -76,7 +76,7 @@ TEST(CommonScoreControl, IceUnderAChainAddsItsScoreToTheSize) {
     for (int32_t i = 0; i < 3; ++i) chain->addPieces(piecesAt(i, 4));
     std::vector<std::shared_ptr<ItemBase>> items{std::make_shared<ItemIceCake>(1), std::make_shared<ItemLamp>(1)};
     const int32_t ice = items[0]->MatchBaseScore;
-    f.score.normalMatchGetScore(2, chain, items);
+    f.score.normalMatchGetScore(2, *chain, items);
     EXPECT_EQ(f.total(), 2 * (30 + ice));
     // The popup stands on the highest, then leftmost piece.
     EXPECT_EQ(f.pool->scoreRecordList[0].column, 0);

@@ -29,7 +29,7 @@ public:
 
     void setCustomMarkInfo(float createProbability) { markProbability = createProbability; }
     void tryCollectMarkWithFixedPieces(const std::shared_ptr<Pieces>& /*pieces*/, CustomMarkCollectTypeEnum /*type*/) {}
-    void tryCollectMarkWithChainMatch(const std::shared_ptr<MatchChain>& /*chain*/) {}
+    void tryCollectMarkWithChainMatch(MatchChain& /*chain*/) {}
     void tryAddMarkOnPieces(const std::shared_ptr<Pieces>& /*pieces*/) {}
 
 private:

@@ -15,7 +15,7 @@ class DrillControl : public ElementControlBase {
 public:
     using ElementControlBase::ElementControlBase;
 
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& /*chain*/) {}
+    void completePiecesCollectWithChain(MatchChain& /*chain*/) {}
     void completePiecesCollect(const std::shared_ptr<Pieces>& /*pieces*/) {}
     // The drill view's signal that the drill with that id starts to strike.
     void drillStartStrike(uint64_t /*drillId*/) {}

@@ -16,7 +16,7 @@ public:
 
     // The curtain view's signal that the curtain with that id is gone.
     void completeCurtainDestroy(uint64_t /*curtainId*/) {}
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& /*chain*/) {}
+    void completePiecesCollectWithChain(MatchChain& /*chain*/) {}
     void completePiecesCollect(const std::shared_ptr<Pieces>& /*pieces*/) {}
 };
 
