@@ -91,6 +91,9 @@ std::shared_ptr<FishMatchDelay> MatchEffectTimeline::strikeFishFly(std::vector<F
             control.fishControl->strikeTargetPos(target.column, target.row, flyTime);
         record->increaseFishFly(fish.piecesType, fish.fishMixType, fish.startColumn, fish.startRow, target.column, target.row,
                                 fish.attachJam);
+        // The views tell the fish apart by the piece they came from.
+        record->FishFlyList.back().fishPiecesID = fish.fishPiecesID;
+        record->FishFlyList.back().targetForMission = fish.targetForMission;
     }
     post(Msg_FishStartFly, std::make_shared<MsgFishStartFly>(record->FishFlyList, ring->matchPosList));
     return record;
@@ -190,20 +193,16 @@ std::shared_ptr<BombMatchDelay> MatchEffectTimeline::effectBombPiecesMatch(int32
     auto record = std::make_shared<BombMatchDelay>(column, row, MatchConfig::Cof_BombMatchWaitTime_1);
     control.increaseDelayMatch(record);
     holdFill(column, row);
-    std::vector<CoordinateInt> announced;
-    if (MatchConfig::Cof_BombMatchHandleType == 1) {
+    if (MatchConfig::Cof_BombMatchHandleType == 1)
         record->bombMatchList = control.getBombMatchList(column, row);
-        announced = record->bombMatchList;
-    } else {
+    else
         record->bombMatchOneByOneList = bombWaves(column, row, MatchConfig::Cof_Match_Bomb_Range, nullptr);
-        for (const auto& wave : record->bombMatchOneByOneList) announced.insert(announced.end(), wave.begin(), wave.end());
-    }
     if (cellHoldsJam(column, row)) {
         const auto pieces = level.getPiecesWithPos(column, row);
         const auto& items = level._items(column, row);
         if (!(pieces && pieces->isBreakJamSpread()) && !items->isHaveBreakJamSpread()) record->matchInfo->attackJam = true;
     }
-    post(Msg_BombMatch, std::make_shared<MsgBombMatch>(column, row, std::move(announced)));
+    post(Msg_BombMatch, std::make_shared<MsgBombMatch>(column, row, record->bombMatchList));
     return record;
 }
 

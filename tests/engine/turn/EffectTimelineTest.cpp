@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "TurnTestSupport.h"
+#include "engine/elements/ItemMagicStone.h"
 #include "engine/foundation/messages/EffectMessages.h"
+#include "engine/foundation/messages/ElementMessages.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/turn/MatchEffectTimeline.h"
 #include "engine/turn/MatchSwap.h"
@@ -475,6 +477,22 @@ TEST_F(EffectTimelineTest, MagicBoxTargetIsStruckAfterItsWaitAndReleased) {
     runToEnd();
     EXPECT_EQ(struckCells(), (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {4, 4}}));
     expectHoldsBack();
+}
+
+TEST_F(EffectTimelineTest, MagicStoneStrikesItsShapeAndLastsItsWholeShow) {
+    pool->deletePieces(at(3, 3));
+    auto stone = std::static_pointer_cast<ItemMagicStone>(pool->createElementAtColumnRow(3, 3, Ele_MagicStone, 1, Direction_Top));
+    stone->NeedShowMagic = true;
+    timeline().checkMagicStoneShowMagic(stone);
+    const auto start = recorder->all<MsgMagicStoneBombStart>(Msg_MagicStoneBombStart);
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]->willMatchList, (std::vector<CoordinateInt>{{1, 3}, {2, 3}, {4, 3}, {5, 3}, {2, 4}, {3, 4}, {4, 4}, {3, 5}}));
+    runToEnd();
+    // The strike after 0.4 s, the end after the 1 s show.
+    EXPECT_EQ(strikes.size(), 8u);
+    EXPECT_EQ(strikes.front().frame, 24);
+    EXPECT_GE(frame, 60);
+    EXPECT_FALSE(stone->NeedShowMagic);
 }
 
 }  // namespace
