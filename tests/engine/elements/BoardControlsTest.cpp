@@ -229,7 +229,6 @@ TEST(CollectPiecesControl, TheRefillKeepsTheMinimumButNeverMoreThanTheMissionsNe
             ASSERT_EQ(log.messages.size(), 1u);
             EXPECT_EQ(*pool->collectCurrentList.get(Mission_CollectA), c.onBoardBefore - 1);
             EXPECT_EQ(pool->NeedCreateCollectNum, c.expectedNeed);
-            EXPECT_TRUE(control.handleComplete());
         });
     }
 }
@@ -325,5 +324,20 @@ TEST(OverSizeChessboardControl, ACollectableOnlyInTheCurrentWindowHoldsTheZone) 
         onlyHere->PiecesType = PiecesType_CollectA;
         battle.pool->recordElement(onlyHere);
         EXPECT_FALSE(control->isCurrentMissionComplete());
+    });
+}
+
+TEST(BearInHoneyControl, TheClearingStrokeHitsIdleHoneyAndIgnoresHoneyThatRefuses) {
+    onFreshThread([] {
+        Battle battle(levelText(9, 9, {{{2, 4}, {Ele_Honey, 2}}, {{5, 4}, {Ele_Honey, 1}}}));
+        auto control = battle.control<BearInHoneyControl>();
+        const auto locked = battle.pool->_items(5, 4)->getTopOrderItem();
+        const auto idle = battle.pool->_items(2, 4)->getTopOrderItem();
+        locked->increaseBeMatchLock();
+        EXPECT_TRUE(control->strikeHoneyAutoMatch());
+        EXPECT_EQ(idle->ItemLevel(), 0) << "an automatic hit takes every level of a top element";
+        EXPECT_EQ(locked->ItemLevel(), 1);
+        // Only the locked honey is left idle: the stroke strikes nothing and the turn need not wait.
+        EXPECT_FALSE(control->strikeHoneyAutoMatch());
     });
 }

@@ -8,7 +8,9 @@
 #include "BattleTestSupport.h"
 #include "ElementTestSupport.h"
 #include "engine/TestSupport.h"
+#include "engine/elements/ItemColourStone.h"
 #include "engine/elements/ItemEgg.h"
+#include "engine/elements/ItemHoney.h"
 #include "engine/elements/ItemFence.h"
 #include "engine/elements/ItemHardStone.h"
 #include "engine/elements/ItemJam.h"
@@ -119,7 +121,7 @@ TEST(SkillManager, CollectChargeCountsItsColourOnly) {
         auto resisted = piecesOf(PiecesType_B);
         resisted->ChainMatchBeResist = true;
         chain->addPieces(resisted);
-        skills.completePiecesCollectWithChain(chain);
+        skills.completePiecesCollectWithChain(*chain);
         EXPECT_EQ(bomb->HadCollectPiecesCount(), 4);
         EXPECT_FLOAT_EQ(bomb->getSkillProgress(), 0.6f);
         EXPECT_EQ(skills.getPiecesCollectCount(), 0) << "the first handler is move-charged";
@@ -359,13 +361,15 @@ TEST(SkillHandlers, JamWipeOffWithoutAnyQualifyingBlockDrawsNothing) {
 TEST(SkillHandlers, CollectableSwapMovesUpItsFallPath) {
     struct Case {
         int32_t distance;
+        int32_t maxAffectCount;
         std::size_t swaps;
     };
-    for (const Case& c : {Case{0, 0}, Case{2, 1}}) {
+    // Distance 0 names the collectable itself; a count below 0 allows no swap (and ends).
+    for (const Case& c : {Case{0, 1, 0}, Case{2, 1, 1}, Case{2, -1, 0}}) {
         onFreshThread([&] {
             auto pool = boardOf({"ABC", "BCA", "xxx"});
             pool->setTotalMoveLine();
-            SkillHandlerSwapCollection swap(pool, 0, 1, c.distance);
+            SkillHandlerSwapCollection swap(pool, 0, c.maxAffectCount, c.distance);
             MessageLog log({Msg_SkillCollectionSwap});
             float needTime = 0.0f;
             swap.skillHandle(needTime);
@@ -409,5 +413,51 @@ TEST(SkillHandlers, SpecialSkillsUseTheFixedCellsFirstThenTheirColour) {
         EXPECT_EQ(made[0]->Row, 5);
         EXPECT_EQ(made[0]->EffectType(), PiecesEffect_Color);
         EXPECT_EQ(made[0]->PiecesType, PiecesType_None);
+    });
+}
+
+TEST(SkillHandlers, VineColourStoneAndHoneyTakeTheirCells) {
+    onFreshThread([] {
+        ScopedSetting<int32_t> keepColour(MatchConfig::Cof_EffectWithColor, 1);
+        auto pool = boardOf({"Ca.", "...", "..."});
+        float needTime = 0.0f;
+        MessageLog log({Msg_SkillVineHandle, Msg_SkillColourStoneCreatedHandle, Msg_SkillHoneyUpgradeHandle});
+
+        SkillHandlerColourStone(pool, 0, 5).skillHandle(needTime);
+        const auto stones = std::dynamic_pointer_cast<MsgSkillColourStoneCreate>(log.messages.back());
+        ASSERT_EQ(stones->createdColourStoneList.size(), 1u) << "never the bomb";
+        EXPECT_EQ(stones->createdColourStoneList[0]->Column, 0);
+        EXPECT_EQ(pool->_items(0, 2)->getFixedTypeItem(Ele_ColourStone), stones->createdColourStoneList[0]);
+        EXPECT_FALSE(pool->getPiecesWithPos(0, 2));
+
+        SkillHandlerVine(pool, 0, 5).skillHandle(needTime);
+        const auto vines = std::dynamic_pointer_cast<MsgSkillVineHandle>(log.messages.back());
+        ASSERT_EQ(vines->createdVineList.size(), 1u) << "only the bomb is left to cover";
+        EXPECT_TRUE(pool->getPiecesWithPos(1, 2)) << "the vine leaves the piece in place";
+
+        SkillHandlerHoney(pool, 0, 2, 7).skillHandle(needTime);
+        const auto honey = std::dynamic_pointer_cast<MsgSkillHoneyUpgrade>(log.messages.back());
+        ASSERT_EQ(honey->upgradeHoneyList.size(), 2u);
+        for (const auto& created : honey->upgradeHoneyList) {
+            EXPECT_EQ(created->ItemLevel(), 5);
+            EXPECT_FALSE(pool->getPiecesWithPos(created->Column, created->Row)) << "empty cells first";
+        }
+    });
+}
+
+TEST(SkillManager, TheDirectorAddsSkillsThatNeedANumberOnlyWithOne) {
+    onFreshThread([] {
+        Battle battle(levelText(9, 9, {}));
+        auto skills = battle.control<SkillManager>();
+        ASSERT_TRUE(skills);
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {});
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {"two"});
+        EXPECT_TRUE(skills->skillHandlerList.empty());
+        battle.director->increaseSkill(SkillType_Upgrade_Snow, 3, 2, {"4"});
+        battle.director->increaseSkill(SkillType_Create_FishEffect, PiecesType_C, 6, {});
+        ASSERT_EQ(skills->skillHandlerList.size(), 2u);
+        EXPECT_EQ(dynamic_cast<SkillHandlerSnow&>(*skills->skillHandlerList[0]).maxUpgradeLevel, 4);
+        EXPECT_EQ(skills->skillHandlerList[1]->FixedCollectPiecesType(), PiecesType_C);
+        EXPECT_EQ(battle.director->getSkillID(), SkillType_Create_FishEffect);
     });
 }

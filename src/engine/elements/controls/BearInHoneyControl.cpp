@@ -81,10 +81,17 @@ bool BearInHoneyControl::strikeHoneyAutoMatch() {
         if (honey->isMatchStateNone() && level->isMatchZoneColumnRow(honey->Column, honey->Row, true))
             recordAutoMatchHoneyList.push_back(honey);
     if (recordAutoMatchHoneyList.empty()) return false;
-    if (MatchControl* matchControl = MatchControl::getInstance()) {
-        for (const auto& honey : recordAutoMatchHoneyList)
-            matchControl->itemIntoMatchStart(honey, std::make_shared<MatchInfoDef>(MatchType_None, MatchWay_Auto));
+    MatchControl* matchControl = MatchControl::getInstance();
+    if (!matchControl) return false;
+    // Only a stroke that hit something makes the turn wait: honey that refuses the hit (locked)
+    // would otherwise be struck again after every wait, for ever.
+    bool struck = false;
+    for (const auto& honey : recordAutoMatchHoneyList) {
+        const int32_t before = honey->ItemLevel();
+        matchControl->itemIntoMatchStart(honey, std::make_shared<MatchInfoDef>(MatchType_None, MatchWay_Auto));
+        struck = struck || honey->ItemLevel() != before;
     }
+    if (!struck) return false;
     honeyAutoMatchWaitTime = MatchConfig::Cof_Time_HoneyAutoMatchDelay;
     return true;
 }

@@ -19,7 +19,12 @@ public:
     explicit CollectPiecesControl(std::shared_ptr<MatchDataPool> _level)
         : ElementControlBase(std::move(_level)), needBeCollectedEleList{Ele_CollectA, Ele_CollectB} {}
 
-    void update(float) override { handleCollect(); }
+    // The drop control runs earlier in the frame: what it moved is checked here too, so an exit
+    // works whichever drop model moves the pieces (a piece marked now leaves in the next frame).
+    void update(float) override {
+        handleCollect();
+        checkCollect();
+    }
     bool handleComplete() override { return willBeCollectedPiecesList.empty() && handleCollectedPiecesList.empty(); }
 
     // Marks the collectables standing on an exit; the drop controls call it after pieces moved.

@@ -1,26 +1,31 @@
 #pragma once
-// Fences between cells, broken by hits on their side.
-// Until its turn rules are built it keeps the contract's default answers.
+// Fences stand on the edge between two cells, outside the cell slots: line, bomb, fish, jelly
+// and drill strikes hit them through this control, which also counts a broken fence's match time
+// down and takes it off the board.
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/elements/controls/ElementControlBase.h"
 #include "engine/foundation/CoordinateInt.h"
 
-#include "engine/elements/controls/ElementControlBase.h"
-
 namespace MatchThree {
+
 class MatchInfoDef;
 
 class ItemFenceControl : public ElementControlBase {
 public:
     using ElementControlBase::ElementControlBase;
 
-    // Hits the fence on the given side of the cell; nothing yet.
-    void tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& /*matchInfo*/, int32_t /*column*/, int32_t /*row*/,
-                           const CoordinateInt& /*diretionType*/) {}
-    void tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& /*matchInfo*/, int32_t /*column*/, int32_t /*row*/,
-                           const std::vector<CoordinateInt>& /*diretionTypes*/) {}
+    // Hits the fence on the side of the cell that the unit step points to.
+    void tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& matchInfo, int32_t column, int32_t row,
+                           const CoordinateInt& diretionType);
+    void tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& matchInfo, int32_t column, int32_t row,
+                           const std::vector<CoordinateInt>& diretionTypeList);
+    void update(float dTime) override;
+    bool handleComplete() override;
+    void deleteData() override { level.reset(); }
 };
 
 }  // namespace MatchThree

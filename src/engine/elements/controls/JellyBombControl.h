@@ -1,20 +1,24 @@
 #pragma once
-// Jelly bombs that explode once worn down.
-// Until its turn rules are built it keeps the contract's default answers.
+// Jelly bombs: a bomb whose shared level has reached 0 explodes.
+
 #include <memory>
 
-#include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/ItemJellyBomb.h"
+#include "engine/elements/controls/JellySquareExplosion.h"
+#include "engine/foundation/messages/ElementMessages.h"
 
 namespace MatchThree {
-class ItemJellyBomb;
 
-class JellyBombControl : public ElementControlBase {
+class JellyBombControl
+    : public JellySquareExplosion<ItemJellyBomb, JellyBombBombMatchDelay, MsgJellyBombBombStart, Ele_JellyBomb,
+                                  Msg_JellyBombBombStart> {
 public:
-    using ElementControlBase::ElementControlBase;
+    using JellySquareExplosion::JellySquareExplosion;
 
     // Whether an explosion started.
-    bool checkJellyBombTrigger() { return false; }
-    void jellyBombBombOver(const std::shared_ptr<ItemJellyBomb>& /*jellyBomb*/) {}
+    bool checkJellyBombTrigger() { return checkTrigger(); }
+    // The timeline's report that the bomb's explosion is over.
+    void jellyBombBombOver(const std::shared_ptr<ItemJellyBomb>& jellyBomb) { bombOver(jellyBomb); }
 };
 
 }  // namespace MatchThree

@@ -1,14 +1,30 @@
 #pragma once
-// Lamps that upgrade at the end of a turn.
-// Until its turn rules are built it keeps the contract's default answers.
+// Lamps that light up again between moves: a lamp that was not hit during a turn rises one level
+// at its end (up to 2).
 
-#include "engine/elements/controls/ElementControlBase.h"
+#include <memory>
+#include <vector>
+
+#include "engine/elements/controls/GrowthControlBase.h"
 
 namespace MatchThree {
 
-class LampControl : public ElementControlBase {
+class ItemLamp;
+
+class LampControl : public GrowthControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    using GrowthControlBase::GrowthControlBase;
+
+    bool tryLampAutoUpgrade();
+
+    bool lampNeedUpgrade = false;
+    // Lamps raised by the current check; empty between checks.
+    std::vector<std::shared_ptr<ItemLamp>> happenUpgradeList;
+
+protected:
+    void checkNeedGrowth() override { lampNeedUpgrade = true; }
+    bool anyGrowthFlagged() const override { return lampNeedUpgrade; }
+    bool runFlaggedGrowths() override;
 };
 
 }  // namespace MatchThree

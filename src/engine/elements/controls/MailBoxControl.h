@@ -1,6 +1,8 @@
 #pragma once
-// Mail boxes that close when their mission is reached.
-// Until its turn rules are built it keeps the contract's default answers.
+// Mail boxes: once the mail mission is met every box closes at once (a closed box refuses hits),
+// and after a short delay the views are told that they are closed.
+
+#include <cstdint>
 
 #include "engine/elements/controls/ElementControlBase.h"
 
@@ -10,8 +12,17 @@ class MailBoxControl : public ElementControlBase {
 public:
     using ElementControlBase::ElementControlBase;
 
-    // Closes the boxes when the mail mission is reached; nothing yet.
-    void checkMailBoxClose() {}
+    // Called each time a hit on a mail box added mail progress.
+    void checkMailBoxClose();
+    void update(float dTime) override;
+    bool handleComplete() override { return step != 1; }
+
+    // 0 open, 1 closing, 2 closed.
+    int32_t step = 0;
+    float delayCloseTime = 0.0f;
+
+private:
+    void closeAll();
 };
 
 }  // namespace MatchThree

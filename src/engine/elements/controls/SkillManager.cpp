@@ -58,9 +58,8 @@ bool SkillManager::skillRestore(float& needTime) {
     return restored;
 }
 
-void SkillManager::completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain) {
-    if (!chain) return;
-    for (const auto& handler : skillHandlerList) handler->completeCollectWithChain(*chain);
+void SkillManager::completePiecesCollectWithChain(MatchChain& chain) {
+    for (const auto& handler : skillHandlerList) handler->completeCollectWithChain(chain);
 }
 
 void SkillManager::completePiecesCollect(const std::shared_ptr<Pieces>& pieces) {

@@ -45,7 +45,7 @@ public:
     // Launches every charged skill; needTime receives the longest time a launch needs.
     bool skillHandle(float& needTime);
     bool skillRestore(float& needTime);
-    void completePiecesCollectWithChain(const std::shared_ptr<MatchChain>& chain);
+    void completePiecesCollectWithChain(MatchChain& chain);
     void completePiecesCollect(const std::shared_ptr<Pieces>& pieces);
     void setCollectProgress(int32_t count);
     // The highest progress of the handlers, 0 without handlers.

@@ -1,0 +1,94 @@
+// Element controls inside a running battle: what they hand to the turn director, the match
+// control's effect timeline and the task control.
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/elements/ItemJellyBomb.h"
+#include "engine/elements/controls/ChocolateControl.h"
+#include "engine/elements/controls/FishControl.h"
+#include "engine/elements/controls/JellyBombControl.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/turn/DirectorTestSupport.h"
+#include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchEffectDelay.h"
+#include "engine/turn/TaskControl.h"
+
+namespace MatchThree::test {
+namespace {
+
+std::string sampleLevel(const std::string& name) {
+    std::ifstream file(std::string(M3_RES_DIR) + "/levels/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+template <typename Control>
+std::shared_ptr<Control> findControl(GameDirector& director) {
+    for (const auto& control : director.getControlerList())
+        if (auto typed = std::dynamic_pointer_cast<Control>(control)) return typed;
+    return nullptr;
+}
+
+TEST(ControlsInBattle, EachChocolateSpreadRaisesTheRemoveAllTarget) {
+    onFreshThread([] {
+        GameDirector& director = startLevel(sampleLevel("chocolate.json"));
+        auto chocolate = findControl<ChocolateControl>(director);
+        ASSERT_TRUE(chocolate);
+        const int32_t before = *director.getMissionTarget().get(Mission_Chocolate);
+        chocolate->happenConsumeStep();
+        ASSERT_TRUE(chocolate->afterHandleComplete());
+        // One black and one white spread.
+        EXPECT_EQ(*director.getMissionTarget().get(Mission_Chocolate), before + 2);
+        director.exitGame();
+    });
+}
+
+TEST(ControlsInBattle, AJellyBombLaysJamOnlyWhenAllFourCornersHoldJam) {
+    onFreshThread([] {
+        for (const int corners : {3, 4}) {
+            GameDirector& director = startLevel(sampleLevel("jelly.json"));
+            auto pool = director.getLevel();
+            auto bomb = std::dynamic_pointer_cast<ItemJellyBomb>(pool->getElementList(Ele_JellyBomb)->front());
+            const CoordinateInt cells[] = {{bomb->Column, bomb->Row},
+                                           {bomb->Column + 1, bomb->Row},
+                                           {bomb->Column + 1, bomb->Row - 1},
+                                           {bomb->Column, bomb->Row - 1}};
+            for (int i = 0; i < corners; ++i) pool->createElementAtColumnRow(cells[i].column, cells[i].row, Ele_Jam, 1);
+            bomb->ItemLevel(0);
+            auto& timeline = director.getMatchControl()->_effectMatchDelayList;
+            const std::size_t queued = timeline.size();
+            ASSERT_TRUE(director.getJellyBombControl()->checkJellyBombTrigger());
+            ASSERT_EQ(timeline.size(), queued + 1);
+            const auto record = std::dynamic_pointer_cast<JellyBombBombMatchDelay>(timeline.back());
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->JellyBomb, bomb);
+            EXPECT_EQ(record->matchInfo->attackJam, corners == 4) << corners;
+            director.exitGame();
+        }
+    });
+}
+
+TEST(ControlsInBattle, AFishOnAJellyBombMarksItsOtherCellsUntilTheFlightEnds) {
+    onFreshThread([] {
+        GameDirector& director = startLevel(sampleLevel("jelly.json"));
+        auto pool = director.getLevel();
+        auto bomb = pool->getElementList(Ele_JellyBomb)->front();
+        FishControl* fish = director.getMatchControl()->getFishControl();
+        ASSERT_NE(fish, nullptr);
+        auto task = director.getTaskControl();
+        const std::size_t tasks = task->changeStateTaskList.size();
+        fish->strikeTargetPos(bomb->Column, bomb->Row, 0.6f);
+        EXPECT_TRUE(pool->getExistStateAtColumnRow(bomb->Column + 1, bomb->Row - 1, ChessBoardState_SingleMatch));
+        EXPECT_EQ(task->changeStateTaskList.size(), tasks + 3) << "one release per other cell";
+        task->update(0.7f);
+        EXPECT_FALSE(pool->getExistStateAtColumnRow(bomb->Column + 1, bomb->Row - 1, ChessBoardState_SingleMatch));
+        EXPECT_TRUE(pool->getExistStateAtColumnRow(bomb->Column, bomb->Row, ChessBoardState_SingleMatch))
+            << "the target's own mark goes when the fish lands";
+        director.exitGame();
+    });
+}
+
+}  // namespace
+}  // namespace MatchThree::test

@@ -1,0 +1,240 @@
+// Flying-fish targets, gift contents and custom marks.
+
+#include "engine/elements/ItemEgg.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/FishControl.h"
+#include "engine/elements/controls/GiftPiecesControl.h"
+#include "engine/turn/MatchChain.h"
+#include "engine/elements/ElementTestSupport.h"
+#include "engine/elements/ControlTestSupport.h"
+
+namespace MatchThree::test {
+namespace {
+
+class FishTest : public ControlTest {
+protected:
+    void mission(MissionTypeEnum type, int32_t target) {
+        pool->missionTargetList.insert_or_assign(type, target);
+        pool->missionProgressList.insert_or_assign(type, 0);
+    }
+    FishFlyInfo fish(int64_t piecesID = -1, bool jam = false) {
+        FishFlyInfo info(PiecesType_A, FishMix_None, -1, -1);
+        info.fishPiecesID = piecesID;
+        info.attachJam = jam;
+        return info;
+    }
+    static int32_t code(int32_t column, int32_t row) { return MatchDataPool::getEncodeColumnRow(column, row); }
+};
+
+TEST_F(FishTest, OpenMissionsAreTriedByPriorityAndTheMaximumPriorityComesFirst) {
+    board({"ACA",
+           "CBC",
+           "ACA"});
+    element(Ele_Ice, 0, 0);
+    mission(Mission_ColorB, 5);
+    mission(Mission_Ice, 5);
+    FishControl control(pool);
+    auto info = fish();
+    EXPECT_EQ(control.findTargetPos(info, {}), CoordinateInt(0, 0)) << "an element mission before a colour";
+    EXPECT_EQ(info.targetForMission, Mission_Ice);
+
+    pool->MissionMaxPriority = Mission_ColorB;
+    auto second = fish();
+    EXPECT_EQ(control.findTargetPos(second, {}), CoordinateInt(1, 1));
+    EXPECT_EQ(second.targetForMission, Mission_ColorB);
+}
+
+TEST_F(FishTest, TwoFishOfOneStrikeNeverTakeTheSameCell) {
+    board({"ACA",
+           "CBC",
+           "ACA"});
+    mission(Mission_ColorB, 5);
+    FishControl control(pool);
+    auto first = fish();
+    const CoordinateInt a = control.findTargetPos(first, {});
+    control.strikeTargetPos(a.column, a.row, 0.6f);
+    auto second = fish();
+    const CoordinateInt b = control.findTargetPos(second, {});
+    EXPECT_EQ(a, CoordinateInt(1, 1));
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ(second.targetForMission, Mission_None) << "the mission's only piece is taken";
+}
+
+TEST_F(FishTest, AFixedTargetIsUsedOnceAndOnlyWhileInPlay) {
+    board({"AAA",
+           "AAA",
+           "AAA"});
+    const auto fishPiece = place(0, 0, PiecesType_C, 0, PiecesEffect_Fish);
+    const auto other = place(1, 0, PiecesType_C, 0, PiecesEffect_Fish);
+    pool->fishFixedTargetConfigList = {{code(0, 0), code(2, 2)}, {code(1, 0), code(2, 1)}};
+    FishControl control(pool);
+    control.readyAfterInitChessBoard();
+
+    auto info = fish(static_cast<int64_t>(fishPiece->ObjUUID()));
+    EXPECT_EQ(control.findTargetPos(info, {}), CoordinateInt(2, 2));
+    auto again = fish(static_cast<int64_t>(fishPiece->ObjUUID()));
+    control.findTargetPos(again, {});
+    EXPECT_EQ(control.fishFixedTargetInfoMap.count(fishPiece->ObjUUID()), 0u);
+
+    // Out of the zone the fixed target is dropped all the same.
+    MatchDataPool::MZ_EndColumn = 1;
+    auto outside = fish(static_cast<int64_t>(other->ObjUUID()));
+    const CoordinateInt target = control.findTargetPos(outside, {});
+    EXPECT_LE(target.column, 1);
+    EXPECT_TRUE(control.fishFixedTargetInfoMap.empty());
+}
+
+TEST_F(FishTest, TheJamMissionWantsAJamCarryingFishAndColourBFallsBackToEggs) {
+    board({"AA.",
+           "AAA"});
+    mission(Mission_Jam, 6);
+    mission(Mission_ColorB, 3);
+    const auto egg = element<ItemEgg>(Ele_Egg, 2, 1, 1);
+    FishControl control(pool);
+    auto plain = fish();
+    EXPECT_EQ(control.findTargetPos(plain, {}), CoordinateInt(2, 1)) << "no colour-B piece: the egg";
+    EXPECT_EQ(plain.targetForMission, Mission_ColorB);
+
+    egg->FreezeRound = 2;
+    auto jam = fish(-1, true);
+    control.findTargetPos(jam, {});
+    EXPECT_EQ(jam.targetForMission, Mission_Jam) << "a frozen egg is no target; the jam fish takes a jam-free cell";
+}
+
+TEST_F(FishTest, WhenEveryOccupiedCellIsStruckTheLastOneTriedStillTakesTheFish) {
+    board({"AA",
+           "AA"});
+    FishControl control(pool);
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t r = 0; r < 2; ++r) control.strikeTargetPos(c, r, 0.6f);
+    auto info = fish();
+    const CoordinateInt target = control.findTargetPos(info, {});
+    EXPECT_TRUE(pool->isValidColumnRow(target.column, target.row));
+
+    control.strikeTargetPos(-1, -1, 0.6f);  // no cell found: nothing marked, nothing broken
+}
+
+using GiftTest = ControlTest;
+
+TEST_F(GiftTest, TheWeightedPickWalksTheTableInOrder) {
+    for (const int32_t draw : {2, 3}) {
+        board({"AA"});
+        pool->giftRandomDataList = {{Ele_Snow, 1, 3}, {Ele_WoodBox, 1, 1}};
+        const auto gift = place(0, 0, PiecesType_A, 0, PiecesEffect_Gift);
+        pool->deletePieces(at(0, 0));
+        pool->addPiecesAtColumnRow(gift, 0, 0);
+        pool->giftPiecesMatchNoneHandleList.push_back(gift);
+        GiftPiecesControl control(pool);
+        seedSoNextDraw(0, 3, [draw](int32_t value) { return value == draw; });
+        control.update(1.0f / 60.0f);
+        EXPECT_EQ(at(0, 0), nullptr);
+        EXPECT_TRUE(holds(draw < 3 ? Ele_Snow : Ele_WoodBox, 0, 0)) << draw;
+        EXPECT_FALSE(control.handleComplete()) << "a pause follows the batch";
+    }
+}
+
+TEST_F(GiftTest, ContentsAreCreatedInTheirOrderAndAnEmptyTableLeavesTheCellEmpty) {
+    struct Case {
+        MyElement type;
+        int32_t level;
+        std::vector<MyElement> created;
+    };
+    // A coloured piece answers no element id.
+    constexpr MyElement piece = Ele_None;
+    const std::vector<Case> cases = {
+        {Ele_Fly, 1, {piece, Ele_Fly}},
+        {Ele_Marshmallow_Lump, 2, {Ele_Marshmallow_Lump, piece, Ele_Marshmallow_Net}},
+        {Ele_Bomb, 0, {piece}},
+    };
+    for (const Case& c : cases) {
+        board({"#"});
+        pool->_tiles(0, 0) = std::make_shared<MatchTile>(0, 0);
+        pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_B, false);
+        pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_C, false);
+        pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_D, false);
+        pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_E, false);
+        pool->normalPiecesTypeEnable.insert_or_assign(PiecesType_F, false);
+        pool->giftRandomDataList = {{c.type, c.level, 1}};
+        const auto gift = place(0, 0, PiecesType_A, 0, PiecesEffect_Gift);
+        pool->giftPiecesMatchNoneHandleList.push_back(gift);
+        recorder.clear();
+        GiftPiecesControl control(pool);
+        control.update(1.0f / 60.0f);
+        ASSERT_EQ(recorder.count(Msg_GiftPiecesMatch), 1);
+        const auto& created = recorder.all<MsgGiftPiecesMatch>(Msg_GiftPiecesMatch).front()->newCreateList;
+        ASSERT_EQ(created.size(), c.created.size()) << c.type;
+        for (std::size_t i = 0; i < created.size(); ++i) EXPECT_EQ(created[i]->ElementType(), c.created[i]) << c.type;
+        if (c.type == Ele_Bomb) {
+            EXPECT_EQ(at(0, 0)->getEffectType(), PiecesEffect_Bomb);
+        }
+        if (c.type == Ele_Marshmallow_Lump) {
+            EXPECT_EQ(pool->CreateMarshmallowNum, 1);
+        }
+    }
+
+    board({"A"});
+    pool->giftRandomDataList = {{Ele_Snow, 1, 0}};
+    pool->giftPiecesMatchNoneHandleList.push_back(at(0, 0));
+    recorder.clear();
+    GiftPiecesControl control(pool);
+    control.update(1.0f / 60.0f);
+    EXPECT_EQ(at(0, 0), nullptr);
+    EXPECT_FALSE(holds(Ele_Snow, 0, 0));
+    EXPECT_EQ(recorder.count(Msg_GiftPiecesMatch), 0);
+    EXPECT_TRUE(pool->giftPiecesMatchNoneHandleList.empty());
+}
+
+using MarkTest = ControlTest;
+
+TEST_F(MarkTest, PendingMarksFollowTheProbabilityAndGoOnPlainPiecesOnly) {
+    board({"AAA"});
+    CustomMarkControl control(pool);
+    control.setCustomMarkInfo(0.0f);
+    for (int i = 0; i < 20; ++i) control.happenConsumeStep();
+    EXPECT_EQ(control.customMarkInfo.needCreateNum, 0);
+    control.setCustomMarkInfo(1.0f);
+    control.happenConsumeStep();
+    EXPECT_EQ(control.customMarkInfo.needCreateNum, 1);
+
+    const auto special = place(0, 0, PiecesType_A, 0, PiecesEffect_Bomb);
+    const auto collectable = place(1, 0, PiecesType_CollectA);
+    control.tryAddMarkOnPieces(special);
+    control.tryAddMarkOnPieces(collectable);
+    EXPECT_EQ(control.customMarkInfo.needCreateNum, 1);
+    const auto plain = place(2, 0, PiecesType_B);
+    control.tryAddMarkOnPieces(plain);
+    EXPECT_EQ(plain->CustomMark, 1);
+    EXPECT_EQ(control.customMarkInfo.needCreateNum, 0);
+}
+
+TEST_F(MarkTest, MarksAreCollectedOnceWithTheWayTheyWereUsedUp) {
+    board({"AAA"});
+    CustomMarkControl control(pool);
+    const auto marked = at(0, 0);
+    marked->CustomMark = 1;
+    control.tryCollectMarkWithFixedPieces(marked, CustomMarkCollect_ChangeToCollection);
+    control.tryCollectMarkWithFixedPieces(marked, CustomMarkCollect_ChangeToCollection);
+    ASSERT_EQ(recorder.count(Msg_CustomMarkCollect), 1);
+    EXPECT_EQ(control.msgCustomMarkCollect->collectType, CustomMarkCollect_ChangeToCollection);
+    EXPECT_EQ(marked->CustomMark, 0);
+
+    MatchChain chain;
+    for (int32_t c = 0; c < 3; ++c) chain.addPieces(at(c, 0));
+    control.tryCollectMarkWithChainMatch(chain);
+    EXPECT_EQ(recorder.count(Msg_CustomMarkCollect), 1) << "no marked piece: nothing posted";
+
+    // The combine piece, marked, is the only one collected; the message names its cell.
+    at(2, 0)->CustomMark = 1;
+    at(2, 0)->ChainMatchBeResist = true;
+    chain.CombineEffectPieces = at(2, 0);
+    control.tryCollectMarkWithChainMatch(chain);
+    ASSERT_EQ(recorder.count(Msg_CustomMarkCollect), 2);
+    const auto& message = *control.msgCustomMarkCollect;
+    EXPECT_EQ(message.collectType, CustomMarkCollect_ChainMatch);
+    EXPECT_TRUE(message.isPiecesCombine);
+    EXPECT_EQ(message.piecesCombineTargetPos, CoordinateInt(2, 0));
+    EXPECT_EQ(message.collectMarkPiecesList.size(), 1u);
+}
+
+}  // namespace
+}  // namespace MatchThree::test
