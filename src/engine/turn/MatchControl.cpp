@@ -451,8 +451,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     auto director = GameDirector::getInstanceIfExists();
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
-        const ChainPtr chainPtr = chains[index];
-        MatchChain& chain = *chainPtr;
+        MatchChain& chain = *chains[index];
         std::vector<CoordinateInt> cells;
         for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
         handleNormalMatchCreateJam(cells);
@@ -481,16 +480,16 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         if (spareForSpecial) combinePieces->BeInCombining = false;
 
         if (director) {
-            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chainPtr);
-            director->completeMatchCollectPiecesWithChain(chainPtr);
-            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chainPtr);
+            director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
+            director->completeMatchCollectPiecesWithChain(chain);
+            if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chain);
         }
         if (combinePieces && effect != PiecesEffect_None) {
             combinePieces->changePiecesEffect(effect);
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chainPtr, scoredItems);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, scoredItems);
         eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
     }
 }
