@@ -131,11 +131,13 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
     // Frames since the engine last began to wait for a move: one move with its resolution.
     int64_t framesThisMove = 0;
     GameState lastState = GameState_None;
+    std::vector<PropUse> props = options.props;
     while (!result.gameOver || director->MatchState() != GameState_None) {
         const GameState state = director->MatchState();
         if (state == GameState_WaitSwap && lastState != GameState_WaitSwap) framesThisMove = 0;
         lastState = state;
-        if (waitsForMove(*director) && !playOneMove(*director, chooser ? &*chooser : nullptr)) {
+        if (waitsForMove(*director) && !useDueProps(*director, props) &&
+            !playOneMove(*director, chooser ? &*chooser : nullptr)) {
             result.stall = true;
             break;
         }

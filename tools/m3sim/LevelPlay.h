@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LevelAids.h"
+#include "PropUse.h"
 
 namespace MatchThree {
 class GameDirector;
@@ -28,6 +29,8 @@ struct PlayOptions {
     // A move that takes longer than this many frames ends the run as a stall.
     int64_t maxFrames = 20000;
     MovePolicy policy = MovePolicy::Chooser;
+    // Props used while the engine waits for their move.
+    std::vector<PropUse> props;
 };
 
 struct PlayResult {

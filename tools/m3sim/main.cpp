@@ -11,6 +11,8 @@
 //                                             order and the summary as the last line
 //     [--skill TYPE[:A,B[,C]]]...             adds a level skill before play (LevelAids.h gives the numbers)
 //     [--profit ITEM:COUNT[@TURN]]...          hands a profit item to the level before play
+//     [--prop KIND:COLUMN,ROW[@MOVE]]...       uses a prop (hammer, cross, bomb, row, column, random) on
+//                                             the cell before move MOVE (1 when left out)
 //   m3sim --bench [--level FILE] [--tuning FILE]
 //                                             times the engine figures on the level (default: the plain
 //                                             9x9 sample level)
@@ -44,6 +46,7 @@ int usage() {
                " [--max-frames N]\n"
                "             [--policy chooser|random] [--threads T] [--json]\n"
                "             [--skill TYPE[:A,B[,C]]]... [--profit ITEM:COUNT[@TURN]]...\n"
+               "             [--prop KIND:COLUMN,ROW[@MOVE]]...\n"
                "       m3sim --bench [--level FILE] [--tuning FILE]\n",
                stderr);
     return 2;
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
             aiSeed = *number;
         else if (option == "--runs" && number)
             runs = *number;
+        else if (option == "--prop" && m3sim::parsePropUse(value))
+            options.props.push_back(*m3sim::parsePropUse(value));
         else if (option == "--max-frames" && number && *number > 0)
             options.maxFrames = static_cast<int64_t>(*number);
         else if (option == "--threads" && number && *number > 0 && *number <= 1024)

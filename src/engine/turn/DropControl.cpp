@@ -421,27 +421,11 @@ void DropControl::checkTransmitEnd() {
 
 // ---------------------------------------------------------------- tests
 
-bool DropControl::isNeedFillColumnRow(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
-        return false;
-    if (_level->getPiecesWithPos(column, row)) return false;
-    const auto& items = _level->_items(column, row);
-    if (items && items->isHaveOccupyTerrain()) return false;
-    return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
-}
-
 bool DropControl::piecesCouldDropDown(const PiecesPtr& pieces) const {
     if (!pieces || isDropping(*pieces) || inMatchState(*pieces) || pieces->BeInCombining || pieces->isMoveLocked()) return false;
     const auto& items = _level->_items(pieces->Column, pieces->Row);
     if (items && items->isHaveForbidPiecesDrop()) return false;
     return !_level->isUnderCurtain(pieces->Column, pieces->Row);
-}
-
-bool DropControl::isCouldPassPieces(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
-        return false;
-    const auto& items = _level->_items(column, row);
-    return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
 }
 
 }  // namespace MatchThree

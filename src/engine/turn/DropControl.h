@@ -35,9 +35,7 @@ public:
     void checkPiecesCreate();
     void checkSlantDrop(int32_t column, int32_t startRow, int32_t endRow);
 
-    bool isNeedFillColumnRow(int32_t column, int32_t row) const;
     bool piecesCouldDropDown(const PiecesPtr& pieces) const;
-    bool isCouldPassPieces(int32_t column, int32_t row) const;
 
     // Per cell, [column][row]: may still receive a diagonal piece in this step.
     std::vector<std::vector<bool>> _needSlantDrop;

@@ -7,6 +7,7 @@
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/GameDirector.h"
 
@@ -224,6 +225,22 @@ void DropControlBase::createOnePieces(ItemPiecesCreate& spawner) {
             _level->collectCurrentList[MatchDataPool::getCollectMissionTypeOfPiecesType(type)] += 1;
         }
     }
+}
+
+bool DropControlBase::isNeedFillColumnRow(int32_t column, int32_t row) const {
+    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
+        return false;
+    if (_level->getPiecesWithPos(column, row)) return false;
+    const auto& items = _level->_items(column, row);
+    if (items && items->isHaveOccupyTerrain()) return false;
+    return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
+}
+
+bool DropControlBase::isCouldPassPieces(int32_t column, int32_t row) const {
+    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
+        return false;
+    const auto& items = _level->_items(column, row);
+    return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
 }
 
 }  // namespace MatchThree

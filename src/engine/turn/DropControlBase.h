@@ -39,6 +39,10 @@ public:
     // Creates one piece at each spawner, serving them in random order.
     void piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList);
 
+    // The cell tests both drop models share: may the cell take a piece now, may pieces pass it.
+    bool isNeedFillColumnRow(int32_t column, int32_t row) const;
+    bool isCouldPassPieces(int32_t column, int32_t row) const;
+
     std::shared_ptr<MatchDataPool> _level;
     int32_t DropVersionCode = 1;
     float moveOverWaitTime = 0.0f;

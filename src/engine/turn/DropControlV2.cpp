@@ -384,28 +384,12 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
 
 // ---------------------------------------------------------------- cell and piece tests
 
-bool DropControlV2::isNeedFillColumnRow(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
-        return false;
-    if (_level->getPiecesWithPos(column, row)) return false;
-    const auto& items = _level->_items(column, row);
-    if (items && items->isHaveOccupyTerrain()) return false;
-    return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
-}
-
 bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
     if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
     if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
     const auto& items = _level->_items(pieces->Column, pieces->Row);
     if (items && items->isHaveForbidPiecesDrop()) return false;
     return !_level->isUnderCurtain(pieces->Column, pieces->Row);
-}
-
-bool DropControlV2::isCouldPassPieces(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
-        return false;
-    const auto& items = _level->_items(column, row);
-    return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
 }
 
 bool DropControlV2::checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const {

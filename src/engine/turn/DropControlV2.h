@@ -45,9 +45,7 @@ public:
     void resumePiecesMovedOverJust();
     void checkPiecesOverMove(float dTime);
 
-    bool isNeedFillColumnRow(int32_t column, int32_t row) const;
     bool piecesCouldDropDown(const std::shared_ptr<Pieces>& pieces) const;
-    bool isCouldPassPieces(int32_t column, int32_t row) const;
     bool checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const;
 
     std::vector<std::shared_ptr<Pieces>> recordMovedOverJustList;

@@ -39,12 +39,14 @@
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
+#include "engine/turn/DropControl.h"
 #include "engine/turn/DropControlV2.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/MatchControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/PiecesOperateControl.h"
+#include "engine/turn/PropHintControl.h"
 #include "engine/turn/ScoreControl.h"
 #include "engine/turn/StepClearControl.h"
 #include "engine/turn/TaskControl.h"
@@ -88,8 +90,10 @@ GameDirector::GameDirector() {
     _missionControl = std::make_shared<MissionControl>(_level);
     _taskControl = std::make_shared<TaskControl>(_level);
     _tileControler = std::make_shared<TileControl>(_level);
-    // Drop model 1 comes with its own control; until then both models use the second.
-    const std::shared_ptr<BaseControl> dropControl = std::make_shared<DropControlV2>(_level);
+    // The tuning at this moment picks the drop model; a tuning loaded later counts for the next director.
+    const std::shared_ptr<BaseControl> dropControl =
+        MatchConfig::Cof_DropModel == 1 ? std::shared_ptr<BaseControl>(std::make_shared<DropControl>(_level))
+                                        : std::shared_ptr<BaseControl>(std::make_shared<DropControlV2>(_level));
     controlerList = {_taskControl,
                      _tileControler,
                      _piecesOperateControl,
@@ -103,6 +107,7 @@ GameDirector::GameDirector() {
                      std::make_shared<RocketShellControl>(_level),
                      _skillControler,
                      _missionControl};
+    _propHintControl = std::make_shared<PropHintControl>(_level);
     _profitItemControl = std::make_shared<ProfitItemControl>(_level);
 }
 
@@ -635,6 +640,7 @@ void GameDirector::exitGame() {
     _level.reset();
     _levelDataLoader.reset();
     _scoreControler.reset();
+    _propHintControl.reset();
     _profitItemControl.reset();
     _timeControl.reset();
     for (auto& control : controlerList) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ class ChocolateControl;
 class CollectionCreatorControl;
 class CupHolderControl;
 class DrillControl;
+class EliminatePropUseControl;
 class EggControl;
 class ItemBase;
 class ItemControl;
@@ -60,6 +62,7 @@ class MushroomControl;
 class OverSizeChessboardControl;
 class Pieces;
 class PiecesOperateControl;
+class PropHintControl;
 class ScoreControl;
 class StepClearControl;
 class TaskControl;
@@ -122,6 +125,21 @@ public:
     bool randomChangeToEffectPieces(EffectCountList& tempList, const std::vector<CoordinateInt>& disableRandomEffectPiecesList);
     bool fixedPosChangeToEffectPieces(EffectCountList tempList, const std::vector<CoordinateInt>& fixedPosList);
     void useDoubleFishProp();
+    // Props aimed at the board (GameDirectorProps.cpp): refused outside the wait for a swap.
+    bool checkUseHammerEnable(int32_t column, int32_t row) const;
+    bool checkUseCrossMatchEnable(int32_t column, int32_t row) const;
+    bool checkBombPropEnableAtColumnRow(int32_t column, int32_t row) const;
+    bool checkUseHorPropEnableAtRow(int32_t row) const;
+    bool checkUseVerPropEnableAtColumn(int32_t column) const;
+    void useHammerItem(int32_t column, int32_t row);
+    void useCrossMatchItem(int32_t column, int32_t row);
+    void useBombPropAtColumnRow(int32_t column, int32_t row);
+    void useHorPropAtRow(int32_t row);
+    void useVerPropAtColumn(int32_t column);
+    // The struck cells; none outside the wait for a swap.
+    std::optional<std::vector<CoordinateInt>> useRandomMatchProp();
+    // The number of single hits that complete every open mission; 0 for no hint.
+    int32_t findPosToCompleteMission();
     void useProfitItem(const ProfitItemControl::ProfitItemList& tempList, bool takeEffectDirectly, int32_t putInWaitRound);
 
     // ---- continue after a loss, level values changed by scripts ----
@@ -239,6 +257,9 @@ private:
     void consumeStep();
     // DelayToNext, then Matching again after w seconds.
     void waitThenMatching(float w);
+    EliminatePropUseControl* propControl() const;
+    // Posts the board-change message and waits, when the game waits for a swap and the target passes.
+    bool acceptAimedProp(bool targetPasses, float wait);
     void flushStepRecords();
     void postPlainMessage(MsgDispatchType type);
     bool isCellOnBoard(int32_t column, int32_t row) const;
@@ -277,6 +298,7 @@ private:
     std::shared_ptr<CatControl> _catControl;
     std::shared_ptr<MailBoxControl> _mailBoxControl;
     std::shared_ptr<ProfitItemControl> _profitItemControl;
+    std::shared_ptr<PropHintControl> _propHintControl;
     std::shared_ptr<CustomMarkControl> _customMarkControl;
     std::shared_ptr<CollectionCreatorControl> _collectionCreatroControl;
     std::shared_ptr<DrillControl> _drillControl;

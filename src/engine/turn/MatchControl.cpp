@@ -13,6 +13,7 @@
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/turn/EliminatePropUseControl.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
@@ -51,7 +52,8 @@ MatchControl::MatchControl(std::shared_ptr<MatchDataPool> _level)
     : level(std::move(_level)),
       fishControl(std::make_shared<FishControl>(level)),
       eliminateChainRoundControl(std::make_unique<EliminateChainRoundControl>(level)),
-      eliminateEffectRoundControl(std::make_unique<EliminateEffectRoundControl>(level)) {
+      eliminateEffectRoundControl(std::make_unique<EliminateEffectRoundControl>(level)),
+      eliminatePropUseControl(std::make_unique<EliminatePropUseControl>(level)) {
     s_MatchControl = this;
 }
 
@@ -64,6 +66,7 @@ void MatchControl::initData() {
     _autoMatchTimeGap = 0.0f;
     intoFinalMatching = false;
     isFirstNormalMatch = true;
+    eliminatePropUseControl->initData();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
 }
@@ -73,6 +76,7 @@ void MatchControl::deleteData() {
     fishControl.reset();
     eliminateChainRoundControl.reset();
     eliminateEffectRoundControl.reset();
+    eliminatePropUseControl.reset();
     level.reset();
 }
 
@@ -83,11 +87,12 @@ void MatchControl::update(float dTime) {
     bool effectFired = false;
     handleEffectSwapMatches(effectFired);
     handleEffectDoubleClickMatches(effectFired);
+    eliminatePropUseControl->handleEliminate(effectFired);
     if (effectFired) isFirstNormalMatch = false;
     handleNormalMatches();
     resetCombieFirst();
     handleWaitBearBottomIceMatch();
-    // The effect timeline runs here once it exists; until then _effectMatchDelayList stays empty.
+    updateEffectDelayMatch(dTime);
     updateWaitMatchPieces(dTime);
     eliminateEffectRoundControl->handleEffectRoundEliminate(effectRoundRecordList);
     handleEffectPiecesMatchRecord();
@@ -498,7 +503,7 @@ void MatchControl::handleNormalMatches() {
     auto& chains = checkEnableMatchChain();
     if (chains.empty()) return;
     processMatchChains(chains);
-    // Balloon chains burst through the effect timeline, which takes the burst over once it exists.
+    processBalloonBombInMatchChains(chains);
     auto& msg = ObjectCache::INS()._MsgPiecesNormalMatch;
     msg->normalMatchList = chains;
     MsgDispatch::getInstance().postMsg(Msg_NormalMatchChain, msg);

@@ -25,9 +25,12 @@
 namespace MatchThree {
 
 class BlockBase;
+class EliminatePropUseControl;
 class FishControl;
 class ItemBase;
 class ItemFly;
+class ItemMagicStone;
+class ItemRocketShell;
 class MatchDataPool;
 class MatchEffectDelay;
 class MatchInfoDef;
@@ -65,6 +68,7 @@ public:
     bool handleComplete() override;
 
     FishControl* getFishControl() const { return fishControl.get(); }
+    EliminatePropUseControl* getEliminatePropUseControl() const { return eliminatePropUseControl.get(); }
 
     bool IntoFinalMatching() const { return intoFinalMatching; }
     void IntoFinalMatching(bool value) { intoFinalMatching = value; }
@@ -122,6 +126,16 @@ public:
     void tryCreateJamWithPos(const std::vector<CoordinateInt>& checkPosList);
     bool isPiecesCouldAimedByColorEffect(const PiecesPtr& pieces) const;
     void increaseDelayMatch(const DelayPtr& matchDelay) { _effectMatchDelayList.push_back(matchDelay); }
+
+    // ---- effect timeline (MatchControlEffects.cpp) ----
+    void updateEffectDelayMatch(float dTime);
+    void effectBombPropMatch(int32_t column, int32_t row);
+    std::shared_ptr<MatchEffectDelay> createBalloonBombMatch(const PiecesPtr& balloonPieces, float delayTime);
+    void processBalloonBombInMatchChains(std::vector<ChainPtr>& chains);
+    void checkMagicStoneShowMagic(const std::shared_ptr<ItemMagicStone>& magicStone);
+    // (cell, piece id or 0) per magic-box target.
+    void eleStrikeMatch_MagicBox(const std::vector<std::pair<CoordinateInt, uint64_t>>& targetPosList);
+    void eleStrikeMatch_RocketShell(const std::shared_ptr<ItemRocketShell>& rocketShell);
 
     // ---- single specials ----
     void handleEffectPiecesMatchRecord();
@@ -182,6 +196,7 @@ public:
     std::shared_ptr<FishControl> fishControl;
     std::unique_ptr<EliminateChainRoundControl> eliminateChainRoundControl;
     std::unique_ptr<EliminateEffectRoundControl> eliminateEffectRoundControl;
+    std::unique_ptr<EliminatePropUseControl> eliminatePropUseControl;
     std::vector<SwapPtr> possibleSwaps;
     // Column-major: index column * TotalNumRows + row.
     std::vector<int32_t> chessBoardMatchTag;

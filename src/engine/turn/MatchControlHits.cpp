@@ -1,9 +1,8 @@
 // The match control's hit entries (which layer of a cell takes a hit, element levels, a piece's
 // match, jam) and the start of the single specials.
 //
-// A start routine checks what its effect will strike and announces it. The timed strikes, the
-// fill holds and target locks they take belong to the effect timeline: until it exists a fired
-// special leaves the board through its own match and strikes nothing further.
+// A start routine hands its effect to the effect timeline, which builds the record, takes the
+// holds and locks the record gives back, and announces the effect.
 
 #include <algorithm>
 
@@ -12,6 +11,7 @@
 #include "engine/elements/ItemCatNest.h"
 #include "engine/elements/ItemFly.h"
 #include "engine/elements/ItemJam.h"
+#include "engine/elements/ItemMagicStone.h"
 #include "engine/elements/ItemMultiLink.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
@@ -25,6 +25,7 @@
 #include "engine/foundation/messages/ElementMessages.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchEffectTimeline.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
 
@@ -115,7 +116,8 @@ ItemPtr MatchControl::tryMakePiecesMatch(const PiecesPtr& pieces, const InfoPtr&
                 result = bottom;
             }
         }
-        // The burst itself runs on the effect timeline.
+        if (pieces->PiecesType == PiecesType_Balloon && info.matchType != MatchType_Normal)
+            createBalloonBombMatch(pieces, 0.0f);
     }
     if (!givesNoRoundRecord(*pieces) && isEffectRoundCause(info))
         effectRoundRecordList.emplace_back(column, row, info.matchType, pieces->PiecesType);
@@ -208,7 +210,8 @@ void MatchControl::itemIntoMatchStart(ItemPtr item, const InfoPtr& matchInfo) {
         case ItemType_WhiteChoc: level->HadWhiteChocMatched = true; break;
         case ItemType_Marshmallow_Lump:
         case ItemType_Marshmallow_Net: level->HadMarshmallowMatched = true; break;
-        default: break;  // A magic stone's show runs on the effect timeline.
+        case ItemType_MagicStone: checkMagicStoneShowMagic(std::dynamic_pointer_cast<ItemMagicStone>(item)); break;
+        default: break;
     }
 }
 
@@ -341,40 +344,17 @@ void MatchControl::handleEffectPiecesMatchRecord() {
 }
 
 void MatchControl::effectFishPiecesMatch(PiecesType piecesType, int32_t column, int32_t row, uint64_t piecesID) {
-    std::vector<FishFlyInfo> flights;
-    flights.emplace_back(piecesType, FishMix_None, column, row);
-    flights.back().fishPiecesID = static_cast<int64_t>(piecesID);
-    if (level->DoubleAmountFish) flights.emplace_back(piecesType, FishMix_None, column, row);
-    // The ring around the fish: the cells its own blast strikes.
-    std::vector<CoordinateInt> ring;
-    for (const CoordinateInt& offset : {CoordinateInt(0, 1), CoordinateInt(0, -1), CoordinateInt(-1, 0), CoordinateInt(1, 0)}) {
-        const int32_t c = column + offset.column;
-        const int32_t r = row + offset.row;
-        if (level->isMatchZoneColumnRow(c, r, true) && level->_tiles(c, r)) ring.emplace_back(c, r);
-    }
-    std::vector<CoordinateInt> excluded;
-    for (const auto& queued : _autoMatchList) excluded.emplace_back(queued->Column, queued->Row);
-    excluded.insert(excluded.end(), ring.begin(), ring.end());
-    const bool startOnJam = hasJam(*level, column, row);
-    for (auto& flight : flights) {
-        flight.attachJam = startOnJam;
-        // A flight without a target ((-1, -1)) flies nowhere and strikes nothing. The target's
-        // reservation is taken by the strike on the effect timeline, which gives it back.
-        if (fishControl) fishControl->findTargetPos(flight, excluded);
-    }
-    MsgDispatch::getInstance().postMsg(Msg_FishStartFly, std::make_shared<MsgFishStartFly>(flights, ring));
+    MatchEffectTimeline(*this).effectFishPiecesMatch(piecesType, column, row, piecesID);
 }
 
 void MatchControl::effectVerticalPiecesMatch(int32_t column, int32_t row, EffectSwapEnum effectSwapType,
                                              MatchWayEnum matchWay) {
-    if (effectSwapType != EffectSwap_None || matchWay == MatchWay_CrossProp || matchWay == MatchWay_LineProp) return;
-    MsgDispatch::getInstance().postMsg(Msg_VerticalMatch, std::make_shared<MsgVerticalMatch>(column, row, matchWay));
+    MatchEffectTimeline(*this).effectVerticalPiecesMatch(column, row, effectSwapType, matchWay);
 }
 
 void MatchControl::effectHorizontalPiecesMatch(int32_t column, int32_t row, EffectSwapEnum effectSwapType,
                                                MatchWayEnum matchWay) {
-    if (effectSwapType != EffectSwap_None || matchWay == MatchWay_CrossProp || matchWay == MatchWay_LineProp) return;
-    MsgDispatch::getInstance().postMsg(Msg_HorizontalMatch, std::make_shared<MsgHorizontalMatch>(column, row, matchWay));
+    MatchEffectTimeline(*this).effectHorizontalPiecesMatch(column, row, effectSwapType, matchWay);
 }
 
 std::vector<CoordinateInt> MatchControl::getBombMatchList(int32_t column, int32_t row) const {
@@ -390,9 +370,7 @@ std::vector<CoordinateInt> MatchControl::getBombMatchList(int32_t column, int32_
     return cells;
 }
 
-void MatchControl::effectBombPiecesMatch(int32_t column, int32_t row) {
-    MsgDispatch::getInstance().postMsg(Msg_BombMatch, std::make_shared<MsgBombMatch>(column, row, getBombMatchList(column, row)));
-}
+void MatchControl::effectBombPiecesMatch(int32_t column, int32_t row) { MatchEffectTimeline(*this).effectBombPiecesMatch(column, row); }
 
 PiecesType MatchControl::getColorAimPiecesType(bool excludeMission, bool onlyBaseColorType) {
     for (const PiecesType type : level->NormalPiecesTypeOrder) colorAimPiecesCount.insert_or_assign(type, 0);
@@ -435,9 +413,7 @@ std::vector<RecordColorMatch> MatchControl::getColorMatchTargets(PiecesType piec
 }
 
 void MatchControl::effectColorPiecesMatch(const PiecesPtr& colorPieces, PiecesType piecesType) {
-    auto msg = std::make_shared<MsgColorMatch>(colorPieces, getColorMatchTargets(piecesType));
-    msg->targetPiecesType = piecesType;
-    MsgDispatch::getInstance().postMsg(Msg_ColorMatch, msg);
+    MatchEffectTimeline(*this).effectColorPiecesMatch(colorPieces, piecesType);
 }
 
 }  // namespace MatchThree

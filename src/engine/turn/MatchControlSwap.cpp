@@ -1,9 +1,8 @@
 // The match control's side of swaps and taps: swapped specials and tapped specials fire early in
 // the next update, and a pair of specials picks its combination.
 //
-// A combination credits its swap mission and score and starts its pieces matching. Its timed
-// phases belong to the effect timeline; until that exists, every piece of the pair leaves the
-// board through its own match.
+// A combination credits its swap mission and score; the effect timeline starts its pieces
+// matching and plays its timed phases.
 
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchEffectTimeline.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
@@ -120,25 +120,15 @@ void MatchControl::effectPiecesSwapToMatch(MatchSwap& swap) {
     if (combination.type == EffectSwap_None) return;
     const PiecesPtr& first = combination.first;
     const PiecesPtr& second = combination.second;
-    handleNormalMatchCreateJam({CoordinateInt(first->Column, first->Row), CoordinateInt(second->Column, second->Row)});
+    const bool jamArmed =
+        handleNormalMatchCreateJam({CoordinateInt(first->Column, first->Row), CoordinateInt(second->Column, second->Row)});
     if (auto director = GameDirector::getInstanceIfExists()) {
         if (combination.mission != Mission_None)
             director->getMissionControl()->completeFixedTypeMission(combination.mission, first->Column, first->Row);
         const bool colourRoutine = isColourBomb(*first);
         director->getScoreControl()->swapEffectGetScore(combination.type, first, colourRoutine ? nullptr : second);
     }
-    // What a combination's record would give back at its end is given back here, as no record
-    // runs yet: the colour the swap aimed at and the global swap lock of colour plus colour.
-    if (swap.colorPiecesAimPiecesType != PiecesType_None)
-        level->normalPiecesTypeColorAim.insert_or_assign(swap.colorPiecesAimPiecesType, false);
-    if (combination.type == EffectSwap_ColorWithColor) level->decreaseGlobalSwapLock();
-    if (combination.type == EffectSwap_ColorWithNormal) {
-        effectColorPiecesMatch(first, swap.colorPiecesAimPiecesType);
-        piecesIntoMatchOfSwapEffect(first, MatchType_SwapEffect, combination.type);
-        return;
-    }
-    piecesIntoMatchOfSwapEffect(first, MatchType_SwapEffect, combination.type);
-    piecesIntoMatchOfSwapEffect(second, MatchType_SwapEffect, combination.type);
+    MatchEffectTimeline(*this).startSwapCombination(combination.type, swap, first, second, jamArmed);
 }
 
 // ---------------------------------------------------------------- tapped specials

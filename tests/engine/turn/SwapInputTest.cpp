@@ -201,7 +201,12 @@ TEST_F(SwapInputTest, AColourBombSwappedWithAColourTakesItAndLocksItsPiecesUntil
     ASSERT_EQ(colourMsgs.size(), 1u);
     EXPECT_EQ(colourMsgs[0]->targetPiecesType, PiecesType_B);
     EXPECT_EQ(colour->MatchState, MatchState_Matching);
-    EXPECT_FALSE(at(0, 1)->isSwapLocked());
+    // The colour bomb's record holds its target and its colour until its final hit.
+    const auto target = at(0, 1);
+    EXPECT_TRUE(*pool->normalPiecesTypeColorAim.get(PiecesType_B));
+    for (int frame = 0; frame < 3; ++frame) step(0.02f);
+    EXPECT_TRUE(control->_effectMatchDelayList.empty());
+    EXPECT_FALSE(target->isSwapLocked());
     EXPECT_FALSE(*pool->normalPiecesTypeColorAim.get(PiecesType_B));
 }
 
@@ -212,6 +217,10 @@ TEST_F(SwapInputTest, TwoColourBombsHoldTheSwapInputUntilTheyFire) {
     ASSERT_TRUE(swaps.trySwapPieces(0, 0, 1, 0, false));
     EXPECT_TRUE(pool->isGlobalSwapLocked());
     step(MatchConfig::Cof_SwapPiecesTime);
+    // The pair's record holds the swap input until its last ring.
+    EXPECT_TRUE(pool->isGlobalSwapLocked());
+    for (int frame = 0; frame < 10 && !control->_effectMatchDelayList.empty(); ++frame) step(0.1f);
+    EXPECT_TRUE(control->_effectMatchDelayList.empty());
     EXPECT_FALSE(pool->isGlobalSwapLocked());
 }
 

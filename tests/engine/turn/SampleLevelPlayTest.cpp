@@ -1,0 +1,106 @@
+// Every sample level plays to game over with drop model 1, over 50 seeds, without a stall (the
+// level play tests cover drop model 2 the same way), and the director picks its drop model from
+// the tuning at its birth.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "DirectorTestSupport.h"
+#include "LevelPlay.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/messages/EffectMessages.h"
+#include "engine/foundation/messages/PiecesMessages.h"
+#include "engine/TestSupport.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/turn/DropControl.h"
+#include "engine/turn/GameDirector.h"
+
+namespace MatchThree::test {
+namespace {
+
+// Fifty seeds per level, in blocks of ten so the test runner can play them in parallel.
+constexpr uint64_t kSeedBlock = 10;
+
+std::vector<std::string> sampleLevels() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(M3_RES_DIR) / "levels"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void loadTuning(int32_t dropModel) {
+    std::ifstream tuning(std::filesystem::path(M3_RES_DIR) / "json" / "MatchThreeConfig.yaml", std::ios::binary);
+    MatchConfig::Cof_SetConfigData(tuning);
+    MatchConfig::Cof_DropModel = dropModel;
+}
+
+class DropModelOneSampleLevel : public ::testing::TestWithParam<std::tuple<std::string, uint64_t>> {};
+
+TEST_P(DropModelOneSampleLevel, PlaysToGameOverWithoutStall) {
+    const auto& [name, block] = GetParam();
+    onFreshThread([&] {
+        loadTuning(1);
+        const std::string text = readFile(std::filesystem::path(M3_RES_DIR) / "levels" / (name + ".json"));
+        for (uint64_t seed = block * kSeedBlock + 1; seed <= (block + 1) * kSeedBlock; ++seed) {
+            m3sim::PlayOptions options;
+            options.seed = seed;
+            options.aiSeed = seed;
+            const auto result = m3sim::playLevel(name, text, options);
+            ASSERT_TRUE(result.gameOver) << m3sim::toJsonLine(result);
+            ASSERT_FALSE(result.stall) << m3sim::toJsonLine(result);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSamples, DropModelOneSampleLevel,
+                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, 5)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_seeds_" + std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
+                         });
+
+TEST(LevelPlayProps, EveryAimedPropFiresBeforeItsMoveAndTheLevelStillEnds) {
+    onFreshThread([] {
+        loadTuning(2);
+        m3sim::PlayOptions options;
+        for (const char* prop : {"hammer:4,4", "cross:2,6@1", "bomb:3,3@2", "row:0,2@2", "column:5,0@3", "nonsense:1,1"}) {
+            if (auto use = m3sim::parsePropUse(prop)) options.props.push_back(*use);
+        }
+        ASSERT_EQ(options.props.size(), 5u);
+        BusLog bus;
+        const auto result = m3sim::playLevel("plain", readFile(std::filesystem::path(M3_RES_DIR) / "levels" / "plain.json"), options);
+        EXPECT_TRUE(result.gameOver);
+        EXPECT_FALSE(result.stall);
+        std::map<MatchWayEnum, int> ways;
+        for (std::size_t i = 0; i < bus.types.size(); ++i) {
+            if (bus.types[i] == Msg_BombPropMatch) ++ways[MatchWay_BombProp];
+            if (bus.types[i] == Msg_PiecesMatch) ++ways[std::static_pointer_cast<MsgPiecesMatch>(bus.messages[i])->matchWay];
+        }
+        for (auto way : {MatchWay_HammerProp, MatchWay_BombProp, MatchWay_LineProp, MatchWay_CrossProp})
+            EXPECT_GT(ways[way], 0) << way;
+    });
+}
+
+TEST(DirectorDropModel, TheTuningAtTheDirectorsBirthPicksTheDropModel) {
+    for (int32_t model : {1, 2}) {
+        onFreshThread([model] {
+            loadTuning(model);
+            auto* director = GameDirector::getInstance();
+            int dropModelOne = 0;
+            for (const auto& control : director->getControlerList())
+                dropModelOne += std::dynamic_pointer_cast<DropControl>(control) ? 1 : 0;
+            EXPECT_EQ(dropModelOne, model == 1 ? 1 : 0);
+            director->exitGame();
+        });
+    }
+}
+
+}  // namespace
+}  // namespace MatchThree::test
