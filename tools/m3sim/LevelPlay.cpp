@@ -3,13 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
-#include <optional>
 
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
-#include "engine/turn/AutoPlayAiControl.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/PiecesOperateControl.h"
@@ -83,14 +81,10 @@ private:
 
 // Plays the policy's pick; false when it offers none. A refused or swapped-back move leaves the
 // engine waiting, and the next frame picks again.
-bool playOneMove(GameDirector& director, AutoPlayAiControl* chooser) {
-    if (chooser) {
-        const auto move = chooser->getCommendOperate();
-        if (!move) return false;
-        if (move->douleClickMatch)
-            director.tryClickEffectPiecesMatch(move->startColumn, move->startRow);
-        else
-            director.trySwapPieces(move->startColumn, move->startRow, move->endColumn, move->endRow);
+bool playOneMove(GameDirector& director, MovePolicy policy) {
+    if (policy == MovePolicy::Chooser) {
+        if (director.getAllSwapEnableData().empty()) return false;
+        director.operateWithAI();
         return true;
     }
     const auto swap = director.randomSwapOnceAI();
@@ -125,8 +119,6 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         director->exitGame();
         throw;
     }
-    std::optional<AutoPlayAiControl> chooser;
-    if (options.policy == MovePolicy::Chooser) chooser.emplace(director->getLevel(), director->getMissionControl());
     director->gameStart();
     // Frames since the engine last began to wait for a move: one move with its resolution.
     int64_t framesThisMove = 0;
@@ -137,7 +129,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         if (state == GameState_WaitSwap && lastState != GameState_WaitSwap) framesThisMove = 0;
         lastState = state;
         if (waitsForMove(*director) && !useDueProps(*director, props) &&
-            !playOneMove(*director, chooser ? &*chooser : nullptr)) {
+            !playOneMove(*director, options.policy)) {
             result.stall = true;
             break;
         }
@@ -150,7 +142,6 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         recorder.frame = result.frames;
     }
     result.moves = director->getMoveStep();
-    chooser.reset();
     director->exitGame();
     return result;
 }
