@@ -79,9 +79,14 @@ private:
     uint64_t hash = 0xcbf29ce484222325ULL;
 };
 
-// Plays the engine's pick; false when it offers none. A refused or swapped-back move leaves the
+// Plays the policy's pick; false when it offers none. A refused or swapped-back move leaves the
 // engine waiting, and the next frame picks again.
-bool playOneMove(GameDirector& director) {
+bool playOneMove(GameDirector& director, MovePolicy policy) {
+    if (policy == MovePolicy::Chooser) {
+        if (director.getAllSwapEnableData().empty()) return false;
+        director.operateWithAI();
+        return true;
+    }
     const auto swap = director.randomSwapOnceAI();
     if (!swap || !swap->PiecesA) return false;
     const auto& a = swap->PiecesA;
@@ -92,13 +97,12 @@ bool playOneMove(GameDirector& director) {
     return true;
 }
 
-// The engine waits for a move and no swap is still in flight.
+}  // namespace
+
 bool waitsForMove(GameDirector& director) {
     const auto swapInput = director.getPiecesOperateControl();
     return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() && swapInput->handleComplete();
 }
-
-}  // namespace
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
     PlayResult result;
@@ -124,7 +128,8 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
         const GameState state = director->MatchState();
         if (state == GameState_WaitSwap && lastState != GameState_WaitSwap) framesThisMove = 0;
         lastState = state;
-        if (waitsForMove(*director) && !useDueProps(*director, props) && !playOneMove(*director)) {
+        if (waitsForMove(*director) && !useDueProps(*director, props) &&
+            !playOneMove(*director, options.policy)) {
             result.stall = true;
             break;
         }

@@ -1,15 +1,23 @@
 #pragma once
 // The play command of the headless tool: plays one level from start to game over, choosing each
-// move with the engine's replayable random pick, and sums up the run.
+// move with the engine's move chooser or its replayable random pick, and sums up the run.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "PropUse.h"
 #include "LevelAids.h"
+#include "PropUse.h"
+
+namespace MatchThree {
+class GameDirector;
+}
 
 namespace m3sim {
+
+// How the player picks each move: the engine's move chooser (the best-scored move), or a random
+// possible move drawn from the AI stream.
+enum class MovePolicy { Chooser, Random };
 
 struct PlayOptions {
     uint64_t seed = 1;
@@ -20,6 +28,7 @@ struct PlayOptions {
     std::vector<ProfitAid> profits;
     // A move that takes longer than this many frames ends the run as a stall.
     int64_t maxFrames = 20000;
+    MovePolicy policy = MovePolicy::Chooser;
     // Props used while the engine waits for their move.
     std::vector<PropUse> props;
 };
@@ -43,6 +52,9 @@ struct PlayResult {
 // Plays the level text in a fresh battle on this thread; levelName only labels the result. The
 // tuning settings must be loaded before. Raises the level reader's error on a malformed level.
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options);
+
+// The engine waits for a move and no swap is still in flight.
+bool waitsForMove(MatchThree::GameDirector& director);
 
 // The result as one line of JSON, without the line break.
 std::string toJsonLine(const PlayResult& result);

@@ -2,14 +2,20 @@
 //   m3sim --tuning FILE                       loads a tuning file and reports how many settings it read
 //   m3sim --check-level FILE [--tuning FILE]  loads a level and prints what it holds as one JSON object
 //   m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N] [--max-frames N]
-//              [--prop KIND:COLUMN,ROW[@MOVE]]...
-//                                             plays the level to game over, one JSON line per run; run i
-//                                             seeds the board stream with N + i and the move stream with
-//                                             the AI seed (default: the seed) + i; each --prop uses a prop
-//                                             (hammer, cross, bomb, row, column, random) on the cell before
-//                                             move MOVE (1 when left out)
+//         [--policy chooser|random] [--threads T] [--json]
+//                                             plays the level to game over N times (run i seeds the board
+//                                             stream with N + i and the move stream with the AI seed,
+//                                             default the seed, + i) on T threads (default: every core),
+//                                             moves picked by the move chooser (default) or at random;
+//                                             prints a summary, or with --json one line per run in seed
+//                                             order and the summary as the last line
 //     [--skill TYPE[:A,B[,C]]]...             adds a level skill before play (LevelAids.h gives the numbers)
 //     [--profit ITEM:COUNT[@TURN]]...          hands a profit item to the level before play
+//     [--prop KIND:COLUMN,ROW[@MOVE]]...       uses a prop (hammer, cross, bomb, row, column, random) on
+//                                             the cell before move MOVE (1 when left out)
+//   m3sim --bench [--level FILE] [--tuning FILE]
+//                                             times the engine figures on the level (default: the plain
+//                                             9x9 sample level)
 // A file that cannot be read or is malformed: "error: FILE: reason" on stderr, exit status 2.
 
 #include <cstdint>
@@ -19,8 +25,11 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "BatchRun.h"
+#include "EngineBench.h"
 #include "LevelCheck.h"
 #include "LevelPlay.h"
 #include "engine/foundation/MatchConfig.h"
@@ -28,13 +37,17 @@
 namespace {
 
 constexpr const char* kDefaultTuning = "res/json/MatchThreeConfig.yaml";
+constexpr const char* kBenchLevel = "res/levels/plain.json";
 
 int usage() {
     std::fputs("usage: m3sim --tuning FILE\n"
                "       m3sim --check-level FILE [--tuning FILE]\n"
                "       m3sim --level FILE [--tuning FILE] [--seed N] [--fixed-seed] [--ai-seed N] [--runs N]"
-               " [--max-frames N] [--prop KIND:COLUMN,ROW[@MOVE]]...\n"
-               "             [--skill TYPE[:A,B[,C]]]... [--profit ITEM:COUNT[@TURN]]...\n",
+               " [--max-frames N]\n"
+               "             [--policy chooser|random] [--threads T] [--json]\n"
+               "             [--skill TYPE[:A,B[,C]]]... [--profit ITEM:COUNT[@TURN]]...\n"
+               "             [--prop KIND:COLUMN,ROW[@MOVE]]...\n"
+               "       m3sim --bench [--level FILE] [--tuning FILE]\n",
                stderr);
     return 2;
 }
@@ -42,12 +55,6 @@ int usage() {
 int fail(const std::string& path, const std::exception& error) {
     std::fprintf(stderr, "error: %s: %s\n", path.c_str(), error.what());
     return 2;
-}
-
-void loadTuning(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open the file");
-    MatchConfig::Cof_SetConfigData(file);
 }
 
 std::string readFile(const std::string& path) {
@@ -62,18 +69,6 @@ std::optional<uint64_t> parseCount(const std::string& text) {
     return std::stoull(text);
 }
 
-int playRuns(const std::string& path, m3sim::PlayOptions options, uint64_t runs) {
-    const std::string text = readFile(path);
-    const uint64_t firstSeed = options.seed;
-    const uint64_t firstAiSeed = options.aiSeed;
-    for (uint64_t run = 0; run < runs; ++run) {
-        options.seed = firstSeed + run;
-        options.aiSeed = firstAiSeed + run;
-        std::printf("%s\n", m3sim::toJsonLine(m3sim::playLevel(path, text, options)).c_str());
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +78,13 @@ int main(int argc, char** argv) {
     m3sim::PlayOptions options;
     std::optional<uint64_t> aiSeed;
     uint64_t runs = 1;
+    uint32_t threads = 0;
+    bool json = false;
+    bool bench = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--fixed-seed") {
-            options.fixedSeed = true;
+        if (option == "--fixed-seed" || option == "--json" || option == "--bench") {
+            (option == "--fixed-seed" ? options.fixedSeed : option == "--json" ? json : bench) = true;
             continue;
         }
         if (i + 1 == argc) return usage();
@@ -108,6 +106,10 @@ int main(int argc, char** argv) {
             options.props.push_back(*m3sim::parsePropUse(value));
         else if (option == "--max-frames" && number && *number > 0)
             options.maxFrames = static_cast<int64_t>(*number);
+        else if (option == "--threads" && number && *number > 0 && *number <= 1024)
+            threads = static_cast<uint32_t>(*number);
+        else if (option == "--policy" && (value == "chooser" || value == "random"))
+            options.policy = value == "chooser" ? m3sim::MovePolicy::Chooser : m3sim::MovePolicy::Random;
         else if (const auto skill = option == "--skill" ? m3sim::parseSkillAid(value) : std::nullopt)
             options.skills.push_back(*skill);
         else if (const auto profit = option == "--profit" ? m3sim::parseProfitAid(value) : std::nullopt)
@@ -115,20 +117,29 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if ((!tuning && !level && !play) || (level && play)) return usage();
+    if ((!tuning && !level && !play && !bench) || (level && (play || bench))) return usage();
     options.aiSeed = aiSeed.value_or(options.seed);
 
     const std::string tuningPath = tuning.value_or(kDefaultTuning);
+    std::string tuningText;
     try {
-        loadTuning(tuningPath);
+        tuningText = readFile(tuningPath);
+        std::istringstream tuningStream(tuningText);
+        MatchConfig::Cof_SetConfigData(tuningStream);
     } catch (const std::exception& error) {
         return fail(tuningPath, error);
     }
-    if (play) {
+    if (bench || play) {
+        const std::string path = play.value_or(kBenchLevel);
         try {
-            return playRuns(*play, options, runs);
+            const std::string text = readFile(path);
+            if (bench)
+                m3sim::printEngineBench(path, text, tuningText);
+            else
+                m3sim::printBatch(path, text, tuningText, options, runs, threads, json);
+            return 0;
         } catch (const std::exception& error) {
-            return fail(*play, error);
+            return fail(path, error);
         }
     }
     if (!level) {

@@ -43,12 +43,15 @@
 #include "engine/turn/DropControlV2.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/MatchControl.h"
+#include "engine/turn/AutoPlayAiControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MissionControl.h"
+#include "engine/turn/MoveLineTipsControl.h"
 #include "engine/turn/PiecesOperateControl.h"
 #include "engine/turn/PropHintControl.h"
 #include "engine/turn/ScoreControl.h"
 #include "engine/turn/StepClearControl.h"
+#include "engine/turn/SwapTipsControl.h"
 #include "engine/turn/TaskControl.h"
 #include "engine/turn/TileControl.h"
 #include "engine/turn/TimeControl.h"
@@ -84,6 +87,8 @@ GameDirector::GameDirector() {
     _stepClearControl = std::make_shared<StepClearControl>(_level);
     _scoreControler = std::make_shared<CommonScoreControl>(_level);
     _skillControler = std::make_shared<SkillManager>(_level);
+    _swapTipsControl = std::make_shared<SwapTipsControl>(_level, _matchControler.get());
+    _moveLineTipsControl = std::make_shared<MoveLineTipsControl>(_level);
     _timeControl = std::make_shared<TimeControl>(_level);
     _piecesOperateControl = std::make_shared<PiecesOperateControl>(_level);
     _collectPiecesControl = std::make_shared<CollectPiecesControl>(_level);
@@ -159,6 +164,7 @@ void GameDirector::MatchState(GameState value) {
     m_MatchState = value;
     post(Msg_GameStateChange, std::make_shared<MsgGameStateChange>(last, value));
     if (value == GameState_WaitSwap && _profitItemControl) _profitItemControl->handleProfitItemPutIn();
+    if (value == GameState_Matching && _swapTipsControl) _swapTipsControl->clearDataIntoMatch();
 }
 
 void GameDirector::intoDelayToNextState(GameState nextState, float delayTime, IntoNextStateHandler handler) {
@@ -332,6 +338,7 @@ void GameDirector::matchGameLoop(float dTime) {
     _level->missionRecordList.clear();
     _level->statisticList.clear();
     _timeControl->update(dTime);
+    _moveLineTipsControl->update(dTime);
     if (_level->MissionLimitType == MissionLimit_Time && _level->RemainTime > 0.0f) _level->decreaseRemainTime(dTime);
     switch (m_MatchState) {
         case GameState_WaitSwap:
@@ -643,6 +650,9 @@ void GameDirector::exitGame() {
     _propHintControl.reset();
     _profitItemControl.reset();
     _timeControl.reset();
+    _swapTipsControl.reset();
+    _moveLineTipsControl.reset();
+    _autoPlayAiControl.reset();
     for (auto& control : controlerList) {
         control->deleteData();
         control.reset();
@@ -696,6 +706,17 @@ void GameDirector::useForceSwapItem(int32_t fromColumn, int32_t fromRow, int32_t
 
 bool GameDirector::tryClickEffectPiecesMatch(int32_t column, int32_t row) {
     return _piecesOperateControl->tryClickEffectPiecesMatch(column, row);
+}
+
+void GameDirector::operateWithAI() {
+    if (!_piecesOperateControl->isCurrrentSwapPiecesEnable()) return;
+    if (!_autoPlayAiControl) _autoPlayAiControl = std::make_shared<AutoPlayAiControl>(_level, _missionControl);
+    const auto move = _autoPlayAiControl->getCommendOperate();
+    if (!move) return;
+    if (move->douleClickMatch)
+        _piecesOperateControl->tryClickEffectPiecesMatch(move->startColumn, move->startRow);
+    else
+        trySwapPieces(move->startColumn, move->startRow, move->endColumn, move->endRow);
 }
 
 void GameDirector::operatePiecesStrikeMatch(bool forceSwap) {
@@ -882,6 +903,12 @@ bool GameDirector::isPiecesCouldDoubleClickMatch(int32_t column, int32_t row) co
 std::shared_ptr<MatchSwap> GameDirector::randomSwapOnce() { return _matchControler->randomSwapOnce(); }
 
 std::shared_ptr<MatchSwap> GameDirector::randomSwapOnceAI() { return _matchControler->randomSwapOnceAI(); }
+
+void GameDirector::getSwapMatchInfoMsg() { _swapTipsControl->handleMatchChainTips(); }
+
+bool GameDirector::isMoveWithMultiDirection() { return _moveLineTipsControl->getNeedMoveLineTips(); }
+
+void GameDirector::startMoveLineTips() { _moveLineTipsControl->startMoveLineTips(); }
 
 std::shared_ptr<MatchSwap> GameDirector::fixedMatchSwap(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB) {
     return _matchControler->fixedMatchSwap(columnA, rowA, columnB, rowB);

@@ -29,6 +29,7 @@
 
 namespace MatchThree {
 
+class AutoPlayAiControl;
 class BaseControl;
 class BearBottomIceControl;
 class BearInHoneyControl;
@@ -58,6 +59,7 @@ class MatchDataPool;
 class MatchItem;
 class MatchSwap;
 class MissionControl;
+class MoveLineTipsControl;
 class MushroomControl;
 class OverSizeChessboardControl;
 class Pieces;
@@ -65,6 +67,7 @@ class PiecesOperateControl;
 class PropHintControl;
 class ScoreControl;
 class StepClearControl;
+class SwapTipsControl;
 class TaskControl;
 class TileControl;
 class TimeControl;
@@ -117,6 +120,8 @@ public:
     bool trySwapPieces(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
     void useForceSwapItem(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
     bool tryClickEffectPiecesMatch(int32_t column, int32_t row);
+    // Plays the move chooser's pick when input may start a swap; nothing when the board offers none.
+    void operateWithAI();
     // Called by the swap input when a swap or tap is committed.
     void operatePiecesStrikeMatch(bool forceSwap);
     void useShuffleItem();
@@ -182,6 +187,10 @@ public:
     std::shared_ptr<MatchSwap> fixedMatchSwap(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB);
     std::vector<std::shared_ptr<MatchChain>>& getMatchChainOfSwap(MatchSwap& swap);
     std::vector<std::shared_ptr<MatchSwap>>& getAllSwapEnableData();
+    // The swap hint of this wait for a move, posted as a message.
+    void getSwapMatchInfoMsg();
+    bool isMoveWithMultiDirection();
+    void startMoveLineTips();
     BlackCandyControl::TwinList getTwinBlackCandyList() const;
     const OrderedMap<int32_t, std::vector<std::shared_ptr<ItemCupHolder>>>* getAllCupHolders() const;
     bool isOverSizeChessboard() const;
@@ -225,6 +234,7 @@ public:
     std::shared_ptr<BearInHoneyControl> getBearInHoneyControl() const { return _bearInHoneyControl; }
     std::shared_ptr<PiecesOperateControl> getPiecesOperateControl() const { return _piecesOperateControl; }
     std::shared_ptr<StepClearControl> getStepClearControl() const { return _stepClearControl; }
+    std::shared_ptr<SwapTipsControl> getSwapTipsControl() const { return _swapTipsControl; }
     std::shared_ptr<CollectPiecesControl> getCollectPiecesControl() const { return _collectPiecesControl; }
     // The listed controls, in the order every pass walks them.
     const std::vector<std::shared_ptr<BaseControl>>& getControlerList() const { return controlerList; }
@@ -279,6 +289,10 @@ private:
     std::shared_ptr<StepClearControl> _stepClearControl;
     std::shared_ptr<TaskControl> _taskControl;
     std::shared_ptr<SkillManager> _skillControler;
+    std::shared_ptr<SwapTipsControl> _swapTipsControl;
+    std::shared_ptr<MoveLineTipsControl> _moveLineTipsControl;
+    // Created on first use.
+    std::shared_ptr<AutoPlayAiControl> _autoPlayAiControl;
     std::shared_ptr<MarshmallowControl> _marshmallowControler;
     std::shared_ptr<ScoreControl> _scoreControler;
     std::shared_ptr<ItemCurtainControl> _itemCurtainControl;

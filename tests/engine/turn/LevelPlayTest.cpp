@@ -24,8 +24,10 @@ void loadTuning() {
     MatchConfig::Cof_SetConfigData(file);
 }
 
-m3sim::PlayResult play(const std::string& name, uint64_t seed, uint64_t aiSeed) {
+m3sim::PlayResult play(const std::string& name, uint64_t seed, uint64_t aiSeed,
+                       m3sim::MovePolicy policy = m3sim::MovePolicy::Chooser) {
     m3sim::PlayOptions options;
+    options.policy = policy;
     options.seed = seed;
     options.fixedSeed = true;
     options.aiSeed = aiSeed;
@@ -71,7 +73,10 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
         const auto again = play("plain.json", 7, 11);
         EXPECT_EQ(m3sim::toJsonLine(first), m3sim::toJsonLine(again));
         EXPECT_NE(first.trace, play("plain.json", 8, 11).trace) << "another board seed";
-        EXPECT_NE(first.trace, play("plain.json", 7, 12).trace) << "another move seed";
+        // The move seed steers the random pick; the move chooser draws no random number.
+        EXPECT_EQ(first.trace, play("plain.json", 7, 12).trace) << "the chooser with another move seed";
+        const auto random = m3sim::MovePolicy::Random;
+        EXPECT_NE(play("plain.json", 7, 11, random).trace, play("plain.json", 7, 12, random).trace) << "another move seed";
     });
     // A run on another thread starts from the same defaults and replays too.
     std::string lines[2];

@@ -1,0 +1,77 @@
+#include "EngineBench.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "EngineWorkloads.h"
+
+namespace m3sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Mean seconds of one call of body, repeated until at least minSeconds have passed (and at least
+// minCalls calls). untimed runs between calls, outside the measurement.
+template <typename Body, typename Untimed>
+double meanSeconds(double minSeconds, int minCalls, Body body, Untimed untimed) {
+    double timed = 0.0;
+    int64_t calls = 0;
+    const Clock::time_point begin = Clock::now();
+    while (calls < minCalls || secondsSince(begin) < minSeconds) {
+        const Clock::time_point start = Clock::now();
+        body();
+        timed += secondsSince(start);
+        ++calls;
+        untimed();
+    }
+    return timed / static_cast<double>(calls);
+}
+
+void line(const char* what, double value, const char* unit, const char* target, const char* note = "") {
+    std::printf("  %-52s %10.3f %-3s  target %-9s%s\n", what, value, unit, target, note);
+}
+
+}  // namespace
+
+void printEngineBench(const std::string& levelName, const std::string& levelText, const std::string& tuningText) {
+    loadTuningText(tuningText);
+    std::printf("engine figures for %s (one thread)\n", levelName.c_str());
+
+    double frameSeconds = 0.0;
+    {
+        SettledBattle battle(levelText, 1);
+        constexpr int kFramesPerCall = 10000;
+        frameSeconds = meanSeconds(0.5, 3, [&] {
+            for (int i = 0; i < kFramesPerCall; ++i) battle.step();
+        }, [] {}) / kFramesPerCall;
+    }
+    line("frame step (matchGameLoop at 1/60 s, settled board)", frameSeconds * 1e6, "us", "< 2 us");
+
+    uint64_t seed = 1;
+    int64_t moves = 0;
+    int64_t frames = 0;
+    int battles = 0;
+    const double battleSeconds = meanSeconds(2.0, 5, [&] {
+        const PlayResult result = playAutoBattle(levelText, seed++);
+        moves += result.moves;
+        frames += result.frames;
+        ++battles;
+    }, [] {});
+    char note[128];
+    std::snprintf(note, sizeof note, "  (mean %.1f moves, %.0f frames per battle)", static_cast<double>(moves) / battles,
+                  static_cast<double>(frames) / battles);
+    line("auto-played battle (chooser, to game over)", battleSeconds * 1e3, "ms", "< 5 ms", note);
+
+    seed = 1;
+    const double loadSeconds = meanSeconds(0.5, 20, [&] { loadLevel(levelText, seed++); }, [] { endBattle(); });
+    line("level load (JSON text to a ready board)", loadSeconds * 1e3, "ms", "< 0.3 ms");
+
+    const double tuningSeconds = meanSeconds(0.5, 20, [&] { loadTuningText(tuningText); }, [] {});
+    line("tuning load (YAML text)", tuningSeconds * 1e3, "ms", "< 3 ms");
+}
+
+}  // namespace m3sim
