@@ -373,9 +373,18 @@ TEST_F(EffectTimelineTest, FishPairsStrikeTheirNeighbourRings) {
         runToEnd();
         EXPECT_EQ(recorder->count(c.message), 2);  // stage 1 at the swap, stage 2 when the pair matches
         EXPECT_EQ(recorder->count(Msg_FishStartFly), 1);
-        // The ring strikes come after the pair's wait (0.44 s); the partner is matching already.
-        EXPECT_EQ(strikes.size(), c.ringCells - 1);
-        for (const auto& s : strikes) EXPECT_GE(s.frame, 27);
+        // The ring around the fish is struck after the pair's wait (0.44 s); the partner is matching
+        // already. The fish flights then strike their own targets as well.
+        for (int32_t dc = -1; dc <= 1; ++dc)
+            for (int32_t dr = -1; dr <= 1; ++dr) {
+                const bool inRing = (dc != 0 || dr != 0) && (c.ringCells == 8 || dc == 0 || dr == 0);
+                if (!inRing || (dc == 1 && dr == 0)) continue;
+                const auto hit = std::find_if(strikes.begin(), strikes.end(), [&](const auto& s) {
+                    return s.column == 3 + dc && s.row == 3 + dr;
+                });
+                ASSERT_NE(hit, strikes.end()) << "ring cell " << 3 + dc << "," << 3 + dr;
+                EXPECT_GE(hit->frame, 27);
+            }
         expectHoldsBack();
     }
 }
