@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchVec2.h"

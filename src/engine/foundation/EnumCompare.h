@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/MatchEnums.h"
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/elements/ItemCurtain.h"
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemCurtain.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

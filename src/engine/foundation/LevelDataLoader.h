@@ -13,7 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/OrderedMap.h"
 

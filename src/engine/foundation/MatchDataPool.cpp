@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemCurtain.h"
-#include "engine/elements/ItemFence.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemCurtain.h"
+#include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/turn/MatchSwap.h"
 

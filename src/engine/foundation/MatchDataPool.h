@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/BoardGrid.h"
 #include "engine/foundation/CoordinateInt.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/MatchDataPool.h"
 
 namespace MatchThree {

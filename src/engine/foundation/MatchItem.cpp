@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemFence.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
 #include "engine/foundation/Pieces.h"
 
 namespace MatchThree {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchEnums.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
-#include "engine/elements/ItemPiecesCreate.h"
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/MatchConfig.h"

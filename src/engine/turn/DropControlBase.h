@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BaseControl.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemTransBoard.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemTransBoard.h"
 #include "engine/elements/controls/BearBottomIceControl.h"
 #include "engine/elements/controls/BearInHoneyControl.h"
 #include "engine/elements/controls/CatControl.h"

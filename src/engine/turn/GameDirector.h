@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/controls/BlackCandyControl.h"
 #include "engine/elements/controls/CollectPiecesControl.h"
 #include "engine/elements/controls/CustomMarkControl.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"

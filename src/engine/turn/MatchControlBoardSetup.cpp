@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "engine/elements/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"

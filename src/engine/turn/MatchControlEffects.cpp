@@ -2,8 +2,8 @@
 // chain pass, the bomb prop, and the entry points through which board elements start timed
 // effects. The records and their phases live in MatchEffectTimeline.
 
-#include "engine/elements/ItemMagicStone.h"
-#include "engine/elements/ItemRocketShell.h"
+#include "engine/elements/kinds/ItemMagicStone.h"
+#include "engine/elements/kinds/ItemRocketShell.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/MatchChain.h"

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemCat.h"
-#include "engine/elements/ItemCatNest.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemJam.h"
-#include "engine/elements/ItemMagicStone.h"
-#include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemCat.h"
+#include "engine/elements/kinds/ItemCatNest.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemJam.h"
+#include "engine/elements/kinds/ItemMagicStone.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/foundation/MatchConfig.h"

@@ -1,8 +1,8 @@
 #include "engine/turn/MatchEffectDelay.h"
 
-#include "engine/elements/ItemJellyBomb.h"
-#include "engine/elements/ItemJellyCake.h"
-#include "engine/elements/ItemMagicStone.h"
+#include "engine/elements/kinds/ItemJellyBomb.h"
+#include "engine/elements/kinds/ItemJellyCake.h"
+#include "engine/elements/kinds/ItemMagicStone.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchUUIDCreator.h"
 #include "engine/foundation/Pieces.h"

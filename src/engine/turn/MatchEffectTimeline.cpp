@@ -4,7 +4,7 @@
 
 #include "engine/turn/MatchEffectTimeline.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/DrillControl.h"
 #include "engine/elements/controls/ItemFenceControl.h"
 #include "engine/foundation/MatchConfig.h"

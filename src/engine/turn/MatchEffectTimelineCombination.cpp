@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemMagicStone.h"
-#include "engine/elements/ItemRocketShell.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemMagicStone.h"
+#include "engine/elements/kinds/ItemRocketShell.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/JellyBombControl.h"
 #include "engine/elements/controls/JellyCakeControl.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemBearBottomIce.h"
-#include "engine/elements/ItemColourStone.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemBearBottomIce.h"
+#include "engine/elements/kinds/ItemColourStone.h"
 #include "engine/elements/controls/MailBoxControl.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

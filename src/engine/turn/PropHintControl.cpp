@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemBearBottomIce.h"
-#include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemBearBottomIce.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchItem.h"
 #include "engine/foundation/Pieces.h"

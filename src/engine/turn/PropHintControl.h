@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/OrderedMap.h"

@@ -1,6 +1,6 @@
 #include "engine/turn/ScoreControl.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/turn/MatchChain.h"

@@ -81,7 +81,7 @@ TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
     const std::regex value(R"((\w+) = (-?\d+))");
     int count = 0;
     for (const char* file :
-         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/ElementEnums.h"}) {
+         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/kinds/ElementEnums.h"}) {
         const std::string header = ReadSource(file);
         for (std::sregex_iterator e(header.begin(), header.end(), enumeration), end; e != end; ++e) {
             const std::string name = (*e)[1], body = (*e)[2];

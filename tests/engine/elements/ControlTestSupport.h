@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/TurnTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/elements/ItemJellyBomb.h"
+#include "engine/elements/kinds/ItemJellyBomb.h"
 #include "engine/elements/controls/ChocolateControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/elements/controls/JellyBombControl.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 
 using namespace MatchThree;
 

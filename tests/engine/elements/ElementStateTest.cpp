@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "engine/elements/ItemBearBottomIce.h"
-#include "engine/elements/ItemCat.h"
-#include "engine/elements/ItemEgg.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
-#include "engine/elements/ItemLamp.h"
-#include "engine/elements/ItemMagicBox.h"
-#include "engine/elements/ItemPiecesCreate.h"
-#include "engine/elements/ItemTransBoard.h"
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemBearBottomIce.h"
+#include "engine/elements/kinds/ItemCat.h"
+#include "engine/elements/kinds/ItemEgg.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
+#include "engine/elements/kinds/ItemLamp.h"
+#include "engine/elements/kinds/ItemMagicBox.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemTransBoard.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchInfoDef.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/foundation/MatchInfoDef.h"
 
 namespace MatchThree::test {

@@ -1,10 +1,10 @@
 // Group matches of mushrooms, black candy and cup holders; mail boxes and fences.
 
-#include "engine/elements/ItemBlackCandy.h"
-#include "engine/elements/ItemCupHolder.h"
-#include "engine/elements/ItemFence.h"
-#include "engine/elements/ItemMailBox.h"
-#include "engine/elements/ItemMushroom.h"
+#include "engine/elements/kinds/ItemBlackCandy.h"
+#include "engine/elements/kinds/ItemCupHolder.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/elements/kinds/ItemMailBox.h"
+#include "engine/elements/kinds/ItemMushroom.h"
 #include "engine/elements/controls/BlackCandyControl.h"
 #include "engine/elements/controls/CupHolderControl.h"
 #include "engine/elements/controls/ItemFenceControl.h"

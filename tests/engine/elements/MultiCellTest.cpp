@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "ElementTestSupport.h"
-#include "engine/elements/ItemBowling.h"
-#include "engine/elements/ItemCollectionCreator.h"
-#include "engine/elements/ItemDrill.h"
-#include "engine/elements/ItemFruitDish.h"
-#include "engine/elements/ItemJellyBomb.h"
-#include "engine/elements/ItemJellyCake.h"
-#include "engine/elements/ItemPotion.h"
-#include "engine/elements/ItemSafeBox.h"
+#include "engine/elements/kinds/ItemBowling.h"
+#include "engine/elements/kinds/ItemCollectionCreator.h"
+#include "engine/elements/kinds/ItemDrill.h"
+#include "engine/elements/kinds/ItemFruitDish.h"
+#include "engine/elements/kinds/ItemJellyBomb.h"
+#include "engine/elements/kinds/ItemJellyCake.h"
+#include "engine/elements/kinds/ItemPotion.h"
+#include "engine/elements/kinds/ItemSafeBox.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 

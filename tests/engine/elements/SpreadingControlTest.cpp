@@ -1,8 +1,8 @@
 // Chocolate, marshmallow and lamps growing between moves.
 
-#include "engine/elements/ItemChocolate.h"
-#include "engine/elements/ItemLamp.h"
-#include "engine/elements/ItemWhiteChoc.h"
+#include "engine/elements/kinds/ItemChocolate.h"
+#include "engine/elements/kinds/ItemLamp.h"
+#include "engine/elements/kinds/ItemWhiteChoc.h"
 #include "engine/elements/controls/ChocolateControl.h"
 #include "engine/elements/controls/LampControl.h"
 #include "engine/elements/controls/MarshmallowControl.h"

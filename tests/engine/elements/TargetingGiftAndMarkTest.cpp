@@ -1,6 +1,6 @@
 // Flying-fish targets, gift contents and custom marks.
 
-#include "engine/elements/ItemEgg.h"
+#include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/elements/controls/GiftPiecesControl.h"

@@ -8,8 +8,8 @@
 
 #include "PoolOfSize.h"
 #include "engine/TestSupport.h"
-#include "engine/elements/ItemRoadFinal.h"
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemRoadFinal.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/MatchDataPool.h"
 
 using namespace MatchThree;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/TestSupport.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemMarshmallowNet.h"
-#include "engine/elements/ItemPiecesCreate.h"
-#include "engine/elements/ItemTransmit.h"
-#include "engine/elements/ItemVine.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemMarshmallowNet.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemTransmit.h"
+#include "engine/elements/kinds/ItemVine.h"
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"

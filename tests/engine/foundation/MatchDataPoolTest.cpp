@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ItemCurtain.h"
-#include "engine/elements/ItemFence.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemCurtain.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/MatchSwap.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemFence.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
-#include "engine/elements/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MatchItem.h"

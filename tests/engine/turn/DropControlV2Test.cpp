@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/elements/ItemPiecesCreate.h"
-#include "engine/elements/ItemTransmit.h"
+#include "engine/elements/kinds/ItemPiecesCreate.h"
+#include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/messages/ElementMessages.h"
 #include "engine/turn/DropControlV2.h"
 #include "engine/turn/TurnTestSupport.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TurnTestSupport.h"
-#include "engine/elements/ItemMagicStone.h"
+#include "engine/elements/kinds/ItemMagicStone.h"
 #include "engine/foundation/messages/EffectMessages.h"
 #include "engine/foundation/messages/ElementMessages.h"
 #include "engine/foundation/messages/PiecesMessages.h"

@@ -1,7 +1,7 @@
 // Hit resolution: which layer of a cell takes a hit, recovery, jam, effect-neighbour hits, and
 // the single specials as far as they run without the effect timeline (what they announce).
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/foundation/messages/EffectMessages.h"
 #include "engine/turn/TurnTestSupport.h"

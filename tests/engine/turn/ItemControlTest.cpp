@@ -3,8 +3,8 @@
 #include <set>
 
 #include "DirectorTestSupport.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemTransBoard.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemTransBoard.h"
 #include "engine/elements/controls/ItemControl.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/TurnTestSupport.h"

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/TestSupport.h"
-#include "engine/elements/ItemChocolate.h"
-#include "engine/elements/ItemDoubleBox.h"
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceCake.h"
-#include "engine/elements/ItemWhiteChoc.h"
+#include "engine/elements/kinds/ItemChocolate.h"
+#include "engine/elements/kinds/ItemDoubleBox.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceCake.h"
+#include "engine/elements/kinds/ItemWhiteChoc.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchItem.h"

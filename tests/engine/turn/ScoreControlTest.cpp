@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/TestSupport.h"
-#include "engine/elements/ItemEgg.h"
-#include "engine/elements/ItemIceCake.h"
-#include "engine/elements/ItemLamp.h"
+#include "engine/elements/kinds/ItemEgg.h"
+#include "engine/elements/kinds/ItemIceCake.h"
+#include "engine/elements/kinds/ItemLamp.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/foundation/Pieces.h"

@@ -1,7 +1,7 @@
 // Swap input: refusals, obstructions, swap-back, commits, forced swaps, special swaps and taps.
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemFence.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/messages/EffectMessages.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/turn/MatchSwap.h"

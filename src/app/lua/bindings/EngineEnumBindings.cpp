@@ -1,6 +1,6 @@
 #include "app/lua/bindings/AppBindings.h"
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/MatchEnums.h"
 #include "platform/lua/EnumBinder.h"

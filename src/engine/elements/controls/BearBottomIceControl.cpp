@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/elements/ItemBearBottomIce.h"
+#include "engine/elements/kinds/ItemBearBottomIce.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBearInHoney.h"
-#include "engine/elements/ItemHoney.h"
+#include "engine/elements/kinds/ItemBearInHoney.h"
+#include "engine/elements/kinds/ItemHoney.h"
 #include "engine/elements/controls/CollectedElement.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"

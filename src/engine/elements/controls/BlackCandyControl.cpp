@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemBlackCandy.h"
+#include "engine/elements/kinds/ItemBlackCandy.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

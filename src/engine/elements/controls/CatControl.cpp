@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemCat.h"
-#include "engine/elements/ItemCatNest.h"
+#include "engine/elements/kinds/ItemCat.h"
+#include "engine/elements/kinds/ItemCatNest.h"
 #include "engine/elements/controls/CollectedElement.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"

@@ -1,7 +1,7 @@
 #include "engine/elements/controls/ChocolateControl.h"
 
-#include "engine/elements/ItemBase.h"
-#include "engine/elements/ItemWhiteChoc.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemWhiteChoc.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/CustomMarkControl.h"

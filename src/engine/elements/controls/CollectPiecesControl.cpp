@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemCollectionHole.h"
+#include "engine/elements/kinds/ItemCollectionHole.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"

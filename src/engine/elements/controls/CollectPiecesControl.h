@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/controls/ElementControlBase.h"
 
 namespace MatchThree {

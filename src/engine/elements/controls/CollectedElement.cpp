@@ -1,6 +1,6 @@
 #include "engine/elements/controls/CollectedElement.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/foundation/MsgDispatch.h"

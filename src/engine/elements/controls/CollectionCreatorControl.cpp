@@ -1,6 +1,6 @@
 #include "engine/elements/controls/CollectionCreatorControl.h"
 
-#include "engine/elements/ItemCollectionCreator.h"
+#include "engine/elements/kinds/ItemCollectionCreator.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"

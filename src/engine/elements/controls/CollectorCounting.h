@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemCupHolder.h"
+#include "engine/elements/kinds/ItemCupHolder.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

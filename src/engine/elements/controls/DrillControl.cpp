@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemDrill.h"
+#include "engine/elements/kinds/ItemDrill.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/CollectorCounting.h"
 #include "engine/elements/controls/ControlLinks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemEgg.h"
+#include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

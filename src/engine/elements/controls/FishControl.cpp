@@ -4,13 +4,13 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/elements/ItemBearBottomIce.h"
-#include "engine/elements/ItemCatNest.h"
-#include "engine/elements/ItemCollectionCreator.h"
-#include "engine/elements/ItemCurtain.h"
-#include "engine/elements/ItemEgg.h"
-#include "engine/elements/ItemMultiLink.h"
-#include "engine/elements/ItemPotion.h"
+#include "engine/elements/kinds/ItemBearBottomIce.h"
+#include "engine/elements/kinds/ItemCatNest.h"
+#include "engine/elements/kinds/ItemCollectionCreator.h"
+#include "engine/elements/kinds/ItemCurtain.h"
+#include "engine/elements/kinds/ItemEgg.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemPotion.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/MatchRecords.h"

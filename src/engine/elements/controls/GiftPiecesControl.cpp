@@ -1,6 +1,6 @@
 #include "engine/elements/controls/GiftPiecesControl.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"
 #include "engine/foundation/MatchConfig.h"

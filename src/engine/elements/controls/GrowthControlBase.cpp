@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemChocolate.h"
-#include "engine/elements/ItemMarshmallowLump.h"
-#include "engine/elements/ItemMarshmallowNet.h"
-#include "engine/elements/ItemWhiteChoc.h"
+#include "engine/elements/kinds/ItemChocolate.h"
+#include "engine/elements/kinds/ItemMarshmallowLump.h"
+#include "engine/elements/kinds/ItemMarshmallowNet.h"
+#include "engine/elements/kinds/ItemWhiteChoc.h"
 #include "engine/foundation/MatchDataPool.h"
 
 namespace MatchThree {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
-#include "engine/elements/ItemTransBoard.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
+#include "engine/elements/kinds/ItemTransBoard.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/ElementMessages.h"

@@ -1,6 +1,6 @@
 #include "engine/elements/controls/ItemCurtainControl.h"
 
-#include "engine/elements/ItemCurtain.h"
+#include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/controls/CollectorCounting.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

@@ -1,6 +1,6 @@
 #include "engine/elements/controls/ItemFenceControl.h"
 
-#include "engine/elements/ItemFence.h"
+#include "engine/elements/kinds/ItemFence.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"

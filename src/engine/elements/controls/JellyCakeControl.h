@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/elements/ItemJellyCake.h"
+#include "engine/elements/kinds/ItemJellyCake.h"
 #include "engine/elements/controls/JellySquareExplosion.h"
 #include "engine/foundation/messages/ElementMessages.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/ElementControlBase.h"

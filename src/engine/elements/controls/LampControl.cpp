@@ -1,6 +1,6 @@
 #include "engine/elements/controls/LampControl.h"
 
-#include "engine/elements/ItemLamp.h"
+#include "engine/elements/kinds/ItemLamp.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemFly.h"
-#include "engine/elements/ItemIceBox.h"
-#include "engine/elements/ItemMagicBox.h"
+#include "engine/elements/kinds/ItemFly.h"
+#include "engine/elements/kinds/ItemIceBox.h"
+#include "engine/elements/kinds/ItemMagicBox.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/ItemMagicBox.h"
+#include "engine/elements/kinds/ItemMagicBox.h"
 #include "engine/elements/controls/RechargeCycle.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/CoordinateInt.h"

@@ -1,6 +1,6 @@
 #include "engine/elements/controls/MailBoxControl.h"
 
-#include "engine/elements/ItemMailBox.h"
+#include "engine/elements/kinds/ItemMailBox.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

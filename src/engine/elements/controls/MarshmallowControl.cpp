@@ -1,6 +1,6 @@
 #include "engine/elements/controls/MarshmallowControl.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"

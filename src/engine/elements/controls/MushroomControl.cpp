@@ -1,6 +1,6 @@
 #include "engine/elements/controls/MushroomControl.h"
 
-#include "engine/elements/ItemMushroom.h"
+#include "engine/elements/kinds/ItemMushroom.h"
 #include "engine/elements/controls/CellAccess.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

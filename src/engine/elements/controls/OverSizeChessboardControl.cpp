@@ -1,6 +1,6 @@
 #include "engine/elements/controls/OverSizeChessboardControl.h"
 
-#include "engine/elements/ItemBase.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"

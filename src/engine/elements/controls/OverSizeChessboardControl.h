@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/elements/ElementEnums.h"
+#include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/controls/ElementControlBase.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/OrderedMap.h"

@@ -1,6 +1,6 @@
 #include "engine/elements/controls/RocketShellControl.h"
 
-#include "engine/elements/ItemRocketShell.h"
+#include "engine/elements/kinds/ItemRocketShell.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/MsgCatalogue.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/elements/ItemRocketShell.h"
+#include "engine/elements/kinds/ItemRocketShell.h"
 #include "engine/elements/controls/RechargeCycle.h"
 #include "engine/foundation/MatchConfig.h"
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "engine/elements/ItemEgg.h"
-#include "engine/elements/ItemFence.h"
-#include "engine/elements/ItemHardStone.h"
-#include "engine/elements/ItemLamp.h"
-#include "engine/elements/ItemMushroom.h"
+#include "engine/elements/kinds/ItemEgg.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/elements/kinds/ItemHardStone.h"
+#include "engine/elements/kinds/ItemLamp.h"
+#include "engine/elements/kinds/ItemMushroom.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/elements/ItemChocolate.h"
-#include "engine/elements/ItemColourStone.h"
-#include "engine/elements/ItemHoney.h"
-#include "engine/elements/ItemIceBrick.h"
-#include "engine/elements/ItemSnowCake.h"
-#include "engine/elements/ItemVine.h"
+#include "engine/elements/kinds/ItemChocolate.h"
+#include "engine/elements/kinds/ItemColourStone.h"
+#include "engine/elements/kinds/ItemHoney.h"
+#include "engine/elements/kinds/ItemIceBrick.h"
+#include "engine/elements/kinds/ItemSnowCake.h"
+#include "engine/elements/kinds/ItemVine.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/skills/SkillBoardScan.h"
 #include "engine/foundation/MatchConfig.h"

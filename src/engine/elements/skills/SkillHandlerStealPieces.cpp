@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/elements/ItemJam.h"
+#include "engine/elements/kinds/ItemJam.h"
 #include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/skills/SkillBoardScan.h"
 #include "engine/foundation/MatchConfig.h"
