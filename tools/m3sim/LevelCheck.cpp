@@ -13,8 +13,6 @@
 
 namespace m3sim {
 
-namespace {
-
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot open the file");
@@ -23,6 +21,8 @@ std::string readFile(const std::string& path) {
     if (file.bad()) throw std::runtime_error("cannot read the file");
     return text.str();
 }
+
+namespace {
 
 // A map keyed by an enumeration, written as a JSON object keyed by the enumeration's number.
 template <typename Map>

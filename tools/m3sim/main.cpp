@@ -57,12 +57,6 @@ int fail(const std::string& path, const std::exception& error) {
     return 2;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open the file");
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // A non-negative decimal number, or none.
 std::optional<uint64_t> parseCount(const std::string& text) {
     if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
@@ -123,7 +117,7 @@ int main(int argc, char** argv) {
     const std::string tuningPath = tuning.value_or(kDefaultTuning);
     std::string tuningText;
     try {
-        tuningText = readFile(tuningPath);
+        tuningText = m3sim::readFile(tuningPath);
         std::istringstream tuningStream(tuningText);
         MatchConfig::Cof_SetConfigData(tuningStream);
     } catch (const std::exception& error) {
@@ -132,7 +126,7 @@ int main(int argc, char** argv) {
     if (bench || play) {
         const std::string path = play.value_or(kBenchLevel);
         try {
-            const std::string text = readFile(path);
+            const std::string text = m3sim::readFile(path);
             if (bench)
                 m3sim::printEngineBench(path, text, tuningText);
             else
