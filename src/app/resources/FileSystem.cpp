@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+void FileSystem::SetAssetBundleManager(AssetBundleManager* bundles) { bundles_ = bundles; }
+
+AssetBundleManager* FileSystem::GetAssetBundleManager() const { return bundles_.Get(); }
+
 void FileSystem::Init() {
     resLoaders[LoaderType::Resource] = std::make_unique<ResResourceLoader>(*this);
     resLoaders[LoaderType::Asset] = std::make_unique<ResAssetLoader>(*this);
@@ -113,9 +117,11 @@ void FileSystem::AddBundleResListAsync(const std::string& assetbundleName, std::
         return;
     }
     bundles_->AddExternalAssetBundle(assetbundleName);
-    auto done = [this, assetbundleName, onComplete](const std::shared_ptr<AssetObject>& loaded) {
-        if (const auto bundle = std::dynamic_pointer_cast<AssetBundle>(loaded))
-            AddBundleList(assetbundleName, bundle->GetAllAssetNames());
+    // The load finishes on a later frame, when a script may have replaced this file system.
+    auto done = [self = weak_from_this(), assetbundleName, onComplete](const std::shared_ptr<AssetObject>& loaded) {
+        const auto fs = self.lock();
+        if (const auto bundle = std::dynamic_pointer_cast<AssetBundle>(loaded); bundle && fs)
+            fs->AddBundleList(assetbundleName, bundle->GetAllAssetNames());
         if (onComplete) onComplete();
     };
     const auto request = bundles_->AsyncLoad(AssetKind::Bundle, assetbundleName, "", false, nullptr, done);

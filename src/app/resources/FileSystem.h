@@ -6,6 +6,7 @@
 
 #include "app/resources/ResList.h"
 #include "app/resources/ResLoader.h"
+#include "platform/core/Object.h"
 #include "platform/crypto/Bytes.h"
 
 #include <array>
@@ -19,7 +20,7 @@
 
 class AssetBundleManager;
 
-class FileSystem {
+class FileSystem : public std::enable_shared_from_this<FileSystem> {
 public:
     enum class LocPath { Loc_None = -1, Loc_StreamingAssets = 0, Loc_Persistent = 1, Loc_Custom = 2, Loc_Count = 3 };
     enum class LoaderType { Resource = 0, Asset = 1, File = 2 };
@@ -37,8 +38,8 @@ public:
     FileSystem& operator=(const FileSystem&) = delete;
 
     // The bundle manager whose bundles the asset loader and the bundle lists read.
-    void SetAssetBundleManager(AssetBundleManager* bundles) { bundles_ = bundles; }
-    AssetBundleManager* GetAssetBundleManager() const { return bundles_; }
+    void SetAssetBundleManager(AssetBundleManager* bundles);
+    AssetBundleManager* GetAssetBundleManager() const;
 
     // Set-up and lists.
     void Init();
@@ -94,5 +95,5 @@ private:
     std::unordered_map<std::string, std::string> pathExtensions;
     std::vector<std::shared_ptr<IResList>> resLists;
     std::map<LoaderType, std::unique_ptr<ResLoader>> resLoaders;
-    AssetBundleManager* bundles_ = nullptr;
+    platform::ObjectRef<AssetBundleManager> bundles_;  // a component: a script may destroy it
 };

@@ -20,7 +20,7 @@ protected:
         fs.RemovePath(engine_.options().resourceRoot.string() + "/" + std::string(AppConst::ResBundlesDirName));
         fs.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, PackageDir().string());
         fs.AddPath((PackageDir() / "bundles").string(), std::string(AppConst::AssetBundleExtName));
-        GameApp::App().ResMgr()->Connect(fs);
+        GameApp::App().ResMgr()->Connect(GameApp::SharedFs());
         host_ = GameApp::App().LuaMgr();
         log_.clear();  // the start-scene objects this engine lacks
     }
