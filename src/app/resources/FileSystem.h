@@ -10,6 +10,7 @@
 #include "platform/crypto/Bytes.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     // Folder of the built-in text resources under the package asset root.
     static constexpr const char* BuiltinResDirName = "builtin";
+    // GetFiles walks at most this many folders.
+    static constexpr std::size_t kMaxWalkedFolders = 10000;
 
     struct FileEntry {
         std::string path;
@@ -68,7 +71,11 @@ public:
     // File operations on full paths; errors are logged and end in nullopt, false or nothing.
     static bool IsExistsFile(const std::string& path);
     static bool IsExistsDir(const std::string& dirpath);
+    // Files larger than ResourceLimits::maxFileBytes are refused before they are read.
     static std::optional<platform::Bytes> ReadFileBytes(const std::string& path);
+    // The whole file in one block read; throws std::runtime_error when it cannot be read or is
+    // larger than maxBytes (tested before reading).
+    static platform::Bytes ReadWhole(const std::string& path, std::uint64_t maxBytes);
     static std::optional<std::string> ReadFile(const std::string& path);
     static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
     static bool WriteBytes(const std::string& path, platform::ByteView bytes);
