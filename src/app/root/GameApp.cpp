@@ -183,8 +183,10 @@ void GameApp::LogEnvironment(platform::Engine& engine) {
 
 const std::string& GameApp::CountryCode() {
     if (countryCode_.empty()) {
+        // Asked once: a device with no region answers as a missing bridge does.
         platform::DeviceUtilities* device = Device();
-        countryCode_ = device ? device->countryCode() : "unkown";
+        countryCode_ = device ? device->countryCode() : std::string();
+        if (countryCode_.empty()) countryCode_ = "unkown";
     }
     return countryCode_;
 }
