@@ -13,6 +13,7 @@
 #include "app/lua/LocalizeTextUpdate.h"
 #include "app/lua/LuaMananger.h"
 #include "app/resources/FileSystem.h"
+#include "app/root/EventDispatch.h"
 #include "app/root/EventManager.h"
 #include "app/root/ObjectExtention.h"
 #include "app/root/ScreenPointHelper.h"
@@ -280,6 +281,11 @@ void RegisterEvents(platform::LuaState& lua) {
         .method("SendMessage", &EventManager::SendMessage)
         .method("SendMessageImmediately", &EventManager::SendMessageImmediately)
         .method("LanguageSwitch", &EventManager::LanguageSwitch);
+    platform::ClassBinder<EventDispatch>(lua, "EventDispatch")
+        .base<platform::Component>()
+        .property("stencilNode", [](const EventDispatch& d) { return d.stencilNode.Get(); },
+                  [](EventDispatch& d, platform::GameObject* node) { d.stencilNode = node; })
+        .method("IsInHole", &EventDispatch::IsInHole);
     platform::EnumBinder<EventManager::EventTpye>(lua, "ProtocolConst.EventTpye")
         .value("Ui", EventManager::EventTpye::Ui)
         .value("Battle", EventManager::EventTpye::Battle)
