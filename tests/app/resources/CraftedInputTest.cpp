@@ -268,12 +268,12 @@ TEST_F(CraftedInputTest, ManifestsKeepNullEntries) {
     EXPECT_EQ(fileSystem_.LoadText("a.txt"), "abc");
 }
 
-// Runs the work on a thread with a small stack (1 MiB), where a walk that recursed once per
+// Runs the work on a thread with a small stack (512 KiB), where a walk that recursed once per
 // bundle of a long chain would run out of stack.
 void RunOnSmallStack(const std::function<void()>& work) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 1u << 20);
+    pthread_attr_setstacksize(&attributes, 512u << 10);
     pthread_t thread;
     auto run = [](void* argument) -> void* {
         (*static_cast<const std::function<void()>*>(argument))();
@@ -307,7 +307,7 @@ protected:
 
 // The chain loads whole, each bundle once, and unloads whole.
 TEST_F(DependencyChainTest, ALongChainLoadsAndUnloadsWithoutRecursion) {
-    constexpr int kChain = 10000;
+    constexpr int kChain = 6000;
     PackChain(kChain);
     bool loaded = false;
     RunOnSmallStack([&] {
