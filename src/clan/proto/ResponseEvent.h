@@ -1,0 +1,34 @@
+#pragma once
+// The outcome of one clan request as its callback receives it.
+
+#include <memory>
+#include <string>
+
+#include "clan/proto/Proto.h"
+
+namespace Clan {
+
+class ResponseEvent {
+public:
+    int32_t Code = 0;
+    bool IsSent = false;
+    std::string Msg;
+    std::shared_ptr<Proto::Response> Response;
+
+    ResponseEvent() = default;
+    ResponseEvent(int32_t code, std::string message);
+    ResponseEvent(int32_t code, std::string message, bool sent, std::shared_ptr<Proto::Response> reply);
+    ResponseEvent(int32_t code, bool sent);
+
+    // A reply is attached and the server carried the action out.
+    bool IsOk() const { return Response && Response->isok; }
+    // Takes the code (and the server's text) from a reply: 1001 without one, 0 when ok, the
+    // error's code, or 1002 for a failure without an error part.
+    void FillCodeAndMsgFromResponse(const std::shared_ptr<Proto::Response>& reply);
+    std::string ToString() const;
+
+private:
+    void FillServerResponse();
+};
+
+}  // namespace Clan
