@@ -103,6 +103,9 @@ void ClanGlobal::OnNetwork(bool connected) {
         IsUserLogin = false;
         if (clan) clan->Clear();
     }
+    // A connection that comes up is a new session: nothing is logged in on it yet, even when
+    // its drop and its return fell between two pump steps and only the return was reported.
+    if (connected) IsUserLogin = false;
     if (OnNetworkChange) OnNetworkChange(connected);
     if (connected && isAutoLoginOnConnect && getLoginParams) Login();
 }

@@ -39,6 +39,7 @@ struct ClanServer::User {
     int logins = 0;
     std::vector<std::string> actions;
     std::optional<Json> lastLogin;
+    std::map<std::string, Json> lastRequests;
 };
 
 struct ClanServer::Team {
@@ -144,7 +145,13 @@ void ClanServer::HoldNext(const std::string& action) {
 
 void ClanServer::ReleaseHeld() {
     std::lock_guard lock(mutex_);
-    for (auto& held : held_) server_->SendText(held.connection, held.text);
+    for (auto& held : held_) {
+        const auto user = users_.find(held.userId);
+        if (user == users_.end() || user->second->connections.empty())
+            server_->SendText(held.connection, held.text);
+        else
+            for (auto c : user->second->connections) server_->SendText(c, held.text);
+    }
     held_.clear();
 }
 
@@ -197,6 +204,15 @@ std::optional<ClanServer::Json> ClanServer::LastLogin(const std::string& userId)
     std::lock_guard lock(mutex_);
     const auto it = users_.find(userId);
     return it == users_.end() ? std::nullopt : it->second->lastLogin;
+}
+
+std::optional<ClanServer::Json> ClanServer::LastRequest(const std::string& userId, const std::string& action) const {
+    std::lock_guard lock(mutex_);
+    const auto it = users_.find(userId);
+    if (it == users_.end()) return std::nullopt;
+    const auto request = it->second->lastRequests.find(action);
+    if (request == it->second->lastRequests.end()) return std::nullopt;
+    return request->second;
 }
 
 std::string ClanServer::ClanOf(const std::string& userId) const {
@@ -262,7 +278,8 @@ void ClanServer::OnText(ConnectionId id, const std::string& text) {
 void ClanServer::Reply(ConnectionId id, const std::string& action, Json reply) {
     std::string text = reply.dump();
     if (hold_.erase(action)) {
-        held_.push_back({id, std::move(text)});
+        const auto session = sessions_.find(id);
+        held_.push_back({session == sessions_.end() ? std::string() : session->second, id, std::move(text)});
         return;
     }
     server_->SendText(id, std::move(text));
@@ -345,6 +362,7 @@ void ClanServer::LeaveTeam(User& user, Team& team, const char* broadcast) {
 void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& action) {
     const std::string replyAction = ReplyAction(action);
     if (action == "ping") {
+        if (auto session = sessions_.find(id); session != sessions_.end()) users_.at(session->second)->actions.push_back(action);
         if (!answerPings_) return;
         Json pong = Envelope("pong");
         pong["ts"] = NowMs();
@@ -421,6 +439,7 @@ void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& act
     }
     User& user = *users_.at(session->second);
     user.actions.push_back(action);
+    user.lastRequests[action] = req;
     Team* team = nullptr;
     if (auto it = teams_.find(user.teamId); it != teams_.end()) team = it->second.get();
     auto refuse = [&](int32_t c, const char* info) { Reply(id, action, Refusal(replyAction, c, info)); };

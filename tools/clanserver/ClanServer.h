@@ -44,7 +44,7 @@ public:
     void RefuseNext(const std::string& action, int32_t code, const std::string& info = "refused");
     void DropOnNext(const std::string& action);
     void HoldNext(const std::string& action);
-    // Sends the replies held back so far.
+    // Sends the replies held back so far, to the user's current connections.
     void ReleaseHeld();
     void SetAnswerPings(bool answer);
     // Faults pushed to every connection of a user.
@@ -58,6 +58,7 @@ public:
     int RefusedLogins() const;
     std::vector<std::string> ActionsFrom(const std::string& userId) const;
     std::optional<Json> LastLogin(const std::string& userId) const;
+    std::optional<Json> LastRequest(const std::string& userId, const std::string& action) const;
     std::string ClanOf(const std::string& userId) const;
 
     // Seeds a player who is not connected (for rankings and friends).
@@ -67,6 +68,7 @@ private:
     struct User;
     struct Team;
     struct Held {
+        std::string userId;
         ConnectionId connection;
         std::string text;
     };

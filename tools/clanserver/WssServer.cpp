@@ -148,7 +148,9 @@ void WssServer::SendBinary(ConnectionId id, std::string bytes) {
 void WssServer::Drop(ConnectionId id) {
     asio::post(impl_->io, [impl = impl_.get(), id] {
         auto it = impl->connections.find(id);
-        if (it != impl->connections.end()) impl->End(id, it->second);
+        if (it == impl->connections.end()) return;
+        const auto conn = it->second;  // End erases the map entry
+        impl->End(id, conn);
     });
 }
 
