@@ -199,11 +199,10 @@ TEST_F(ClanFacade, ReconnectAttemptsFollowTheIntervalAndTheLimit) {
     EXPECT_FALSE(ClanGlobal::IsUserLogin);
 }
 
-// The server stops answering: a request times out with code 2 (the reply that comes later is
-// dropped), an unanswered heartbeat makes the client reconnect and log in again.
-TEST_F(ClanFacade, SilentServerTimesOutRequestsAndTheHeartbeat) {
+// The server stops answering a request: it times out with code 2, the socket reconnects and
+// logs in again, and the reply that comes later is dropped.
+TEST_F(ClanFacade, SilentServerTimesOutARequest) {
     auto params = Params();
-    params.PingInterval = 10;
     params.SendTimeout = 20;
     Start(Login("u-patient"), params);
     ASSERT_TRUE(LoggedIn());
@@ -216,21 +215,30 @@ TEST_F(ClanFacade, SilentServerTimesOutRequestsAndTheHeartbeat) {
     EXPECT_EQ(outcome->Code, ErrorCode::EcRequestTimeout);
     EXPECT_EQ(outcome->Msg, "request wait response timeout");
     EXPECT_TRUE(outcome->IsSent);
-    // The time-out reconnected the socket; the player is logged in again on the new one.
     ASSERT_TRUE(StepUntil([&] { return server->LoginCount("u-patient") == 2 && ClanGlobal::IsUserLogin; }));
     server->ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return LogContains("client skip process action: team_rank_resp"); }));
+}
+
+// Pings go out every 10 s of logged-in time; an unanswered one is not written again while it
+// is pending, and its time-out reconnects the socket.
+TEST_F(ClanFacade, UnansweredHeartbeatReconnects) {
     server->SetAnswerPings(false);
+    auto params = Params();
+    params.PingInterval = 10;
+    params.SendTimeout = 20;
+    Start(Login("u-beating"), params);
+    ASSERT_TRUE(LoggedIn());
     const auto pings = [&] {
-        const auto actions = server->ActionsFrom("u-patient");
+        const auto actions = server->ActionsFrom("u-beating");
         return std::count(actions.begin(), actions.end(), "ping");
     };
-    const auto before = pings();
+    Advance(9.5f);
+    EXPECT_EQ(pings(), 0);
+    ASSERT_TRUE(StepUntil([&] { return pings() == 1; }, 30, 0.1f));
     Advance(10.5f);
-    ASSERT_TRUE(StepUntil([&] { return pings() == before + 1; }, 60)) << before << " " << pings();
-    Advance(15.0f);
-    EXPECT_EQ(pings(), before + 1);  // still pending: not written again
-    ASSERT_TRUE(StepUntil([&] { return server->LoginCount("u-patient") == 3; }, 200, 0.1f));
+    EXPECT_EQ(pings(), 1);
+    ASSERT_TRUE(StepUntil([&] { return server->LoginCount("u-beating") == 2; }, 200, 0.1f));
     EXPECT_TRUE(LogContains("client send request timeout. action: ping"));
 }
 
