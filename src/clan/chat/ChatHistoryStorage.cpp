@@ -57,8 +57,11 @@ std::vector<std::shared_ptr<MsgChatData>> ChatHistoryStorage::LoadSync() {
 }
 
 void ChatHistoryStorage::SaveMsg(const std::shared_ptr<MsgChatData>& msg) {
-    std::lock_guard lock(mutex);
-    writeQueue.push_back(msg);
+    {
+        std::lock_guard lock(mutex);
+        writeQueue.push_back(msg);
+    }
+    wake.notify_all();  // the writer need not sleep out its idle time
 }
 
 void ChatHistoryStorage::SetupSaveThread() {
@@ -128,12 +131,12 @@ void ChatHistoryStorage::AsyncRun() {
     std::ofstream out;
     fs::path openPath;
     std::unique_lock lock(mutex);
-    if (!isThreadStart) return;
+    // Messages queued before a stop are still written: the thread ends only with an empty queue.
     for (;;) {
         if (writeQueue.empty()) {
             if (out.is_open()) out.close();
             if (!isThreadStart) return;
-            wake.wait_for(lock, IdleSleep, [this] { return !isThreadStart; });
+            wake.wait_for(lock, IdleSleep, [this] { return !isThreadStart || !writeQueue.empty(); });
             if (!isThreadStart && writeQueue.empty()) return;
             continue;
         }

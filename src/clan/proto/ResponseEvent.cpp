@@ -14,8 +14,6 @@ ResponseEvent::ResponseEvent(int32_t code, std::string message, bool sent, std::
     FillServerResponse();
 }
 
-ResponseEvent::ResponseEvent(int32_t code, bool sent) : Code(code), IsSent(sent) { FillServerResponse(); }
-
 void ResponseEvent::FillCodeAndMsgFromResponse(const std::shared_ptr<Proto::Response>& reply) {
     if (!reply) {
         Code = ErrorCode::EcResponseInvalid;

@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of one clan request as its callback receives it.
 
+#include <concepts>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,12 @@ public:
     ResponseEvent() = default;
     ResponseEvent(int32_t code, std::string message);
     ResponseEvent(int32_t code, std::string message, bool sent, std::shared_ptr<Proto::Response> reply);
-    ResponseEvent(int32_t code, bool sent);
+    // Only a real bool picks this one: a text literal must not turn into "sent".
+    template <typename B>
+        requires std::same_as<B, bool>
+    ResponseEvent(int32_t code, B sent) : Code(code), IsSent(sent) {
+        FillServerResponse();
+    }
 
     // A reply is attached and the server carried the action out.
     bool IsOk() const { return Response && Response->isok; }
