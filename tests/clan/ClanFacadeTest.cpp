@@ -257,6 +257,33 @@ TEST_F(ClanFacade, BinaryFramesUnknownActionsAndRequestRecordsFromTheServerAreDr
     EXPECT_TRUE(Call([](auto cb) { ClanAPI::GetWorldPlayerRanking(cb); }).IsOk());
 }
 
+// The pump runs on every third frame and handles one received record per run; the server
+// clock runs with the frames' real time.
+TEST_F(ClanFacade, PumpRunsEveryThirdFrameOneRecordAtATime) {
+    Start("u-steady");
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(Call([](auto cb) { ClanAPI::CreateClan("Steady", "", 1, 0, true, 10, cb); }).IsOk());
+    auto chat = ClanGlobal::GetChat();
+    int messages = 0;
+    chat->OnMsg = [&](const auto&) { ++messages; };
+    chat->SendMsg("one");
+    chat->SendMsg("two");
+    auto* client = ClanGlobal::GetClanClient();
+    ASSERT_TRUE(wss_testing::WaitFor([&] { return client->QueuedRecordCount() == 2; }));
+    global->Step(301, 0.1f, 100.0f);
+    global->Step(302, 0.1f, 100.1f);
+    EXPECT_EQ(messages, 0);
+    global->Step(303, 0.1f, 100.2f);
+    EXPECT_EQ(messages, 1);
+    global->Step(306, 0.1f, 100.5f);
+    EXPECT_EQ(messages, 2);
+
+    auto clan = ClanGlobal::GetClan();
+    const int64_t before = clan->CurServerTimeStamp();
+    global->Step(309, 0.1f, 110.5f);
+    EXPECT_EQ(clan->CurServerTimeStamp() - before, 10);
+}
+
 TEST_F(ClanFacade, LocalChecksAnswerAtOnceWithTheirCodesAndTexts) {
     // Not logged in: every operation refuses with 4, except the energy request which stays silent.
     ClanGlobal::IsUserLogin = false;

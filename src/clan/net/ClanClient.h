@@ -49,6 +49,10 @@ public:
     int32_t RetryConnectCount() const { return retryConnectCount; }
     bool IsRetryConnect() const { return isRetryConnect; }
     std::size_t PendingRequestCount() const { return serviceReq->PendingCount(); }
+    std::size_t QueuedRecordCount() {
+        std::lock_guard lock(queueMutex);
+        return recievedMessages.size();
+    }
     IClanSocket& Socket() { return *cws; }
 
 private:
