@@ -155,6 +155,58 @@ TEST_F(ClanFacade, KickByANonLeaderIsRefusedLocallyAndByTheServer) {
     EXPECT_EQ(server->ClanOf("u-boss"), clanId);
 }
 
+TEST_F(ClanFacade, ApplicationToAClosedClanWaitsUntilTheLeaderAccepts) {
+    auto leader = Peer("u-gate");
+    const std::string created =
+        Request(*leader, {{"action", "create_team_req"}, {"name", "Closed"}, {"isopen", false}}, "create_team_resp");
+    const std::string clanId = nlohmann::json::parse(created)["team_id"];
+    Start("u-applicant");
+    ASSERT_TRUE(LoggedIn());
+    auto clan = ClanGlobal::GetClan();
+    std::shared_ptr<Clan::Proto::ClanJoinApplyResp> accepted;
+    clan->OnJoinApplyAccepted = [&](const auto& push) { accepted = push; };
+
+    const ResponseEvent applied = Call([&](auto cb) { ClanAPI::JoinClan(clanId, cb); });
+    ASSERT_TRUE(applied.IsOk());
+    EXPECT_TRUE(std::dynamic_pointer_cast<Clan::Proto::ClanJoinApplyResp>(applied.Response)->is_waiting);
+    EXPECT_FALSE(clan->IsClanMember());
+
+    const std::string application = leader->WaitText("join_team_request_push");
+    ASSERT_NE(application, "");
+    const std::string requestId = nlohmann::json::parse(application)["request_id"];
+    EXPECT_NE(Request(*leader, {{"action", "join_team_answer_req"}, {"request_id", requestId}, {"answer", true}},
+                      "join_team_answer_resp"),
+              "");
+    ASSERT_TRUE(StepUntil([&] { return accepted != nullptr; }));
+    EXPECT_TRUE(clan->IsClanMember());
+    EXPECT_EQ(clan->CurClanId(), clanId);
+    EXPECT_EQ(clan->MemberCount(), 2);
+    EXPECT_TRUE(clan->HasMember("u-gate"));
+}
+
+TEST_F(ClanFacade, SilentLogoutKeepsTheLoginAndResetClearsEverything) {
+    Start("u-leaving");
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(Call([](auto cb) { ClanAPI::CreateClan("Brief", "", 1, 0, true, 10, cb); }).IsOk());
+    EXPECT_TRUE(Call([](auto cb) { ClanAPI::Logout(true, cb); }).IsOk());
+    EXPECT_TRUE(ClanGlobal::IsUserLogin);
+    EXPECT_TRUE(ClanGlobal::GetClan()->IsClanMember());
+
+    auto chat = ClanGlobal::GetChat();
+    bool chatted = false;
+    chat->OnMsg = [&](const auto&) { chatted = true; };
+    chat->SendMsg("soon gone");
+    ASSERT_TRUE(StepUntil([&] { return chatted; }));
+    const auto file = chat->Storage().SavePath();
+    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(file); }));
+    chat.reset();
+    global->Reset();
+    EXPECT_FALSE(ClanGlobal::IsUserLogin);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ClanGlobal::GetClan(), nullptr);
+    EXPECT_EQ(ClanGlobal::GetClanClient(), nullptr);
+}
+
 // A request pending when the connection drops is answered (send failure), the first attempt
 // starts at the next pump step, and the player logs in again.
 TEST_F(ClanFacade, DroppedConnectionAnswersPendingRequestsReconnectsAndLogsInAgain) {
