@@ -14,6 +14,30 @@ namespace {
 
 using platform::ClassBinder;
 using Callback = ClanAPI::Callback;
+using RecordCallback = std::function<void(std::shared_ptr<Proto::Response>)>;
+using MsgCallback = std::function<void(std::shared_ptr<MsgBase>)>;
+
+// A script's event callback receives the broadcast as its common record (action, isok, error);
+// the model it changed is read through the model's own properties.
+template <typename T>
+void SetEvent(BstEvent<T>& event, RecordCallback f) {
+    if (!f) {
+        event = nullptr;
+        return;
+    }
+    event = [f](const std::shared_ptr<T>& bst) { f(bst); };
+}
+
+void SetChatEvent(ChatEvent& event, MsgCallback f) {
+    if (!f) {
+        event = nullptr;
+        return;
+    }
+    event = [f](const std::shared_ptr<MsgBase>& msg) { f(msg); };
+}
+
+#define CLAN_EVENT(name) .setter(#name, [](Clan& c, RecordCallback f) { SetEvent(c.name, std::move(f)); })
+#define CHAT_EVENT(name) .setter(#name, [](Chat& c, MsgCallback f) { SetChatEvent(c.name, std::move(f)); })
 
 void BindRecords(platform::LuaState& lua) {
     ClassBinder<Proto::Object>(lua, "Proto.Object").property("action", &Proto::Object::action);
@@ -193,7 +217,10 @@ void BindModels(platform::LuaState& lua) {
         .method("RemoveMember", &Clan::RemoveMember)
         .method("ResetClanAfterQuit", &Clan::ResetClanAfterQuit)
         .method("Clear", &Clan::Clear)
-        .method("UpdateLocalClanInfoStatistic", &Clan::UpdateLocalClanInfoStatistic);
+        .method("UpdateLocalClanInfoStatistic", &Clan::UpdateLocalClanInfoStatistic)
+        CLAN_EVENT(OnUserLogin) CLAN_EVENT(OnUserLogout) CLAN_EVENT(OnClanInfoUpdate) CLAN_EVENT(OnMemberJoin)
+        CLAN_EVENT(OnMemberQuit) CLAN_EVENT(OnMemberKickout) CLAN_EVENT(OnMemberInfoChange) CLAN_EVENT(OnLeaderChange)
+        CLAN_EVENT(OnJoinApplyAccepted) CLAN_EVENT(OnBeKickout) CLAN_EVENT(OnEnergyListUpdate);
     ClassBinder<Chat>(lua, "Clan.Chat")
         .method("SendMsg", &Chat::SendMsg)
         .method("SendEnergyRequestMsg", &Chat::SendEnergyRequestMsg)
@@ -216,9 +243,9 @@ void BindModels(platform::LuaState& lua) {
                   [](Chat& c, std::function<void()> f) { c.OnMsgUpdate = std::move(f); })
         .property("OnNewHelpRequest", [](const Chat& c) { return c.OnNewHelpRequest; },
                   [](Chat& c, std::function<void(const std::string&)> f) { c.OnNewHelpRequest = std::move(f); })
-        .setter("OnMsg", [](Chat& c, std::function<void(std::shared_ptr<MsgBase>)> f) {
-            c.OnMsg = [f](const std::shared_ptr<MsgBase>& m) { if (f) f(m); };
-        });
+        CHAT_EVENT(OnMsg) CHAT_EVENT(OnMsgEnergyRequest) CHAT_EVENT(OnMsgEnergyHelp) CHAT_EVENT(OnMsgJoinApply)
+        CHAT_EVENT(OnMemberJoin) CHAT_EVENT(OnMemberQuit) CHAT_EVENT(OnMemberKickout) CHAT_EVENT(OnLeaderChange)
+        CHAT_EVENT(OnMsgNewClanGift);
 }
 
 void BindFacade(platform::LuaState& lua) {

@@ -45,12 +45,19 @@ TEST_F(ClanScripts, ScriptCreatesAClanAndReadsTheModel) {
         leader = clan.Me.IsLeader
         name = clan.ClanInfo.ClanName
         count = clan.MemberCount
+        joinedCount = 0
+        clan.OnMemberJoin = function(bst) joinedAction = bst.action; joinedCount = ClanGlobal.Clan.MemberCount end
     )");
     EXPECT_TRUE(lua.getGlobal<bool>("created"));
     EXPECT_EQ(lua.getGlobal<std::string>("id"), server->ClanOf("u-scripter"));
     EXPECT_TRUE(lua.getGlobal<bool>("leader"));
     EXPECT_EQ(lua.getGlobal<std::string>("name"), "Scripted");
     EXPECT_EQ(lua.getGlobal<int>("count"), 1);
+
+    auto other = Peer("u-listener");
+    EXPECT_NE(Request(*other, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-scripter")}}, "join_team_resp"), "");
+    ASSERT_TRUE(StepUntil([&] { return lua.getGlobal<int>("joinedCount") == 2; }));
+    EXPECT_EQ(lua.getGlobal<std::string>("joinedAction"), "join_team_broadcast");
 }
 
 }  // namespace
