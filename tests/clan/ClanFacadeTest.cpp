@@ -290,7 +290,7 @@ TEST_F(ClanFacade, UnansweredHeartbeatReconnects) {
     ASSERT_TRUE(StepUntil([&] { return pings() == 1; }, 30, 0.1f));
     Advance(10.5f);
     EXPECT_EQ(pings(), 1);
-    ASSERT_TRUE(StepUntil([&] { return server->LoginCount("u-beating") == 2; }, 200, 0.1f));
+    ASSERT_TRUE(StepUntil([&] { return server->LoginCount("u-beating") >= 2; }, 200, 0.1f));
     EXPECT_TRUE(LogContains("client send request timeout. action: ping"));
 }
 

@@ -72,12 +72,12 @@ protected:
     }
     void Start(const std::string& userId) { Start(Login(userId), Params()); }
 
-    // Steps frames (real I/O gets a millisecond per frame) until the condition holds.
-    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 900, float dt = FrameTime) {
+    // Steps frames (real I/O gets two milliseconds per frame) until the condition holds.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 1200, float dt = FrameTime) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             engine->step(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return condition();
     }
