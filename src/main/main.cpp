@@ -15,6 +15,7 @@
 #include "app/root/GameApp.h"
 #include "app/root/Launcher.h"
 #include "app/root/Log.h"
+#include "battle/view/lua/BattleBindings.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/input/HeadlessInputBackend.h"
@@ -85,6 +86,7 @@ int Run(const CommandLine& options) {
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
     RegisterAppComponentTypes();
+    RegisterBattle();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 

@@ -90,10 +90,13 @@ void ResourceBuilder::Build() {
         WriteOutput(name, bytes);
         data.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
     }
-    for (const auto& file : filesBelow(src, "levels")) {
-        const auto bytes = readFile(src / file);
-        WriteOutput(generic(file), bytes);
-        data.entries.push_back({generic(file), AssetKind::Text, bytes, nlohmann::json::object()});
+    // The sample levels, and the level files the battle reads by level and battle type.
+    for (const char* folder : {"levels", "level", "levelnightmare", "levelbonus", "levelfull"}) {
+        for (const auto& file : filesBelow(src, folder)) {
+            const auto bytes = readFile(src / file);
+            WriteOutput(generic(file), bytes);
+            data.entries.push_back({generic(file), AssetKind::Text, bytes, nlohmann::json::object()});
+        }
     }
     for (const auto& file : filesBelow(src, "scenes")) WriteOutput(generic(file), readFile(src / file));
 
