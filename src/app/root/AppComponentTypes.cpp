@@ -1,12 +1,16 @@
 #include "app/root/AppComponentTypes.h"
 
+#include "app/audio/AudioManager.h"
 #include "app/lua/LuaComponentTypes.h"
 #include "app/root/Launcher.h"
 #include "app/root/StandInManagers.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
+    platform::ComponentRegistry::Instance().Register<AudioManager>("AudioManager");
+    platform::AudioSystem::RegisterComponentTypes();
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
 }
