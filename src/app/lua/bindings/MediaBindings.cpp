@@ -9,7 +9,9 @@
 #include "app/audio/AudioManager.h"
 #include "app/root/GameApp.h"
 #include "app/storage/MMKV.h"
+#include "app/video/BackgroudVideoController.h"
 #include "platform/lua/ClassBinder.h"
+#include "platform/render/components/Camera.h"
 
 namespace {
 
@@ -140,9 +142,31 @@ void RegisterAudio(platform::LuaState& lua) {
     platform::ClassBinder<GameApp>(lua, "GameApp").property("AudioMgr", &GameApp::AudioMgr);
 }
 
+void RegisterVideo(platform::LuaState& lua) {
+    using V = BackgroudVideoController;
+    platform::ClassBinder<V>(lua, "BackgroudVideoController")
+        .base<platform::Component>()
+        .property("StartAfterPreparation", &V::StartAfterPreparation)
+        .property("Volume", &V::Volume, &V::SetVolume)
+        .method("SetCameraRenderMode", &V::SetCameraRenderMode)
+        .method("PrepareForUrl", &V::PrepareForUrl)
+        .method("Play", &V::Play)
+        .method("Pause", &V::Pause)
+        .method("Stop", &V::Stop)
+        .method("SetPlaybackSpeed", &V::SetPlaybackSpeed)
+        .method("Seek", &V::Seek)
+        .method("Duration", &V::Duration)
+        .method("Time", &V::Time)
+        .method("NormalizedTime", &V::NormalizedTime)
+        .method("IsPrepared", &V::IsPrepared)
+        .method("IsPlaying", &V::IsPlaying)
+        .method("GetVideoInfos", &V::GetVideoInfos);
+}
+
 }  // namespace
 
 void RegisterMediaBindings(platform::LuaState& lua) {
     RegisterKeyValueStore(lua);
     RegisterAudio(lua);
+    RegisterVideo(lua);
 }
