@@ -35,6 +35,7 @@ function Awake()
 end
 
 function Start()
+    GameApp.App.AudioMgr:PlaySFX("battle_start")
     startBattle()
 end
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/audio/AudioManager.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
@@ -155,6 +156,8 @@ void BattleManager::loadSounds() {
     if (levelInfoCache && levelInfoCache->LevelInfoData)
         GameDirector::getInstance()->loadElementTypeWithData(*levelInfoCache->LevelInfoData, elements);
     preloadedSounds = BattleSounds::PreloadList(elements);
+    if (AudioManager* audio = GameApp::App().AudioMgr())
+        for (const auto& clip : preloadedSounds) audio->AsyncLoadClip(clip.id, clip.name, true, clip.dontrelease);
 }
 
 void BattleManager::launchControl(int32_t) {
@@ -384,6 +387,7 @@ void BattleManager::gameExit() {
     lockedSwapOrSigleClickPieces.reset();
     lockedDoubleClickPieces.reset();
     lockedTouchArea.reset();
+    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->EmptyPlaylist();
     levelInfoCache.reset();
     if (s_BattleManager == this) s_BattleManager = nullptr;
     tilePixelSize = {100.0f, 100.0f};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/lua/LuaMananger.h"
 #include "battle/view/BattleTestSupport.h"
@@ -32,6 +33,16 @@ TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
     for (int frame = 0; frame < 20000 && !over(); ++frame) Step();
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] level 1 over: victory=")));
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// The main script's start sound comes from the generated tones of the "sounds" bundle.
+TEST_F(MainScriptTest, TheMainScriptStartsWithAToneOfTheSoundsBundle) {
+    GameApp::App().StartGame();
+    std::vector<std::string> played;
+    for (const auto& call : mixer_->callsOf(platform::NullAudioBackend::Call::Play)) played.push_back(call.clip);
+    EXPECT_EQ(played, std::vector<std::string>{"battle_start"});
+    EXPECT_EQ(mixer_->callsOf(platform::NullAudioBackend::Call::Decode).size(), 1u);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/audio/AudioManager.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/ViewControllers.h"
@@ -189,6 +190,23 @@ TEST_F(BattleManagerTest, TweensDelayedCallsAndRoutinesTheBattleStartedDieAtExit
     Step(60);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(outside, 1);
+}
+
+TEST_F(BattleManagerTest, ReadyingLoadsTheBattleClipsUnderTheirIdsAndExitForgetsThem) {
+    AudioManager* audio = GameApp::App().AudioMgr();
+    ASSERT_NE(audio, nullptr);
+    auto battle = Enter();
+    EXPECT_EQ(battle->PreloadedSounds().size(), 38u);  // the plain board has no element kinds with clips
+    for (int frame = 0; frame < 600 && !audio->PlaylistClip(104); ++frame) Step();  // the loads arrive over frames
+    ASSERT_NE(audio->PlaylistClip(20), nullptr);
+    EXPECT_EQ(audio->PlaylistClip(20)->name(), "sfx_bomb");
+    EXPECT_NE(audio->PlaylistClip(104), nullptr);
+    EXPECT_EQ(audio->PlaylistClip(66), nullptr);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+
+    battle->gameOver();
+    battle->gameExit();
+    EXPECT_EQ(audio->PlaylistClip(20), nullptr);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/resources/SpriteMgr.h"
 #include "app/root/GameApp.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "engine/turn/GameDirector.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
@@ -26,9 +29,13 @@ protected:
     BattleFixture() {
         platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
         platform::Input::Install(engine_, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
+        auto mixer = std::make_unique<platform::NullAudioBackend>();
+        mixer_ = mixer.get();
+        platform::AudioSystem::Install(engine_, std::move(mixer));
         RegisterBattle();
         GameApp::App().Init();
         GameApp::App().InitGameResource();
+        SpriteMgr::Instance().LoadAtlasSpritesMap("sprites_map.txt");  // as the game's start does
         engine_.scenes().LoadScene("battle");
         log_.clear();
     }
@@ -60,6 +67,7 @@ protected:
 
     apptest::LogCapture log_{Log::LogLevel::LL_Info};
     platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
+    platform::NullAudioBackend* mixer_ = nullptr;  // records what the battle asks of the mixer
 };
 
 }  // namespace battletest
