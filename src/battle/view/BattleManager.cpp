@@ -10,7 +10,6 @@
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "battle/view/BattleOrderInLayer.h"
-#include "battle/view/BattleRandom.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/SkillControllers.h"
@@ -220,10 +219,13 @@ void BattleManager::intoBattle(int32_t levelId, int32_t levelType, int32_t x, in
         }
     }
     GameDirector* director = GameDirector::getInstance();
-    if (seed == 0)
-        director->setChessBoardSeed(BattleRandom::Range(uint64_t{0}, uint64_t{99998}), false);
-    else
+    if (seed == 0) {
+        // A seed the script leaves open is drawn from 0 to 99998 and not marked fixed.
+        platform::Engine* engine = platform::Engine::Current();
+        director->setChessBoardSeed(engine ? static_cast<uint64_t>(engine->random().Range(0, 99999)) : 0, false);
+    } else {
         director->setChessBoardSeed(seed, true);
+    }
     ChessBoardCenter = {static_cast<float>(x), static_cast<float>(y), 0.0f};
     director->loadLevelData(text, MatchVec2(static_cast<float>(x), static_cast<float>(y)));
     loadGameDisplay();

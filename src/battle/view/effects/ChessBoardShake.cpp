@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/view/BattleRandom.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 void ChessBoardShake::Start() { originalPos = transform().position(); }
@@ -23,8 +23,8 @@ void ChessBoardShake::StartPieceShake(MatchThree::CoordinateInt direction, float
     const bool diagonal = (direction.column == 1 || direction.column == -1) && (direction.row == 1 || direction.row == -1);
     if (diagonal) {
         const float half = shake / 2;
-        const float r1 = direction.column < 0 ? BattleRandom::Range(-half, 0.0f) : BattleRandom::Range(0.0f, half);
-        const float r2 = direction.row > 0 ? BattleRandom::Range(0.0f, half) : BattleRandom::Range(-half, 0.0f);
+        const float r1 = direction.column < 0 ? engine().random().Range(-half, 0.0f) : engine().random().Range(0.0f, half);
+        const float r2 = direction.row > 0 ? engine().random().Range(0.0f, half) : engine().random().Range(-half, 0.0f);
         transform().SetPosition({originalPos.x + r1, originalPos.y + r2, originalPos.z});
     }
     shake /= 1.07f;
@@ -32,7 +32,7 @@ void ChessBoardShake::StartPieceShake(MatchThree::CoordinateInt direction, float
 
 void ChessBoardShake::Shake() {
     const float half = shake / 2;
-    transform().SetPosition({originalPos.x + BattleRandom::Range(-half, half), originalPos.y + BattleRandom::Range(-half, half), originalPos.z});
+    transform().SetPosition({originalPos.x + engine().random().Range(-half, half), originalPos.y + engine().random().Range(-half, half), originalPos.z});
     shake /= 1.085f;
     if (shake < 0.05f) {
         shake = 0.0f;
