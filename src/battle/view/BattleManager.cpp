@@ -395,6 +395,20 @@ void BattleManager::gameExit() {
     tilePixelSize = {100.0f, 100.0f};
 }
 
+void BattleManager::DelayedCall(float delay, std::function<void()> callback, platform::GameObject* target) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    const auto make = [&] {
+        auto call = platform::tweenManagerOf(*engine).delayedCall(delay, std::move(callback), false);
+        if (target) call->setTarget(target, platform::aliveWhile(*target));
+        return call;
+    };
+    if (BattleManager* battle = getInstance())
+        battle->scopedTweens(make);
+    else
+        make();
+}
+
 void BattleManager::startRoutine(platform::Routine routine) {
     if (GameScene* scene = GameScene::Current()) scene->StartRoutine(std::move(routine));
 }

@@ -6,6 +6,7 @@
 // script subscribed to.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +131,9 @@ public:
     auto scopedTweens(F make);
     // Starts a routine on the battle scene's component; gameExit stops it.
     void startRoutine(platform::Routine routine);
+    // Calls back after delay seconds of scaled time, unless the current battle has exited or the
+    // target has been destroyed by then.
+    static void DelayedCall(float delay, std::function<void()> callback, platform::GameObject* target);
 
     // ---- script-visible fields ----
     ::BattleStatus BattleStatus = BattleStatus_None;

@@ -8,7 +8,9 @@
 #include "battle/view/BattleManager.h"
 #include "battle/view/CustomMsgCast.h"
 #include "battle/view/GameScene.h"
+#include "battle/view/effects/BreakEffect.h"
 #include "battle/view/effects/ChessBoardShake.h"
+#include "battle/view/effects/Delay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -162,6 +164,8 @@ void RegisterBattle() {
     static const bool registered = [] {
         platform::ComponentRegistry::Instance().Register<GameScene>("GameScene");
         platform::ComponentRegistry::Instance().Register<ChessBoardShake>("ChessBoardShake");
+        platform::ComponentRegistry::Instance().Register<Delay>("Delay");
+        platform::ComponentRegistry::Instance().Register<MatchEffect::BreakEffect>("BreakEffect");
         LuaMananger::AddBindings(RegisterBattleBindings);
         return true;
     }();
