@@ -5,6 +5,7 @@
 #include "app/root/Launcher.h"
 #include "app/video/BackgroudVideoController.h"
 #include "app/root/StandInManagers.h"
+#include "platform/anim/AnimComponentTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/video/VideoPlayer.h"
@@ -17,4 +18,5 @@ void RegisterAppComponentTypes() {
     platform::VideoPlayer::RegisterComponentTypes();
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
+    platform::RegisterAnimComponentTypes();
 }

@@ -70,8 +70,8 @@ void BreakEffect::PlayBreakLine(float x, float y, float z) {
 }
 
 void BreakEffect::PlayBrokenAt(float x, float y, float z, uint64_t brokenId) {
-    const float halfWidth = MatchThree::MatchConfig::Cof_TileWidth / 2;
-    const float halfHeight = MatchThree::MatchConfig::Cof_TileHeight / 2;
+    const float halfWidth = MatchConfig::Cof_TileWidth / 2;
+    const float halfHeight = MatchConfig::Cof_TileHeight / 2;
     platform::GameObject* shown = nullptr;
     platform::Vector3 offset;
     if (brokenId == leftId) {
