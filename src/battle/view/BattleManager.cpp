@@ -14,6 +14,7 @@
 #include "battle/view/GameScene.h"
 #include "battle/view/SkillControllers.h"
 #include "battle/view/ViewControllers.h"
+#include "battle/view/effects/ParticleManager.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -366,6 +367,7 @@ void BattleManager::gameOver() {
     if (GameDirector* director = GameDirector::getInstanceIfExists()) director->exitGame();
     BattlePoolManager::getInstance().despawnAll();
     elementObjectCache.clear();
+    if (ParticleManager* particles = ParticleManager::getInstanceIfExists()) particles->ClearQuanXiaoAni();
     for (const auto& controler : std::vector(battleManagerList)) controler->gameOver();
 }
 
@@ -377,6 +379,7 @@ void BattleManager::gameExit() {
     const auto controlers = std::move(battleManagerList);
     battleManagerList.clear();
     for (const auto& controler : controlers) controler->gameExit();
+    ParticleManager::Clear();
     MsgDispatch::getInstance().clearMsgReceive();
     if (battleMsgLuaReceiver) {
         battleMsgLuaReceiver->Close();

@@ -10,6 +10,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/resources/SpriteMgr.h"
+#include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
@@ -32,6 +33,7 @@ protected:
         auto mixer = std::make_unique<platform::NullAudioBackend>();
         mixer_ = mixer.get();
         platform::AudioSystem::Install(engine_, std::move(mixer));
+        RegisterAppComponentTypes();
         RegisterBattle();
         GameApp::App().Init();
         GameApp::App().InitGameResource();

@@ -4,7 +4,20 @@
 #include <initializer_list>
 #include <utility>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/resources/ResourceMgr.h"
+#include "app/root/GameApp.h"
+#include "app/root/Log.h"
+#include "battle/view/GameScene.h"
+#include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ElementEnums.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "engine/foundation/OrderedMap.h"
 #include "engine/turn/GameDirector.h"
 
@@ -17,6 +30,8 @@ constexpr int32_t kEffectChocolate = -331;
 constexpr int32_t kEffectQiziLight = -87;
 constexpr int32_t kEgg = -277;
 constexpr int32_t kLevelTypeFull = 12;
+// Objects of one template whose orders are fixed; templates are outside input.
+constexpr std::size_t kMaxTemplateObjects = 4096;
 
 // The keys and counts a level's elements ask for, then those of every battle.
 class TableBuilder {
@@ -132,6 +147,34 @@ void AddBattleKeys(TableBuilder& t, int32_t battleType, int32_t levelType) {
     }
 }
 
+// Writes the sorting order into the template so every instance carries it: into every renderer
+// of the tree for the keys whose effects draw as one, else into the root's mesh renderer.
+void FixSortingOrders(int32_t key, int32_t entryOrder, nlohmann::json& description) {
+    static const std::map<int32_t, int32_t> kWholeTree = {{49, -120}, {70, -73}, {71, -74}, {78, -118}, {82, -394}};
+    const auto setOrder = [](nlohmann::json& object, int32_t order, bool meshOnly) {
+        auto components = object.find("components");
+        if (components == object.end() || !components->is_array()) return;
+        for (auto& component : *components) {
+            const std::string type = component.value("type", "");
+            const bool renderer = type == "MeshRenderer" || (!meshOnly && (type == "SpriteRenderer" || type == "TextRenderer"));
+            if (renderer) component["fields"]["sortingOrder"] = order;
+        }
+    };
+    const auto whole = kWholeTree.find(key);
+    if (whole == kWholeTree.end()) {
+        setOrder(description, entryOrder, true);
+        return;
+    }
+    std::vector<nlohmann::json*> open{&description};
+    for (std::size_t visited = 0; !open.empty() && visited < kMaxTemplateObjects; ++visited) {
+        nlohmann::json* object = open.back();
+        open.pop_back();
+        setOrder(*object, whole->second, false);
+        if (auto children = object->find("children"); children != object->end() && children->is_array())
+            for (auto& child : *children) open.push_back(&child);
+    }
+}
+
 }  // namespace
 
 BattlePoolManager& BattlePoolManager::getInstance() {
@@ -158,12 +201,94 @@ std::vector<std::string> BattlePoolManager::GetAllPoolAssets() const {
     return assets;
 }
 
-void BattlePoolManager::CreatePool() {}
+void BattlePoolManager::CreatePool() {
+    if (battlePool) return;
+    GameScene* scene = GameScene::Current();
+    platform::GameObject* holder = scene ? scene->gameObject()->FindChild("SpawnPool_Battle") : nullptr;
+    if (!holder) {
+        Log::LogError("[battle] the battle scene has no GameScene/SpawnPool_Battle");
+        return;
+    }
+    battlePool = platform::ObjectRef<platform::ObjectPool>(platform::ObjectPool::Bind(holder));
+    ResourceMgr* resources = GameApp::App().ResMgr();
+    if (!poolEntity || !resources) return;
+    std::vector<std::string> missing;
+    for (auto& [key, entry] : *poolEntity) {
+        if (entry.PreloadCount <= 0) continue;
+        const auto loaded = resources->LoadTemplate(entry.AssetName(), entry.AssetName(), false);
+        if (!loaded) {
+            missing.push_back(entry.AssetName());
+            continue;
+        }
+        nlohmann::json description = loaded->description();
+        FixSortingOrders(key, entry.SortingOrder, description);
+        auto fixed = std::make_shared<const platform::Template>(entry.AssetName(), std::move(description));
+        battlePool->Register(fixed, std::min(entry.PreloadCount, platform::ObjectPool::kMaxPreload));
+        entry.SetTemplate(std::move(fixed));
+    }
+    if (!missing.empty()) Log::LogError(fmt::format("[battle] pool templates not found: {0}", fmt::join(missing, ", ")));
+}
 
-void BattlePoolManager::despawnAll() {}
+platform::GameObject* BattlePoolManager::spawn(int32_t key) {
+    BattlePool::SpawnEntity* entry = nullptr;
+    if (!battlePool || !poolEntity || !poolEntity->TryGetValue(key, entry) || !entry->Template()) return nullptr;
+    platform::GameObject* instance = battlePool->Spawn(entry->AssetName());
+    if (!instance) return nullptr;
+    instance->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    spawnSerials[instance->instanceId()] = nextSerial++;
+    return instance;
+}
+
+platform::GameObject* BattlePoolManager::spawnSpriteElement() {
+    platform::GameObject* instance = spawn(static_cast<int32_t>(FrameType::SpriteElement));
+    if (instance)
+        if (auto* animator = instance->GetComponent<platform::Animator>()) animator->SetEnabled(false);
+    return instance;
+}
+
+platform::GameObject* BattlePoolManager::spawnSpriteFish() { return spawn(static_cast<int32_t>(FrameType::SpriteFish)); }
+
+platform::GameObject* BattlePoolManager::spwanPartical(int32_t particalType) { return spawn(particalType); }
+
+platform::GameObject* BattlePoolManager::spwanFrame() {
+    platform::GameObject* instance = spawn(static_cast<int32_t>(FrameType::Break));
+    if (instance) instance->transform().SetLocalRotation(0.0f);
+    return instance;
+}
+
+platform::GameObject* BattlePoolManager::spwanFrame(int32_t type) { return spawn(type); }
+
+platform::GameObject* BattlePoolManager::spawnSkeleton(int32_t type) { return spawn(type); }
+
+platform::GameObject* BattlePoolManager::spwanFruitDish() { return spawn(static_cast<int32_t>(FrameType::FruitDish)); }
+
+platform::GameObject* BattlePoolManager::spawnLamp() { return spawn(static_cast<int32_t>(FrameType::Lamp)); }
+
+void BattlePoolManager::despawnObject(platform::GameObject* instance) {
+    platform::ObjectPool* pool = battlePool.Get();
+    if (!pool || !instance) return;
+    spawnSerials.erase(instance->instanceId());
+    pool->Despawn(instance, pool->gameObject());
+}
+
+void BattlePoolManager::despawnAll() {
+    spawnSerials.clear();
+    if (platform::ObjectPool* pool = battlePool.Get()) pool->DespawnAll();
+}
 
 void BattlePoolManager::destoryPool() {
     if (poolEntity)
         for (auto& [key, entry] : *poolEntity) entry.ReleaseRef();
+    // The component stays on the scene object, empty, so a battle readied in the same frame
+    // binds it again.
+    if (platform::ObjectPool* pool = battlePool.Get()) pool->DestroyPool();
+    battlePool.Reset();
     poolEntity.reset();
+    spawnSerials.clear();
+}
+
+uint64_t BattlePoolManager::SpawnSerial(const platform::GameObject* instance) const {
+    if (!instance || !battlePool || !battlePool->IsSpawned(instance)) return 0;
+    const auto found = spawnSerials.find(instance->instanceId());
+    return found == spawnSerials.end() ? 0 : found->second;
 }

@@ -12,7 +12,9 @@
 
 #include "engine/foundation/OrderedMap.h"
 
-class ObjectTemplate;
+namespace platform {
+class Template;
+}  // namespace platform
 
 namespace BattlePool {
 
@@ -28,8 +30,9 @@ public:
         : SortingOrder(sortingOrder), PreloadCount(preloadCount), assetName(std::move(assetName)) {}
 
     const std::string& AssetName() const { return assetName; }
-    const std::shared_ptr<ObjectTemplate>& Template() const { return objectTemplate; }
-    void SetTemplate(std::shared_ptr<ObjectTemplate> loaded) { objectTemplate = std::move(loaded); }
+    // The template as the pool makes its instances (sorting orders fixed); null until loaded.
+    const std::shared_ptr<const platform::Template>& Template() const { return objectTemplate; }
+    void SetTemplate(std::shared_ptr<const platform::Template> loaded) { objectTemplate = std::move(loaded); }
     void ReleaseRef() { objectTemplate.reset(); }
 
     int32_t SortingOrder = -1;
@@ -38,7 +41,7 @@ public:
 
 private:
     std::string assetName;
-    std::shared_ptr<ObjectTemplate> objectTemplate;
+    std::shared_ptr<const platform::Template> objectTemplate;
 };
 
 class PoolEntity {
