@@ -14,7 +14,10 @@
 #include "battle/view/GameScene.h"
 #include "battle/view/SkillControllers.h"
 #include "battle/view/ViewControllers.h"
+#include "battle/view/BattleCommon.h"
+#include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "engine/foundation/MatchTile.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -347,6 +350,10 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
             break;
         }
         case Msg_MoveLineTipsInfo:
+            if (const auto* tips = dynamic_cast<const MsgMoveLineTipsInfo*>(msgData.get()); tips && tips->matchTile) {
+                const platform::Vector3 centre = BattleCoordinate::GetPosition(tips->matchTile->Column, tips->matchTile->Row);
+                FrameAniManager::getInstance()->PlayDirection(centre.x, centre.y, centre.z, tips->matchTile->TileDirection);
+            }
             directionWaitTime = 0.0f;
             break;
         case Msg_GameOver:

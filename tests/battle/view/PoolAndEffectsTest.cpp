@@ -4,7 +4,12 @@
 #include <memory>
 
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/effects/Delay.h"
+#include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchDefine.h"
+#include "platform/anim/Animator.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/MeshRenderer.h"
@@ -84,6 +89,67 @@ TEST_F(PoolAndEffectsTest, AnEffectGivenBackEarlyIsNotTakenFromItsNextUser) {
 
     ParticleManager::getInstance()->PlayParticles(0.0f, 0.0f, 0.0f, 16);  // no asset: nothing at all
     Step(1);
+}
+
+class FramePlayerTest : public PoolAndEffectsTest {
+protected:
+    static platform::GameObject* OutInstance(const std::string& asset) {
+        platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
+        for (std::size_t i = 0; i < holder->childCount(); ++i)
+            if (holder->GetChild(i)->name().starts_with(asset) && IsOut(holder->GetChild(i))) return holder->GetChild(i);
+        return nullptr;
+    }
+};
+
+TEST_F(FramePlayerTest, StoppingTheIdleHintsEndsOnlyTheirFadeOutsAndPendingReleasesStillHappen) {
+    FrameAniManager* frames = FrameAniManager::getInstance();
+    platform::Animator* hint = frames->Play(0.0f, 0.0f, 0.0f, 76, true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->gameObject()->transform().localRotation(), 90.0f);
+    frames->PlayDirection(1.0f, 1.0f, 0.0f, MatchThree::MatchDefine::CoorDirection_Left);
+    platform::GameObject* arrow = OutInstance("direction");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->transform().localRotation(), 90.0f);
+
+    frames->StopHintAni();
+    Step(60);  // the arrow's state (0.5 s) has finished: it is given back
+    EXPECT_FALSE(IsOut(arrow));
+    Step(300);  // past the hint's 5 s: its fade-out never comes
+    EXPECT_EQ(hint->currentStateName(), "tips1");
+    EXPECT_TRUE(IsOut(hint->gameObject()));  // the hint view gives it back itself
+}
+
+TEST_F(FramePlayerTest, ABrokenBeamShowsItsHalfAtTheHitAndGoesBackWhenItsLifeEnds) {
+    FrameAniManager* frames = FrameAniManager::getInstance();
+    frames->PlayBreakEffect(0.0f, 1.0f, 0.0f, false, 11, 12);
+    platform::GameObject* beam = OutInstance("eff_break2");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->transform().localRotation(), -90.0f);
+    frames->BrokenBreakEffect(11, 0.0f, 3.0f, 0.0f);  // the top end
+    EXPECT_FALSE(beam->FindChild("left")->activeSelf());
+    const auto shown = beam->FindChild("leftBroken")->transform().position();
+    EXPECT_NEAR(shown.y, 3.0f - MatchConfig::Cof_TileHeight / 2, 1e-5f);
+    frames->BrokenBreakEffect(11, 0.0f, 3.0f, 0.0f);  // recorded no more: nothing
+    frames->BrokenBreakEffect(99, 0.0f, 3.0f, 0.0f);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+
+    Step(70);  // 1.1 s of life
+    EXPECT_FALSE(IsOut(beam));
+    EXPECT_TRUE(beam->FindChild("left")->activeSelf());
+    EXPECT_FALSE(beam->FindChild("leftBroken")->activeSelf());
+}
+
+TEST_F(FramePlayerTest, ADelayedPartShowsAfterItsDelay) {
+    auto* part = platform::GameObject::Create("part");
+    auto* delay = part->AddComponent<Delay>();
+    delay->delayTime = 0.5f;
+    Step(1);
+    EXPECT_FALSE(part->activeSelf());
+    Step(20);
+    EXPECT_FALSE(delay->isPlayed);
+    Step(15);
+    EXPECT_TRUE(part->activeSelf());
+    EXPECT_TRUE(delay->isPlayed);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/view/effects/BreakEffect.h"
 #include "battle/view/effects/ChessBoardShake.h"
 #include "battle/view/effects/Delay.h"
+#include "battle/view/effects/ParticleManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -145,6 +146,10 @@ void RegisterComponents(platform::LuaState& lua) {
         .staticFunction("LoadScene", [](const std::string& name) {
             if (platform::Engine* engine = platform::Engine::Current()) engine->scenes().LoadScene(name);
         });
+    platform::ClassBinder<ParticleManager>(lua, "ParticleManager")
+        .base<platform::Component>()
+        .staticFunction("getInstance", &ParticleManager::getInstance)
+        .method("PlayParticles", &ParticleManager::PlayParticles);
     platform::ClassBinder<ChessBoardShake>(lua, "ChessBoardShake")
         .base<platform::Component>()
         .method("StartShake", &ChessBoardShake::StartShake)
