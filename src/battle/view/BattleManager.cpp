@@ -1,5 +1,6 @@
 #include "battle/view/BattleManager.h"
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 
@@ -19,6 +20,8 @@
 #include "battle/view/effects/ParticleManager.h"
 #include "engine/foundation/MatchTile.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/PoolKeys.h"
+#include "engine/foundation/Pieces.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/messages/PiecesMessages.h"
@@ -30,6 +33,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/tween/EngineTweens.h"
+#include "platform/tween/TransformTweens.h"
 
 using namespace MatchThree;
 
@@ -331,6 +335,40 @@ void BattleManager::processEachFrame() {
     IsHintOver = false;
 }
 
+void BattleManager::playStepToEffect(int32_t column, int32_t row) {
+    const platform::Vector3 target = BattleCoordinate::GetPosition(column, row);
+    // Without the script's step counter the flight starts at the world origin.
+    const platform::GameObject* counter = GetLuaBattleActions().GetBattleUITransform("Top/StepPanel");
+    const platform::Vector3 start = counter ? counter->transform().position() : platform::Vector3{};
+    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(103, 0.0f, -1.0f, false);
+    auto& pool = BattlePoolManager::getInstance();
+    platform::GameObject* flying = pool.spwanPartical(static_cast<int32_t>(ParticalType::step_to_eff));
+    platform::Engine* engine = platform::Engine::Current();
+    if (!flying || !engine) return;
+    flying->transform().SetPosition(start);
+    const float halfTile = MatchConfig::Cof_TileWidth / 2;
+    const platform::Vector3 bend{(start.x + target.x) / 2 + halfTile, (start.y + target.y) / 2 + halfTile, 0.0f};
+    const float dx = target.x - start.x, dy = target.y - start.y, dz = target.z - start.z;
+    const float duration = std::sqrt(dx * dx + dy * dy + dz * dz) / 12.88f;  // 12.88 world units per second
+    const platform::ObjectRef<platform::GameObject> flight(flying);
+    const uint64_t serial = pool.SpawnSerial(flying);
+    platform::PathOptions options;
+    options.lockZ = true;
+    scopedTweens([&] {
+        auto move = platform::pathTo(platform::tweenManagerOf(*engine), flying->transform(), {bend, target}, duration, options);
+        move->setEase(platform::Ease::OutQuad).setTarget(flying, platform::aliveWhile(*flying));
+        move->onComplete([flight, serial, target] {
+            ParticleManager::getInstance()->PlayParticles(target.x, target.y, target.z, static_cast<int32_t>(ParticalType::step_bomb));
+            // The piece's new look comes with the piece view; the flight goes back half a second later.
+            DelayedCall(0.16f + 0.5f, [flight, serial] {
+                platform::GameObject* object = flight.Get();
+                if (object && BattlePoolManager::getInstance().SpawnSerial(object) == serial) BattlePoolManager::getInstance().despawnObject(object);
+            }, flight.Get());
+        });
+        return move;
+    });
+}
+
 void BattleManager::gameReborn(int32_t addStep) {
     GameDirector::getInstance()->increaseStepToContinue(addStep);
     BattleStatus = BattleStatus_Running;
@@ -341,6 +379,9 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
     switch (msg) {
         case Msg_StepToEffect:
             handOn = !IsSkipBalance;
+            if (!IsSkipBalance)
+                if (const auto* step = dynamic_cast<const MsgStepToEffect*>(msgData.get()); step && step->toPieces)
+                    playStepToEffect(step->toPieces->Column, step->toPieces->Row);
             break;
         case Msg_SwapTipsInfo: {
             // Only an ordinary swap hint that comes with a match chain reaches the script.

@@ -174,6 +174,8 @@ private:
     void launchControl(int32_t battleType);
     void setRecordChessboardLeftBottomPos();
     void processEachFrame();
+    // The flight of a left-over step from the step counter to the piece that becomes special.
+    void playStepToEffect(int32_t column, int32_t row);
     platform::GameObject* gameSceneChild(const char* name) const;
     bool cachedLevelUses(const std::vector<int32_t>& anyOf, const std::vector<int32_t>& allOf) const;
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/audio/AudioManager.h"
+#include "battle/view/BattleCommon.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/ViewControllers.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/EngineTweens.h"
@@ -190,6 +192,40 @@ TEST_F(BattleManagerTest, TweensDelayedCallsAndRoutinesTheBattleStartedDieAtExit
     Step(60);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(outside, 1);
+}
+
+TEST_F(BattleManagerTest, ALeftOverStepFliesToItsPieceAndGoesBackAfterTheBurst) {
+    auto battle = Enter();
+    battle->StartBattle();
+    Step(120);
+    auto& pool = BattlePoolManager::getInstance();
+    platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
+    const auto out = [&](const std::string& asset) {
+        platform::GameObject* found = nullptr;
+        for (std::size_t i = 0; i < holder->childCount(); ++i)
+            if (holder->GetChild(i)->name().starts_with(asset) && pool.SpawnSerial(holder->GetChild(i)) != 0) found = holder->GetChild(i);
+        return found;
+    };
+    const auto piece = GameDirector::getInstance()->piecesAtColumnRow(0, 0);
+    ASSERT_NE(piece, nullptr);
+
+    battle->IsSkipBalance = true;  // the fast-forward shows nothing
+    MsgDispatch::getInstance().postMsg(Msg_StepToEffect, std::make_shared<MsgStepToEffect>(piece));
+    EXPECT_EQ(out("step_to_eff"), nullptr);
+    battle->IsSkipBalance = false;
+
+    MsgDispatch::getInstance().postMsg(Msg_StepToEffect, std::make_shared<MsgStepToEffect>(piece));
+    platform::GameObject* flight = out("step_to_eff");
+    ASSERT_NE(flight, nullptr);
+    const platform::Vector3 target = BattleCoordinate::GetPosition(0, 0);
+    Step(30);  // the flight (about 0.3 s) has landed and the burst plays there
+    EXPECT_NEAR(flight->transform().position().x, target.x, 1e-3f);
+    EXPECT_NEAR(flight->transform().position().y, target.y, 1e-3f);
+    platform::GameObject* burst = out("step_bomb");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NEAR(burst->transform().position().x, target.x, 1e-3f);
+    Step(45);  // 0.66 s after landing the flight goes back
+    EXPECT_EQ(pool.SpawnSerial(flight), 0u);
 }
 
 TEST_F(BattleManagerTest, ReadyingLoadsTheBattleClipsUnderTheirIdsAndExitForgetsThem) {
