@@ -6,6 +6,9 @@
 
 #include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/effects/Delay.h"
+#include "battle/view/effects/EffectBase.h"
+#include "platform/core/GameObject.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "platform/lua/LuaState.h"
@@ -117,6 +120,27 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     Run("result = #exits == 1 and exits[1]");
     EXPECT_TRUE(Global<bool>("result"));
     EXPECT_THAT(log_.texts(), Contains(::testing::EndsWith("[battle] game over: victory=true")));
+}
+
+TEST_F(ScriptBridgeTest, AScriptPlayedEffectReportsOnceItsDelayedPartsHavePlayed) {
+    auto* root = platform::GameObject::Create("effect");
+    auto* effect = root->AddComponent<EffectBase>();
+    auto* part = platform::GameObject::Create("part", root);
+    part->AddComponent<Delay>()->delayTime = 0.25f;
+    lua_.setGlobal("effect", effect);
+    Run(R"(
+        ended = {}
+        effect:Init(function(object) ended[#ended + 1] = object.name end)
+    )");
+    EXPECT_FALSE(root->activeSelf());  // hidden until played
+    Run("effect:Play()");
+    Step(5);
+    EXPECT_TRUE(effect->isPlaying);
+    Step(20);  // past the part's delay
+    EXPECT_FALSE(effect->isPlaying);
+    EXPECT_FALSE(root->activeSelf());
+    Run("result = table.concat(ended, ',')");
+    EXPECT_EQ(Global<std::string>("result"), "effect");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/view/effects/BreakEffect.h"
 #include "battle/view/effects/ChessBoardShake.h"
 #include "battle/view/effects/Delay.h"
+#include "battle/view/effects/EffectBase.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -150,6 +151,11 @@ void RegisterComponents(platform::LuaState& lua) {
         .base<platform::Component>()
         .staticFunction("getInstance", &ParticleManager::getInstance)
         .method("PlayParticles", &ParticleManager::PlayParticles);
+    platform::ClassBinder<EffectBase>(lua, "EffectBase")
+        .base<platform::Component>()
+        .method("Init", &EffectBase::Init)
+        .method("Play", &EffectBase::Play)
+        .property("isPlaying", &EffectBase::isPlaying);
     platform::ClassBinder<ChessBoardShake>(lua, "ChessBoardShake")
         .base<platform::Component>()
         .method("StartShake", &ChessBoardShake::StartShake)
@@ -170,6 +176,7 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<GameScene>("GameScene");
         platform::ComponentRegistry::Instance().Register<ChessBoardShake>("ChessBoardShake");
         platform::ComponentRegistry::Instance().Register<Delay>("Delay");
+        platform::ComponentRegistry::Instance().Register<EffectBase>("EffectBase");
         platform::ComponentRegistry::Instance().Register<MatchEffect::BreakEffect>("BreakEffect");
         LuaMananger::AddBindings(RegisterBattleBindings);
         return true;
