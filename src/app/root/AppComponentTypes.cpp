@@ -2,6 +2,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaComponentTypes.h"
+#include "app/root/EventDispatch.h"
 #include "app/root/Launcher.h"
 #include "app/video/BackgroudVideoController.h"
 #include "app/root/StandInManagers.h"
@@ -16,6 +17,7 @@ void RegisterAppComponentTypes() {
     platform::AudioSystem::RegisterComponentTypes();
     platform::ComponentRegistry::Instance().Register<BackgroudVideoController>("BackgroudVideoController");
     platform::VideoPlayer::RegisterComponentTypes();
+    platform::ComponentRegistry::Instance().Register<EventDispatch>("EventDispatch");
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
     platform::RegisterAnimComponentTypes();
