@@ -2,6 +2,7 @@
 // Managers of the app root whose behaviour is built by later work; until then each is an empty
 // component under its own name, so the app root has its full shape from the start.
 
+#include "app/audio/AudioManager.h"
 #include "app/lua/LuaMananger.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/ResourceMgr.h"
@@ -10,7 +11,6 @@
 
 // The app host's own managers, reached through the app root by type.
 class HTTPComponent : public platform::Component {};
-class AudioManager : public SingletonComponent<AudioManager> {};
 class DownloadMgr : public SingletonComponent<DownloadMgr> {};
 class DLCManager : public SingletonComponent<DLCManager> {};
 
