@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -108,7 +109,31 @@ void SdlRasterizer::dropUnused() {
     });
 }
 
+void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
+    if (texture) {
+        applyColor(texture, Color{});  // vertex colours tint the mesh
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(command.mesh->vertices.size());
+    for (const MeshVertex& v : command.mesh->vertices) {
+        const Vector3 p = camera.worldToScreenPoint(Vector3(v.position));
+        vertices.push_back({{p.x, screenHeight - p.y},
+                            {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b),
+                             Color::toByte(v.color.a)},
+                            {v.uv.x, v.uv.y}});
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // untextured triangles blend by it
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       command.mesh->indices.data(), static_cast<int>(command.mesh->indices.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    if (command.kind == DrawCommand::Kind::Mesh) {
+        drawMesh(command, camera, screenHeight);
+        return;
+    }
     if (command.kind == DrawCommand::Kind::Text) {
         SDL_Texture* text = textFor(command);
         if (text) {
