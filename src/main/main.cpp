@@ -24,6 +24,8 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/sdl/SdlRenderBackend.h"
 #include "platform/storage/Paths.h"
+#include "platform/ui/UIComponentTypes.h"
+#include "world/WorldComponentTypes.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ int Run(const CommandLine& options) {
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
+    platform::RegisterUIComponentTypes();
+    RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
     RegisterAppComponentTypes();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);

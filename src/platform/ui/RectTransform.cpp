@@ -15,6 +15,13 @@ RectTransform& RectOf(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+void PlaceFromTopLeft(RectTransform& rect, float x, float y, Vector2 size) {
+    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect.SetSizeDelta(size);
+    const Vector2 pivot = rect.pivot();
+    rect.SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
+}
+
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     anchoredPosition_ = v;
     Apply();

@@ -55,4 +55,8 @@ private:
 // The object's rect transform, added when it has none.
 RectTransform& RectOf(GameObject& object);
 
+// Anchors a rectangle at its parent's top-left corner and puts its own top-left corner at (x, y)
+// from there (y grows downwards), with the given size; its pivot is kept.
+void PlaceFromTopLeft(RectTransform& rect, float x, float y, Vector2 size);
+
 }  // namespace platform

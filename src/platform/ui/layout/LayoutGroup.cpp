@@ -19,13 +19,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     return children;
 }
 
-void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
-    child.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    child.SetSizeDelta(size);
-    const Vector2 pivot = child.pivot();
-    child.SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
-}
-
 Vector2 LayoutGroup::AlignmentOffset(Vector2 block) const {
     const Vector2 own = RectOf(*gameObject()).size();
     const float freeX = own.x - padding.left - padding.right - block.x;
@@ -69,10 +62,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     float along = 0.0f;
     for (size_t i = 0; i < children.size(); ++i) {
         if (vertical_) {
-            Place(*children[i], start.x, start.y + along, sizes[i]);
+            PlaceFromTopLeft(*children[i], start.x, start.y + along, sizes[i]);
             along += sizes[i].y + spacing;
         } else {
-            Place(*children[i], start.x + along, start.y, sizes[i]);
+            PlaceFromTopLeft(*children[i], start.x + along, start.y, sizes[i]);
             along += sizes[i].x + spacing;
         }
     }
@@ -99,7 +92,7 @@ void GridLayoutGroup::SetLayout() {
     for (int32_t i = 0; i < count; ++i) {
         const float x = start.x + static_cast<float>(i % columns) * (cellSize.x + spacing.x);
         const float y = start.y + static_cast<float>(i / columns) * (cellSize.y + spacing.y);
-        Place(*children[static_cast<size_t>(i)], x, y, cellSize);
+        PlaceFromTopLeft(*children[static_cast<size_t>(i)], x, y, cellSize);
     }
 }
 

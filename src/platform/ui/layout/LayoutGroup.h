@@ -31,8 +31,6 @@ public:
 
 protected:
     std::vector<RectTransform*> LayoutChildren() const;
-    // Puts a child's top-left corner at (x, y) from the own rectangle's top-left (y grows down).
-    static void Place(RectTransform& child, float x, float y, Vector2 size);
     // Offset of a block of that size inside the padded area, per the alignment.
     Vector2 AlignmentOffset(Vector2 block) const;
     // Sets the own size (the content size plus padding) when resizing to content.
