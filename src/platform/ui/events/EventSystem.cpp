@@ -125,10 +125,11 @@ void EventSystem::ProcessPointer(PointerEventData& data, const PointerFrame& fra
     data.pointerCurrentRaycast = results.empty() ? RaycastResult{} : results.front();
     overUI_[data.pointerId] = !results.empty() && results.front().isUI;
     GameObject* current = data.pointerCurrentRaycast.object();
+    // The pointer enters what it is over before it presses it.
+    if (frame.hovers || frame.pressed) {
+        HandlePointerExitAndEnter(data, current);
+    }
     if (frame.pressed) {
-        if (!frame.hovers) {
-            HandlePointerExitAndEnter(data, current);
-        }
         ProcessPress(data, current);
     }
     if (frame.released) {
@@ -138,9 +139,6 @@ void EventSystem::ProcessPointer(PointerEventData& data, const PointerFrame& fra
             overUI_.erase(data.pointerId);
         }
         return;
-    }
-    if (frame.hovers) {
-        HandlePointerExitAndEnter(data, current);
     }
     ProcessDrag(data);
 }

@@ -198,7 +198,9 @@ void ScrollRectView::ScrollTo(int32_t index, float duration, float alignment, st
     if (Scroller* s = scroller()) {
         s->SetMaxPosition(last);
     }
-    const float target = std::clamp(PositionFor(index, alignment), 0.0f, std::max(0.0f, last));
+    // Alignment 0 puts the cell's top edge at the view's top, 1 its bottom edge at the bottom.
+    const float target = std::clamp(static_cast<float>(index) - alignment * (1.0f - cellInterval) / cellInterval, 0.0f,
+                                    std::max(0.0f, last));
     if (Scroller* s = scroller()) {
         s->ScrollTo(target, duration, std::move(onComplete));
         return;
