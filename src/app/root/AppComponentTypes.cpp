@@ -3,10 +3,12 @@
 #include "app/lua/LuaComponentTypes.h"
 #include "app/root/Launcher.h"
 #include "app/root/StandInManagers.h"
+#include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
+    platform::RegisterAnimComponentTypes();
 }

@@ -99,9 +99,14 @@ void SceneManager::LoadScene(const std::string& name) {
     for (const auto& [id, listener] : listeners) engine_.guarded([&] { listener(*active_); });
 }
 
+void SceneManager::CheckObject(const nlohmann::json& object) { Validate(object); }
+
 GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
     Validate(object);
-    const auto built = BuildRoots(nlohmann::json::array({object})).front();
+    return Place(BuildRoots(nlohmann::json::array({object})).front(), parent);
+}
+
+GameObject* SceneManager::Place(std::shared_ptr<GameObject> built, GameObject* parent) {
     if (parent) {
         built->scene_ = nullptr;
         built->parent_ = parent;

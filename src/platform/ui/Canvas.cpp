@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/GreyTextures.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/layout/LayoutGroup.h"
 
@@ -145,7 +146,14 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         if (entry.clip) {
             mesh.clip(*entry.clip);
         }
-        mesh.submit(renderer, own);
+        DrawStyle style;
+        if (!entry.graphic->material().empty()) {
+            style.material = renderer.materials().Find(entry.graphic->material());
+            if (style.material->greyscale()) {
+                GreyTextures::Instance().Apply(mesh);
+            }
+        }
+        mesh.submit(renderer, own, style);
     }
 }
 

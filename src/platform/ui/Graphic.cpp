@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/components/FieldReaders.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIStyles.h"
 
 namespace platform {
 
@@ -19,7 +18,6 @@ UIMesh Graphic::BuildMesh() {
             modifier->ModifyMesh(mesh);
         }
     }
-    UIStyles::Instance().Apply(material_, mesh);
     return mesh;
 }
 

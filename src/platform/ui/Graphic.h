@@ -17,7 +17,8 @@ public:
 };
 
 // Base of everything a canvas draws: colour, a tint that selectables animate, whether the
-// pointer can hit it, and the named draw style ("material") applied to its geometry.
+// pointer can hit it, and the material it draws with, looked up by name in the renderer's
+// material library (empty: the default style).
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
@@ -32,7 +33,7 @@ public:
     RectTransform& rectTransform() const;
 
     // The geometry in local rect space: the graphic's own quads, then the mesh modifiers of its
-    // object, then its draw style.
+    // object.
     UIMesh BuildMesh();
     // Whether a world point hits this graphic (its rectangle by default).
     virtual bool Raycast(Vector2 world) const;

@@ -101,7 +101,7 @@ void UIMesh::clip(const Rect& world) {
     quads_ = std::move(kept);
 }
 
-void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting) const {
+void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
     size_t start = 0;
     while (start < quads_.size()) {
         size_t end = start;
@@ -116,7 +116,7 @@ void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting) const {
             }
             ++end;
         }
-        renderer.draw(MeshDraw{quads_[start].texture, std::move(data), sorting});
+        renderer.draw(MeshDraw{quads_[start].texture, std::move(data), sorting, style});
         start = end;
     }
 }

@@ -46,7 +46,7 @@ public:
     void clip(const Rect& world);
 
     // Adds the quads as mesh draws, one per run of quads sharing a texture.
-    void submit(Renderer& renderer, const DrawSorting& sorting) const;
+    void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
 private:
     std::vector<UIQuad> quads_;

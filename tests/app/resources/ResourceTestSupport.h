@@ -122,7 +122,7 @@ protected:
 
     apptest::LogCapture log_;
     fs::path root_;
-    platform::Engine engine_;
+    platform::Engine engine_{apptest::UncappedOptions()};
     FileSystem fileSystem_;
     AssetBundleManager* bundles_ = nullptr;
     ResourceMgr* resources_ = nullptr;

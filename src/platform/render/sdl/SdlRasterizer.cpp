@@ -30,6 +30,29 @@ void applyColor(SDL_Texture* texture, const Color& color) {
     SDL_SetTextureAlphaMod(texture, Color::toByte(color.a));
 }
 
+SDL_Rect pixelClip(const Rect& pixels, float screenHeight) {
+    return {static_cast<int>(pixels.x), static_cast<int>(screenHeight - pixels.yMax()), static_cast<int>(pixels.width),
+            static_cast<int>(pixels.height)};
+}
+
+// Clips to the camera's viewport and, for a masked draw, to the mask's screen area as well.
+void applyClip(SDL_Renderer* renderer, const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    SDL_Rect clip = pixelClip(camera.pixelRect(), screenHeight);
+    if (command.mask) {
+        const SDL_FRect area = toSdl(camera, *command.mask, screenHeight);
+        const SDL_Rect mask{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                            static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&clip, &mask, &both)) both = {0, 0, 0, 0};
+        clip = both;
+    }
+    SDL_RenderSetClipRect(renderer, &clip);
+}
+
+void applyBlend(SDL_Texture* texture, BlendMode blend) {
+    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
 SDL_RendererFlip flipOf(const DrawCommand& command) {
     int flip = SDL_FLIP_NONE;
     if (command.flipX) {
@@ -113,23 +136,27 @@ void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camer
     SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
     if (texture) {
         applyColor(texture, Color{});  // vertex colours tint the mesh
+        applyBlend(texture, command.blend);
     }
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(command.mesh->vertices.size());
-    for (const MeshVertex& v : command.mesh->vertices) {
+    for (const MeshVertex& mv : command.mesh->vertices) {
+        const MeshVertex v{mv.position, mv.color * command.color, mv.uv};  // the material's tint
         const Vector3 p = camera.worldToScreenPoint(Vector3(v.position));
         vertices.push_back({{p.x, screenHeight - p.y},
                             {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b),
                              Color::toByte(v.color.a)},
                             {v.uv.x, v.uv.y}});
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // untextured triangles blend by it
+    // Untextured triangles blend by the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, command.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        command.mesh->indices.data(), static_cast<int>(command.mesh->indices.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
 void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    applyClip(renderer_, command, camera, screenHeight);
     if (command.kind == DrawCommand::Kind::Mesh) {
         drawMesh(command, camera, screenHeight);
         return;
@@ -139,12 +166,14 @@ void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& ca
         if (text) {
             const SDL_FRect destination = toSdl(camera, command.worldRect, screenHeight);
             applyColor(text, command.color);
+            applyBlend(text, command.blend);
             SDL_RenderCopyF(renderer_, text, nullptr, &destination);
         }
         return;
     }
     SDL_Texture* texture = textureFor(command.sprite->texture());
     applyColor(texture, command.color);
+    applyBlend(texture, command.blend);
     const Rect& source = command.sprite->textureRect();
     const auto drawPiece = [&](const Rect& world, float visibleWidth, float visibleHeight) {
         // A cut tile shows the left and bottom part of the sprite.
@@ -184,8 +213,7 @@ void SdlRasterizer::draw(const RenderFrame& frame) {
     for (size_t c = 0; c < frame.cameras.size(); ++c) {
         const CameraView& camera = frame.cameras[c];
         const Rect pixels = camera.pixelRect();
-        const SDL_Rect clip{static_cast<int>(pixels.x), static_cast<int>(screenHeight - pixels.yMax()),
-                            static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
+        const SDL_Rect clip = pixelClip(pixels, screenHeight);
         SDL_RenderSetClipRect(renderer_, &clip);
         if (camera.background) {
             const Color& bg = *camera.background;
