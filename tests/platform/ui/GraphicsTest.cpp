@@ -95,6 +95,23 @@ TEST_F(GraphicsTest, DimMaskLeavesItsHolesUndimmedAndClickable) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(GraphicsTest, GraphicsDrawWithTheirMaterialsByNameAndGreyscaleGreysTheirTextures) {
+    render->renderer().materials().Register(std::make_shared<Material>("locked", "UI/Grey"));
+    auto* image = Box("icon", 100, 100, 30, 30)->GetComponent<Image>();
+    auto texture = std::make_shared<Texture>("red", 2, 2);
+    texture->fill({1, 0, 0, 1});
+    image->SetSprite(std::make_shared<Sprite>("red", texture, Rect{0, 0, 2, 2}));
+    image->SetMaterial("locked");
+    engine.step(kDt);
+    const auto& commands = render->renderer().lastFrame().commands;
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Mesh);
+    EXPECT_EQ(commands[0].material, "locked");
+    const Color grey = commands[0].texture->pixel(0, 0);
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_NEAR(grey.r, 0.299f, 0.01f);
+}
+
 TEST_F(GraphicsTest, RichTextColoursItsCharactersAndKeepsUnknownTags) {
     const Color base{1, 1, 1, 1};
     const auto chars = TextGenerator::Parse("a<color=#ff0000>b<color=lime>c</color>d</color><b>e</b><u>", true, base);

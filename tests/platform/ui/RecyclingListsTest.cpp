@@ -1,6 +1,8 @@
 #include "UITestSupport.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/lists/PositionScrollView.h"
 #include "platform/ui/lists/RecyclingListView.h"
@@ -50,7 +52,7 @@ protected:
         return view;
     }
     template <typename Cell>
-    static VerticalRecyclingList::CellFactory Factory(int32_t* made) {
+    static CellFactory Factory(int32_t* made) {
         return [made](GameObject& content) {
             ++*made;
             GameObject* cell = GameObject::Create("cell", &content);
@@ -180,6 +182,37 @@ TEST_F(RecyclingListsTest, ItemRecyclingListFollowsItemSizesInsertsAndScrollsToA
     list->UpdateContentNow();
     EXPECT_EQ(list->boundCellCount(), 0);
     EXPECT_TRUE(top->hidden);
+}
+
+TEST_F(RecyclingListsTest, CellsAreCopiesOfTheListsTemplateAndTheScrollRectDragsTheContent) {
+    RegisterUIComponentTypes();
+    ComponentRegistry::Instance().RegisterCopy<RowCell>();
+    GameObject* view = Viewport();
+    GameObject* cellTemplate = Box("template", 0, 0, 100, 50, view);
+    cellTemplate->AddComponent<RowCell>();
+    cellTemplate->SetActive(false);
+    auto* list = view->AddComponent<SizedCellList>();
+    list->SetCellFactory(CopiesOf(cellTemplate));
+    for (int32_t i = 0; i < 100; ++i) list->AddRow(0, 50, i);
+    engine.step(kDt);
+    ASSERT_EQ(list->Cells().size(), 4u);
+    EXPECT_NE(list->Cells().front()->gameObject(), cellTemplate);
+    EXPECT_NE(list->Cells().front()->GetComponent<Image>(), nullptr);
+
+    // Once the drag has started (15 pixels up), 120 pixels more scroll the rows by as much;
+    // the scroll rect stops at the top.
+    view->GetComponent<ScrollRect>()->inertia = false;
+    Press(200, 100);
+    MoveTo(200, 115);
+    MoveTo(200, 235);
+    Release(200, 235);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 120.0f);
+    EXPECT_EQ(*BoundRows(*list).begin(), 2);
+    Press(200, 220);
+    MoveTo(200, 120);
+    MoveTo(200, 0);
+    Release(200, 0);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 0.0f);
 }
 
 // A cell of the position-driven view: records its item and its last position.

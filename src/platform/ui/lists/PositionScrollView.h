@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/lists/CellFactory.h"
 #include "platform/ui/lists/Scroller.h"
 
 #include <any>
@@ -43,7 +44,6 @@ private:
 // view (ceil(1 / cellInterval) + 1); each is reused for the items a whole view apart.
 class PositionScrollView : public Component {
 public:
-    using CellFactory = std::function<GameObject*(GameObject& container)>;
 
     float cellInterval = 0.2f;
     float scrollOffset = 0.5f;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/lists/CellFactory.h"
 
 #include <functional>
 #include <optional>
@@ -18,8 +19,6 @@ class ScrollRect;
 // pool is used up, none. The scroll position is the content's offset from its top, in pixels.
 class VerticalRecyclingList : public Component {
 public:
-    // Makes a cell object under the content (a copy of the list's cell template).
-    using CellFactory = std::function<GameObject*(GameObject& content)>;
 
     float spacing = 0.0f;
     float paddingTop = 0.0f;
