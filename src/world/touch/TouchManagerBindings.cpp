@@ -60,10 +60,6 @@ void RemoveScriptHandler(TouchManager& manager, int32_t type, const LuaFunction&
 }  // namespace
 
 void RegisterTouchManagerBindings(platform::LuaState& lua) {
-    platform::ClassBinder<Vector2>(lua, "Vector2")
-        .constructor<float, float>()
-        .property("x", &Vector2::x)
-        .property("y", &Vector2::y);
     platform::ClassBinder<TouchManager>(lua, "TouchManager")
         .base<platform::Component>()
         .staticFunction("GetInstance", &TouchManager::GetInstance)

@@ -4,5 +4,6 @@ namespace platform {
 class LuaState;
 }  // namespace platform
 
-// TouchManager, its touch types and the screen vector its events carry, for scripts.
+// TouchManager and its touch types, for scripts (after the UI bindings, which bind the screen
+// vector its events carry).
 void RegisterTouchManagerBindings(platform::LuaState& lua);

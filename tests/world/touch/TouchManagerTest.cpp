@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/LuaState.h"
+#include "platform/ui/UIBindings.h"
 #include "world/WorldComponentTypes.h"
 #include "world/touch/TouchManagerBindings.h"
 
@@ -240,6 +241,7 @@ TEST(TouchManagerRegistrationTest, TheRealManagerTakesItsAppRootNameBeforeTheSta
 TEST_F(TouchManagerTest, ScriptsAddAndRemoveHandlersThatReceiveThePosition) {
     platform::LuaState lua;
     platform::ClassBinder<platform::Component>(lua, "Component");
+    platform::RegisterUIBindings(lua);
     RegisterTouchManagerBindings(lua);
     lua.setGlobal("manager", manager);
     lua.run(R"(
