@@ -83,6 +83,7 @@ void RegisterUIBindings(LuaState& lua) {
         .property("text", &InputField::text, [](InputField& i, std::string s) { i.SetText(std::move(s)); })
         .property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
         .property("isFocused", &InputField::isFocused)
+        .method("ActivateInputField", &InputField::ActivateInputField)
         .method("DeactivateInputField", &InputField::DeactivateInputField)
         .method("AddValueChangedListener", [](InputField& i, LuaFunction f) { Listen(i.onValueChanged, f); })
         .method("AddEndEditListener", [](InputField& i, LuaFunction f) { Listen(i.onEndEdit, f); });

@@ -67,6 +67,10 @@ TEST_F(ControlsTest, InputFieldEditsEndsAndCountsItsLimitInUtf16Units) {
     EXPECT_THAT(ended, ElementsAre("\xF0\x9F\x98\x80"));
     EXPECT_FALSE(field->isFocused());
 
+    field->ActivateInputField();  // focused again without a click
+    Type("b");
+    EXPECT_EQ(field->text(), "\xF0\x9F\x98\x80" "b");
+
     field->SetText("");
     field->SetContentType(InputField::ContentType::IntegerNumber);
     field->Append("-1a2-");

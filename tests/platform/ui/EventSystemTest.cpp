@@ -112,7 +112,16 @@ TEST_F(EventSystemTest, PointerOverUiIsFalseOverEmptyScreenAndForWorldObjects) {
     EXPECT_FALSE(events->IsPointerOverGameObject());
     EXPECT_THAT(log, ElementsAre("house:enter", "house:down", "house:up", "house:click"));
 
+    // An object on a layer outside the raycaster's event mask is not hit.
+    log.clear();
+    house->SetLayer(2);
+    cameraObject->GetComponent<WorldRaycaster>()->eventMask = ~Layers::maskOf(2);
+    Click(screen.x, screen.y);
+    EXPECT_THAT(log, ElementsAre("house:exit"));
+    house->SetLayer(0);
+
     // UI over a world object takes the pointer first.
+    Click(screen.x, screen.y);
     log.clear();
     Box("cover", screen.x, screen.y, 40, 40);
     Click(screen.x, screen.y);

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/events/EventSystem.h"
 
 namespace platform {
 
@@ -114,6 +115,13 @@ void InputField::Append(const std::string& typed) {
 
 void InputField::OnSelect() {
     focused_ = IsInteractable();
+}
+
+void InputField::ActivateInputField() {
+    if (EventSystem* events = EventSystem::current()) {
+        events->SetSelectedGameObject(gameObject());
+    }
+    OnSelect();
 }
 
 void InputField::DeactivateInputField() {

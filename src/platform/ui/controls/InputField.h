@@ -39,6 +39,8 @@ public:
 
     // Adds text as if typed (each character validated).
     void Append(const std::string& typed);
+    // Takes the typed text from the next frame on, as a click does.
+    void ActivateInputField();
     void DeactivateInputField();
 
     void OnPointerClick(PointerEventData&) override {}

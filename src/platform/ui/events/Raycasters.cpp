@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/components/Camera.h"
-#include "platform/render/components/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -58,8 +57,7 @@ void WorldRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastRe
         if (!area || !area->enabled() || !area->Contains(world)) {
             return;
         }
-        const auto* sprite = object.GetComponent<SpriteRenderer>();
-        if (sprite && !camera->view().seesLayer(sprite->layer())) {
+        if (!camera->view().seesLayer(object.layer()) || !Layers::maskIncludes(eventMask, object.layer())) {
             return;
         }
         hits.push_back({&object, area->order});

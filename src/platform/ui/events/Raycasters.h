@@ -38,9 +38,12 @@ public:
     bool Contains(Vector2 world) const;
 };
 
-// On a camera: the world hit areas under the point that the camera's culling mask sees.
+// On a camera: the world hit areas under the point whose object layer is in both the camera's
+// culling mask and the raycaster's event mask.
 class WorldRaycaster : public BaseRaycaster {
 public:
+    int32_t eventMask = -1;  // all layers
+
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
     bool isUI() const override { return false; }
     float priority() const override;
