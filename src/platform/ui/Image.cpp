@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 
@@ -130,16 +131,28 @@ void Image::AddRadial(UIMesh& mesh, const Rect& rect) const {
         return Vector2{centre.x + dx * scale, centre.y + dy * scale};
     };
     const auto vertex = [&](Vector2 p) { return UIVertex{p, color(), uv.at(rect, p)}; };
+    // Even steps, plus the rectangle's corners so that no corner is cut off.
     constexpr int32_t Steps = 64;
+    std::vector<float> turns;
     const int32_t steps = std::max(1, static_cast<int32_t>(std::ceil(Steps * fillAmount_)));
-    for (int32_t i = 0; i < steps; ++i) {
-        const float from = fillAmount_ * static_cast<float>(i) / static_cast<float>(steps);
-        const float to = fillAmount_ * static_cast<float>(i + 1) / static_cast<float>(steps);
+    for (int32_t i = 0; i <= steps; ++i) {
+        turns.push_back(fillAmount_ * static_cast<float>(i) / static_cast<float>(steps));
+    }
+    for (const Vector2 corner : {Vector2{1, 1}, Vector2{1, -1}, Vector2{-1, -1}, Vector2{-1, 1}}) {
+        const float angle = std::atan2(corner.y * rect.height, corner.x * rect.width);
+        float turn = (angle - std::numbers::pi_v<float> * 0.5f) / (direction * 2.0f * std::numbers::pi_v<float>);
+        turn -= std::floor(turn);
+        if (turn < fillAmount_) {
+            turns.push_back(turn);
+        }
+    }
+    std::sort(turns.begin(), turns.end());
+    for (size_t i = 0; i + 1 < turns.size(); ++i) {
         UIQuad quad;
         quad.texture = sprite_ ? sprite_->texture() : nullptr;
         quad.corners[0] = vertex(centre);
-        quad.corners[1] = vertex(edgePoint(from));
-        quad.corners[2] = vertex(edgePoint(to));
+        quad.corners[1] = vertex(edgePoint(turns[i]));
+        quad.corners[2] = vertex(edgePoint(turns[i + 1]));
         quad.corners[3] = quad.corners[2];
         mesh.quads().push_back(quad);
     }

@@ -77,23 +77,37 @@ TEST_F(ControlsTest, InputFieldEditsEndsAndCountsItsLimitInUtf16Units) {
     EXPECT_EQ(field->text(), "-12");
 }
 
-TEST_F(ControlsTest, ButtonTintsItsGraphicByPointerState) {
+TEST_F(ControlsTest, ButtonFadesItsGraphicsTintToEachPointerState) {
     GameObject* object = Box("button", 100, 100, 80, 40);
     auto* button = object->AddComponent<Button>();
     Selectable::ColorBlock colors;
     colors.highlightedColor = {0.9f, 0.9f, 0.9f, 1.0f};
     colors.pressedColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    colors.fadeDuration = 4 * kDt;
     button->SetColors(colors);
     auto* image = object->GetComponent<Image>();
+    const auto settle = [this] {
+        for (int i = 0; i < 5; ++i) engine.step(kDt);
+    };
 
     MoveTo(100, 100);
+    settle();
     EXPECT_EQ(image->tint(), colors.highlightedColor);
-    Press(100, 100);
+    Press(100, 100);  // one frame into the fade: part of the way from highlighted to pressed
+    EXPECT_GT(image->tint().r, colors.pressedColor.r);
+    EXPECT_LT(image->tint().r, colors.highlightedColor.r);
+    settle();
     EXPECT_EQ(image->tint(), colors.pressedColor);
     Release(100, 100);
+    settle();
     EXPECT_EQ(image->tint(), colors.highlightedColor);
     button->SetInteractable(false);
+    settle();
     EXPECT_EQ(image->tint(), colors.disabledColor);
+    colors.fadeDuration = 0.0f;  // no fade: the colour changes at once
+    button->SetColors(colors);
+    button->SetInteractable(true);
+    EXPECT_EQ(image->tint(), colors.highlightedColor);
 }
 
 TEST_F(ControlsTest, TogglesOfAGroupKeepOneOn) {

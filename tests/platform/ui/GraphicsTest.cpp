@@ -67,6 +67,22 @@ TEST_F(GraphicsTest, FilledImageShowsItsFillAmount) {
     EXPECT_FLOAT_EQ(mesh.quads()[0].corners[0].position.x, -20.0f);
     EXPECT_FLOAT_EQ(mesh.quads()[0].corners[0].uv.x, 0.4f);
 
+    // Radial: clockwise from the top, a quarter covers the top-right quarter of the rectangle.
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    image->SetFillOrigin(0);
+    image->SetFillAmount(0.25f);
+    float area = 0.0f;
+    Rect bounds{1e9f, 1e9f, 0, 0};
+    const UIMesh radial = image->BuildMesh();
+    for (const UIQuad& q : radial.quads()) {
+        const Vector2 a = q.corners[0].position, b = q.corners[1].position, c = q.corners[2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        for (const UIVertex& v : q.corners) bounds.x = std::min(bounds.x, v.position.x), bounds.y = std::min(bounds.y, v.position.y);
+    }
+    EXPECT_NEAR(area, 200.0f * 20.0f / 4.0f, 1.0f);
+    EXPECT_NEAR(bounds.x, 0.0f, 1e-3f);  // nothing left of the centre
+    EXPECT_NEAR(bounds.y, 0.0f, 1e-3f);  // nor below it
+
     image->SetFillAmount(0.0f);
     EXPECT_TRUE(image->BuildMesh().quads().empty());
     image->SetFillAmount(2.0f);

@@ -213,6 +213,12 @@ TEST_F(RecyclingListsTest, CellsAreCopiesOfTheListsTemplateAndTheScrollRectDrags
     MoveTo(200, 0);
     Release(200, 0);
     EXPECT_FLOAT_EQ(list->scrollPosition(), 0.0f);
+
+    // The wheel towards the user scrolls down by the scroll sensitivity per notch.
+    MoveTo(200, 150);
+    input->wheel(-2.0f);
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 40.0f);
 }
 
 // A cell of the position-driven view: records its item and its last position.

@@ -1,8 +1,11 @@
 #include "platform/ui/controls/Selectable.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -32,7 +35,7 @@ Selectable::State Selectable::currentState() const {
     return pointerInside_ ? State::Highlighted : State::Normal;
 }
 
-void Selectable::UpdateVisual() {
+void Selectable::UpdateVisual(bool instant) {
     Graphic* target = targetGraphic();
     if (!target || transition_ != Transition::ColorTint) {
         return;
@@ -45,12 +48,36 @@ void Selectable::UpdateVisual() {
         case State::Normal: break;
     }
     const float m = colors_.colorMultiplier;
-    target->SetTint({tint.r * m, tint.g * m, tint.b * m, tint.a * m});
+    const Color aim{tint.r * m, tint.g * m, tint.b * m, tint.a * m};
+    if (instant || colors_.fadeDuration <= 0.0f || !isActiveAndEnabled()) {
+        fading_ = false;
+        fadeTo_ = aim;
+        target->SetTint(aim);
+    } else if (!(aim == fadeTo_) || (!fading_ && !(target->tint() == aim))) {
+        fadeFrom_ = target->tint();
+        fadeTo_ = aim;
+        fadeElapsed_ = 0.0f;
+        fading_ = true;
+    }
+}
+
+void Selectable::LateUpdate() {
+    UpdateVisual();  // the canvas groups above may have changed
+    Graphic* target = targetGraphic();
+    if (!fading_ || !target) {
+        return;
+    }
+    fadeElapsed_ += time().unscaledDeltaTime();
+    const float t = std::min(1.0f, fadeElapsed_ / colors_.fadeDuration);
+    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    target->SetTint({mix(fadeFrom_.r, fadeTo_.r), mix(fadeFrom_.g, fadeTo_.g), mix(fadeFrom_.b, fadeTo_.b),
+                     mix(fadeFrom_.a, fadeTo_.a)});
+    fading_ = t < 1.0f;
 }
 
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = false;
-    UpdateVisual();
+    UpdateVisual(true);
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {

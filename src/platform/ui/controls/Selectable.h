@@ -23,6 +23,7 @@ public:
         Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
         Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
         float colorMultiplier = 1.0f;
+        float fadeDuration = 0.1f;  // seconds of unscaled time from one state's colour to the next
     };
 
     bool interactable() const { return interactable_; }
@@ -47,10 +48,11 @@ public:
     void OnPointerUp(PointerEventData& data) override;
 
 protected:
-    void OnEnable() override { UpdateVisual(); }
+    void OnEnable() override { UpdateVisual(true); }
     void OnDisable() override;
-    void LateUpdate() override { UpdateVisual(); }
-    void UpdateVisual();
+    void LateUpdate() override;
+    // Aims the tint at the current state's colour; instant when not running.
+    void UpdateVisual(bool instant = false);
 
 private:
     bool interactable_ = true;
@@ -59,6 +61,10 @@ private:
     ObjectRef<Graphic> targetGraphic_;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    Color fadeFrom_;
+    Color fadeTo_;
+    float fadeElapsed_ = 0.0f;
+    bool fading_ = false;
 };
 
 }  // namespace platform
