@@ -175,4 +175,10 @@ std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
     return canvases;
 }
 
+void Canvas::ForceUpdateCanvases(Engine& engine) {
+    for (Canvas* canvas : AllOf(engine)) {
+        canvas->Rebuild();
+    }
+}
+
 }  // namespace platform

@@ -41,6 +41,8 @@ public:
 
     // Every active, enabled canvas of the engine's scenes, topmost (highest sorting order) first.
     static std::vector<Canvas*> AllOf(Engine& engine);
+    // Lays out every canvas now, so rectangles are current before the next draw.
+    static void ForceUpdateCanvases(Engine& engine);
 
 protected:
     void Awake() override;

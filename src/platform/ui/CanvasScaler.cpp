@@ -14,9 +14,17 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
     if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
         return 1.0f;
     }
+    const float byWidth = screen.x / referenceResolution_.x;
+    const float byHeight = screen.y / referenceResolution_.y;
+    if (matchMode_ == ScreenMatchMode::Expand) {
+        return std::min(byWidth, byHeight);
+    }
+    if (matchMode_ == ScreenMatchMode::Shrink) {
+        return std::max(byWidth, byHeight);
+    }
     const float match = std::clamp(match_, 0.0f, 1.0f);
-    const float logWidth = std::log2(screen.x / referenceResolution_.x);
-    const float logHeight = std::log2(screen.y / referenceResolution_.y);
+    const float logWidth = std::log2(byWidth);
+    const float logHeight = std::log2(byHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

@@ -190,6 +190,10 @@ TEST_F(GraphicsTest, CanvasScalerAdaptsToTheScreenAndLayoutGroupsStackChildren) 
     EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 2.0f);
     scaler->SetMatchWidthOrHeight(0.5f);
     EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 1.4142135f);  // geometric mean of 2 and 1
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 1.0f);
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 2.0f);
 
     GameObject* column = Box("column", 200, 150, 100, 10);
     auto* layout = column->AddComponent<VerticalLayoutGroup>();
@@ -199,7 +203,7 @@ TEST_F(GraphicsTest, CanvasScalerAdaptsToTheScreenAndLayoutGroupsStackChildren) 
     for (const float h : {20.0f, 30.0f}) {
         RectOf(*GameObject::Create("row", column)).SetSizeDelta({100, h});
     }
-    canvas->Rebuild();
+    Canvas::ForceUpdateCanvases(engine);
     EXPECT_FLOAT_EQ(RectOf(*column).size().y, 10 + 20 + 5 + 30);
     // Tops of the rows below the column's top edge, in canvas units (world pixels / scale 0.5).
     const float top = RectOf(*column).worldRect().yMax();
