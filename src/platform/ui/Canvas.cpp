@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -46,8 +47,8 @@ void Canvas::PlaceRoot() {
     const auto* scaler = GetComponent<CanvasScaler>();
     scaleFactor_ = scaler ? scaler->ScaleFor(screen_) : 1.0f;
     RectTransform& rect = RectOf(*gameObject());
-    if (rect.parentRect()) {
-        return;  // a canvas inside another lays out as a child of it
+    if (rect.parentRect() || renderMode_ == RenderMode::WorldSpace) {
+        return;  // a canvas inside another lays out as a child of it; a world canvas stays put
     }
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
@@ -127,17 +128,30 @@ bool Canvas::IsInteractable(const GameObject& object) {
     return true;
 }
 
+std::optional<Vector2> Canvas::ScreenToWorld(Vector2 screen) const {
+    if (renderMode_ == RenderMode::ScreenSpaceOverlay) {
+        return screen;
+    }
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    return camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}).xy();
+}
+
 void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
     Rebuild();
-    CameraView view;
-    view.position = {screen_.x * 0.5f, screen_.y * 0.5f, -10.0f};
-    view.orthographicSize = screen_.y * 0.5f;
-    view.background.reset();
-    view.depth = OverlayDepth + static_cast<float>(sortingOrder());
-    view.screenOverlay = instanceId();
-    renderer.addCamera(view);
     DrawSorting own = sorting;
-    own.screenOverlay = instanceId();
+    if (renderMode_ == RenderMode::ScreenSpaceOverlay) {
+        CameraView view;
+        view.position = {screen_.x * 0.5f, screen_.y * 0.5f, -10.0f};
+        view.orthographicSize = screen_.y * 0.5f;
+        view.background.reset();
+        view.depth = OverlayDepth + static_cast<float>(sortingOrder());
+        view.screenOverlay = instanceId();
+        renderer.addCamera(view);
+        own.screenOverlay = instanceId();
+    }
     for (const Entry& entry : entries_) {
         UIMesh mesh = entry.graphic->BuildMesh();
         mesh.transform(entry.graphic->transform().localToWorld());

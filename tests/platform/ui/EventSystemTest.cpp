@@ -128,6 +128,36 @@ TEST_F(EventSystemTest, PointerOverUiIsFalseOverEmptyScreenAndForWorldObjects) {
     EXPECT_THAT(log, ElementsAre("house:exit"));
 }
 
+TEST_F(EventSystemTest, AWorldCanvasIsDrawnByTheWorldCameraAndHitThroughIt) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetMain(true);
+    GameObject* label = GameObject::Create("WorldCanvas");
+    label->transform().SetPosition({2.0f, 1.0f, 0.0f});
+    auto* worldCanvas = label->AddComponent<Canvas>();
+    worldCanvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    label->AddComponent<GraphicRaycaster>();
+    RectOf(*label).SetSizeDelta({2.0f, 1.0f});  // world units
+    GameObject* sign = GameObject::Create("sign", label);
+    RectOf(*sign).SetAnchors({0, 0}, {1, 1});
+    RectOf(*sign).SetSizeDelta({0, 0});
+    sign->AddComponent<Image>();
+    Listen(sign);
+    engine.step(kDt);
+
+    const auto& frame = render->renderer().lastFrame();
+    const auto drawn = std::find_if(frame.commands.begin(), frame.commands.end(),
+                                    [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Mesh; });
+    ASSERT_NE(drawn, frame.commands.end());
+    EXPECT_EQ(frame.cameras[static_cast<size_t>(drawn->camera)].screenOverlay, 0u);  // a world camera
+    EXPECT_FLOAT_EQ(drawn->worldRect.x, 1.0f);
+    EXPECT_FLOAT_EQ(drawn->worldRect.width, 2.0f);
+
+    const Vector3 screen = camera->WorldToScreenPoint({2.5f, 1.2f, 0.0f});
+    Click(screen.x, screen.y);
+    EXPECT_THAT(log, ElementsAre("sign:enter", "sign:down", "sign:up", "sign:click"));
+}
+
 TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlingParentAndCanBeSentToAnotherObject) {
     GameObject* parent = Box("parent", 200, 150, 200, 200);
     GameObject* child = Box("child", 0, 0, 50, 50, parent);

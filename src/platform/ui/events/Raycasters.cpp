@@ -15,7 +15,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         return;
     }
     canvas->Rebuild();
-    const Vector2 world = canvas->ScreenToWorld(data.position);
+    const std::optional<Vector2> point = canvas->ScreenToWorld(data.position);
+    if (!point) {
+        return;
+    }
+    const Vector2 world = *point;
     const auto& entries = canvas->entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Graphic& graphic = *it->graphic;
