@@ -20,9 +20,9 @@ UIVertex lerpVertex(const UIVertex& a, const UIVertex& b, float t) {
 
 bool isAxisAligned(const UIQuad& q) {
     const auto& c = q.corners;
-    return c[0].position.x == c[1].position.x && c[2].position.x == c[3].position.x &&
-           c[0].position.y == c[3].position.y && c[1].position.y == c[2].position.y &&
-           c[0].position.x < c[2].position.x && c[0].position.y < c[2].position.y;
+    return c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
+           c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
+           c[0].position.x < c[1].position.x && c[3].position.y < c[0].position.y;
 }
 
 Rect bounds(const UIQuad& q) {
@@ -42,10 +42,10 @@ void UIMesh::addRect(const std::shared_ptr<const Texture>& texture, Rect area, V
     }
     UIQuad quad;
     quad.texture = texture;
-    quad.corners[0] = {{area.x, area.y}, color, {uvMin.x, uvMax.y}};
-    quad.corners[1] = {{area.x, area.yMax()}, color, {uvMin.x, uvMin.y}};
-    quad.corners[2] = {{area.xMax(), area.yMax()}, color, {uvMax.x, uvMin.y}};
-    quad.corners[3] = {{area.xMax(), area.y}, color, {uvMax.x, uvMax.y}};
+    quad.corners[0] = {{area.x, area.yMax()}, color, {uvMin.x, uvMin.y}};
+    quad.corners[1] = {{area.xMax(), area.yMax()}, color, {uvMax.x, uvMin.y}};
+    quad.corners[2] = {{area.xMax(), area.y}, color, {uvMax.x, uvMax.y}};
+    quad.corners[3] = {{area.x, area.y}, color, {uvMin.x, uvMax.y}};
     quads_.push_back(quad);
 }
 
@@ -76,9 +76,9 @@ void UIMesh::clip(const Rect& world) {
             }
             continue;
         }
-        // Corners 0 and 2 span the quad; cut along x, then along y, interpolating each edge.
-        const float x0 = quad.corners[0].position.x, x1 = quad.corners[2].position.x;
-        const float y0 = quad.corners[0].position.y, y1 = quad.corners[2].position.y;
+        // Cut along x, then along y, interpolating along the bottom and top edges.
+        const float x0 = quad.corners[0].position.x, x1 = quad.corners[1].position.x;
+        const float y0 = quad.corners[3].position.y, y1 = quad.corners[0].position.y;
         const float left = std::max(x0, world.x), right = std::min(x1, world.xMax());
         const float bottom = std::max(y0, world.y), top = std::min(y1, world.yMax());
         if (left >= right || bottom >= top) {
@@ -87,15 +87,15 @@ void UIMesh::clip(const Rect& world) {
         const auto at = [&](float x, float y) {
             const float tx = x1 > x0 ? (x - x0) / (x1 - x0) : 0.0f;
             const float ty = y1 > y0 ? (y - y0) / (y1 - y0) : 0.0f;
-            const UIVertex lowEdge = lerpVertex(quad.corners[0], quad.corners[3], tx);
-            const UIVertex highEdge = lerpVertex(quad.corners[1], quad.corners[2], tx);
+            const UIVertex lowEdge = lerpVertex(quad.corners[3], quad.corners[2], tx);
+            const UIVertex highEdge = lerpVertex(quad.corners[0], quad.corners[1], tx);
             return lerpVertex(lowEdge, highEdge, ty);
         };
         UIQuad cut = quad;
-        cut.corners[0] = at(left, bottom);
-        cut.corners[1] = at(left, top);
-        cut.corners[2] = at(right, top);
-        cut.corners[3] = at(right, bottom);
+        cut.corners[0] = at(left, top);
+        cut.corners[1] = at(right, top);
+        cut.corners[2] = at(right, bottom);
+        cut.corners[3] = at(left, bottom);
         kept.push_back(cut);
     }
     quads_ = std::move(kept);

@@ -20,7 +20,8 @@ struct UIVertex {
     Vector2 uv;
 };
 
-// A textured quad; corners in the order bottom-left, top-left, top-right, bottom-right.
+// A textured quad; corners in the order top-left, top-right, bottom-right, bottom-left, so a
+// glyph's left edge is corners 0 and 3 and its right edge corners 1 and 2.
 struct UIQuad {
     std::shared_ptr<const Texture> texture;  // none: a flat colour
     UIVertex corners[4];

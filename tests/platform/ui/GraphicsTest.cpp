@@ -23,7 +23,7 @@ protected:
     static float Area(const UIMesh& mesh) {
         float area = 0.0f;
         for (const UIQuad& q : mesh.quads()) {
-            area += (q.corners[2].position.x - q.corners[0].position.x) * (q.corners[2].position.y - q.corners[0].position.y);
+            area += (q.corners[1].position.x - q.corners[0].position.x) * (q.corners[0].position.y - q.corners[3].position.y);
         }
         return area;
     }
@@ -38,7 +38,7 @@ TEST_F(GraphicsTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     ASSERT_EQ(mesh.quads().size(), 9u);
     const UIQuad& corner = mesh.quads()[0];  // bottom-left
     EXPECT_FLOAT_EQ(corner.corners[2].position.x - corner.corners[0].position.x, 10.0f);
-    EXPECT_FLOAT_EQ(corner.corners[0].uv.y, 1.0f);
+    EXPECT_FLOAT_EQ(corner.corners[3].uv.y, 1.0f);  // its bottom-left corner shows the texture's bottom
     EXPECT_NEAR(corner.corners[2].uv.x, 10.0f / 30.0f, 1e-6f);
     const UIQuad& middle = mesh.quads()[4];
     EXPECT_FLOAT_EQ(middle.corners[2].position.x - middle.corners[0].position.x, 180.0f);
@@ -177,6 +177,12 @@ TEST_F(GraphicsTest, LabelWrapsAlignsAndLetsModifiersRewriteItsGlyphQuads) {
     const auto quads = generator.Populate("Hi!", label->GenerationSettings(), {0, 0, 300, 50}).quads;
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_LT(quads[0].corners[0].position.x, quads[1].corners[0].position.x);
+    // Glyph corners run top-left, top-right, bottom-right, bottom-left (effects address them so).
+    const UIQuad& h = quads[0];
+    EXPECT_EQ(h.corners[0].position.x, h.corners[3].position.x);
+    EXPECT_EQ(h.corners[1].position.x, h.corners[2].position.x);
+    EXPECT_GT(h.corners[1].position.x, h.corners[0].position.x);
+    EXPECT_GT(h.corners[0].position.y, h.corners[3].position.y);
 }
 
 TEST_F(GraphicsTest, CanvasScalerAdaptsToTheScreenAndLayoutGroupsStackChildren) {
