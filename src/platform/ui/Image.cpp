@@ -23,8 +23,8 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::SetNativeSize() {
-    if (sprite_) {
-        const Rect& r = sprite_->textureRect();
+    if (const auto& shown = overrideSprite()) {
+        const Rect& r = shown->textureRect();
         rectTransform().SetSizeDelta({r.width, r.height});
     }
 }
@@ -39,17 +39,19 @@ void Image::Awake() {
 }
 
 Image::UvArea Image::SpriteUv() const {
-    if (!sprite_ || !sprite_->texture()) {
+    const auto& shown = overrideSprite();
+    if (!shown || !shown->texture()) {
         return {{0.0f, 0.0f}, {1.0f, 1.0f}};
     }
-    const Rect& r = sprite_->textureRect();
-    const auto w = static_cast<float>(sprite_->texture()->width());
-    const auto h = static_cast<float>(sprite_->texture()->height());
+    const Rect& r = shown->textureRect();
+    const auto w = static_cast<float>(shown->texture()->width());
+    const auto h = static_cast<float>(shown->texture()->height());
     return {{r.x / w, r.y / h}, {r.xMax() / w, r.yMax() / h}};
 }
 
 void Image::PopulateMesh(UIMesh& mesh, const Rect& rect) {
-    const std::shared_ptr<const Texture> texture = sprite_ ? sprite_->texture() : nullptr;
+    const auto& shown = overrideSprite();
+    const std::shared_ptr<const Texture> texture = shown ? shown->texture() : nullptr;
     switch (type_) {
         case Type::Sliced:
             AddSliced(mesh, rect);
@@ -66,12 +68,13 @@ void Image::PopulateMesh(UIMesh& mesh, const Rect& rect) {
 }
 
 void Image::AddSliced(UIMesh& mesh, const Rect& rect) const {
+    const auto& shown = overrideSprite();
     const UvArea uv = SpriteUv();
-    if (!sprite_) {
+    if (!shown) {
         mesh.addRect(nullptr, rect, uv.min, uv.max, color());
         return;
     }
-    const Rect& source = sprite_->textureRect();
+    const Rect& source = shown->textureRect();
     // Borders shrink together when the rectangle is smaller than they are.
     const float fitX = std::min(1.0f, rect.width / std::max(1e-6f, border_.left + border_.right));
     const float fitY = std::min(1.0f, rect.height / std::max(1e-6f, border_.bottom + border_.top));
@@ -87,12 +90,13 @@ void Image::AddSliced(UIMesh& mesh, const Rect& rect) const {
                 continue;
             }
             const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-            mesh.addRect(sprite_->texture(), piece, {us[column], vs[row + 1]}, {us[column + 1], vs[row]}, color());
+            mesh.addRect(shown->texture(), piece, {us[column], vs[row + 1]}, {us[column + 1], vs[row]}, color());
         }
     }
 }
 
 void Image::AddFilled(UIMesh& mesh, const Rect& rect) const {
+    const auto& art = overrideSprite();
     if (fillAmount_ <= 0.0f) {
         return;
     }
@@ -115,10 +119,11 @@ void Image::AddFilled(UIMesh& mesh, const Rect& rect) const {
     const UvArea uv = SpriteUv();
     const Vector2 topLeft = uv.at(rect, {shown.x, shown.yMax()});
     const Vector2 bottomRight = uv.at(rect, {shown.xMax(), shown.y});
-    mesh.addRect(sprite_ ? sprite_->texture() : nullptr, shown, topLeft, bottomRight, color());
+    mesh.addRect(art ? art->texture() : nullptr, shown, topLeft, bottomRight, color());
 }
 
 void Image::AddRadial(UIMesh& mesh, const Rect& rect) const {
+    const auto& shown = overrideSprite();
     // A fan of triangles (as quads with a repeated corner) from the centre, starting at the top.
     const UvArea uv = SpriteUv();
     const Vector2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
@@ -149,7 +154,7 @@ void Image::AddRadial(UIMesh& mesh, const Rect& rect) const {
     std::sort(turns.begin(), turns.end());
     for (size_t i = 0; i + 1 < turns.size(); ++i) {
         UIQuad quad;
-        quad.texture = sprite_ ? sprite_->texture() : nullptr;
+        quad.texture = shown ? shown->texture() : nullptr;
         quad.corners[0] = vertex(centre);
         quad.corners[1] = vertex(edgePoint(turns[i]));
         quad.corners[2] = vertex(edgePoint(turns[i + 1]));

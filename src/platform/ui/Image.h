@@ -24,6 +24,9 @@ public:
 
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    // Drawn instead of the sprite while set (a temporary look that keeps the sprite).
+    const std::shared_ptr<const Sprite>& overrideSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
+    void SetOverrideSprite(std::shared_ptr<const Sprite> sprite) { overrideSprite_ = std::move(sprite); }
     Type type() const { return type_; }
     void SetType(Type type) { type_ = type; }
     // Slice borders in sprite pixels.
@@ -62,6 +65,7 @@ private:
     void AddRadial(UIMesh& mesh, const Rect& rect) const;
 
     std::shared_ptr<const Sprite> sprite_;
+    std::shared_ptr<const Sprite> overrideSprite_;
     std::string pendingSpriteName_;
     Type type_ = Type::Simple;
     Border border_;

@@ -53,6 +53,7 @@ void RegisterUIBindings(LuaState& lua) {
         .base<Graphic>()
         .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .property("sprite", &Image::sprite, &Image::SetSprite)
+        .property("overrideSprite", &Image::overrideSprite, &Image::SetOverrideSprite)
         .method("SetNativeSize", &Image::SetNativeSize);
     ClassBinder<Text>(lua, "Text")
         .base<Graphic>()

@@ -7,6 +7,7 @@
 #include "platform/ui/DimMask.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ShadowEffect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/InputField.h"
@@ -30,6 +31,7 @@ void RegisterUIComponentTypes() {
     r.Register<Image>("Image");
     r.Register<Text>("Text");
     r.Register<DimMask>("DimMask");
+    r.Register<ShadowEffect>("ShadowEffect");
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
     r.Register<ToggleGroup>("ToggleGroup");

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DimMask.h"
+#include "platform/ui/ShadowEffect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextGenerator.h"
 #include "platform/ui/layout/LayoutGroup.h"
@@ -46,6 +47,12 @@ TEST_F(GraphicsTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
 
     image->SetFillCenter(false);
     EXPECT_EQ(image->BuildMesh().quads().size(), 8u);
+    // An override sprite is drawn instead, the sprite is kept.
+    auto other = Square();
+    image->SetOverrideSprite(other);
+    EXPECT_EQ(image->BuildMesh().quads()[0].texture, other->texture());
+    image->SetOverrideSprite(nullptr);
+    EXPECT_NE(image->BuildMesh().quads()[0].texture, other->texture());
     // A rectangle smaller than its borders shrinks them together instead of folding over.
     RectOf(*image->gameObject()).SetSizeDelta({10, 100});
     EXPECT_FLOAT_EQ(image->BuildMesh().quads()[0].corners[2].position.x - image->BuildMesh().quads()[0].corners[0].position.x, 5.0f);
@@ -171,6 +178,18 @@ TEST_F(GraphicsTest, LabelWrapsAlignsAndLetsModifiersRewriteItsGlyphQuads) {
     object->AddComponent<HalfAlpha>();
     const UIMesh mesh = label->BuildMesh();
     EXPECT_FLOAT_EQ(mesh.quads().front().corners[0].color.a, 0.5f);
+
+    // An outline draws four shifted copies in its colour behind the glyphs.
+    auto* outline = object->AddComponent<ShadowEffect>();
+    outline->style = ShadowEffect::Style::Outline;
+    outline->effectDistance = {2, -2};
+    outline->effectColor = {0, 0, 1, 1};
+    const UIMesh outlined = label->BuildMesh();
+    ASSERT_EQ(outlined.quads().size(), mesh.quads().size() * 5);
+    const UIQuad& copy = outlined.quads().front();
+    EXPECT_EQ(copy.corners[0].color, (Color{0, 0, 1, 0.5f}));  // after the half alpha, before the outline
+    EXPECT_FLOAT_EQ(copy.corners[0].position.x, mesh.quads().front().corners[0].position.x + 2);
+    EXPECT_EQ(outlined.quads().back().corners[0].color.b, mesh.quads().back().corners[0].color.b);
 
     // The generator lays out strings no label shows.
     TextGenerator generator;
