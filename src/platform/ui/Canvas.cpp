@@ -161,11 +161,13 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
             mesh.clip(*entry.clip);
         }
         DrawStyle style;
-        if (!entry.graphic->material().empty()) {
+        if (entry.graphic->customMaterial()) {
+            style.material = entry.graphic->customMaterial();
+        } else if (!entry.graphic->material().empty()) {
             style.material = renderer.materials().Find(entry.graphic->material());
-            if (style.material->greyscale()) {
-                GreyTextures::Instance().Apply(mesh);
-            }
+        }
+        if (style.material && style.material->greyscale()) {
+            GreyTextures::Instance().Apply(mesh);
         }
         mesh.submit(renderer, own, style);
     }

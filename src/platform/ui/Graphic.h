@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/render/Material.h"
 #include "platform/ui/UIMesh.h"
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -29,6 +31,10 @@ public:
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     const std::string& material() const { return material_; }
     void SetMaterial(std::string name) { material_ = std::move(name); }
+    // An own material (made from a style at run time, its properties animated); drawn instead of
+    // the named one while set.
+    const std::shared_ptr<Material>& customMaterial() const { return customMaterial_; }
+    void SetCustomMaterial(std::shared_ptr<Material> material) { customMaterial_ = std::move(material); }
 
     RectTransform& rectTransform() const;
 
@@ -49,6 +55,7 @@ private:
     Color tint_;
     bool raycastTarget_ = true;
     std::string material_;
+    std::shared_ptr<Material> customMaterial_;
 };
 
 }  // namespace platform

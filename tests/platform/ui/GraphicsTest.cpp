@@ -133,6 +133,16 @@ TEST_F(GraphicsTest, GraphicsDrawWithTheirMaterialsByNameAndGreyscaleGreysTheirT
     const Color grey = commands[0].texture->pixel(0, 0);
     EXPECT_FLOAT_EQ(grey.r, grey.g);
     EXPECT_NEAR(grey.r, 0.299f, 0.01f);
+
+    // An own material made at run time is drawn instead, with its tint.
+    auto glow = std::make_shared<Material>("glow", "Sprites/Additive");
+    glow->SetColor("_Color", {1, 1, 0, 1});
+    image->SetCustomMaterial(glow);
+    engine.step(kDt);
+    const DrawCommand& lit = render->renderer().lastFrame().commands.at(0);
+    EXPECT_EQ(lit.material, "glow");
+    EXPECT_EQ(lit.blend, BlendMode::Additive);
+    EXPECT_EQ(lit.color, (Color{1, 1, 0, 1}));
 }
 
 TEST_F(GraphicsTest, RichTextColoursItsCharactersAndKeepsUnknownTags) {
