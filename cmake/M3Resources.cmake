@@ -6,11 +6,15 @@ if(TARGET m3sign)
   set(M3_RES_KEYS_DIR "${CMAKE_BINARY_DIR}/m3sign-keys")
   set(M3_RES_STAMP "${CMAKE_BINARY_DIR}/m3sign-res.stamp")
   file(GLOB_RECURSE M3_RES_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/res/*")
+  # Placeholder content for every listed name without art: made first, packed after res/.
+  set(M3_PLACEHOLDER_DIR "${CMAKE_BINARY_DIR}/placeholder-res")
   add_custom_command(
     OUTPUT "${M3_RES_STAMP}"
+    COMMAND m3placeholders --lists "${CMAKE_SOURCE_DIR}/res/placeholders" --out "${M3_PLACEHOLDER_DIR}"
     COMMAND m3sign --src "${CMAKE_SOURCE_DIR}/res" --out "${M3_BUILT_RES_DIR}" --keys "${M3_RES_KEYS_DIR}"
+            --generated "${M3_PLACEHOLDER_DIR}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${M3_RES_STAMP}"
-    DEPENDS m3sign ${M3_RES_SOURCES}
+    DEPENDS m3sign m3placeholders ${M3_RES_SOURCES}
     COMMENT "Building the runtime resource folder"
     VERBATIM)
   add_custom_target(m3_res ALL DEPENDS "${M3_RES_STAMP}")

@@ -1,5 +1,7 @@
 #include "app/resources/ResourceMgr.h"
 
+#include "platform/core/ContentSource.h"
+
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResourcePath.h"
 #include "app/resources/SpriteMgr.h"
@@ -28,6 +30,16 @@ void ResourceMgr::Connect(FileSystem& fs) {
         bundles_->SetFileSystem(&fs);
     }
     fs.SetAssetBundleManager(bundles_);
+    // Engine-layer templates (the pool's, the placeholders') come out of the same bundles:
+    // bundle name = asset name.
+    platform::ObjectRef<ResourceMgr> self(this);
+    platform::ContentSource::Of(engine()).SetLoader(platform::ContentKind::Template, [self](const std::string& name) -> std::optional<std::string> {
+        ResourceMgr* resources = self.Get();
+        if (!resources || !resources->bundles_) return std::nullopt;
+        const auto found = resources->LoadTemplate(name, name, false);
+        if (!found) return std::nullopt;
+        return found->description().dump();
+    });
 }
 
 AssetBundleManager& ResourceMgr::RequireBundles() const {

@@ -131,6 +131,7 @@ bool AnimationState::Dispatch(TrackEntry& entry, double from, double to, bool fr
             entry.Event.Invoke(entry, event);
             if (!Alive()) return false;
             Event.Invoke(entry, event);
+            if (entry.ended_) return Alive();  // a listener replaced or cleared the entry
         }
         const double end = base + length;
         if ((end > from || (fromStart && end >= from - 2 * kEps)) && end <= to && (looping || loop == 0)) {
@@ -138,6 +139,7 @@ bool AnimationState::Dispatch(TrackEntry& entry, double from, double to, bool fr
             entry.Complete.Invoke(entry);
             if (!Alive()) return false;
             Complete.Invoke(entry);
+            if (entry.ended_) return Alive();
         }
     }
     return Alive();

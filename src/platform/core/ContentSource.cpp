@@ -32,8 +32,8 @@ bool ContentSource::IsPlainName(const std::string& name) {
 std::optional<std::string> ContentSource::Load(ContentKind kind, const std::string& name) const {
     if (!IsPlainName(name)) return std::nullopt;
     std::optional<std::string> text;
-    if (loader_) {
-        text = loader_(kind, name);
+    if (const Loader& loader = loaders_[static_cast<std::size_t>(kind)]) {
+        text = loader(name);
     } else {
         std::ifstream in(engine_.options().resourceRoot / FolderOf(kind) / (name + ".json"), std::ios::binary);
         if (!in) return std::nullopt;

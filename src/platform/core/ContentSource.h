@@ -1,9 +1,10 @@
 #pragma once
 // Where the engine layer reads its named content: object templates, animator controllers and
-// skeletons, each a JSON text found by kind and name. The app host points the loader at its
-// asset bundles; without one the texts are files <resourceRoot>/<kind folder>/<name>.json
+// skeletons, each a JSON text found by kind and name. The app host can point a kind at its
+// asset bundles; a kind without a loader reads files <resourceRoot>/<kind folder>/<name>.json
 // ("templates", "animators", "skeletons"). Names are plain relative names, never paths out.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ enum class ContentKind { Template, Animator, Skeleton };
 
 class ContentSource {
 public:
-    using Loader = std::function<std::optional<std::string>(ContentKind, const std::string& name)>;
+    using Loader = std::function<std::optional<std::string>(const std::string& name)>;
 
     static constexpr std::size_t kMaxTextBytes = 4u << 20;
 
@@ -24,7 +25,7 @@ public:
     // The engine's source, made on first use.
     static ContentSource& Of(Engine& engine);
 
-    void SetLoader(Loader loader) { loader_ = std::move(loader); }
+    void SetLoader(ContentKind kind, Loader loader) { loaders_[static_cast<std::size_t>(kind)] = std::move(loader); }
     // The text, or none when there is no such content (or the name is not a plain name).
     std::optional<std::string> Load(ContentKind kind, const std::string& name) const;
 
@@ -33,7 +34,7 @@ public:
 
 private:
     Engine& engine_;
-    Loader loader_;
+    std::array<Loader, 3> loaders_;
 };
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // Materials: named draw styles of ours with properties. A renderer draws with a material; the
-// material's style decides how its pixels combine ("Sprites/Default" blends by alpha,
-// "Sprites/Additive" adds, "UI/Grey" draws in grey) and its "_Color" tints every draw. Other
-// properties (floats, colours) are there for the views that read and set them.
+// material's style decides how its pixels combine ("Sprites/Additive" adds, every other style
+// blends by alpha) and its "_Color" tints every draw. Other properties (floats, colours) are
+// kept for the views that read and set them (a shader's parameters, by name).
 
 #include "platform/render/Geometry.h"
 
@@ -33,10 +33,9 @@ public:
     Color GetColor(const std::string& property) const;  // white when unset
     void SetColor(const std::string& property, Color value) { colors_[property] = value; }
 
-    // What the draw list carries: the "_Color" tint, the blend and whether pixels turn grey.
+    // What the draw list carries: the "_Color" tint and the blend.
     Color tint() const { return GetColor("_Color"); }
     BlendMode blend() const;
-    bool greyscale() const { return style_ == "UI/Grey"; }
 
     // An own copy that a renderer can change without touching the shared one.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }

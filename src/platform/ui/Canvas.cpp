@@ -166,7 +166,7 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         } else if (!entry.graphic->material().empty()) {
             style.material = renderer.materials().Find(entry.graphic->material());
         }
-        if (style.material && style.material->greyscale()) {
+        if (style.material && style.material->style() == GreyTextures::GreyStyle) {
             GreyTextures::Instance().Apply(mesh);
         }
         mesh.submit(renderer, own, style);

@@ -11,6 +11,9 @@ namespace platform {
 // items): the copy is made once and kept while the original is alive.
 class GreyTextures {
 public:
+    // The material style that draws UI graphics in grey.
+    static constexpr const char* GreyStyle = "UI/Grey";
+
     static GreyTextures& Instance();
 
     std::shared_ptr<const Texture> Of(const std::shared_ptr<const Texture>& texture);

@@ -102,6 +102,16 @@ TEST_F(SkeletonTest, CallbacksNeverReachADestroyedObject) {
     EXPECT_THAT(log, ElementsAre("event blink idle@" + std::to_string(engine.time().frameCount())));
 }
 
+TEST_F(SkeletonTest, AListenerThatReplacesTheEntryStopsItsOtherCallbacks) {
+    auto entry = player->state().SetAnimation(0, "b_start", false);
+    entry->Event.Add(nullptr, [this](TrackEntry&, const TimedEvent& event) {
+        if (event.name == "start") player->state().SetAnimation(0, "idle", true);
+    });
+    player->Update(0.45f);  // both events and the end fall in this step
+    EXPECT_EQ(std::count(log.begin(), log.end(), "event late b_start@" + std::to_string(engine.time().frameCount())), 0);
+    EXPECT_EQ(player->state().GetCurrent(0)->animationName(), "idle");
+}
+
 TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
     player->state().SetAnimation(0, "idle", false);
     Frames(15);  // the body has turned 90 degrees: the hand swings from (0.5, 0.5) to (0, 1)

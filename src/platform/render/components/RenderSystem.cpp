@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SpriteMask.h"
@@ -95,17 +95,20 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::UpdateVisibility(const platform::RenderFrame& frame, const std::vector<RendererComponent*>& drawn) {
     std::vector<ObjectRef<RendererComponent>> nowVisible;
+    std::unordered_set<uint64_t> seenIds;
     for (RendererComponent* component : drawn) {
         const Rect area = component->bounds();
         bool seen = false;
         for (const CameraView& camera : frame.cameras)
             seen = seen || (camera.seesLayer(component->layer()) && area.overlaps(camera.worldRect()));
-        if (seen) nowVisible.emplace_back(component);
+        if (seen) {
+            nowVisible.emplace_back(component);
+            seenIds.insert(component->instanceId());
+        }
     }
     // Those seen last frame and not now (hidden, disabled, moved away) turn invisible first.
     for (const auto& ref : visible_)
-        if (RendererComponent* component = ref.Get();
-            component && std::find(nowVisible.begin(), nowVisible.end(), ref) == nowVisible.end())
+        if (RendererComponent* component = ref.Get(); component && seenIds.count(component->instanceId()) == 0)
             engine_.guarded([&] { component->SetVisible(false); });
     for (const auto& ref : nowVisible)
         if (RendererComponent* component = ref.Get()) engine_.guarded([&] { component->SetVisible(true); });

@@ -73,7 +73,8 @@ DrawStyle RendererComponent::ResolveStyle() const {
 void RendererComponent::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    for (const auto& component : gameObject()->components())
+    const auto components = gameObject()->components();  // a callback may add components
+    for (const auto& component : components)
         if (!component->IsDestroyed()) {
             if (visible)
                 component->OnBecameVisible();
