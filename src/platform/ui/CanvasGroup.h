@@ -29,7 +29,4 @@ private:
     bool ignoreParentGroups_ = false;
 };
 
-// Clips the graphics below its object to its rectangle (a scroll view's viewport).
-class RectMask : public Component {};
-
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "UITestSupport.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/lists/PositionScrollView.h"
