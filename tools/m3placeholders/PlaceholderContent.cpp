@@ -41,7 +41,9 @@ std::vector<std::vector<std::string>> ReadLines(const fs::path& file) {
     return lines;
 }
 
+// Writes the file unless one is there already (real content wins over a placeholder).
 void WriteJson(const fs::path& file, const json& value) {
+    if (fs::exists(file)) return;
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << value.dump(1) << "\n";
@@ -98,7 +100,7 @@ json SkeletonFor(const std::vector<std::pair<std::string, std::vector<std::strin
 }
 
 void WriteAtlas(const std::vector<std::string>& sprites, const fs::path& dir) {
-    if (sprites.empty()) return;
+    if (sprites.empty() || fs::exists(dir / "atlases" / "placeholders.json")) return;
     const auto columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(sprites.size()))));
     const auto rows = static_cast<int32_t>((sprites.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     platform::Texture atlas("placeholders", columns * kCell, rows * kCell);
@@ -140,7 +142,6 @@ NameLists NameLists::Read(const fs::path& folder) {
 }
 
 void WritePlaceholderContent(const NameLists& lists, const fs::path& outputDir) {
-    fs::remove_all(outputDir);
     fs::create_directories(outputDir);
     WriteAtlas(lists.sprites, outputDir);
     const json skeleton = SkeletonFor(lists.skeletonAnimations);
@@ -151,17 +152,28 @@ void WritePlaceholderContent(const NameLists& lists, const fs::path& outputDir) 
         } else if (kind == "frame") {
             object = {{"name", name},
                       {"components", json::array({{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}},
-                                                  {{"type", "Animator"}, {"fields", {{"controller", name}}}}})}};
-            WriteJson(outputDir / "animators" / (name + ".json"), AnimatorFor(name, lists.animatorStates));
+                                                  {{"type", "Animator"}, {"fields", {{"controller", AnimatorFor(name, lists.animatorStates)}}}}})}};
         } else if (kind == "skeleton") {
             object = {{"name", name},
-                      {"components", json::array({{{"type", "MeshRenderer"}}, {{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", name}}}}})}};
-            WriteJson(outputDir / "skeletons" / (name + ".json"), skeleton);
+                      {"components", json::array({{{"type", "MeshRenderer"}}, {{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", skeleton}}}}})}};
         } else {
             object = {{"name", name}, {"components", json::array({{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}})}};
         }
         WriteJson(outputDir / "templates" / (name + ".json"), object);
     }
+}
+
+void StageResources(const fs::path& sourceDir, const fs::path& listsDir, const fs::path& stagingDir) {
+    const fs::path source = fs::weakly_canonical(sourceDir), staging = fs::weakly_canonical(stagingDir);
+    const auto rel = staging.lexically_relative(source);
+    if (rel.empty() || *rel.begin() != "..") throw std::runtime_error("the staging folder lies inside the source folder");
+    fs::remove_all(stagingDir);
+    fs::create_directories(stagingDir);
+    for (const auto& entry : fs::directory_iterator(sourceDir)) {
+        if (fs::equivalent(entry.path(), listsDir)) continue;
+        fs::copy(entry.path(), stagingDir / entry.path().filename(), fs::copy_options::recursive);
+    }
+    WritePlaceholderContent(NameLists::Read(listsDir), stagingDir);
 }
 
 }  // namespace m3placeholders

@@ -1,6 +1,6 @@
-// m3placeholders: writes placeholder content for the names of res/placeholders.
+// m3placeholders: stages the resource folder with placeholder content for the names of its lists.
 //
-//   m3placeholders --lists res/placeholders --out build/dev/placeholder-res
+//   m3placeholders --src res --lists res/placeholders --out build/dev/res-staged
 
 #include "PlaceholderContent.h"
 
@@ -11,12 +11,12 @@
 int main(int argc, char** argv) {
     std::map<std::string, std::string> args;
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
-    if (!args.count("--lists") || !args.count("--out") || argc % 2 == 0) {
-        std::cerr << "usage: m3placeholders --lists DIR --out DIR\n";
+    if (!args.count("--src") || !args.count("--lists") || !args.count("--out") || argc % 2 == 0 || args.size() != 3) {
+        std::cerr << "usage: m3placeholders --src DIR --lists DIR --out DIR\n";
         return 2;
     }
     try {
-        m3placeholders::WritePlaceholderContent(m3placeholders::NameLists::Read(args["--lists"]), args["--out"]);
+        m3placeholders::StageResources(args["--src"], args["--lists"], args["--out"]);
     } catch (const std::exception& e) {
         std::cerr << "m3placeholders: " << e.what() << "\n";
         return 1;

@@ -49,17 +49,6 @@ std::string generic(const fs::path& path) { return path.generic_string(); }
 ResourceBuilder::ResourceBuilder(BuildOptions options, platform::RsaPrivateKey key)
     : options_(std::move(options)), key_(std::move(key)) {}
 
-std::vector<std::pair<fs::path, fs::path>> ResourceBuilder::ContentBelow(const std::string& folder) const {
-    std::vector<std::pair<fs::path, fs::path>> found;
-    std::vector<fs::path> roots{options_.sourceDir};
-    roots.insert(roots.end(), options_.generatedDirs.begin(), options_.generatedDirs.end());
-    for (const auto& root : roots)
-        for (const auto& file : filesBelow(root, folder))
-            if (std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.second == file; })) found.emplace_back(root, file);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return found;
-}
-
 platform::Bytes ResourceBuilder::Signed(const platform::Bytes& plain) const {
     return SignAndEncrypt(key_, options_.password, plain);
 }
@@ -107,20 +96,18 @@ void ResourceBuilder::Build() {
         data.entries.push_back({generic(file), AssetKind::Text, bytes, nlohmann::json::object()});
     }
     for (const auto& file : filesBelow(src, "scenes")) WriteOutput(generic(file), readFile(src / file));
-    for (const char* folder : {"animators", "skeletons"})
-        for (const auto& [root, file] : ContentBelow(folder)) WriteOutput(generic(file), readFile(root / file));
 
     std::vector<BundleContents> bundles;
-    for (const auto& [root, file] : ContentBelow("templates")) {
+    for (const auto& file : filesBelow(src, "templates")) {
         if (file.extension() != ".json") continue;
-        const auto bytes = readFile(root / file);
+        const auto bytes = readFile(src / file);
         const std::string stem = file.stem().string();
         bundles.push_back({stem + ext, {}, {{stem, AssetKind::Template, bytes, nlohmann::json::object()}}});
     }
     std::vector<AssetBundleFormat::Entry> atlases;
-    for (const auto& [root, file] : ContentBelow("atlases")) {
+    for (const auto& file : filesBelow(src, "atlases")) {
         if (file.extension() != ".json") continue;
-        atlases.push_back(AtlasEntry(root / file));
+        atlases.push_back(AtlasEntry(src / file));
         bundles.push_back({file.stem().string() + ext, {}, {atlases.back()}});
     }
     const std::string spritesMap = SpritesMap(atlases);

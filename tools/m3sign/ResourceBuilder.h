@@ -9,9 +9,6 @@
 //   bundles/luascript<ext>          the scripts; bundles/data<ext>: tuning, levels, data, sprite list
 //   bundles/<template><ext>         one bundle per object template (res/templates/*.json)
 //   bundles/<atlas><ext>            one bundle per atlas (res/atlases/*.json with its PNG)
-//   animators/, skeletons/          animation assets, copied as they are
-// Generated content folders (the placeholders) add templates, atlases, animators and skeletons
-// that the source folder lacks; a source file of the same name wins.
 //   bundles/font<ext>, audio<ext>   fonts and sounds, when there are any
 //   res_manifest                    every bundle file with its MD5 and size
 
@@ -28,7 +25,6 @@ struct BuildOptions {
     std::filesystem::path sourceDir;
     std::filesystem::path outputDir;
     std::string password;
-    std::vector<std::filesystem::path> generatedDirs;
 };
 
 class ResourceBuilder {
@@ -52,9 +48,6 @@ public:
     static std::string SpritesMap(const std::vector<AssetBundleFormat::Entry>& atlases);
 
 private:
-    // Files below a folder of the source and the generated folders, as (root, relative path),
-    // sorted, the first root holding a relative path winning.
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ContentBelow(const std::string& folder) const;
     platform::Bytes Signed(const platform::Bytes& plain) const;
     void WriteOutput(const std::string& relative, const platform::Bytes& bytes) const;
 

@@ -12,7 +12,29 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Engine-layer templates (the pool's, the placeholders') come out of the same bundles:
+// bundle name = asset name.
+void ProvideEngineTemplates(ResourceMgr& resources) {
+    platform::ObjectRef<ResourceMgr> self(&resources);
+    platform::ContentSource::Of(resources.engine())
+        .SetLoader(platform::ContentKind::Template, [self](const std::string& name) -> std::optional<std::string> {
+            ResourceMgr* live = self.Get();
+            if (!live) return std::nullopt;
+            try {
+                const auto found = live->LoadTemplate(name, name, false);
+                if (found) return found->description().dump();
+            } catch (const std::logic_error&) {  // no bundle manager beside it
+            }
+            return std::nullopt;
+        });
+}
+
+}  // namespace
+
 void ResourceMgr::Awake() {
+    ProvideEngineTemplates(*this);
     bundles_ = GetComponent<AssetBundleManager>();
     if (bundles_) bundles_->SetResourceMgr(this);
     SpriteMgr::Instance().SetResourceMgr(this);
@@ -30,16 +52,6 @@ void ResourceMgr::Connect(FileSystem& fs) {
         bundles_->SetFileSystem(&fs);
     }
     fs.SetAssetBundleManager(bundles_);
-    // Engine-layer templates (the pool's, the placeholders') come out of the same bundles:
-    // bundle name = asset name.
-    platform::ObjectRef<ResourceMgr> self(this);
-    platform::ContentSource::Of(engine()).SetLoader(platform::ContentKind::Template, [self](const std::string& name) -> std::optional<std::string> {
-        ResourceMgr* resources = self.Get();
-        if (!resources || !resources->bundles_) return std::nullopt;
-        const auto found = resources->LoadTemplate(name, name, false);
-        if (!found) return std::nullopt;
-        return found->description().dump();
-    });
 }
 
 AssetBundleManager& ResourceMgr::RequireBundles() const {

@@ -43,7 +43,14 @@ GameObject* SceneManager::Copy(const GameObject& original, GameObject* parent) {
             if (!(*it)->IsDestroyed()) pending.emplace_back(it->get(), copy.get());
     }
     root->scene_ = nullptr;
-    return Place(std::move(root), parent);
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    } else {
+        AddRoot(root, *active_);
+    }
+    Wake({root});
+    return root.get();
 }
 
 }  // namespace platform

@@ -69,6 +69,8 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
+void SceneManager::CheckObject(const nlohmann::json& object) { Validate(object); }
+
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsPlainSceneName(name)) throw SceneError("invalid scene name: " + name);
     const auto file = engine_.options().resourceRoot / "scenes" / (name + ".json");
@@ -99,14 +101,9 @@ void SceneManager::LoadScene(const std::string& name) {
     for (const auto& [id, listener] : listeners) engine_.guarded([&] { listener(*active_); });
 }
 
-void SceneManager::CheckObject(const nlohmann::json& object) { Validate(object); }
-
 GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
     Validate(object);
-    return Place(BuildRoots(nlohmann::json::array({object})).front(), parent);
-}
-
-GameObject* SceneManager::Place(std::shared_ptr<GameObject> built, GameObject* parent) {
+    const auto built = BuildRoots(nlohmann::json::array({object})).front();
     if (parent) {
         built->scene_ = nullptr;
         built->parent_ = parent;

@@ -87,7 +87,6 @@ private:
     std::vector<std::shared_ptr<GameObject>> BuildRoots(const nlohmann::json& objects);
     void Wake(const std::vector<std::shared_ptr<GameObject>>& built);
     void AddRoot(std::shared_ptr<GameObject> root, Scene& scene);
-    GameObject* Place(std::shared_ptr<GameObject> built, GameObject* parent);  // attaches and wakes
 
     Engine& engine_;
     std::unique_ptr<Scene> active_;

@@ -26,7 +26,10 @@ protected:
         std::ofstream(root_ / "lists" / "animator_states.txt") << "fadeout\n";
         std::ofstream(root_ / "lists" / "skeleton_animations.txt") << "a_ready\nb_start start\n";
         std::ofstream(root_ / "lists" / "sprites.txt") << "board_new_tile_16\nsign_dropwater\n";
-        m3placeholders::WritePlaceholderContent(m3placeholders::NameLists::Read(root_ / "lists"), root_ / "out");
+        // Real content of one listed name, which the placeholder must not replace.
+        fs::create_directories(root_ / "res" / "templates");
+        std::ofstream(root_ / "res" / "templates" / "icon.json") << R"({"name": "icon", "children": [{"name": "real"}]})";
+        m3placeholders::StageResources(root_ / "res", root_ / "lists", root_ / "out");
     }
     ~PlaceholderContentTest() override { fs::remove_all(root_); }
     fs::path root_;
@@ -60,7 +63,7 @@ TEST_F(PlaceholderContentTest, EveryKindLoadsAndPlaysWithinItsLengths) {
     EXPECT_GE(start->duration, 0.3f);
     EXPECT_LE(start->duration, 1.0f);
 
-    EXPECT_NE(Template::Load(engine, "icon")->Instantiate(engine), nullptr);
+    EXPECT_NE(Template::Load(engine, "icon")->Instantiate(engine)->FindChild("real"), nullptr);  // the real one
     EXPECT_TRUE(warnings.empty());
     EXPECT_TRUE(fs::exists(root_ / "out" / "atlases" / "placeholders.png"));
 }
@@ -71,6 +74,7 @@ TEST_F(PlaceholderContentTest, LengthsAreStableAndListsRefusePaths) {
     EXPECT_THROW(m3placeholders::NameLists::Read(root_ / "lists"), std::runtime_error);
     std::ofstream(root_ / "lists" / "templates.txt") << "fine sparkly\n";
     EXPECT_THROW(m3placeholders::NameLists::Read(root_ / "lists"), std::runtime_error);
+    EXPECT_THROW(m3placeholders::StageResources(root_ / "res", root_ / "lists", root_ / "res" / "staged"), std::runtime_error);
 }
 
 }  // namespace
