@@ -28,6 +28,7 @@
 #include "platform/ui/UIBindings.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "world/WorldComponentTypes.h"
+#include "clan/ClanBindings.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
         engine.step(dt);
         device.setScreenSize(input.screenWidth(), input.screenHeight());
         if (engine.quitRequested() || input.quitRequested()) break;
-        if (!options.headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(period));
+        // A window, or a headless run with no end, keeps the frame rate; a counted headless run
+        // goes as fast as it can.
+        if (!options.headless || !options.frames)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(period));
     }
 }
 
@@ -92,6 +96,7 @@ int Run(const CommandLine& options) {
     LuaMananger::AddBindings(&platform::RegisterUIBindings);
     RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
     RegisterAppComponentTypes();
+    Clan::AddClanBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 
