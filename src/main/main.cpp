@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "app/lua/LuaMananger.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
 #include "app/root/Launcher.h"
@@ -27,6 +28,9 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/sdl/SdlRenderBackend.h"
 #include "platform/storage/Paths.h"
+#include "platform/ui/UIBindings.h"
+#include "platform/ui/UIComponentTypes.h"
+#include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
 
 namespace {
@@ -93,6 +97,9 @@ int Run(const CommandLine& options) {
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
+    platform::RegisterUIComponentTypes();
+    LuaMananger::AddBindings(&platform::RegisterUIBindings);
+    RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
     RegisterAppComponentTypes();
     RegisterBattle();
     Clan::AddClanBindings();

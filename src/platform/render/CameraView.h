@@ -19,6 +19,7 @@ struct CameraView {
     int32_t cullingMask = Layers::AllLayers;
     float depth = 0.0f;                      // cameras draw in ascending depth
     std::optional<Color> background = Color{0.19f, 0.30f, 0.47f, 1.0f};  // none: draw over what is there
+    uint64_t screenOverlay = 0;              // non-zero: the camera of that overlay, seeing only its draws
 
     Rect pixelRect() const;
     float aspect() const;

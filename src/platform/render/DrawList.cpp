@@ -92,6 +92,27 @@ void DrawList::submit(const TextDraw& draw) {
     add(std::move(command), draw.style);
 }
 
+void DrawList::submit(const MeshDraw& draw) {
+    if (!draw.mesh || draw.mesh->indices.empty()) {
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Mesh;
+    command.name = draw.texture ? draw.texture->name() : "mesh";
+    command.texture = draw.texture;
+    command.mesh = draw.mesh;
+    Vector2 low = draw.mesh->vertices.empty() ? Vector2{} : draw.mesh->vertices.front().position;
+    Vector2 high = low;
+    for (const MeshVertex& v : draw.mesh->vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    command.worldRect = {low.x, low.y, high.x - low.x, high.y - low.y};
+    command.position = Vector3(low);
+    command.sorting = draw.sorting;
+    add(std::move(command), draw.style);
+}
+
 RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
@@ -117,7 +138,8 @@ RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) 
     frame.screenSize = screenSize;
     for (size_t c = 0; c < cameras.size(); ++c) {
         for (const size_t index : order) {
-            if (cameras[c].seesLayer(commands_[index].sorting.layer)) {
+            const DrawSorting& sorting = commands_[index].sorting;
+            if (cameras[c].seesLayer(sorting.layer) && cameras[c].screenOverlay == sorting.screenOverlay) {
                 frame.commands.push_back(commands_[index]);
                 frame.commands.back().camera = static_cast<int32_t>(c);
             }

@@ -30,6 +30,9 @@ struct DrawSorting {
     int32_t orderInLayer = 0;
     std::optional<SortingGroupKey> group;
     int32_t layer = 0;         // object layer, matched against camera culling masks
+    // Non-zero: the draw belongs to that screen overlay (a UI canvas) and only the overlay's own
+    // camera sees it; world cameras see only draws of overlay 0.
+    uint64_t screenOverlay = 0;
 };
 
 // How a draw's pixels are put down: the material (null: the default style) and the stencil
@@ -68,14 +71,37 @@ struct TextDraw {
     DrawStyle style;
 };
 
+// One corner of a mesh: world position, colour and texture coordinates (0..1 from the top-left).
+struct MeshVertex {
+    Vector2 position;
+    Color color;
+    Vector2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<int32_t> indices;  // three per triangle
+};
+
+// Coloured, optionally textured triangles in world space: sliced and filled images, glyph quads
+// with per-vertex colours, flat panels. Without a texture the triangles are filled with their colours.
+struct MeshDraw {
+    std::shared_ptr<const Texture> texture;
+    std::shared_ptr<const MeshData> mesh;
+    DrawSorting sorting;
+    DrawStyle style;
+};
+
 // One recorded draw. The world rectangle is the unrotated area the draw covers.
 struct DrawCommand {
-    enum class Kind { Sprite, Text };
+    enum class Kind { Sprite, Text, Mesh };
 
     Kind kind = Kind::Sprite;
     std::string name;                       // sprite name, or the text
     std::shared_ptr<const Sprite> sprite;   // sprite draws
     std::shared_ptr<const Font> font;       // text draws
+    std::shared_ptr<const Texture> texture; // mesh draws (may be empty)
+    std::shared_ptr<const MeshData> mesh;   // mesh draws
     Rect worldRect;
     Vector3 position;                          // the pivot in world space
     float rotation = 0.0f;
@@ -107,6 +133,7 @@ public:
     void clear();
     void submit(const SpriteDraw& draw);
     void submit(const TextDraw& draw);
+    void submit(const MeshDraw& draw);
     const std::vector<DrawCommand>& submitted() const { return commands_; }
 
     // Cameras are taken in ascending depth (ties keep their order); a draw appears once for

@@ -24,6 +24,7 @@ public:
     void addCamera(const CameraView& camera);
     void draw(const SpriteDraw& draw) { drawList_.submit(draw); }
     void draw(const TextDraw& draw) { drawList_.submit(draw); }
+    void draw(const MeshDraw& draw) { drawList_.submit(draw); }
     const RenderFrame& endFrame();
 
     // The last ended frame (empty before the first).

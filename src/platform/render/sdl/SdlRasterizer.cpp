@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -135,8 +136,35 @@ void SdlRasterizer::dropUnused() {
     });
 }
 
+void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
+    if (texture) {
+        applyColor(texture, Color{});  // vertex colours tint the mesh
+        applyBlend(texture, command.blend);
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(command.mesh->vertices.size());
+    for (const MeshVertex& mv : command.mesh->vertices) {
+        const MeshVertex v{mv.position, mv.color * command.color, mv.uv};  // the material's tint
+        const Vector3 p = camera.worldToScreenPoint(Vector3(v.position));
+        vertices.push_back({{p.x, screenHeight - p.y},
+                            {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b),
+                             Color::toByte(v.color.a)},
+                            {v.uv.x, v.uv.y}});
+    }
+    // Untextured triangles blend by the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, command.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       command.mesh->indices.data(), static_cast<int>(command.mesh->indices.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight) {
     applyClip(renderer_, command, camera, screenHeight);
+    if (command.kind == DrawCommand::Kind::Mesh) {
+        drawMesh(command, camera, screenHeight);
+        return;
+    }
     if (command.kind == DrawCommand::Kind::Text) {
         SDL_Texture* text = textFor(command);
         if (text) {

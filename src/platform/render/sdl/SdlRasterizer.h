@@ -44,6 +44,7 @@ private:
     SDL_Texture* textureFor(const std::shared_ptr<const Texture>& texture);
     SDL_Texture* textFor(const DrawCommand& command);
     void drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight);
+    void drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight);
     void dropUnused();
 
     SDL_Renderer* renderer_;

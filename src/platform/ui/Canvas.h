@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/render/components/RendererComponent.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Graphic;
+
+// The root of a UI tree. A screen canvas (the default) is drawn over the screen: its rectangle
+// is the screen divided by the scale factor (its canvas scaler's, when it has one), so UI units
+// are screen pixels at scale 1. A world canvas keeps its own rectangle and transform and is drawn
+// by the world cameras like a sprite (labels over buildings), hit through the main camera. Each
+// rebuild lays out the tree top-down (rect transforms, layout groups) and lists its graphics in
+// drawing order with what their canvas groups and masks make of them; the canvas then draws
+// them (a screen canvas through its own screen camera, over every world camera) in its sorting order.
+// A canvas below another canvas draws separately in its own sorting order.
+class Canvas : public RendererComponent {
+public:
+    struct Entry {
+        Graphic* graphic = nullptr;   // valid until the next rebuild
+        float alpha = 1.0f;           // product of the canvas groups above
+        bool blocksRaycasts = true;
+        bool interactable = true;
+        std::optional<Rect> clip;     // world rectangle of the masks above
+    };
+
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    float scaleFactor() const { return scaleFactor_; }
+    Vector2 screenSize() const { return screen_; }
+
+    // Lays the tree out and refreshes the drawing list.
+    void Rebuild();
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Whether the canvas groups above the object (and on it) leave it interactable.
+    static bool IsInteractable(const GameObject& object);
+
+    // Screen pixels to the canvas's world units: the same for a screen canvas, through the main
+    // camera for a world canvas (none without one).
+    std::optional<Vector2> ScreenToWorld(Vector2 screen) const;
+
+    void Submit(Renderer& renderer, const DrawSorting& sorting) override;
+
+    // Every active, enabled canvas of the engine's scenes, topmost (highest sorting order) first.
+    static std::vector<Canvas*> AllOf(Engine& engine);
+    // Lays out every canvas now, so rectangles are current before the next draw.
+    static void ForceUpdateCanvases(Engine& engine);
+
+protected:
+    void Awake() override;
+
+private:
+    void PlaceRoot();
+
+    std::vector<Entry> entries_;
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    float scaleFactor_ = 1.0f;
+    Vector2 screen_{1280.0f, 720.0f};
+};
+
+}  // namespace platform

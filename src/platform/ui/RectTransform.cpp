@@ -1,0 +1,104 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/components/FieldReaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+RectTransform& RectOf(GameObject& object) {
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        return *rect;
+    }
+    return *object.AddComponent<RectTransform>();
+}
+
+void PlaceFromTopLeft(RectTransform& rect, float x, float y, Vector2 size) {
+    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect.SetSizeDelta(size);
+    const Vector2 pivot = rect.pivot();
+    rect.SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    Apply();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::size() const {
+    // Walk up to the root rectangle, then size each level from its parent on the way down.
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        chain.push_back(r);
+    }
+    Vector2 parentSize = chain.back()->sizeDelta_;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        const RectTransform& r = **it;
+        parentSize = {(r.anchorMax_.x - r.anchorMin_.x) * parentSize.x + r.sizeDelta_.x,
+                      (r.anchorMax_.y - r.anchorMin_.y) * parentSize.y + r.sizeDelta_.y};
+    }
+    return parentSize;
+}
+
+Rect RectTransform::rect() const {
+    const Vector2 s = size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::worldRect() const {
+    const Rect r = rect();
+    const Affine2D toWorld = transform().localToWorld();
+    Vector2 low{1e30f, 1e30f};
+    Vector2 high{-1e30f, -1e30f};
+    for (const Vector2 corner : {Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}}) {
+        const Vector2 w = toWorld.Apply(Vector3(corner)).xy();
+        low = {std::min(low.x, w.x), std::min(low.y, w.y)};
+        high = {std::max(high.x, w.x), std::max(high.y, w.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 world) const {
+    const Vector2 local = transform().InverseTransformPoint(Vector3(world)).xy();
+    const Rect r = rect();
+    return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const RectTransform* parent = parentRect();
+    const Vector2 parentSize = parent ? parent->size() : Vector2{};
+    if (axis == Axis::Horizontal) {
+        sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * parentSize.x;
+    } else {
+        sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * parentSize.y;
+    }
+}
+
+void RectTransform::Apply() {
+    const RectTransform* parent = parentRect();
+    if (!parent) {
+        return;
+    }
+    const Rect p = parent->rect();
+    const Vector2 reference{p.x + (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x) * p.width,
+                            p.y + (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y) * p.height};
+    const Vector3 old = transform().localPosition();
+    transform().SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, old.z});
+}
+
+void RectTransform::ReadFields(const nlohmann::json& fields) {
+    anchorMin_ = readVector2Field(fields, "anchorMin", anchorMin_);
+    anchorMax_ = readVector2Field(fields, "anchorMax", anchorMax_);
+    pivot_ = readVector2Field(fields, "pivot", pivot_);
+    anchoredPosition_ = readVector2Field(fields, "anchoredPosition", anchoredPosition_);
+    sizeDelta_ = readVector2Field(fields, "sizeDelta", sizeDelta_);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Transform.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Renderer;
+
+// One corner of a UI quad: position in the graphic's local rect space (later world space),
+// per-vertex colour and texture coordinates (0..1 from the texture's top-left).
+struct UIVertex {
+    Vector2 position;
+    Color color;
+    Vector2 uv;
+};
+
+// A textured quad; corners in the order top-left, top-right, bottom-right, bottom-left, so a
+// glyph's left edge is corners 0 and 3 and its right edge corners 1 and 2.
+struct UIQuad {
+    std::shared_ptr<const Texture> texture;  // none: a flat colour
+    UIVertex corners[4];
+};
+
+// The geometry a graphic builds each time it changes: quads that mesh modifiers may rewrite
+// before drawing (glyph quads of a label, slices of an image).
+class UIMesh {
+public:
+    std::vector<UIQuad>& quads() { return quads_; }
+    const std::vector<UIQuad>& quads() const { return quads_; }
+    void clear() { quads_.clear(); }
+
+    // An axis-aligned quad over the local rectangle, showing the texture's uv rectangle
+    // (uvMin top-left, uvMax bottom-right).
+    void addRect(const std::shared_ptr<const Texture>& texture, Rect area, Vector2 uvMin, Vector2 uvMax, Color color);
+
+    // Multiplies every vertex colour (canvas group alpha, button tint).
+    void tint(Color factor);
+    // Maps the quads to world space by the affine map.
+    void transform(const Affine2D& localToWorld);
+    // Cuts the (axis-aligned) quads to the world rectangle, adjusting texture coordinates.
+    void clip(const Rect& world);
+
+    // Adds the quads as mesh draws, one per run of quads sharing a texture.
+    void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
+
+private:
+    std::vector<UIQuad> quads_;
+};
+
+}  // namespace platform

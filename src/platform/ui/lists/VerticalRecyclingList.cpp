@@ -1,0 +1,245 @@
+#include "platform/ui/lists/VerticalRecyclingList.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/controls/ScrollRect.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Relayouts caused by cells that resize themselves while being bound.
+constexpr int32_t MaxRelayoutPasses = 4;
+
+}  // namespace
+
+ScrollRect* VerticalRecyclingList::scrollRect() const {
+    return GetComponent<ScrollRect>();
+}
+
+RectTransform* VerticalRecyclingList::content() const {
+    const ScrollRect* scroll = scrollRect();
+    return scroll ? scroll->content() : nullptr;
+}
+
+float VerticalRecyclingList::viewportHeight() const {
+    const ScrollRect* scroll = scrollRect();
+    const RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    return view ? view->size().y : 0.0f;
+}
+
+float VerticalRecyclingList::contentHeight() const {
+    return contentHeight_;
+}
+
+float VerticalRecyclingList::scrollPosition() const {
+    const RectTransform* c = content();
+    return c ? c->anchoredPosition().y : 0.0f;
+}
+
+void VerticalRecyclingList::SetScrollPosition(float offset) {
+    RectTransform* c = content();
+    if (!c) {
+        return;
+    }
+    const float limit = std::max(0.0f, contentHeight_ - viewportHeight());
+    c->SetAnchoredPosition({c->anchoredPosition().x, std::clamp(offset, 0.0f, limit)});
+    dirty_ = true;
+}
+
+float VerticalRecyclingList::ScrollPositionOf(int32_t index) const {
+    if (tops_.empty()) {
+        return 0.0f;
+    }
+    return tops_[static_cast<size_t>(std::clamp(index, 0, static_cast<int32_t>(tops_.size()) - 1))];
+}
+
+float VerticalRecyclingList::RowWidth(int32_t) const {
+    const RectTransform* c = content();
+    return c ? c->size().x : 0.0f;
+}
+
+void VerticalRecyclingList::AnimateScrollTo(float offset, float duration, std::function<void()> done) {
+    const float limit = std::max(0.0f, contentHeight_ - viewportHeight());
+    offset = std::clamp(offset, 0.0f, limit);
+    if (duration <= 0.0f) {
+        animation_.reset();
+        SetScrollPosition(offset);
+        if (done) done();
+        return;
+    }
+    animation_ = Animation{scrollPosition(), offset, duration, 0.0f, std::move(done)};
+}
+
+void VerticalRecyclingList::Rebind(int32_t index) {
+    for (Cell& cell : cells_) {
+        if (cell.index == index) {
+            cell.rebind = true;
+            dirty_ = true;
+        }
+    }
+}
+
+void VerticalRecyclingList::RebindAll() {
+    for (Cell& cell : cells_) {
+        cell.rebind = cell.index >= 0;
+    }
+    dirty_ = true;
+}
+
+void VerticalRecyclingList::Layout() {
+    const int32_t count = RowCount();
+    tops_.assign(static_cast<size_t>(count), 0.0f);
+    float y = paddingTop;
+    for (int32_t i = 0; i < count; ++i) {
+        tops_[static_cast<size_t>(i)] = y;
+        y += RowHeight(i) + (i + 1 < count ? spacing : 0.0f);
+    }
+    contentHeight_ = y + paddingBottom;
+    if (RectTransform* c = content()) {
+        // The content hangs from the top of the viewport and stretches across it.
+        c->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        c->SetPivot({0.5f, 1.0f});
+        c->SetSizeDelta({c->sizeDelta().x, contentHeight_});
+        const float limit = std::max(0.0f, contentHeight_ - viewportHeight());
+        c->SetAnchoredPosition({c->anchoredPosition().x, std::clamp(c->anchoredPosition().y, 0.0f, limit)});
+    }
+}
+
+std::pair<int32_t, int32_t> VerticalRecyclingList::VisibleRange() const {
+    const float top = scrollPosition();
+    const float bottom = top + viewportHeight();
+    const auto count = static_cast<int32_t>(tops_.size());
+    // The first row whose bottom is below the view's top, through the last row starting above its bottom.
+    int32_t first = static_cast<int32_t>(std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin()) - 1;
+    first = std::max(first, 0);
+    while (first < count && tops_[static_cast<size_t>(first)] + RowHeight(first) <= top) {
+        ++first;
+    }
+    const int32_t last = static_cast<int32_t>(std::lower_bound(tops_.begin(), tops_.end(), bottom) - tops_.begin()) - 1;
+    return {first, std::min(last, count - 1)};
+}
+
+VerticalRecyclingList::Cell* VerticalRecyclingList::TakeFreeCell() {
+    for (Cell& cell : cells_) {
+        if (cell.index < 0 && cell.object) {
+            return &cell;
+        }
+    }
+    RectTransform* c = content();
+    if (!factory_ || !c || static_cast<int32_t>(cells_.size()) >= poolSize) {
+        return nullptr;
+    }
+    GameObject* object = factory_(*c->gameObject());
+    if (!object) {
+        return nullptr;
+    }
+    if (object->parent() != c->gameObject()) {
+        object->SetParent(c->gameObject(), false);
+    }
+    cells_.push_back({object, -1, false});
+    return &cells_.back();
+}
+
+void VerticalRecyclingList::PlaceCell(const Cell& cell) {
+    GameObject* object = cell.object.Get();
+    const float top = tops_[static_cast<size_t>(cell.index)];
+    RectTransform& rect = RectOf(*object);
+    const float height = CellsTakeRowHeight() ? RowHeight(cell.index) : rect.size().y;
+    PlaceFromTopLeft(rect, 0.0f, top, {RowWidth(cell.index), height});
+}
+
+void VerticalRecyclingList::UpdateContentNow() {
+    std::erase_if(cells_, [](const Cell& cell) { return !cell.object; });
+    for (int32_t pass = 0; pass < MaxRelayoutPasses; ++pass) {
+        layoutChanged_ = false;
+        Layout();
+        const auto [first, last] = VisibleRange();
+        for (Cell& cell : cells_) {
+            if (cell.index >= 0 && (cell.index < first || cell.index > last)) {
+                Unbind(*cell.object.Get());
+                cell.object->SetActive(false);
+                cell.index = -1;
+                cell.rebind = false;
+            }
+        }
+        for (int32_t index = first; index <= last; ++index) {
+            auto bound = std::find_if(cells_.begin(), cells_.end(), [index](const Cell& c) { return c.index == index; });
+            Cell* cell = bound != cells_.end() ? &*bound : TakeFreeCell();
+            if (!cell) {
+                break;  // the pool is used up
+            }
+            const bool fresh = cell->index != index;
+            cell->index = index;
+            PlaceCell(*cell);
+            if (fresh || cell->rebind) {
+                cell->rebind = false;
+                cell->object->SetActive(true);
+                Bind(*cell->object.Get(), index);
+            }
+        }
+        if (!layoutChanged_) {
+            break;
+        }
+    }
+    Layout();
+    for (const Cell& cell : cells_) {
+        if (cell.index >= 0) {
+            PlaceCell(cell);
+        }
+    }
+    dirty_ = false;
+    lastScroll_ = scrollPosition();
+    const ScrollRect* scroll = scrollRect();
+    const RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    lastViewport_ = view ? view->size() : Vector2{};
+}
+
+void VerticalRecyclingList::LateUpdate() {
+    if (animation_) {
+        animation_->elapsed += time().unscaledDeltaTime();
+        const float t = std::min(1.0f, animation_->elapsed / animation_->duration);
+        const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+        SetScrollPosition(animation_->from + (animation_->to - animation_->from) * eased);
+        if (t >= 1.0f) {
+            auto done = std::move(animation_->done);
+            animation_.reset();
+            if (done) done();
+        }
+    }
+    // The scroll rect moves the content by itself, and the view may be resized: follow both.
+    const ScrollRect* scroll = scrollRect();
+    const RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    const Vector2 viewport = view ? view->size() : Vector2{};
+    if (dirty_ || scrollPosition() != lastScroll_ || !(viewport == lastViewport_)) {
+        UpdateContentNow();
+    }
+}
+
+GameObject* VerticalRecyclingList::CellObjectAt(int32_t index) const {
+    for (const Cell& cell : cells_) {
+        if (cell.index == index && index >= 0) {
+            return cell.object.Get();
+        }
+    }
+    return nullptr;
+}
+
+int32_t VerticalRecyclingList::boundCellCount() const {
+    return static_cast<int32_t>(std::count_if(cells_.begin(), cells_.end(), [](const Cell& c) { return c.index >= 0; }));
+}
+
+std::vector<GameObject*> VerticalRecyclingList::CellObjects() const {
+    std::vector<GameObject*> objects;
+    for (const Cell& cell : cells_) {
+        if (GameObject* o = cell.object.Get()) {
+            objects.push_back(o);
+        }
+    }
+    return objects;
+}
+
+}  // namespace platform

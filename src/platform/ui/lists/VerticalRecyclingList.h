@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/lists/CellFactory.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class RectTransform;
+class ScrollRect;
+
+// Base of the vertical recycling lists: rows of their own heights stacked from the top of the
+// scroll rect's content, and a pool of at most poolSize cell objects bound to the rows in view.
+// Rows scrolled out of view give their cell back; a row in view gets a free cell or, when the
+// pool is used up, none. The scroll position is the content's offset from its top, in pixels.
+class VerticalRecyclingList : public Component {
+public:
+
+    float spacing = 0.0f;
+    float paddingTop = 0.0f;
+    float paddingBottom = 0.0f;
+    int32_t poolSize = 10;
+
+    void SetCellFactory(CellFactory factory) { factory_ = std::move(factory); }
+    // The scroll rect of this object; its content holds the cells.
+    ScrollRect* scrollRect() const;
+    RectTransform* content() const;
+
+    float scrollPosition() const;
+    void SetScrollPosition(float offset);
+    // The offset at which the row's top is at the top of the view.
+    float ScrollPositionOf(int32_t index) const;
+    float contentHeight() const;
+    float viewportHeight() const;
+    // Moves the scroll position to the target over the duration (0: at once), then calls done.
+    void AnimateScrollTo(float offset, float duration, std::function<void()> done = {});
+
+    // Lays the rows out and binds the rows in view now, instead of at the end of the frame.
+    void UpdateContentNow();
+    void SetDirty() { dirty_ = true; }
+    // The cell object bound to a row, or null.
+    GameObject* CellObjectAt(int32_t index) const;
+    int32_t boundCellCount() const;
+    int32_t createdCellCount() const { return static_cast<int32_t>(cells_.size()); }
+    std::vector<GameObject*> CellObjects() const;
+
+protected:
+    virtual int32_t RowCount() const = 0;
+    virtual float RowHeight(int32_t index) const = 0;
+    // The row's width; the content's width by default.
+    virtual float RowWidth(int32_t index) const;
+    // Whether cells are sized to their rows; otherwise a cell keeps its own height and the row
+    // follows it.
+    virtual bool CellsTakeRowHeight() const { return true; }
+    // A cell now shows the row (or shows it again after a forced rebind).
+    virtual void Bind(GameObject& cell, int32_t index) = 0;
+    // A cell leaves its row.
+    virtual void Unbind(GameObject&) {}
+    // Binds the row's cell again at the next update, or every bound cell.
+    void Rebind(int32_t index);
+    void RebindAll();
+    // A bound cell changed its row's height: lay out again.
+    void RowHeightChanged() { layoutChanged_ = true; }
+
+    void LateUpdate() override;
+
+private:
+    struct Cell {
+        ObjectRef<GameObject> object;
+        int32_t index = -1;
+        bool rebind = false;
+    };
+    void Layout();
+    std::pair<int32_t, int32_t> VisibleRange() const;
+    Cell* TakeFreeCell();
+    void PlaceCell(const Cell& cell);
+
+    CellFactory factory_;
+    std::vector<Cell> cells_;
+    std::vector<float> tops_;  // top offset of each row in the content
+    float contentHeight_ = 0.0f;
+    bool dirty_ = true;
+    float lastScroll_ = -1.0f;
+    Vector2 lastViewport_;
+    bool layoutChanged_ = false;
+    struct Animation {
+        float from = 0.0f;
+        float to = 0.0f;
+        float duration = 0.0f;
+        float elapsed = 0.0f;
+        std::function<void()> done;
+    };
+    std::optional<Animation> animation_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "world/WorldComponentTypes.h"
+
+#include "app/lua/LuaMananger.h"
+#include "app/root/StandInManagers.h"
+#include "platform/core/ComponentRegistry.h"
+#include "world/touch/TouchManager.h"
+#include "world/touch/TouchManagerBindings.h"
+
+void RegisterWorldComponentTypes() {
+    platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
+    static bool bound = false;
+    if (!bound) {
+        bound = true;
+        LuaMananger::AddBindings(&RegisterTouchManagerBindings);
+    }
+}

@@ -1,0 +1,250 @@
+#include "UITestSupport.h"
+
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/DimMask.h"
+#include "platform/ui/ShadowEffect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextGenerator.h"
+#include "platform/ui/layout/LayoutGroup.h"
+
+#include <gmock/gmock.h>
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+class GraphicsTest : public UITest {
+protected:
+    // A 30x30 sprite of a 30x30 texture, for slicing.
+    std::shared_ptr<Sprite> Square() {
+        auto texture = std::make_shared<Texture>("square", 30, 30);
+        return std::make_shared<Sprite>("square", texture, Rect{0, 0, 30, 30});
+    }
+    static float Area(const UIMesh& mesh) {
+        float area = 0.0f;
+        for (const UIQuad& q : mesh.quads()) {
+            area += (q.corners[1].position.x - q.corners[0].position.x) * (q.corners[0].position.y - q.corners[3].position.y);
+        }
+        return area;
+    }
+};
+
+TEST_F(GraphicsTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
+    auto* image = Box("panel", 200, 150, 200, 100)->GetComponent<Image>();
+    image->SetSprite(Square());
+    image->SetType(Image::Type::Sliced);
+    image->SetBorder({10, 10, 10, 10});
+    const UIMesh mesh = image->BuildMesh();
+    ASSERT_EQ(mesh.quads().size(), 9u);
+    const UIQuad& corner = mesh.quads()[0];  // bottom-left
+    EXPECT_FLOAT_EQ(corner.corners[2].position.x - corner.corners[0].position.x, 10.0f);
+    EXPECT_FLOAT_EQ(corner.corners[3].uv.y, 1.0f);  // its bottom-left corner shows the texture's bottom
+    EXPECT_NEAR(corner.corners[2].uv.x, 10.0f / 30.0f, 1e-6f);
+    const UIQuad& middle = mesh.quads()[4];
+    EXPECT_FLOAT_EQ(middle.corners[2].position.x - middle.corners[0].position.x, 180.0f);
+    EXPECT_FLOAT_EQ(Area(mesh), 200.0f * 100.0f);
+
+    image->SetFillCenter(false);
+    EXPECT_EQ(image->BuildMesh().quads().size(), 8u);
+    // An override sprite is drawn instead, the sprite is kept.
+    auto other = Square();
+    image->SetOverrideSprite(other);
+    EXPECT_EQ(image->BuildMesh().quads()[0].texture, other->texture());
+    image->SetOverrideSprite(nullptr);
+    EXPECT_NE(image->BuildMesh().quads()[0].texture, other->texture());
+    // A rectangle smaller than its borders shrinks them together instead of folding over.
+    RectOf(*image->gameObject()).SetSizeDelta({10, 100});
+    EXPECT_FLOAT_EQ(image->BuildMesh().quads()[0].corners[2].position.x - image->BuildMesh().quads()[0].corners[0].position.x, 5.0f);
+}
+
+TEST_F(GraphicsTest, FilledImageShowsItsFillAmount) {
+    auto* image = Box("bar", 200, 150, 200, 20)->GetComponent<Image>();
+    image->SetSprite(Square());
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.6f);
+    UIMesh mesh = image->BuildMesh();
+    ASSERT_EQ(mesh.quads().size(), 1u);
+    EXPECT_FLOAT_EQ(mesh.quads()[0].corners[0].position.x, -100.0f);
+    EXPECT_FLOAT_EQ(mesh.quads()[0].corners[2].position.x, 20.0f);
+    EXPECT_FLOAT_EQ(mesh.quads()[0].corners[2].uv.x, 0.6f);
+
+    image->SetFillOrigin(1);  // from the right
+    mesh = image->BuildMesh();
+    EXPECT_FLOAT_EQ(mesh.quads()[0].corners[0].position.x, -20.0f);
+    EXPECT_FLOAT_EQ(mesh.quads()[0].corners[0].uv.x, 0.4f);
+
+    // Radial: clockwise from the top, a quarter covers the top-right quarter of the rectangle.
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    image->SetFillOrigin(0);
+    image->SetFillAmount(0.25f);
+    float area = 0.0f;
+    Rect bounds{1e9f, 1e9f, 0, 0};
+    const UIMesh radial = image->BuildMesh();
+    for (const UIQuad& q : radial.quads()) {
+        const Vector2 a = q.corners[0].position, b = q.corners[1].position, c = q.corners[2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        for (const UIVertex& v : q.corners) bounds.x = std::min(bounds.x, v.position.x), bounds.y = std::min(bounds.y, v.position.y);
+    }
+    EXPECT_NEAR(area, 200.0f * 20.0f / 4.0f, 1.0f);
+    EXPECT_NEAR(bounds.x, 0.0f, 1e-3f);  // nothing left of the centre
+    EXPECT_NEAR(bounds.y, 0.0f, 1e-3f);  // nor below it
+
+    image->SetFillAmount(0.0f);
+    EXPECT_TRUE(image->BuildMesh().quads().empty());
+    image->SetFillAmount(2.0f);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(GraphicsTest, DimMaskLeavesItsHolesUndimmedAndClickable) {
+    GameObject* target = Box("target", 100, 100, 40, 40);
+    int clicks = 0;
+    Listen(target)->onClick.AddListener([&clicks](PointerEventData&) { ++clicks; });
+    GameObject* dimObject = GameObject::Create("dim", canvas->gameObject());
+    RectOf(*dimObject).SetAnchors({0, 0}, {1, 1});
+    RectOf(*dimObject).SetSizeDelta({0, 0});
+    auto* dim = dimObject->AddComponent<DimMask>();
+    dim->AddHoleFor(&RectOf(*target));
+    dim->SetHoles({{100, 0, 20, 20}});  // local space: centred canvas of 400 x 300
+    engine.step(kDt);
+
+    EXPECT_FLOAT_EQ(Area(dim->BuildMesh()), 400.0f * 300.0f - 40.0f * 40.0f - 20.0f * 20.0f);
+    EXPECT_FALSE(dim->Raycast({100, 100}));  // in the target's hole
+    EXPECT_FALSE(dim->Raycast({310, 160}));  // in the fixed hole
+    EXPECT_TRUE(dim->Raycast({250, 250}));
+    Click(100, 100);
+    EXPECT_EQ(clicks, 1);
+    Click(300, 250);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GraphicsTest, GraphicsDrawWithTheirMaterialsByNameAndGreyscaleGreysTheirTextures) {
+    render->renderer().materials().Register(std::make_shared<Material>("locked", "UI/Grey"));
+    auto* image = Box("icon", 100, 100, 30, 30)->GetComponent<Image>();
+    auto texture = std::make_shared<Texture>("red", 2, 2);
+    texture->fill({1, 0, 0, 1});
+    image->SetSprite(std::make_shared<Sprite>("red", texture, Rect{0, 0, 2, 2}));
+    image->SetMaterial("locked");
+    engine.step(kDt);
+    const auto& commands = render->renderer().lastFrame().commands;
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Mesh);
+    EXPECT_EQ(commands[0].material, "locked");
+    const Color grey = commands[0].texture->pixel(0, 0);
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_NEAR(grey.r, 0.299f, 0.01f);
+
+    // An own material made at run time is drawn instead, with its tint.
+    auto glow = std::make_shared<Material>("glow", "Sprites/Additive");
+    glow->SetColor("_Color", {1, 1, 0, 1});
+    image->SetCustomMaterial(glow);
+    engine.step(kDt);
+    const DrawCommand& lit = render->renderer().lastFrame().commands.at(0);
+    EXPECT_EQ(lit.material, "glow");
+    EXPECT_EQ(lit.blend, BlendMode::Additive);
+    EXPECT_EQ(lit.color, (Color{1, 1, 0, 1}));
+}
+
+TEST_F(GraphicsTest, RichTextColoursItsCharactersAndKeepsUnknownTags) {
+    const Color base{1, 1, 1, 1};
+    const auto chars = TextGenerator::Parse("a<color=#ff0000>b<color=lime>c</color>d</color><b>e</b><u>", true, base);
+    std::string text;
+    for (const auto& c : chars) text += c.utf8;
+    EXPECT_EQ(text, "abcde<u>");
+    EXPECT_EQ(chars[0].color, base);
+    EXPECT_EQ(chars[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(chars[2].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(chars[3].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(chars[4].color, base);
+    EXPECT_EQ(TextGenerator::Parse("<color=#ff0000>x", false, base).size(), 16u);  // rich text off: all literal
+    EXPECT_EQ(TextGenerator::StripTags("<color=#12345678>ok</color>"), "ok");
+}
+
+// Makes every glyph of its label half transparent, as a reveal effect would.
+class HalfAlpha : public MeshModifier {
+public:
+    void ModifyMesh(UIMesh& mesh) override {
+        for (UIQuad& q : mesh.quads())
+            for (UIVertex& v : q.corners) v.color.a *= 0.5f;
+    }
+};
+
+TEST_F(GraphicsTest, LabelWrapsAlignsAndLetsModifiersRewriteItsGlyphQuads) {
+    GameObject* object = Box("label", 200, 150, 120, 100);
+    Object::Destroy(object->GetComponent<Image>());
+    engine.step(kDt);
+    auto* label = object->AddComponent<Text>();
+    label->SetFontSize(16);
+    label->SetText("one two three four");
+    label->SetAlignment(TextAnchor::UpperRight);
+    const GeneratedText& generated = label->Generated();
+    EXPECT_GT(generated.lineCount, 1);
+    EXPECT_EQ(generated.quads.size(), 18u - static_cast<size_t>(generated.lineCount - 1));  // broken spaces vanish
+    float right = -1e9f;
+    for (const UIQuad& q : generated.quads) right = std::max(right, q.corners[2].position.x);
+    EXPECT_NEAR(right, 60.0f, 1.0f);  // right-aligned in a 120-wide rectangle centred on 0
+    EXPECT_LE(generated.size.x, 120.0f);
+
+    object->AddComponent<HalfAlpha>();
+    const UIMesh mesh = label->BuildMesh();
+    EXPECT_FLOAT_EQ(mesh.quads().front().corners[0].color.a, 0.5f);
+
+    // An outline draws four shifted copies in its colour behind the glyphs.
+    auto* outline = object->AddComponent<ShadowEffect>();
+    outline->style = ShadowEffect::Style::Outline;
+    outline->effectDistance = {2, -2};
+    outline->effectColor = {0, 0, 1, 1};
+    const UIMesh outlined = label->BuildMesh();
+    ASSERT_EQ(outlined.quads().size(), mesh.quads().size() * 5);
+    const UIQuad& copy = outlined.quads().front();
+    EXPECT_EQ(copy.corners[0].color, (Color{0, 0, 1, 0.5f}));  // after the half alpha, before the outline
+    EXPECT_FLOAT_EQ(copy.corners[0].position.x, mesh.quads().front().corners[0].position.x + 2);
+    EXPECT_EQ(outlined.quads().back().corners[0].color.b, mesh.quads().back().corners[0].color.b);
+
+    // The generator lays out strings no label shows.
+    TextGenerator generator;
+    const auto quads = generator.Populate("Hi!", label->GenerationSettings(), {0, 0, 300, 50}).quads;
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_LT(quads[0].corners[0].position.x, quads[1].corners[0].position.x);
+    // Glyph corners run top-left, top-right, bottom-right, bottom-left (effects address them so).
+    const UIQuad& h = quads[0];
+    EXPECT_EQ(h.corners[0].position.x, h.corners[3].position.x);
+    EXPECT_EQ(h.corners[1].position.x, h.corners[2].position.x);
+    EXPECT_GT(h.corners[1].position.x, h.corners[0].position.x);
+    EXPECT_GT(h.corners[0].position.y, h.corners[3].position.y);
+}
+
+TEST_F(GraphicsTest, CanvasScalerAdaptsToTheScreenAndLayoutGroupsStackChildren) {
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({800, 600});
+    scaler->SetMatchWidthOrHeight(0.0f);
+    canvas->Rebuild();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(RectOf(*canvas->gameObject()).size().x, 800.0f);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 2.0f);
+    scaler->SetMatchWidthOrHeight(0.5f);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 1.4142135f);  // geometric mean of 2 and 1
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 1.0f);
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor({1600, 600}), 2.0f);
+
+    GameObject* column = Box("column", 200, 150, 100, 10);
+    auto* layout = column->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 5;
+    layout->padding.top = 10;
+    layout->resizeToContent = true;
+    for (const float h : {20.0f, 30.0f}) {
+        RectOf(*GameObject::Create("row", column)).SetSizeDelta({100, h});
+    }
+    Canvas::ForceUpdateCanvases(engine);
+    EXPECT_FLOAT_EQ(RectOf(*column).size().y, 10 + 20 + 5 + 30);
+    // Tops of the rows below the column's top edge, in canvas units (world pixels / scale 0.5).
+    const float top = RectOf(*column).worldRect().yMax();
+    EXPECT_FLOAT_EQ((top - RectOf(*column->GetChild(0)).worldRect().yMax()) / 0.5f, 10.0f);
+    EXPECT_FLOAT_EQ((top - RectOf(*column->GetChild(1)).worldRect().yMax()) / 0.5f, 35.0f);
+}
+
+}  // namespace
+}  // namespace platform

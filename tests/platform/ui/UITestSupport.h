@@ -1,0 +1,99 @@
+#pragma once
+// A headless engine with one screen canvas, its raycaster and an event system, and helpers that
+// build rectangles and drive the mouse one frame at a time.
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/PointerListener.h"
+#include "platform/ui/events/Raycasters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class UITest : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr int32_t kWidth = 400;
+    static constexpr int32_t kHeight = 300;
+
+    UITest() {
+        auto inputBackend = std::make_unique<HeadlessInputBackend>(kWidth, kHeight);
+        input = inputBackend.get();
+        Input::Install(engine, std::move(inputBackend));
+        render = RenderSystem::Install(engine, std::make_unique<HeadlessRenderBackend>(kWidth, kHeight));
+        GameObject* root = GameObject::Create("Canvas");
+        canvas = root->AddComponent<Canvas>();
+        root->AddComponent<GraphicRaycaster>();
+        events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        engine.step(kDt);
+    }
+
+    // A rectangle centred at (x, y) of the canvas (pixels from the bottom-left), with an image.
+    GameObject* Box(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
+        GameObject* object = GameObject::Create(name, parent ? parent : canvas->gameObject());
+        RectTransform& rect = RectOf(*object);
+        if (!parent) {
+            rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        }
+        rect.SetSizeDelta({w, h});
+        rect.SetAnchoredPosition({x, y});
+        object->AddComponent<Image>();
+        return object;
+    }
+
+    // Records the pointer events of an object as "name:event".
+    PointerListener* Listen(GameObject* object) {
+        auto* listener = object->AddComponent<PointerListener>();
+        const std::string name = object->name();
+        const auto record = [this, name](const char* what) {
+            return [this, name, what](PointerEventData&) { log.push_back(name + ":" + what); };
+        };
+        listener->onEnter.AddListener(record("enter"));
+        listener->onExit.AddListener(record("exit"));
+        listener->onDown.AddListener(record("down"));
+        listener->onUp.AddListener(record("up"));
+        listener->onClick.AddListener(record("click"));
+        listener->onBeginDrag.AddListener(record("beginDrag"));
+        listener->onDrag.AddListener(record("drag"));
+        listener->onEndDrag.AddListener(record("endDrag"));
+        return listener;
+    }
+
+    void MoveTo(float x, float y) {
+        input->mouseMove({x, y});
+        engine.step(kDt);
+    }
+    void Press(float x, float y) {
+        input->mouseDown(MouseButton::Left, {x, y});
+        engine.step(kDt);
+    }
+    void Release(float x, float y) {
+        input->mouseUp(MouseButton::Left, {x, y});
+        engine.step(kDt);
+    }
+    void Click(float x, float y) {
+        Press(x, y);
+        Release(x, y);
+    }
+
+    Engine engine;
+    HeadlessInputBackend* input = nullptr;
+    RenderSystem* render = nullptr;
+    Canvas* canvas = nullptr;
+    EventSystem* events = nullptr;
+    std::vector<std::string> log;
+};
+
+}  // namespace platform
