@@ -80,6 +80,36 @@ TEST(BoardSetup, StartingCollectablesGoOnlyToSpawnersThatMayDropThem) {
     }
 }
 
+TEST(BoardSetup, EveryAttemptStartsFromTheLevelsOwnSpecials) {
+    struct Case {
+        const char* name;
+        std::string fixedPieces;
+        uint64_t seeds;
+    };
+    // Two rows of fixed pieces that rejected attempts could turn into specials; and three fixed pieces
+    // in a row, so that every attempt is rejected.
+    const Case cases[] = {
+        {"fixed rows", ",\"color\":[[1,0,2,0,1,0,2,0,1,0,2,0,1,0,2,0,1,0],[2,0,1,0,2,0,1,0,2,0,1,0,2,0,1,0,2,0]]", 60},
+        {"every attempt fails", ",\"color\":[[1,0,1,0,1,0]]", 1},
+    };
+    for (const auto& c : cases) {
+        onFreshThread([&] {
+            const std::string text = levelText("[1,50]", "[0,10,100,200,300]", ",\"randomElement\":[12,2]" + c.fixedPieces);
+            for (uint64_t seed = 1; seed <= c.seeds; ++seed) {
+                GameDirector& director = loadLevel(text, seed);
+                int specials = 0;
+                for (int col = 0; col < 9; ++col)
+                    for (int row = 0; row < 9; ++row) {
+                        const auto pieces = director.piecesAtColumnRow(col, row);
+                        specials += pieces && !pieces->isEffectNone() ? 1 : 0;
+                    }
+                ASSERT_EQ(specials, 2) << c.name << " seed " << seed;
+            }
+            GameDirector::getInstance()->exitGame();
+        });
+    }
+}
+
 TEST(BoardSetup, LevelThatCanNeverGiveAnAcceptableBoardStillLoadsAndPlays) {
     onFreshThread([] {
         // Three fixed pieces of colour A in a row: every attempt holds a ready chain.
