@@ -284,6 +284,10 @@ public:
     void findFinalPosList(std::vector<CoordinateInt>& finalPosList) const;
     void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
     void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    // Every flow line holds the whole path from its final cell, so a comb-shaped flow repeats its
+    // trunk in every tooth's line; a level whose lines together pass this many cells is refused
+    // (LevelDataError naming "element") instead of filling memory.
+    static constexpr std::size_t MaxMoveLineCells = std::size_t{1} << 20;
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
