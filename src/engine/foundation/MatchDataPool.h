@@ -271,6 +271,8 @@ public:
     bool getCreateElementPossibleInGiftPieces(MyElement type) const;
     // Whether every cell the element would cover from (column, row) lies on the board.
     bool isElementAreaOnBoard(int32_t column, int32_t row, MyElement type, int32_t level, int32_t optionProperty_1) const;
+    // Kinds that cover two by two cells from their top-left cell.
+    static bool isFourCellKind(MyElement type);
     // The cells a bear under ice covers, column by column from its top-left cell.
     static void getBearBottomIceHoldPosList(const CoordinateInt& pos, int32_t level, bool rotate,
                                             std::vector<CoordinateInt>& holdPosList);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -781,7 +782,12 @@ void GameDirector::increaseTimeToContinue(int32_t time) {
     MatchState(GameState_WaitSwap);
 }
 
-void GameDirector::increaseStep(int32_t step) { _level->RemainStep += step; }
+void GameDirector::increaseStep(int32_t step) {
+    // Saturates: the moves left must not wrap around.
+    const int64_t steps = int64_t{_level->RemainStep.GetValue()} + step;
+    _level->RemainStep = static_cast<int32_t>(
+        std::clamp<int64_t>(steps, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void GameDirector::increaseTime(int32_t time) { _level->RemainTime += static_cast<float>(time); }
 

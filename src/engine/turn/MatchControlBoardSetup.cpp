@@ -405,7 +405,12 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
         for (std::size_t i = 0; i < cellsFrom.size(); ++i)
             level->_chessBoard(cellsFrom[i]->Column, cellsFrom[i]->Row) = piecesTo[i];
     };
-    for (int32_t attempt = 0; attempt < kMaxShuffleAttempts; ++attempt) {
+    // When the movable pieces are all alike (or there are none), every order gives the same board:
+    // after one failed attempt no other can succeed.
+    const bool everyOrderAlike = std::all_of(work.begin(), work.end(), [&](const PiecesPtr& pieces) {
+        return pieces->PiecesType == work.front()->PiecesType && pieces->getEffectType() == work.front()->getEffectType();
+    });
+    for (int32_t attempt = 0; attempt < (everyOrderAlike ? 1 : kMaxShuffleAttempts); ++attempt) {
         for (int32_t i = 0; i < n; ++i) {
             const int32_t j = MatchDataPool::RandomInt(0, n - 1);
             std::swap(work[static_cast<std::size_t>(i)], work[static_cast<std::size_t>(j)]);

@@ -152,7 +152,13 @@ TEST(BoardSetup, FailedShuffleLeavesEveryPieceInItsCell) {
                 before.push_back(pieces);
             }
         std::vector<std::shared_ptr<Pieces>> partake;
+        // Pieces all alike: one attempt (81 draws of the board stream) shows that none can succeed.
+        director.getLevel()->setChessBoardSeed(77);
         EXPECT_FALSE(director.getMatchControl()->shuffle(partake));
+        const int32_t afterShuffle = MatchDataPool::RandomInt(0, 1 << 30);
+        director.getLevel()->setChessBoardSeed(77);
+        for (int draw = 0; draw < 81; ++draw) MatchDataPool::RandomInt(0, 80);
+        EXPECT_EQ(afterShuffle, MatchDataPool::RandomInt(0, 1 << 30));
         EXPECT_EQ(partake.size(), 81u);
         std::size_t i = 0;
         for (int c = 0; c < 9; ++c)
