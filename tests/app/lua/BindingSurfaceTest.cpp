@@ -94,6 +94,7 @@ TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
 
 TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
     const int32_t rows = MatchThree::MatchDataPool::TotalNumRows;
+    MatchThree::MatchDataPool::TotalNumRows = 7;
     lua.run(R"(
         local V, C, Pool = MatchThree.MatchVec2, MatchThree.CoordinateInt, MatchThree.MatchDataPool
         local v = V(1, 2)
@@ -102,7 +103,6 @@ TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
         local a, b = C(1, 2), C(3, 4)
         Pool.performSwap(a, b)
         swapped = { a.column, a.row, b.column, b.row }
-        Pool.TotalNumRows = 7
         code = Pool.getEncodeColumnRow(2, 3)
         column, row = Pool.getDecodeColumnRow(code)
         adjacent = Pool.checkTwoPosAdjacent(0, 0, 0, 1)
@@ -113,6 +113,20 @@ TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
     EXPECT_EQ(Eval<std::vector<int>>("{ column, row }"), (std::vector<int>{2, 3}));
     EXPECT_TRUE(Eval<bool>("adjacent"));
     MatchThree::MatchDataPool::TotalNumRows = rows;
+}
+
+TEST_F(BindingSurfaceTest, TheResourceRootAndTheBoardBoundsAreReadOnly) {
+    for (const std::string member : {"MatchConfig.ResourceRoot", "MatchThree.MatchDataPool.TotalNumColumns",
+                                     "MatchThree.MatchDataPool.TotalNumRows", "MatchThree.MatchDataPool.S_EndColumn",
+                                     "MatchThree.MatchDataPool.S_StartRow", "MatchThree.MatchDataPool.MZ_StartColumn",
+                                     "MatchThree.MatchDataPool.MZ_EndRow"}) {
+        SCOPED_TRACE(member);
+        const std::string before = Eval<std::string>("tostring(" + member + ")");
+        EXPECT_FALSE(lua.tryRun(member + " = 1000"));
+        EXPECT_EQ(Eval<std::string>("tostring(" + member + ")"), before);
+    }
+    EXPECT_EQ(Eval<std::string>("MatchConfig.ResourceRoot"), MatchConfig::ResourceRoot);
+    EXPECT_EQ(Eval<int>("MatchThree.MatchDataPool.TotalNumColumns"), MatchThree::MatchDataPool::TotalNumColumns);
 }
 
 TEST_F(BindingSurfaceTest, ADroppedDirectorAnswersNil) {

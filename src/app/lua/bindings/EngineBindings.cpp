@@ -61,7 +61,8 @@ void RegisterMatchConfig(platform::LuaState& lua) {
         .staticFunction("intParse", &MatchConfig::intParse)
         .staticFunction("floatParse", &MatchConfig::floatParse)
         .staticFunction("boolParse", &MatchConfig::boolParse)
-        .staticField("ResourceRoot", []() -> auto& { return MatchConfig::ResourceRoot; })
+        // Read-only: the root confines the tuning files that scripts may name.
+        .staticProperty("ResourceRoot", []() { return MatchConfig::ResourceRoot; })
             M3_SETTING(Cof_DropModel) M3_SETTING(Cof_SwapInMatching) M3_SETTING(Cof_EffectWithColor)
             M3_SETTING(Cof_MatchSquare) M3_SETTING(Cof_MustSolutionGameStart)
             M3_SETTING(Cof_MaxColorWhenComplete) M3_SETTING(Cof_NormalMatchWaitDrop)
@@ -209,18 +210,19 @@ void RegisterBoardValues(platform::LuaState& lua) {
 }
 
 // The class-wide operations of the battle state: board size, match zone, the two random streams.
+// The board size and zone bounds are read-only: the engine indexes its grids by them.
 void RegisterMatchDataPool(platform::LuaState& lua) {
     platform::ClassBinder<MatchDataPool>(lua, "MatchThree.MatchDataPool")
-        .staticField("TotalNumColumns", []() -> auto& { return MatchDataPool::TotalNumColumns; })
-        .staticField("TotalNumRows", []() -> auto& { return MatchDataPool::TotalNumRows; })
-        .staticField("S_StartColumn", []() -> auto& { return MatchDataPool::S_StartColumn; })
-        .staticField("S_EndColumn", []() -> auto& { return MatchDataPool::S_EndColumn; })
-        .staticField("S_StartRow", []() -> auto& { return MatchDataPool::S_StartRow; })
-        .staticField("S_EndRow", []() -> auto& { return MatchDataPool::S_EndRow; })
-        .staticField("MZ_StartColumn", []() -> auto& { return MatchDataPool::MZ_StartColumn; })
-        .staticField("MZ_EndColumn", []() -> auto& { return MatchDataPool::MZ_EndColumn; })
-        .staticField("MZ_StartRow", []() -> auto& { return MatchDataPool::MZ_StartRow; })
-        .staticField("MZ_EndRow", []() -> auto& { return MatchDataPool::MZ_EndRow; })
+        .staticProperty("TotalNumColumns", [] { return MatchDataPool::TotalNumColumns; })
+        .staticProperty("TotalNumRows", [] { return MatchDataPool::TotalNumRows; })
+        .staticProperty("S_StartColumn", [] { return MatchDataPool::S_StartColumn; })
+        .staticProperty("S_EndColumn", [] { return MatchDataPool::S_EndColumn; })
+        .staticProperty("S_StartRow", [] { return MatchDataPool::S_StartRow; })
+        .staticProperty("S_EndRow", [] { return MatchDataPool::S_EndRow; })
+        .staticProperty("MZ_StartColumn", [] { return MatchDataPool::MZ_StartColumn; })
+        .staticProperty("MZ_EndColumn", [] { return MatchDataPool::MZ_EndColumn; })
+        .staticProperty("MZ_StartRow", [] { return MatchDataPool::MZ_StartRow; })
+        .staticProperty("MZ_EndRow", [] { return MatchDataPool::MZ_EndRow; })
         .staticField("S_TotalColor", []() -> auto& { return MatchDataPool::S_TotalColor; })
         .staticFunction("checkTwoPosAdjacent", [](int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB) {
             return MatchDataPool::checkTwoPosAdjacent(columnA, rowA, columnB, rowB);
