@@ -192,7 +192,7 @@ TEST(FlowLines, LineGrowingEndsOnACyclicPortal) {
 
 namespace {
 
-// The largest board as one serpentine: row 0 runs left into the final cell (0, 0), odd rows run
+// A board four times the side of the largest level, as one serpentine: row 0 runs left into the final cell (0, 0), odd rows run
 // right and turn down at the right edge, even rows run left and turn down at the left edge. With
 // teeth, every other row pair keeps its cells pointing down into the row below instead, so each
 // of them starts a line that repeats the whole trunk downstream of it.
@@ -214,7 +214,7 @@ Board serpentine(bool teeth) {
 
 }  // namespace
 
-TEST(FlowLines, OneLineThroughTheLargestBoardIsBuiltWithoutDeepCalls) {
+TEST(FlowLines, OneLineThroughAHugeBoardIsBuiltWithoutDeepCalls) {
     onFreshThread([] {
         const auto pool = build(serpentine(false));
         ASSERT_EQ(pool->totalMoveLineList.size(), 1u);

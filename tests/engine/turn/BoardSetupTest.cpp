@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DirectorTestSupport.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
@@ -108,6 +109,29 @@ TEST(BoardSetup, EveryAttemptStartsFromTheLevelsOwnSpecials) {
             GameDirector::getInstance()->exitGame();
         });
     }
+}
+
+TEST(BoardSetup, TheLargestBoardALevelMayAskForSetsUpWithAMove) {
+    onFreshThread([] {
+        const int side = LevelDataLoader::MaxBoardSide;
+        std::string element = "[";
+        for (int row = 0; row < side; ++row) {
+            element += row == 0 ? "[" : ",[";
+            for (int column = 0; column < side; ++column) element += std::string(column ? "," : "") + (row == side - 1 ? "[1,1]" : "[]");
+            element += "]";
+        }
+        element += "]";
+        const std::string text = "{\"eVersion\":3,\"column\":" + std::to_string(side) + ",\"row\":" + std::to_string(side) +
+                                 ",\"colorEnable\":[1,1,1,1,1,0,0],\"element\":" + element +
+                                 ",\"mission\":[1,50],\"missionLimit\":[0,10,100,200,300]}";
+        GameDirector& director = loadLevel(text);
+        EXPECT_TRUE(boardFilled(director));
+        auto control = director.getMatchControl();
+        EXPECT_FALSE(control->isExistCouldMatchs());
+        control->detectPossibleSwaps();
+        EXPECT_TRUE(control->isExistCouldSwaps());
+        director.exitGame();
+    });
 }
 
 TEST(BoardSetup, LevelThatCanNeverGiveAnAcceptableBoardStillLoadsAndPlays) {
