@@ -398,6 +398,10 @@ std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement ty
     return recordElementMap.get(type);
 }
 
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) const {
+    return recordElementMap.get(type);
+}
+
 int32_t MatchDataPool::getElementCount(MyElement type) const {
     const auto* list = recordElementMap.get(type);
     return list ? static_cast<int32_t>(list->size()) : 0;

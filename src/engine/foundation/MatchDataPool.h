@@ -215,6 +215,7 @@ public:
     void removeElementRecord(const BlockPtr& object);
     // The live record list (changing it changes the records); null for an untracked kind.
     std::vector<BlockPtr>* getElementList(MyElement type);
+    const std::vector<BlockPtr>* getElementList(MyElement type) const;
     int32_t getElementCount(MyElement type) const;
     bool checkElementExistInRecord(MyElement type) const { return getElementCount(type) > 0; }
     void addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row);

@@ -74,6 +74,24 @@ INSTANTIATE_TEST_SUITE_P(AllSamples, DropModelOneSampleLevel,
                              return std::get<0>(info.param) + "_seeds_" + std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
                          });
 
+// The collectables of creators.json reach their exits under both drop models (seeds that lost
+// under drop model 1 while the exits sat one row above the bottom).
+TEST(CreatorsLevel, IsWonUnderBothDropModels) {
+    for (const int32_t model : {1, 2}) {
+        onFreshThread([model] {
+            loadTuning(model);
+            const std::string text = readFile(std::filesystem::path(M3_RES_DIR) / "levels" / "creators.json");
+            for (const uint64_t seed : {2, 5, 6}) {
+                m3sim::PlayOptions options;
+                options.seed = seed;
+                options.aiSeed = seed;
+                const auto result = m3sim::playLevel("creators", text, options);
+                EXPECT_TRUE(result.victory) << "drop model " << model << ": " << m3sim::toJsonLine(result);
+            }
+        });
+    }
+}
+
 TEST(LevelPlayProps, EveryAimedPropFiresBeforeItsMoveAndTheLevelStillEnds) {
     onFreshThread([] {
         loadTuning(2);
