@@ -248,7 +248,7 @@ bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
     const auto* curtains = recordElementMap.get(Ele_Curtain);
     if (!curtains) return false;
     return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
-        auto curtain = std::dynamic_pointer_cast<ItemCurtain>(block);
+        const auto* curtain = dynamic_cast<const ItemCurtain*>(block.get());
         return curtain && curtain->coversColumnRow(column, row);
     });
 }

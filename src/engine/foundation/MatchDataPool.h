@@ -180,6 +180,11 @@ public:
     bool isMatchValidAtColumnRow(int32_t column, int32_t row) const { return !isUnderCurtain(column, row); }
     bool isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const;
     PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
+    // The same piece read in place (an empty handle off the board), for the per-frame scans.
+    const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
+        static const PiecesPtr none;
+        return isValidColumnRow(column, row) ? _chessBoard(column, row) : none;
+    }
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
 
     // ---- cell-state counters ----
