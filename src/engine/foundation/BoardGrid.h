@@ -23,9 +23,18 @@ public:
         return column >= 0 && row >= 0 && column < numColumns && row < numRows;
     }
 
-    // The cell must be inside the grid.
-    T& operator()(int32_t column, int32_t row) { return cells[index(column, row)]; }
-    const T& operator()(int32_t column, int32_t row) const { return cells[index(column, row)]; }
+    // A cell outside the grid reads as empty, and what is written there is dropped: callers that
+    // walk bounds a script or a level could have set never reach past the array.
+    T& operator()(int32_t column, int32_t row) {
+        if (contains(column, row)) return cells[index(column, row)];
+        offBoard = T{};
+        return offBoard;
+    }
+    const T& operator()(int32_t column, int32_t row) const {
+        if (contains(column, row)) return cells[index(column, row)];
+        static const T empty{};
+        return empty;
+    }
 
 private:
     std::size_t index(int32_t column, int32_t row) const {
@@ -33,6 +42,7 @@ private:
     }
 
     std::vector<T> cells;
+    T offBoard{};
     int32_t numColumns = 0;
     int32_t numRows = 0;
     bool created = false;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/elements/kinds/ItemCurtain.h"
+#include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/ElementDropControlData.h"
 #include "engine/foundation/MatchConfig.h"
@@ -40,7 +41,8 @@ std::string cellText(int32_t column, int32_t row) {
 Json parseLevelText(const std::string& dataString) {
     try {
         return Json::parse(dataString);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Syntax errors and numbers the reader cannot hold (such as 1e400) alike.
         throw LevelDataError("", std::string("not valid JSON: ") + error.what());
     }
 }
@@ -182,7 +184,8 @@ public:
         readFishFixedTarget();
         readDropRules();
         readChameleon();
-        if (const Json* v = member(root, "eggNum")) pool.EggCreateNum = toInt(*v, "eggNum");
+        if (const Json* v = member(root, "eggNum"))
+            pool.EggCreateNum = checkRange(toInt(*v, "eggNum"), 0, boardCells(), "eggNum", "hatch count");
         readElements();
         readTransmits();
         readCurtains();
@@ -449,8 +452,33 @@ private:
                                 if (id == Ele_Marshmallow_Lump && level == 2)
                                     pool.createElementAtColumnRow(column, row, Ele_Marshmallow_Net, 1, o[0], o[1], o[2],
                                                                   o[3]);
-                                pool.createElementAtColumnRow(column, row, id, level, o[0], o[1], o[2], o[3]);
+                                const auto created = pool.createElementAtColumnRow(column, row, id, level, o[0], o[1], o[2], o[3]);
+                                if (MatchDataPool::isFourCellKind(id))
+                                    if (auto multiCell = std::dynamic_pointer_cast<ItemMultiLink>(created))
+                                        fourCellElements.push_back(std::move(multiCell));
                             });
+        for (const auto& element : fourCellElements) checkFourCellElementWhole(*element);
+    }
+
+    // A later element in the same layer of one of its cells would replace a part of a four-cell
+    // element, and the element could then never finish: such a level is refused.
+    void checkFourCellElementWhole(const ItemMultiLink& element) const {
+        const auto ownPart = [&](const std::shared_ptr<ItemBase>& item) {
+            if (item.get() == &element) return true;
+            const auto part = std::dynamic_pointer_cast<ItemMultiLink>(item);
+            return part && part->RealityObject.get() == &element;
+        };
+        for (const auto& [columnOffset, rowOffset] : {std::pair{0, 0}, {1, 0}, {1, -1}, {0, -1}}) {
+            const int32_t column = element.Column + columnOffset;
+            const int32_t row = element.Row + rowOffset;
+            const auto& cell = pool._items(column, row);
+            if (cell && (ownPart(cell->getBottomOrderItem()) || ownPart(cell->getPiecesOrderItem()) ||
+                         ownPart(cell->getTopOrderItem())))
+                continue;
+            throw LevelDataError("element", "the four-cell element " + std::to_string(element.ElementType()) + " at " +
+                                                cellText(element.Column, element.Row) + " is overlapped at " +
+                                                cellText(column, row) + " by another element");
+        }
     }
 
     void readTransmits() {
@@ -556,11 +584,29 @@ private:
         pool.CollectMinNum = toInt(*minimum, "collectMin");
     }
 
+    static int32_t boardCells() { return MatchDataPool::TotalNumColumns * MatchDataPool::TotalNumRows; }
+
+    // Bears of a size cover size by twice the size cells, either way round; a rule asking for
+    // more bears than the board can hold is refused.
+    static void checkBearRule(int32_t size, int32_t count, const std::string& key) {
+        if (count == 0) return;
+        const int32_t shortSide = std::min(MatchDataPool::TotalNumColumns, MatchDataPool::TotalNumRows);
+        const int32_t longSide = std::max(MatchDataPool::TotalNumColumns, MatchDataPool::TotalNumRows);
+        if (size < 1 || size > shortSide || 2 * static_cast<int64_t>(size) > longSide)
+            throw LevelDataError(key, "bears of size " + std::to_string(size) + " do not fit on the board");
+        checkRange(count, 0, boardCells() / (2 * size * size), key, "bear count");
+    }
+
     void readRandomBear() {
         const Json* v = member(root, "randomBear");
         if (!v) return;
         const Numbers pairs = tuples(*v, "randomBear", 2);
-        for (std::size_t i = 0; i < pairs.size(); i += 2) pool.randomBearDataList.emplace_back(pairs[i], pairs[i + 1]);
+        if (pairs.size() / 2 > static_cast<std::size_t>(LevelDataLoader::MaxBoardSide))
+            throw LevelDataError("randomBear", "has more rules than bear sizes");
+        for (std::size_t i = 0; i < pairs.size(); i += 2) {
+            checkBearRule(static_cast<int32_t>(i / 2) + 1, pairs[i], "randomBear");
+            pool.randomBearDataList.emplace_back(pairs[i], pairs[i + 1]);
+        }
     }
 
     void readGiftRandomEle() {
@@ -570,6 +616,8 @@ private:
         for (std::size_t i = 0; i < triples.size(); i += 3) {
             const MyElement element = elementId(triples[i], "giftRandomEle");
             if (element == Ele_Fish && MatchConfig::Cof_MatchSquare != 2) continue;
+            // A gift turns into an element in its own cell: only single-cell kinds fit.
+            if (MatchDataPool::isFourCellKind(element)) continue;
             pool.giftRandomDataList.emplace_back(element, triples[i + 1], triples[i + 2]);
         }
     }
@@ -582,7 +630,12 @@ private:
             for (const Json& entry : asArray(group, "multiCBRandomEle")) {
                 const Numbers values = atLeast(entry, "multiCBRandomEle", 3);
                 if (values[2] == 0) continue;
-                entries.emplace_back(elementId(values[0], "multiCBRandomEle"), values[1], values[2]);
+                const MyElement element = elementId(values[0], "multiCBRandomEle");
+                if (element == Ele_BearBottomIce)
+                    checkBearRule(values[1], values[2], "multiCBRandomEle");
+                else
+                    checkRange(values[2], 0, boardCells(), "multiCBRandomEle", "element count");
+                entries.emplace_back(element, values[1], values[2]);
             }
             pool.multiCBRandomElementConfigList.push_back(std::move(entries));
         }
@@ -658,6 +711,7 @@ private:
     MatchDataPool& pool;
     const Json& root;
     int32_t& dataVersion;
+    std::vector<std::shared_ptr<ItemMultiLink>> fourCellElements;
 };
 
 }  // namespace

@@ -36,8 +36,9 @@ public:
     using ElementCountMap = OrderedMap<MyElement, int32_t>;
     using MissionCountMap = OrderedMap<MissionTypeEnum, int32_t>;
 
-    // The largest board side a level may ask for.
-    static constexpr int32_t MaxBoardSide = 128;
+    // The largest board side a level may ask for: the largest board that set-up, the move search
+    // and the chooser play through in reasonable time (a 48 x 48 board no longer settles).
+    static constexpr int32_t MaxBoardSide = 32;
 
     explicit LevelDataLoader(std::shared_ptr<MatchDataPool> level);
 

@@ -392,17 +392,19 @@ void readTuningText(std::string_view text) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
 
-    std::vector<YAML::Node> documents;
+    // One document only: reading on past the first would let stray text (a lone ",") keep the
+    // parser producing empty documents without end.
+    YAML::Node document;
     try {
-        documents = YAML::LoadAll(std::string(text));
+        document = YAML::Load(std::string(text));
     } catch (const YAML::Exception& error) {
         // Only the position: the parser's own message may quote the text.
         throw ConfigError("", "not valid YAML (line " + std::to_string(error.mark.line + 1) + ", column " +
                                   std::to_string(error.mark.column + 1) + ")");
     }
-    if (documents.empty()) throw ConfigError("", "the text holds no YAML document");
-    if (!documents.front().IsMap()) throw ConfigError("", "the root of the tuning text must be a mapping");
-    const MappingIndex root(documents.front());
+    if (!document.IsDefined() || document.IsNull()) throw ConfigError("", "the text holds no YAML document");
+    if (!document.IsMap()) throw ConfigError("", "the root of the tuning text must be a mapping");
+    const MappingIndex root(document);
 
     const YAML::Node& modelNode = root.require("Option_GameModel");
     if (!isScalarLike(modelNode)) throw ConfigError("Option_GameModel", "must be a single value, not a sequence or mapping");

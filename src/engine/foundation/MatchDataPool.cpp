@@ -245,10 +245,18 @@ bool MatchDataPool::isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int
 }
 
 bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
-    const auto* curtains = recordElementMap.get(Ele_Curtain);
-    if (!curtains) return false;
+    // Asked for every cell of every scan: the curtain record is read by its place in the tracked
+    // kinds when the map holds them in that order, by its key otherwise.
+    constexpr auto curtainPlace = static_cast<std::size_t>(
+        std::find(std::begin(kTrackedElements), std::end(kTrackedElements), Ele_Curtain) - std::begin(kTrackedElements));
+    const std::vector<BlockPtr>* curtains = nullptr;
+    if (recordElementMap.size() > curtainPlace && (recordElementMap.begin() + curtainPlace)->first == Ele_Curtain)
+        curtains = &(recordElementMap.begin() + curtainPlace)->second;
+    else
+        curtains = recordElementMap.get(Ele_Curtain);
+    if (!curtains || curtains->empty()) return false;
     return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
-        auto curtain = std::dynamic_pointer_cast<ItemCurtain>(block);
+        const auto* curtain = dynamic_cast<const ItemCurtain*>(block.get());
         return curtain && curtain->coversColumnRow(column, row);
     });
 }
@@ -395,6 +403,10 @@ void MatchDataPool::removeElementRecord(const BlockPtr& object) {
 }
 
 std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) {
+    return recordElementMap.get(type);
+}
+
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) const {
     return recordElementMap.get(type);
 }
 

@@ -180,6 +180,11 @@ public:
     bool isMatchValidAtColumnRow(int32_t column, int32_t row) const { return !isUnderCurtain(column, row); }
     bool isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const;
     PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
+    // The same piece read in place (an empty handle off the board), for the per-frame scans.
+    const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
+        static const PiecesPtr none;
+        return isValidColumnRow(column, row) ? _chessBoard(column, row) : none;
+    }
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
 
     // ---- cell-state counters ----
@@ -215,6 +220,7 @@ public:
     void removeElementRecord(const BlockPtr& object);
     // The live record list (changing it changes the records); null for an untracked kind.
     std::vector<BlockPtr>* getElementList(MyElement type);
+    const std::vector<BlockPtr>* getElementList(MyElement type) const;
     int32_t getElementCount(MyElement type) const;
     bool checkElementExistInRecord(MyElement type) const { return getElementCount(type) > 0; }
     void addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row);
@@ -271,6 +277,8 @@ public:
     bool getCreateElementPossibleInGiftPieces(MyElement type) const;
     // Whether every cell the element would cover from (column, row) lies on the board.
     bool isElementAreaOnBoard(int32_t column, int32_t row, MyElement type, int32_t level, int32_t optionProperty_1) const;
+    // Kinds that cover two by two cells from their top-left cell.
+    static bool isFourCellKind(MyElement type);
     // The cells a bear under ice covers, column by column from its top-left cell.
     static void getBearBottomIceHoldPosList(const CoordinateInt& pos, int32_t level, bool rotate,
                                             std::vector<CoordinateInt>& holdPosList);
@@ -284,6 +292,10 @@ public:
     void findFinalPosList(std::vector<CoordinateInt>& finalPosList) const;
     void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
     void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    // Every flow line holds the whole path from its final cell, so a comb-shaped flow repeats its
+    // trunk in every tooth's line; a level whose lines together pass this many cells is refused
+    // (LevelDataError naming "element") instead of filling memory.
+    static constexpr std::size_t MaxMoveLineCells = std::size_t{1} << 20;
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;

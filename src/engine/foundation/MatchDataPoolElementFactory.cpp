@@ -80,7 +80,9 @@ std::optional<CoordinateInt> fenceSide(int32_t option) {
     }
 }
 
-bool isFourCellKind(MyElement type) {
+}  // namespace
+
+bool MatchDataPool::isFourCellKind(MyElement type) {
     switch (type) {
         case Ele_JellyCake:
         case Ele_FruitDish:
@@ -92,6 +94,8 @@ bool isFourCellKind(MyElement type) {
         default: return false;
     }
 }
+
+namespace {
 
 // The cells of a four-cell element after its top-left cell, in placing and linking order.
 struct SquarePart {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/elements/kinds/ItemTransmit.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchDataPool.h"
 
 namespace MatchThree {
@@ -40,10 +41,14 @@ void MatchDataPool::setTotalMoveLine() {
     setTansmitTagOnTile();
     findFinalPosList(totalFinalPosList);
 
+    std::size_t cellsHeld = 0;
     for (const CoordinateInt& finalPos : totalFinalPosList) {
         std::vector<std::vector<CoordinateInt>> lines;
         findMoveLine(finalPos.column, finalPos.row, lines);
         for (auto& line : lines) {
+            cellsHeld += line.size();
+            if (cellsHeld > MaxMoveLineCells)
+                throw LevelDataError("element", "the flow lines hold more than " + std::to_string(MaxMoveLineCells) + " cells");
             const auto index = static_cast<int32_t>(totalMoveLineList.size());
             for (const CoordinateInt& cell : line)
                 if (MatchTile* tile = tileOnBoard(cell.column, cell.row)) tile->setBelongLineIndex(index);
@@ -121,36 +126,93 @@ void MatchDataPool::findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow,
 
 void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,
                                  std::vector<std::vector<CoordinateInt>>& moveLineList) const {
-    const CoordinateInt cell(fixedColumn, fixedRow);
-    if (moveLineList.empty()) moveLineList.push_back({cell});
+    // The walk goes upstream depth first, sources in order, with an explicit stack so that one long
+    // line cannot exhaust the call stack. The lines ending at each cell are indexed (in line order)
+    // so that a step touches only the lines it grows.
+    // Both indexes keep line numbers in increasing order.
+    std::unordered_map<int32_t, std::vector<int32_t>> linesEndingAt;
+    std::unordered_map<int32_t, std::vector<int32_t>> linesHolding;
+    std::size_t cellsHeld = 0;
+    const auto addSorted = [](std::vector<int32_t>& indexes, int32_t index) {
+        const auto at = std::lower_bound(indexes.begin(), indexes.end(), index);
+        if (at == indexes.end() || *at != index) indexes.insert(at, index);
+    };
+    const auto addEnd = [&](const CoordinateInt& at, int32_t index) {
+        addSorted(linesEndingAt[getEncodeColumnRow(at.column, at.row)], index);
+        addSorted(linesHolding[getEncodeColumnRow(at.column, at.row)], index);
+    };
+    const auto lineHoldsCell = [&](int32_t index, const CoordinateInt& cell) {
+        const auto found = linesHolding.find(getEncodeColumnRow(cell.column, cell.row));
+        return found != linesHolding.end() && std::binary_search(found->second.begin(), found->second.end(), index);
+    };
+    const auto hold = [&](std::size_t cells) {
+        cellsHeld += cells;
+        if (cellsHeld > MaxMoveLineCells)
+            throw LevelDataError("element", "the flow lines hold more than " + std::to_string(MaxMoveLineCells) + " cells");
+    };
+    if (moveLineList.empty()) moveLineList.push_back({CoordinateInt(fixedColumn, fixedRow)});
+    for (std::size_t i = 0; i < moveLineList.size(); ++i) {
+        hold(moveLineList[i].size());
+        for (const CoordinateInt& cell : moveLineList[i])
+            addSorted(linesHolding[getEncodeColumnRow(cell.column, cell.row)], static_cast<int32_t>(i));
+        if (!moveLineList[i].empty()) addEnd(moveLineList[i].back(), static_cast<int32_t>(i));
+    }
 
-    std::vector<CoordinateInt> sources;
-    findSourceColumnRow(fixedColumn, fixedRow, sources);
-    if (sources.empty()) return;
-
-    // A source already on a line is not added to it again: on a board whose portals feed a
-    // cell back into its own upstream, the branch ends at the repeated cell instead of looping.
-    std::vector<bool> grown(sources.size(), false);
-    std::vector<CoordinateInt> sharedPath;
-    const std::size_t linesBefore = moveLineList.size();
-    for (std::size_t i = 0; i < linesBefore; ++i) {
-        auto& line = moveLineList[i];
-        if (!line.back().equal(cell)) continue;
-        if (sources.size() > 1) sharedPath.insert(sharedPath.end(), line.begin(), line.end());
-        if (!lineHolds(line, sources.front())) {
-            line.push_back(sources.front());
-            grown.front() = true;
+    struct Step {
+        std::vector<CoordinateInt> sources;
+        std::vector<bool> grown;
+        std::size_t next = 0;
+    };
+    std::vector<Step> stack;
+    // Grows the lines that end at the cell by its sources; a source already on a line is not added
+    // to it again, so on a board whose portals feed a cell back into its own upstream the branch
+    // ends at the repeated cell instead of looping.
+    const auto enter = [&](const CoordinateInt& cell) {
+        Step step;
+        findSourceColumnRow(cell.column, cell.row, step.sources);
+        if (step.sources.empty()) return;
+        step.grown.assign(step.sources.size(), false);
+        const CoordinateInt first = step.sources.front();
+        std::vector<CoordinateInt> sharedPath;
+        std::vector<int32_t> endingHere = std::move(linesEndingAt[getEncodeColumnRow(cell.column, cell.row)]);
+        std::vector<int32_t> stillEndingHere;
+        for (const int32_t index : endingHere) {
+            auto& line = moveLineList[static_cast<std::size_t>(index)];
+            if (step.sources.size() > 1) sharedPath.insert(sharedPath.end(), line.begin(), line.end());
+            if (lineHoldsCell(index, first)) {
+                stillEndingHere.push_back(index);
+                continue;
+            }
+            hold(1);
+            line.push_back(first);
+            addEnd(first, index);
+            step.grown.front() = true;
         }
+        linesEndingAt[getEncodeColumnRow(cell.column, cell.row)] = std::move(stillEndingHere);
+        for (std::size_t s = 1; s < step.sources.size(); ++s) {
+            if (lineHolds(sharedPath, step.sources[s])) continue;
+            hold(sharedPath.size() + 1);
+            std::vector<CoordinateInt> branch = sharedPath;
+            branch.push_back(step.sources[s]);
+            const auto index = static_cast<int32_t>(moveLineList.size());
+            for (const CoordinateInt& held : sharedPath) addSorted(linesHolding[getEncodeColumnRow(held.column, held.row)], index);
+            addEnd(step.sources[s], index);
+            moveLineList.push_back(std::move(branch));
+            step.grown[s] = true;
+        }
+        stack.push_back(std::move(step));
+    };
+    enter(CoordinateInt(fixedColumn, fixedRow));
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        while (top.next < top.sources.size() && !top.grown[top.next]) ++top.next;
+        if (top.next == top.sources.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const CoordinateInt source = top.sources[top.next++];
+        enter(source);
     }
-    for (std::size_t s = 1; s < sources.size(); ++s) {
-        if (lineHolds(sharedPath, sources[s])) continue;
-        std::vector<CoordinateInt> branch = sharedPath;
-        branch.push_back(sources[s]);
-        moveLineList.push_back(std::move(branch));
-        grown[s] = true;
-    }
-    for (std::size_t s = 0; s < sources.size(); ++s)
-        if (grown[s]) findMoveLine(sources[s].column, sources[s].row, moveLineList);
 }
 
 bool MatchDataPool::findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn,

@@ -33,6 +33,7 @@ public:
 
 private:
     std::vector<int32_t> belongLineIndexList;
+    int32_t largestLineIndex = -1;
 };
 
 }  // namespace MatchThree

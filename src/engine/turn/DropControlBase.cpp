@@ -228,9 +228,10 @@ void DropControlBase::createOnePieces(ItemPiecesCreate& spawner) {
 }
 
 bool DropControlBase::isNeedFillColumnRow(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
-        return false;
-    if (_level->getPiecesWithPos(column, row)) return false;
+    // Asked for every cell of every line in every frame: the common answer (the cell holds a
+    // piece) comes first, read in place.
+    if (!_level->isValidColumnRow(column, row) || _level->piecesInCell(column, row)) return false;
+    if (_level->isUnderCurtain(column, row) || !_level->_tiles(column, row)) return false;
     const auto& items = _level->_items(column, row);
     if (items && items->isHaveOccupyTerrain()) return false;
     return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -204,25 +205,12 @@ OrderedMap<MissionTypeEnum, int32_t> GameDirector::loadMissionWithData(const std
 MatchVec2 GameDirector::getCenterPos() const { return _level->CenterPos; }
 
 void GameDirector::createControlWithExistedElement() {
-    const auto has = [this](MyElement type) { return _level->recordElementMap.contains(type); };
-    const auto giftMay = [this](MyElement type) { return _level->getCreateElementPossibleInGiftPieces(type); };
-    if (has(Ele_JellyBomb)) createControlWithElement(Ele_JellyBomb);
-    if (has(Ele_JellyCake)) createControlWithElement(Ele_JellyCake);
-    if (has(Ele_BearBottomIce)) createControlWithElement(Ele_BearBottomIce);
-    if (has(Ele_Chocolate) || has(Ele_WhiteChoc) || giftMay(Ele_Chocolate) || giftMay(Ele_WhiteChoc))
-        createControlWithElement(Ele_Chocolate);
-    if (has(Ele_Mushroom)) createControlWithElement(Ele_Mushroom);
-    if (has(Ele_Lamp)) createControlWithElement(Ele_Lamp);
-    if (has(Ele_Marshmallow_Lump) || giftMay(Ele_Marshmallow_Lump)) createControlWithElement(Ele_Marshmallow_Lump);
-    if (has(Ele_BlackCandy)) createControlWithElement(Ele_BlackCandy);
-    if (has(Ele_Egg)) createControlWithElement(Ele_Egg);
-    if (has(Ele_BearInHoney) || has(Ele_Honey)) createControlWithElement(Ele_BearInHoney);
-    if (has(Ele_CatNest)) createControlWithElement(Ele_CatNest);
-    if (has(Ele_MailBox)) createControlWithElement(Ele_MailBox);
-    if (has(Ele_Curtain)) createControlWithElement(Ele_Curtain);
-    if (has(Ele_CollectionCreator)) createControlWithElement(Ele_CollectionCreator);
-    if (has(Ele_Drill)) createControlWithElement(Ele_Drill);
-    if (has(Ele_CupHolder)) createControlWithElement(Ele_CupHolder);
+    // Every level gets every element control (the pool lists every tracked kind, present or not);
+    // only the view-window control depends on the level.
+    for (const MyElement kind : {Ele_JellyBomb, Ele_JellyCake, Ele_BearBottomIce, Ele_Chocolate, Ele_Mushroom, Ele_Lamp,
+                                 Ele_Marshmallow_Lump, Ele_BlackCandy, Ele_Egg, Ele_BearInHoney, Ele_CatNest, Ele_MailBox,
+                                 Ele_Curtain, Ele_CollectionCreator, Ele_Drill, Ele_CupHolder})
+        createControlWithElement(kind);
     if (!_level->focusPointWithOverSizeChessboard.empty()) createOnce(_overSizeChessboardControl);
 }
 
@@ -781,7 +769,12 @@ void GameDirector::increaseTimeToContinue(int32_t time) {
     MatchState(GameState_WaitSwap);
 }
 
-void GameDirector::increaseStep(int32_t step) { _level->RemainStep += step; }
+void GameDirector::increaseStep(int32_t step) {
+    // Saturates: the moves left must not wrap around.
+    const int64_t steps = int64_t{_level->RemainStep.GetValue()} + step;
+    _level->RemainStep = static_cast<int32_t>(
+        std::clamp<int64_t>(steps, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void GameDirector::increaseTime(int32_t time) { _level->RemainTime += static_cast<float>(time); }
 

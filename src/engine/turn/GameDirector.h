@@ -136,6 +136,9 @@ public:
     bool checkBombPropEnableAtColumnRow(int32_t column, int32_t row) const;
     bool checkUseHorPropEnableAtRow(int32_t row) const;
     bool checkUseVerPropEnableAtColumn(int32_t column) const;
+    // The piece a hammer would strike: none when the hammer may not strike the cell or an element
+    // there takes the hit instead.
+    PiecesPtr checkHammerItemMatchPieces(int32_t column, int32_t row) const;
     void useHammerItem(int32_t column, int32_t row);
     void useCrossMatchItem(int32_t column, int32_t row);
     void useBombPropAtColumnRow(int32_t column, int32_t row);

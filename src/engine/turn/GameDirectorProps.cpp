@@ -3,6 +3,7 @@
 // fires it when the Matching state resumes. Props consume no step.
 
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/turn/EliminatePropUseControl.h"
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MatchControl.h"
@@ -33,6 +34,13 @@ bool GameDirector::checkUseHorPropEnableAtRow(int32_t row) const {
 bool GameDirector::checkUseVerPropEnableAtColumn(int32_t column) const {
     const auto* props = propControl();
     return props && props->checkVerPropEnalbeAtColumn(column);
+}
+
+GameDirector::PiecesPtr GameDirector::checkHammerItemMatchPieces(int32_t column, int32_t row) const {
+    if (!checkUseHammerEnable(column, row)) return nullptr;
+    const auto cell = itemsAtColumnRow(column, row);
+    if (cell && cell->isHaveNeedEffectMatchItem()) return nullptr;
+    return piecesAtColumnRow(column, row);
 }
 
 bool GameDirector::acceptAimedProp(bool targetPasses, float wait) {

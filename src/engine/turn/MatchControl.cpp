@@ -214,22 +214,25 @@ namespace {
 
 // Detects straight runs of three or more along one axis. Outer runs over the lines, inner along
 // each line; cellAt maps (line, position) to a board cell.
+// With firstOnly the walk stops at the first run (the completion test only asks whether there is
+// one). The cell tests read the grid in place, without copying the piece handles.
 template <typename CellAt>
 std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt) {
+                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt, bool firstOnly = false) {
     std::vector<ChainPtr> result;
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
-    const auto piecesAt = [&](int32_t line, int32_t pos) {
+    static const PiecesPtr none;
+    const auto piecesAt = [&](int32_t line, int32_t pos) -> const PiecesPtr& {
         const CoordinateInt cell = cellAt(line, pos);
-        auto pieces = level.getPiecesWithPos(cell.column, cell.row);
-        return control.piecesCouldMatchByNormal(pieces, ignoreMove) ? pieces : nullptr;
+        const PiecesPtr& pieces = level.piecesInCell(cell.column, cell.row);
+        return control.piecesCouldMatchByNormal(pieces, ignoreMove) ? pieces : none;
     };
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
         int32_t j = posFrom;
         while (j < posTo - 1) {
-            const auto first = piecesAt(line, j);
-            const auto second = first ? piecesAt(line, j + 1) : nullptr;
-            const auto third = second ? piecesAt(line, j + 2) : nullptr;
+            const PiecesPtr& first = piecesAt(line, j);
+            const PiecesPtr& second = first ? piecesAt(line, j + 1) : none;
+            const PiecesPtr& third = second ? piecesAt(line, j + 2) : none;
             if (!third || second->PiecesType != first->PiecesType || third->PiecesType != first->PiecesType) {
                 ++j;
                 continue;
@@ -237,8 +240,12 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = type;
             chain->ChainPiecesType = first->PiecesType;
+            if (firstOnly) {
+                result.push_back(std::move(chain));
+                return result;
+            }
             while (j <= posTo) {
-                const auto next = piecesAt(line, j);
+                const PiecesPtr& next = piecesAt(line, j);
                 if (!next || next->PiecesType != first->PiecesType) break;
                 chain->addPieces(next);
                 ++j;
@@ -251,34 +258,35 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
 
 }  // namespace
 
-std::vector<ChainPtr> MatchControl::detectHorizontalMatches() {
+std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) {
     return detectRuns(*this, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
                       MatchDataPool::MZ_EndColumn, ChainType_Horizontal,
-                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); });
+                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
 }
 
-std::vector<ChainPtr> MatchControl::detectVerticalMatches() {
+std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) {
     return detectRuns(*this, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
                       MatchDataPool::MZ_EndRow, ChainType_Vertical,
-                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); });
+                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
 }
 
-std::vector<ChainPtr> MatchControl::detectSquareMatches() {
+std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) {
     std::vector<ChainPtr> result;
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr block[] = {level->getPiecesWithPos(c, r), level->getPiecesWithPos(c + 1, r),
-                                       level->getPiecesWithPos(c, r + 1), level->getPiecesWithPos(c + 1, r + 1)};
-            const bool all = std::all_of(std::begin(block), std::end(block), [&](const PiecesPtr& p) {
-                return piecesCouldMatchByNormal(p, ignoreMove) && p->PiecesType == block[0]->PiecesType;
+            const PiecesPtr* block[] = {&level->piecesInCell(c, r), &level->piecesInCell(c + 1, r), &level->piecesInCell(c, r + 1),
+                                        &level->piecesInCell(c + 1, r + 1)};
+            const bool all = std::all_of(std::begin(block), std::end(block), [&](const PiecesPtr* p) {
+                return piecesCouldMatchByNormal(*p, ignoreMove) && (*p)->PiecesType == (*block[0])->PiecesType;
             });
             if (!all) continue;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
-            chain->ChainPiecesType = block[0]->PiecesType;
-            for (const auto& p : block) chain->addPieces(p);
+            chain->ChainPiecesType = (*block[0])->PiecesType;
+            for (const auto* p : block) chain->addPieces(*p);
             result.push_back(std::move(chain));
+            if (firstOnly) return result;
         }
     }
     return result;
@@ -389,8 +397,8 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
 }
 
 bool MatchControl::isExistCouldMatchs() {
-    if (!detectHorizontalMatches().empty() || !detectVerticalMatches().empty()) return true;
-    return squaresMatch() && !detectSquareMatches().empty();
+    if (!detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty()) return true;
+    return squaresMatch() && !detectSquareMatches(true).empty();
 }
 
 // ---------------------------------------------------------------- resolving chains

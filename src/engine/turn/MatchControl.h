@@ -93,9 +93,10 @@ public:
     // The reused enableMatchChainList: valid until the next detection.
     std::vector<ChainPtr>& checkEnableMatchChain();
     void processMatchChains(std::vector<ChainPtr>& chains);
-    std::vector<ChainPtr> detectHorizontalMatches();
-    std::vector<ChainPtr> detectVerticalMatches();
-    std::vector<ChainPtr> detectSquareMatches();
+    // With firstOnly, at most the first chain found (enough to tell whether there is one).
+    std::vector<ChainPtr> detectHorizontalMatches(bool firstOnly = false);
+    std::vector<ChainPtr> detectVerticalMatches(bool firstOnly = false);
+    std::vector<ChainPtr> detectSquareMatches(bool firstOnly = false);
     bool combineChain(MatchChain& chainA, MatchChain& chainB);
     static bool checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB);
     bool piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const;

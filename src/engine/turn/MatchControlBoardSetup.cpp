@@ -100,10 +100,27 @@ void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
 // ---------------------------------------------------------------- the starting board
 
 void MatchControl::initPieces() {
+    // The level's own pieces as the level file left them: every attempt starts from them, so the
+    // random specials of a rejected attempt do not stay behind on them.
+    struct OwnPieces {
+        PiecesPtr pieces;
+        PiecesType type;
+        PiecesEffectType effect;
+    };
+    std::vector<OwnPieces> ownPieces;
+    for (int32_t c = 0; c < MatchDataPool::TotalNumColumns; ++c)
+        for (int32_t r = 0; r < MatchDataPool::TotalNumRows; ++r)
+            if (const PiecesPtr pieces = level->getPiecesWithPos(c, r))
+                ownPieces.push_back({pieces, pieces->PiecesType, pieces->getEffectType()});
     std::vector<PiecesPtr> randomPieces;
     for (int32_t attempt = 0; attempt < kMaxInitAttempts; ++attempt) {
         for (const auto& pieces : randomPieces) level->deletePieces(pieces);
         randomPieces.clear();
+        for (const auto& own : ownPieces) {
+            if (own.pieces->getEffectType() == own.effect && own.pieces->PiecesType == own.type) continue;
+            own.pieces->changePiecesEffect(own.effect);
+            own.pieces->PiecesType = own.type;
+        }
         level->expandMatchZoneToWholeChessbard();
         const bool filled = randomInitialChessBoard(randomPieces);
         if (filled) {
@@ -388,7 +405,12 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
         for (std::size_t i = 0; i < cellsFrom.size(); ++i)
             level->_chessBoard(cellsFrom[i]->Column, cellsFrom[i]->Row) = piecesTo[i];
     };
-    for (int32_t attempt = 0; attempt < kMaxShuffleAttempts; ++attempt) {
+    // When the movable pieces are all alike (or there are none), every order gives the same board:
+    // after one failed attempt no other can succeed.
+    const bool everyOrderAlike = std::all_of(work.begin(), work.end(), [&](const PiecesPtr& pieces) {
+        return pieces->PiecesType == work.front()->PiecesType && pieces->getEffectType() == work.front()->getEffectType();
+    });
+    for (int32_t attempt = 0; attempt < (everyOrderAlike ? 1 : kMaxShuffleAttempts); ++attempt) {
         for (int32_t i = 0; i < n; ++i) {
             const int32_t j = MatchDataPool::RandomInt(0, n - 1);
             std::swap(work[static_cast<std::size_t>(i)], work[static_cast<std::size_t>(j)]);

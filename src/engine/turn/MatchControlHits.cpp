@@ -335,7 +335,13 @@ void MatchControl::handleEffectPiecesMatchRecord() {
                 effectHorizontalPiecesMatch(pieces->Column, pieces->Row, EffectSwap_None, MatchWay_None);
                 break;
             case PiecesEffect_Bomb: effectBombPiecesMatch(pieces->Column, pieces->Row); break;
-            case PiecesEffect_Color: effectColorPiecesMatch(pieces, getColorAimPiecesType(false, false)); break;
+            case PiecesEffect_Color: {
+                // Mark the colour as aimed so that a second colour bomb picks another one.
+                const PiecesType aim = getColorAimPiecesType(false, false);
+                if (aim != PiecesType_None) level->normalPiecesTypeColorAim.insert_or_assign(aim, true);
+                effectColorPiecesMatch(pieces, aim);
+                break;
+            }
             default: break;
         }
     }

@@ -41,8 +41,13 @@ int32_t PropHintControl::findPosToCompleteMission() {
         if (onePosition) return 0;
     }
     int32_t total = 0;
+    bool collectablesCounted = false;
     for (const auto& [mission, need] : notCompleteMissionList) {
         if (need > HintMaxNum) return 0;
+        // Both collect missions share the same collectables: their cells are counted once.
+        const bool collect = mission == Mission_CollectA || mission == Mission_CollectB;
+        if (collect && collectablesCounted) continue;
+        collectablesCounted = collectablesCounted || collect;
         completeMissionNeedMatchList.clear();
         if (!runFinder(mission, need, completeMissionNeedMatchList)) {
             completeMissionNeedMatchList.clear();
@@ -227,7 +232,7 @@ bool PropHintControl::findPosToCompleteMissionNormalPieces(PiecesType piecesType
     if (count < 1) return false;
     const int32_t start = MatchDataPool::RandomInt(0, last - first);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t encoded = (first + start + i) % count;
+        const int32_t encoded = first + (start + i) % count;
         int32_t column = 0;
         int32_t row = 0;
         MatchDataPool::getDecodeColumnRow(encoded, column, row);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -81,7 +82,8 @@ TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
     const std::regex value(R"((\w+) = (-?\d+))");
     int count = 0;
     for (const char* file :
-         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/kinds/ElementEnums.h"}) {
+         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/kinds/ElementEnums.h",
+          "src/engine/elements/skills/SkillHandlerBase.h", "src/engine/elements/controls/ProfitItemControl.h"}) {
         const std::string header = ReadSource(file);
         for (std::sregex_iterator e(header.begin(), header.end(), enumeration), end; e != end; ++e) {
             const std::string name = (*e)[1], body = (*e)[2];
@@ -92,8 +94,58 @@ TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
     EXPECT_GT(count, 300);
 }
 
+TEST_F(BindingSurfaceTest, EveryPublicDirectorOperationIsReachable) {
+    const std::string header = ReadSource("src/engine/turn/GameDirector.h");
+    const std::size_t open = header.find("public:");
+    const std::string surface = header.substr(open, header.find("private:", open) - open);
+    // Accessors the engine keeps to itself: its own controls and the battle state behind them.
+    const std::vector<std::string> internal = {"getControlerList",          "getLevel",
+                                               "getOverSizeChessboardControl", "getBearInHoneyControl",
+                                               "getPiecesOperateControl",   "getStepClearControl",
+                                               "getCollectPiecesControl",   "GameDirector",
+                                               "operator",                  "MatchState"};
+    const std::regex operation(R"((\w+)\((?:[^()]|\([^()]*\))*\)\s*(?:const\s*)?(?:\{|;|=))");
+    lua.run("director = MatchThree.GameDirector.getInstance()");
+    int count = 0;
+    for (std::sregex_iterator it(surface.begin(), surface.end(), operation), end; it != end; ++it) {
+        const std::string name = (*it)[1];
+        if (std::find(internal.begin(), internal.end(), name) != internal.end()) continue;
+        ++count;
+        const bool isStatic = name == "getInstance" || name == "getInstanceIfExists";
+        EXPECT_TRUE(Eval<bool>((isStatic ? "MatchThree.GameDirector." : "director.") + name + " ~= nil")) << name;
+    }
+    EXPECT_GT(count, 120);
+    lua.run("director:exitGame()");
+}
+
+TEST_F(BindingSurfaceTest, SkillsProfitItemsAndRebornWorkFromScripts) {
+    lua.run(R"(
+        local text = '{"eVersion":3,"column":5,"row":5,"colorEnable":[1,1,1,1,1,0,0],' ..
+            '"element":[[],[],[],[],[[1,1],[1,1],[1,1],[1,1],[1,1]]],"mission":[1,50],"missionLimit":[0,10,100,200,300]}'
+        director = MatchThree.GameDirector.getInstance()
+        director:loadLevelData(text, MatchThree.MatchVec2(0, 0))
+        director:increaseSkill(MatchThree.SkillTypeEnum.SkillType_Create_BombEffect, MatchThree.PiecesType.PiecesType_B, 6, {})
+        skill = { director:getSkillID(), director:getSkillCollectPiecesType(), director:getSkillCollectPiecesCount() }
+        local before = director:getRemainStep()
+        director:useProfitItem({ { MatchThree.ProfitItemEnum.ProfitItem_AddStep2, 3 } }, true, 0)
+        added = director:getRemainStep() - before
+        director:reborn({ { MatchThree.ProfitItemEnum.ProfitItem_AddStep1, 1 } })
+        afterReborn = { director:getRemainStep() - before, director.MatchState }
+        hammered = director:checkHammerItemMatchPieces(2, 2) ~= nil
+        offBoard = director:checkHammerItemMatchPieces(20, 2) == nil
+        director:exitGame()
+    )");
+    EXPECT_EQ(Eval<std::vector<int>>("skill"),
+              (std::vector<int>{MatchThree::SkillType_Create_BombEffect, MatchThree::PiecesType_B, 6}));
+    EXPECT_EQ(Eval<int>("added"), 6);
+    EXPECT_EQ(Eval<std::vector<int>>("afterReborn"), (std::vector<int>{7, MatchThree::GameState_WaitSwap}));
+    EXPECT_TRUE(Eval<bool>("hammered"));
+    EXPECT_TRUE(Eval<bool>("offBoard"));
+}
+
 TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
     const int32_t rows = MatchThree::MatchDataPool::TotalNumRows;
+    MatchThree::MatchDataPool::TotalNumRows = 7;
     lua.run(R"(
         local V, C, Pool = MatchThree.MatchVec2, MatchThree.CoordinateInt, MatchThree.MatchDataPool
         local v = V(1, 2)
@@ -102,7 +154,6 @@ TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
         local a, b = C(1, 2), C(3, 4)
         Pool.performSwap(a, b)
         swapped = { a.column, a.row, b.column, b.row }
-        Pool.TotalNumRows = 7
         code = Pool.getEncodeColumnRow(2, 3)
         column, row = Pool.getDecodeColumnRow(code)
         adjacent = Pool.checkTwoPosAdjacent(0, 0, 0, 1)
@@ -113,6 +164,20 @@ TEST_F(BindingSurfaceTest, BoardValuesAndClassWideOperations) {
     EXPECT_EQ(Eval<std::vector<int>>("{ column, row }"), (std::vector<int>{2, 3}));
     EXPECT_TRUE(Eval<bool>("adjacent"));
     MatchThree::MatchDataPool::TotalNumRows = rows;
+}
+
+TEST_F(BindingSurfaceTest, TheResourceRootAndTheBoardBoundsAreReadOnly) {
+    for (const std::string member : {"MatchConfig.ResourceRoot", "MatchThree.MatchDataPool.TotalNumColumns",
+                                     "MatchThree.MatchDataPool.TotalNumRows", "MatchThree.MatchDataPool.S_EndColumn",
+                                     "MatchThree.MatchDataPool.S_StartRow", "MatchThree.MatchDataPool.MZ_StartColumn",
+                                     "MatchThree.MatchDataPool.MZ_EndRow"}) {
+        SCOPED_TRACE(member);
+        const std::string before = Eval<std::string>("tostring(" + member + ")");
+        EXPECT_FALSE(lua.tryRun(member + " = 1000"));
+        EXPECT_EQ(Eval<std::string>("tostring(" + member + ")"), before);
+    }
+    EXPECT_EQ(Eval<std::string>("MatchConfig.ResourceRoot"), MatchConfig::ResourceRoot);
+    EXPECT_EQ(Eval<int>("MatchThree.MatchDataPool.TotalNumColumns"), MatchThree::MatchDataPool::TotalNumColumns);
 }
 
 TEST_F(BindingSurfaceTest, ADroppedDirectorAnswersNil) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BattleTestSupport.h"
 #include "engine/TestSupport.h"
+#include "engine/elements/controls/ProfitItemControl.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 
@@ -23,6 +26,20 @@ TEST(ProfitItems, MovesAndDoubleFishApplyAtOnceWithOneMessage) {
         const auto effect = log.last<MsgProfitItemTakeEffect>();
         EXPECT_TRUE(effect->doubleFishEnable);
         EXPECT_EQ(effect->addStepNum, 6);
+    });
+}
+
+TEST(ProfitItems, AddedMovesIgnoreNegativeCountsAndStopAtTheCap) {
+    onFreshThread([] {
+        Battle battle(levelText(9, 9, {}));
+        const int32_t before = battle.director->getRemainStep();
+        battle.director->useProfitItem({{ProfitItem_AddStep2, -4}, {ProfitItem_AddStep1, 1}}, true, 0);
+        EXPECT_EQ(battle.director->getRemainStep(), before + 1);
+        battle.director->useProfitItem({{ProfitItem_AddStep5, std::numeric_limits<int32_t>::max()}, {ProfitItem_AddStep5, 7}}, true, 0);
+        EXPECT_EQ(battle.director->getRemainStep(), before + 1 + ProfitItemControl::MaxAddedSteps);
+        // The moves left saturate instead of wrapping around.
+        battle.director->increaseStep(std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(battle.director->getRemainStep(), std::numeric_limits<int32_t>::max());
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BattleTestSupport.h"
 #include "ElementTestSupport.h"
@@ -207,6 +208,26 @@ TEST(SkillHandlers, SnowRaisesFirstThenFillsEmptyCells) {
     });
 }
 
+TEST(SkillHandlers, UpgradeLevelsOutsideOneToTheCapAreClamped) {
+    // A negative level once created honey that never went away; the largest one overflowed.
+    for (const int32_t asked : {-3, 0, std::numeric_limits<int32_t>::max()}) {
+        SCOPED_TRACE(asked);
+        onFreshThread([asked] {
+            auto pool = boardOf({"...", "..."});
+            auto honey = pool->createElementAtColumnRow(0, 0, Ele_Honey, 2);
+            SkillHandlerHoney skill(pool, 0, 2, asked);
+            MessageLog log({Msg_SkillHoneyUpgradeHandle});
+            float needTime = 0.0f;
+            ASSERT_TRUE(skill.skillHandle(needTime));
+            const int32_t expected = asked > 0 ? SkillHandlerUpgradeItem::MaxItemLevel : 3;
+            EXPECT_EQ(honey->ItemLevel(), expected);
+            const auto message = log.last<MsgSkillHoneyUpgrade>();
+            ASSERT_EQ(message->upgradeHoneyList.size(), 2u);
+            EXPECT_EQ(message->upgradeHoneyList[1]->ItemLevel(), asked > 0 ? SkillHandlerUpgradeItem::MaxItemLevel : 1);
+        });
+    }
+}
+
 TEST(SkillHandlers, RaisingSkillsKeepToTheirLevelTests) {
     onFreshThread([] {
         auto pool = boardOf({"....", "....", "...."});
@@ -280,6 +301,17 @@ TEST(SkillHandlers, FrozenEggsThawOneTurnAtATime) {
         launch(skills);
         EXPECT_EQ(egg->FreezeRound, 3);
     });
+    // Freeze counts outside what a turn count can hold are clamped: at least one turn, no overflow.
+    for (const auto& [asked, frozen] : {std::pair{-5, 1}, {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}}) {
+        onFreshThread([asked, frozen] {
+            auto pool = boardOf({"...", "...", "..."});
+            auto egg = std::dynamic_pointer_cast<ItemEgg>(pool->createElementAtColumnRow(1, 1, Ele_Egg, 3));
+            SkillManager skills(pool);
+            skills.increaseSkillHandlerEgg(0, 1, asked);
+            launch(skills);
+            EXPECT_EQ(egg->FreezeRound, frozen) << asked;
+        });
+    }
 }
 
 TEST(SkillHandlers, StealTakesOnlyColoursOfOpenMissions) {

@@ -146,7 +146,11 @@ TEST_F(SpreadingTest, AHitLampWaitsOneTurnEndBeforeItLightsUp) {
     EXPECT_EQ(recorder.count(Msg_LampAutoUpgrade), 1);
     EXPECT_FALSE(control.handleComplete());
     settle(control);
-    EXPECT_FALSE(lamp->isBeMatchLocked()) << "the lock taken for the upgrade is given back once";
+    EXPECT_FALSE(lamp->isBeMatchLocked()) << "the lock taken for the upgrade is given back";
+    // Given back once only: one more lock must hold (a count gone below zero would not).
+    lamp->increaseBeMatchLock();
+    EXPECT_TRUE(lamp->isBeMatchLocked()) << "the lock taken for the upgrade was given back more than once";
+    lamp->decreaseBeMatchLock();
     control.happenConsumeStep();
     EXPECT_FALSE(control.afterHandleComplete()) << "level 2 is the top";
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "engine/foundation/BlockBase.h"
+#include "engine/foundation/BoardGrid.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchTile.h"
 #include "engine/foundation/MatchUUIDCreator.h"
@@ -274,4 +277,17 @@ TEST(MatchTile, LineIndexesAreKeptOnceInOrder) {
     tile.setBelongLineIndex(0);
     tile.setBelongLineIndex(2);
     EXPECT_EQ(lines, (std::vector<int32_t>{2, 0}));
+}
+
+TEST(BoardGrid, CellsOutsideTheGridReadEmptyAndKeepNothing) {
+    BoardGrid<std::shared_ptr<int>> grid;
+    grid.create(2, 3);
+    grid(1, 2) = std::make_shared<int>(7);
+    for (const auto& [column, row] : {std::pair{2, 0}, {0, 3}, {-1, 1}, {1, -1}, {1000, 1000}}) {
+        grid(column, row) = std::make_shared<int>(9);
+        EXPECT_EQ(grid(column, row), nullptr) << column << "," << row;
+        EXPECT_EQ(std::as_const(grid)(column, row), nullptr);
+    }
+    ASSERT_TRUE(grid(1, 2));
+    EXPECT_EQ(*grid(1, 2), 7);
 }

@@ -10,6 +10,7 @@
 #include "engine/TestSupport.h"
 #include "engine/elements/kinds/ItemRoadFinal.h"
 #include "engine/elements/kinds/ItemTransmit.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchDataPool.h"
 
 using namespace MatchThree;
@@ -185,6 +186,53 @@ TEST(FlowLines, LineGrowingEndsOnACyclicPortal) {
         for (const Cells& line : pool->totalMoveLineList) {
             std::set<std::pair<int32_t, int32_t>> seen;
             for (const auto& cell : line) EXPECT_TRUE(seen.insert({cell.column, cell.row}).second) << text(line);
+        }
+    });
+}
+
+namespace {
+
+// A board four times the side of the largest level, as one serpentine: row 0 runs left into the final cell (0, 0), odd rows run
+// right and turn down at the right edge, even rows run left and turn down at the left edge. With
+// teeth, every other row pair keeps its cells pointing down into the row below instead, so each
+// of them starts a line that repeats the whole trunk downstream of it.
+Board serpentine(bool teeth) {
+    constexpr int32_t side = 128;
+    Board board{side, side, {}, {}, {}};
+    for (int32_t row = 0; row < side; ++row) {
+        const bool tooth = teeth && row % 4 == 1;
+        for (int32_t column = 0; column < side; ++column) {
+            if (tooth && column < side - 1) continue;
+            if (row % 2 == 1)
+                board.directions[{column, row}] = column == side - 1 ? Down : Right;
+            else if (column > 0)
+                board.directions[{column, row}] = Left;
+        }
+    }
+    return board;
+}
+
+}  // namespace
+
+TEST(FlowLines, OneLineThroughAHugeBoardIsBuiltWithoutDeepCalls) {
+    onFreshThread([] {
+        const auto pool = build(serpentine(false));
+        ASSERT_EQ(pool->totalMoveLineList.size(), 1u);
+        const Cells& line = pool->totalMoveLineList.front();
+        ASSERT_EQ(line.size(), 128u * 128u);
+        EXPECT_TRUE(line.front().equal(0, 0));
+        EXPECT_TRUE(line[128].equal(127, 1));
+        EXPECT_TRUE(line.back().equal(0, 127));
+    });
+}
+
+TEST(FlowLines, AFlowWhoseLinesRepeatTheTrunkPastTheCapIsRefused) {
+    onFreshThread([] {
+        try {
+            build(serpentine(true));
+            ADD_FAILURE() << "accepted";
+        } catch (const LevelDataError& error) {
+            EXPECT_EQ(error.key(), "element");
         }
     });
 }

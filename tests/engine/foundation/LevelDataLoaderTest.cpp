@@ -74,10 +74,12 @@ TEST(LevelDataLoader, MalformedLevelsAreRefusedNamingTheKey) {
     };
     const std::vector<Case> cases = {
         {R"({"column": 9,)", "", "not valid JSON"},
+        {R"({"column": 1e400})", "", "not valid JSON"},
         {R"([1, 2])", "", "not a JSON object"},
         {R"({"column": 0})", "column", "board size 0"},
         {R"({"row": -3})", "row", "board size -3"},
-        {R"({"column": 100000})", "column", "outside 1 to 128"},
+        {R"({"column": 100000})", "column", "outside 1 to 32"},
+        {R"({"row": 33})", "row", "outside 1 to 32"},
         {R"({"column": "9"})", "column", "must be a number"},
         {R"({"row": 1e12})", "row", "out of range"},
         {R"({"colorEnable": 1})", "colorEnable", "must be an array"},
@@ -105,6 +107,10 @@ TEST(LevelDataLoader, MalformedLevelsAreRefusedNamingTheKey) {
         {R"({"element": [[[], [], [], [], [], [], [], [], []], [[], [], [], [], [], [], [], [], [28, 1, 0]]]})", "element",
          "does not fit"},
         {R"({"element": [[[28, 0, 1]]]})", "element", "bear size 0"},
+        // Four-cell elements (jelly cake 54, safe box 59) are given by their top-left cell.
+        {R"({"element": [[], [[54, 1], [54, 1]]]})", "element", "the four-cell element 54 at (0, 1) is overlapped at (1, 1)"},
+        {R"({"element": [[], [[59, 1, 54, 1]]]})", "element", "the four-cell element 59 at (0, 1) is overlapped at (0, 1)"},
+        {R"({"element": [[], [[54, 1, 14, 1, 65, 1]]]})", "element", "is overlapped at (0, 1)"},
         {R"({"element": [[[30, 2, 9, 0]]]})", "element", "cell (9, 0) lies outside"},
         {R"({"element": [[[30, 7, 1, 0]]]})", "element", "conveyor direction 7"},
         {R"({"element": [[[27, 1, 30]]]})", "element", "piece type 30"},
@@ -129,6 +135,14 @@ TEST(LevelDataLoader, MalformedLevelsAreRefusedNamingTheKey) {
         {R"({"multiCBRandomEle": [[[14, 1]]]})", "multiCBRandomEle", "at least 3"},
         {R"({"magicboxPriority": [14]})", "magicboxPriority", "not a multiple of 2"},
         {R"({"misMaxPrio": 60})", "misMaxPrio", "mission type 60"},
+        // Counts and sizes past what a 9 x 9 board can hold.
+        {R"({"eggNum": 1000000})", "eggNum", "hatch count 1000000"},
+        {R"({"eggNum": -1})", "eggNum", "hatch count -1"},
+        {R"({"randomBear": [0, 0, 0, 0, 0, 0, 0, 0, 1, 2]})", "randomBear", "bears of size 5 do not fit"},
+        {R"({"randomBear": [41, 0]})", "randomBear", "bear count 41"},
+        {R"({"randomBear": [-1, 0]})", "randomBear", "bear count -1"},
+        {R"({"multiCBRandomEle": [[[28, 800, 1]]]})", "multiCBRandomEle", "bears of size 800 do not fit"},
+        {R"({"multiCBRandomEle": [[[41, 1, 82]]]})", "multiCBRandomEle", "element count 82"},
         {R"({"fixedDrop": {"8x": [1, 0]}})", "fixedDrop", "not a decimal cell code"},
         {R"({"fixedDrop": {"81": [1, 0]}})", "fixedDrop", "cell code 81"},
         {R"({"fixedDrop": {"8": [8, 0]}})", "fixedDrop", "colour index 8"},
@@ -275,6 +289,10 @@ TEST(LevelDataLoader, MissionsLimitsAndLevelSettings) {
 
         MatchConfig::Cof_MatchSquare = 1;
         EXPECT_EQ(load(R"({"giftRandomEle": [47, 1, 5, 14, 1, 5]})")->pool->giftRandomDataList.size(), 1u);
+        // A gift becomes its element in its own cell, so four-cell kinds (jelly cake 54) are left out.
+        const auto gifts = load(R"({"giftRandomEle": [54, 1, 5, 14, 1, 5]})");
+        ASSERT_EQ(gifts->pool->giftRandomDataList.size(), 1u);
+        EXPECT_EQ(gifts->pool->giftRandomDataList[0].type, Ele_Ice);
     });
 }
 

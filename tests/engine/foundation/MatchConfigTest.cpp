@@ -208,7 +208,8 @@ TEST(MatchConfig, MalformedNodesRaiseErrorsNamingTheKey) {
 }
 
 TEST(MatchConfig, TextWithoutAMappingRootIsRefused) {
-    for (const std::string text : {"", "# only a comment\n", "- 1\n- 2\n", "just text"}) {
+    // A lone "," once made the reader produce empty documents until memory ran out.
+    for (const std::string text : {"", "# only a comment\n", "- 1\n- 2\n", "just text", ",", "--- 1\n--- {a: 1}\n"}) {
         SCOPED_TRACE(text);
         onFreshThread([&] { EXPECT_THROW(load(text), ConfigError); });
     }

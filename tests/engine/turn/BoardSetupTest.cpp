@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DirectorTestSupport.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
@@ -80,6 +81,59 @@ TEST(BoardSetup, StartingCollectablesGoOnlyToSpawnersThatMayDropThem) {
     }
 }
 
+TEST(BoardSetup, EveryAttemptStartsFromTheLevelsOwnSpecials) {
+    struct Case {
+        const char* name;
+        std::string fixedPieces;
+        uint64_t seeds;
+    };
+    // Two rows of fixed pieces that rejected attempts could turn into specials; and three fixed pieces
+    // in a row, so that every attempt is rejected.
+    const Case cases[] = {
+        {"fixed rows", ",\"color\":[[1,0,2,0,1,0,2,0,1,0,2,0,1,0,2,0,1,0],[2,0,1,0,2,0,1,0,2,0,1,0,2,0,1,0,2,0]]", 60},
+        {"every attempt fails", ",\"color\":[[1,0,1,0,1,0]]", 1},
+    };
+    for (const auto& c : cases) {
+        onFreshThread([&] {
+            const std::string text = levelText("[1,50]", "[0,10,100,200,300]", ",\"randomElement\":[12,2]" + c.fixedPieces);
+            for (uint64_t seed = 1; seed <= c.seeds; ++seed) {
+                GameDirector& director = loadLevel(text, seed);
+                int specials = 0;
+                for (int col = 0; col < 9; ++col)
+                    for (int row = 0; row < 9; ++row) {
+                        const auto pieces = director.piecesAtColumnRow(col, row);
+                        specials += pieces && !pieces->isEffectNone() ? 1 : 0;
+                    }
+                ASSERT_EQ(specials, 2) << c.name << " seed " << seed;
+            }
+            GameDirector::getInstance()->exitGame();
+        });
+    }
+}
+
+TEST(BoardSetup, TheLargestBoardALevelMayAskForSetsUpWithAMove) {
+    onFreshThread([] {
+        const int side = LevelDataLoader::MaxBoardSide;
+        std::string element = "[";
+        for (int row = 0; row < side; ++row) {
+            element += row == 0 ? "[" : ",[";
+            for (int column = 0; column < side; ++column) element += std::string(column ? "," : "") + (row == side - 1 ? "[1,1]" : "[]");
+            element += "]";
+        }
+        element += "]";
+        const std::string text = "{\"eVersion\":3,\"column\":" + std::to_string(side) + ",\"row\":" + std::to_string(side) +
+                                 ",\"colorEnable\":[1,1,1,1,1,0,0],\"element\":" + element +
+                                 ",\"mission\":[1,50],\"missionLimit\":[0,10,100,200,300]}";
+        GameDirector& director = loadLevel(text);
+        EXPECT_TRUE(boardFilled(director));
+        auto control = director.getMatchControl();
+        EXPECT_FALSE(control->isExistCouldMatchs());
+        control->detectPossibleSwaps();
+        EXPECT_TRUE(control->isExistCouldSwaps());
+        director.exitGame();
+    });
+}
+
 TEST(BoardSetup, LevelThatCanNeverGiveAnAcceptableBoardStillLoadsAndPlays) {
     onFreshThread([] {
         // Three fixed pieces of colour A in a row: every attempt holds a ready chain.
@@ -122,7 +176,13 @@ TEST(BoardSetup, FailedShuffleLeavesEveryPieceInItsCell) {
                 before.push_back(pieces);
             }
         std::vector<std::shared_ptr<Pieces>> partake;
+        // Pieces all alike: one attempt (81 draws of the board stream) shows that none can succeed.
+        director.getLevel()->setChessBoardSeed(77);
         EXPECT_FALSE(director.getMatchControl()->shuffle(partake));
+        const int32_t afterShuffle = MatchDataPool::RandomInt(0, 1 << 30);
+        director.getLevel()->setChessBoardSeed(77);
+        for (int draw = 0; draw < 81; ++draw) MatchDataPool::RandomInt(0, 80);
+        EXPECT_EQ(afterShuffle, MatchDataPool::RandomInt(0, 1 << 30));
         EXPECT_EQ(partake.size(), 81u);
         std::size_t i = 0;
         for (int c = 0; c < 9; ++c)

@@ -256,7 +256,7 @@ TEST_F(EffectTimelineTest, FishNeighboursThenFlightStrikeItsTargetAndCarriedLine
     control->increaseDelayMatch(flight);
     runToEnd();
     // The neighbours at the first step (wait 0.016 s), the target after the flight, then its line.
-    ASSERT_GE(strikes.size(), 5u);
+    ASSERT_GE(strikes.size(), 6u);
     EXPECT_EQ(strikes[0], (Strike{1, 3, 4}));
     EXPECT_EQ(strikes[3], (Strike{1, 4, 3}));
     EXPECT_EQ(strikes[4], (Strike{6, 5, 5}));
@@ -294,9 +294,14 @@ TEST_F(EffectTimelineTest, ColourBombWithoutTargetsFreesItsColourAndPostsNothing
 TEST_F(EffectTimelineTest, RandomPropStrikesAllItsCellsTogetherAndReleasesThem) {
     const std::vector<CoordinateInt> cells{{1, 1}, {5, 5}, {2, 6}};
     for (const auto& cell : cells) pool->increaseStateAtColumnRow(cell.column, cell.row, ChessBoardState_SingleMatch, 1);
+    const auto untouched = at(3, 3);
     control->increaseDelayMatch(std::make_shared<RandomPropMatchDelay>(cells));
     runToEnd();
     EXPECT_EQ(strikes, (std::vector<Strike>{{1, 1, 1}, {1, 5, 5}, {1, 2, 6}}));
+    // The struck pieces were hit; the others were not.
+    for (const auto& cell : cells) EXPECT_NE(at(cell.column, cell.row)->MatchState, MatchState_None) << cell.column << "," << cell.row;
+    EXPECT_EQ(at(3, 3), untouched);
+    EXPECT_EQ(untouched->MatchState, MatchState_None);
     expectHoldsBack();
 }
 
@@ -335,10 +340,12 @@ TEST_F(EffectTimelineTest, BombWithLineStartsThreeRowsThenThreeColumns) {
             if (c == 3 && (r == 3 || r == 4)) continue;
             EXPECT_EQ(std::count(cells.begin(), cells.end(), std::make_pair(c, r)), 1) << c << "," << r;
         }
-    // Rows first: every row cell comes before the first cell of a column above the block.
-    const auto firstColumnCell = std::find_if(strikes.begin(), strikes.end(), [](const Strike& s) { return s.row == 6; });
+    // Rows first: the rows strike in the first frame, the columns reach above the block only later.
+    EXPECT_LE(strikes.front().row, 4);
+    EXPECT_GE(strikes.front().row, 2);
+    const auto firstColumnCell = std::find_if(strikes.begin(), strikes.end(), [](const Strike& s) { return s.row >= 5; });
     ASSERT_NE(firstColumnCell, strikes.end());
-    EXPECT_GE(firstColumnCell->frame, strikes.front().frame);
+    EXPECT_GT(firstColumnCell->frame, strikes.front().frame);
     expectHoldsBack();
 }
 

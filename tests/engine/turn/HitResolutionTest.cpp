@@ -129,6 +129,19 @@ TEST_F(HitResolutionTest, AColourBombWithEveryColourAimedStrikesNothing) {
     EXPECT_TRUE(colourMsgs[0]->willMatchRecordList.empty());
 }
 
+TEST_F(HitResolutionTest, AHitColourBombMarksItsColourAsAimed) {
+    board({"BBBA", "CC.."});
+    const auto colour = place(2, 0, PiecesType_A, 0, PiecesEffect_Color);
+    MsgRecorder recorder;
+    control->tryMakePiecesMatch(colour, hit(MatchType_Bomb));
+    control->handleEffectPiecesMatchRecord();
+    const auto colourMsgs = recorder.all<MsgColorMatch>(Msg_ColorMatch);
+    ASSERT_EQ(colourMsgs.size(), 1u);
+    EXPECT_EQ(colourMsgs[0]->targetPiecesType, PiecesType_B);
+    EXPECT_TRUE(*pool->normalPiecesTypeColorAim.get(PiecesType_B));
+    EXPECT_EQ(control->getColorAimPiecesType(false, false), PiecesType_C);
+}
+
 TEST_F(HitResolutionTest, AColourBombListsItsTargetsTopRowFirst) {
     board({"BAB", "ACB", "BBA"});
     const auto targets = control->getColorMatchTargets(PiecesType_B);

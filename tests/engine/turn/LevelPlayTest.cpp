@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/TestSupport.h"
 #include "engine/foundation/MatchConfig.h"
@@ -42,8 +43,9 @@ std::vector<std::string> sampleLevels() {
     return names;
 }
 
-// Fifty seeds per level, in blocks of ten so the test runner can play them in parallel.
-constexpr uint64_t kSeedBlock = 10;
+// Fifty seeds per level, in blocks of five so the test runner can play them in parallel.
+constexpr uint64_t kSeedBlock = 5;
+constexpr uint64_t kSeedBlocks = 10;
 
 class SampleLevel : public ::testing::TestWithParam<std::tuple<std::string, uint64_t>> {};
 
@@ -51,16 +53,20 @@ TEST_P(SampleLevel, PlaysToGameOverWithoutStall) {
     const auto& [name, block] = GetParam();
     onFreshThread([&] {
         loadTuning();
+        const std::string level = std::filesystem::path(name).stem().string();
         for (uint64_t seed = block * kSeedBlock + 1; seed <= (block + 1) * kSeedBlock; ++seed) {
             const auto result = play(name, seed, seed);
             ASSERT_TRUE(result.gameOver) << m3sim::toJsonLine(result);
             ASSERT_FALSE(result.stall) << m3sim::toJsonLine(result);
+            if (seed <= kGoldenLastSeed) {
+                EXPECT_EQ(goldenTrace(level, 2, seed), result.trace) << m3sim::toJsonLine(result);
+            }
         }
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSamples, SampleLevel,
-                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, 5)),
+                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, kSeedBlocks)),
                          [](const auto& info) {
                              return std::filesystem::path(std::get<0>(info.param)).stem().string() + "_seeds_" +
                                     std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
@@ -86,6 +92,17 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
             line = m3sim::toJsonLine(play("timed.json", 3, 3));
         });
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// Every sample level has its recorded traces, for both drop models and every recorded seed.
+TEST(GoldenTraces, CoverEverySampleLevelAndSeed) {
+    for (const auto& name : sampleLevels()) {
+        const std::string level = std::filesystem::path(name).stem().string();
+        for (const int32_t model : {1, 2})
+            for (uint64_t seed = 1; seed <= kGoldenLastSeed; ++seed)
+                EXPECT_TRUE(goldenTrace(level, model, seed)) << level << " drop model " << model << " seed " << seed;
+    }
+    EXPECT_EQ(goldenTraces().size(), sampleLevels().size() * 2 * kGoldenLastSeed);
 }
 
 }  // namespace

@@ -170,5 +170,34 @@ TEST_F(PropHintTest, AColourHintPassesOverCellsOutsideTheZone) {
     EXPECT_EQ(hint(), 0);  // (1, 0) holds an A piece
 }
 
+TEST_F(PropHintTest, AColourHintScansAZoneAwayFromTheOrigin) {
+    // A wide board whose zone is its two rightmost columns; the only E piece of the zone is at (8, 0).
+    TearDown();
+    board({"AAAAAAAABB", "AAAAAAAAEB"});
+    MatchDataPool::MZ_StartColumn = 8;
+    MatchDataPool::MZ_EndColumn = 9;
+    MatchDataPool::MZ_StartRow = 0;
+    MatchDataPool::MZ_EndRow = 1;
+    mission(Mission_ColorE, 10, 9);
+    EXPECT_EQ(hint(), 1);
+}
+
+TEST_F(PropHintTest, BothCollectMissionsCountEachCollectableOnce) {
+    // Collectables one step above their exits; a plain piece sits on each exit.
+    for (const int collectables : {2, 3}) {
+        SCOPED_TRACE(collectables);
+        TearDown();
+        SetUp();
+        pool->setTotalMoveLine();
+        for (int32_t c = 0; c < collectables; ++c) {
+            replacePiece(c, 1, PiecesType_CollectA);
+            pool->createElementAtColumnRow(c, 0, Ele_CollectOut, 1);
+        }
+        mission(Mission_CollectA, 1, 0);
+        mission(Mission_CollectB, collectables - 1, 0);
+        EXPECT_EQ(hint(), collectables);
+    }
+}
+
 }  // namespace
 }  // namespace MatchThree::test

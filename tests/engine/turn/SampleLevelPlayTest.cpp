@@ -1,6 +1,6 @@
-// Every sample level plays to game over with drop model 1, over 50 seeds, without a stall (the
-// level play tests cover drop model 2 the same way), and the director picks its drop model from
-// the tuning at its birth.
+// Every sample level plays to game over with drop model 1, over 50 seeds, without a stall and, for
+// the recorded seeds, with its recorded trace (the level play tests cover drop model 2 the same
+// way), and the director picks its drop model from the tuning at its birth.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DirectorTestSupport.h"
+#include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/EffectMessages.h"
@@ -26,8 +27,9 @@
 namespace MatchThree::test {
 namespace {
 
-// Fifty seeds per level, in blocks of ten so the test runner can play them in parallel.
-constexpr uint64_t kSeedBlock = 10;
+// Fifty seeds per level, in blocks of five so the test runner can play them in parallel.
+constexpr uint64_t kSeedBlock = 5;
+constexpr uint64_t kSeedBlocks = 10;
 
 std::vector<std::string> sampleLevels() {
     std::vector<std::string> names;
@@ -64,15 +66,36 @@ TEST_P(DropModelOneSampleLevel, PlaysToGameOverWithoutStall) {
             const auto result = m3sim::playLevel(name, text, options);
             ASSERT_TRUE(result.gameOver) << m3sim::toJsonLine(result);
             ASSERT_FALSE(result.stall) << m3sim::toJsonLine(result);
+            if (seed <= kGoldenLastSeed) {
+                EXPECT_EQ(goldenTrace(name, 1, seed), result.trace) << m3sim::toJsonLine(result);
+            }
         }
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSamples, DropModelOneSampleLevel,
-                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, 5)),
+                         ::testing::Combine(::testing::ValuesIn(sampleLevels()), ::testing::Range<uint64_t>(0, kSeedBlocks)),
                          [](const auto& info) {
                              return std::get<0>(info.param) + "_seeds_" + std::to_string(std::get<1>(info.param) * kSeedBlock + 1);
                          });
+
+// The collectables of creators.json reach their exits under both drop models (seeds that lost
+// under drop model 1 while the exits sat one row above the bottom).
+TEST(CreatorsLevel, IsWonUnderBothDropModels) {
+    for (const int32_t model : {1, 2}) {
+        onFreshThread([model] {
+            loadTuning(model);
+            const std::string text = readFile(std::filesystem::path(M3_RES_DIR) / "levels" / "creators.json");
+            for (const uint64_t seed : {2, 5, 6}) {
+                m3sim::PlayOptions options;
+                options.seed = seed;
+                options.aiSeed = seed;
+                const auto result = m3sim::playLevel("creators", text, options);
+                EXPECT_TRUE(result.victory) << "drop model " << model << ": " << m3sim::toJsonLine(result);
+            }
+        });
+    }
+}
 
 TEST(LevelPlayProps, EveryAimedPropFiresBeforeItsMoveAndTheLevelStillEnds) {
     onFreshThread([] {

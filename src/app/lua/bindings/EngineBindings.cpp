@@ -1,16 +1,38 @@
 #include "app/lua/bindings/AppBindings.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/elements/controls/BlackCandyControl.h"
+#include "engine/elements/controls/CustomMarkControl.h"
+#include "engine/elements/controls/DrillControl.h"
+#include "engine/elements/controls/ItemFenceControl.h"
+#include "engine/elements/controls/JellyBombControl.h"
+#include "engine/elements/controls/JellyCakeControl.h"
+#include "engine/elements/controls/MailBoxControl.h"
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemBlackCandy.h"
+#include "engine/elements/kinds/ItemCupHolder.h"
+#include "engine/elements/kinds/ItemTransBoard.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/foundation/MatchVec2.h"
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/GameDirector.h"
+#include "engine/turn/MatchChain.h"
+#include "engine/turn/MatchControl.h"
+#include "engine/turn/MissionControl.h"
+#include "engine/turn/ScoreControl.h"
+#include "engine/turn/SwapTipsControl.h"
+#include "engine/turn/TaskControl.h"
+#include "engine/turn/TileControl.h"
+#include "engine/turn/TimeControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "platform/lua/ClassBinder.h"
 
@@ -47,6 +69,28 @@ struct platform::Stack<OrderedMap<K, V, H>> {
     }
 };
 
+// A pair goes to scripts as {first, second}, the form of the (kind, count) lists of specials and
+// profit items.
+template <typename A, typename B>
+struct platform::Stack<std::pair<A, B>> {
+    static void push(lua_State* L, const std::pair<A, B>& pair) {
+        lua_createtable(L, 2, 0);
+        Stack<A>::push(L, pair.first);
+        lua_rawseti(L, -2, 1);
+        Stack<B>::push(L, pair.second);
+        lua_rawseti(L, -2, 2);
+    }
+    static std::pair<A, B> get(lua_State* L, int index) {
+        if (!lua_istable(L, index)) lua_detail::throwTypeError(L, index, "{first, second} pair");
+        index = lua_absindex(L, index);
+        lua_rawgeti(L, index, 1);
+        lua_rawgeti(L, index, 2);
+        std::pair<A, B> pair{Stack<A>::get(L, -2), Stack<B>::get(L, -1)};
+        lua_pop(L, 2);
+        return pair;
+    }
+};
+
 namespace {
 
 using namespace MatchThree;
@@ -61,7 +105,8 @@ void RegisterMatchConfig(platform::LuaState& lua) {
         .staticFunction("intParse", &MatchConfig::intParse)
         .staticFunction("floatParse", &MatchConfig::floatParse)
         .staticFunction("boolParse", &MatchConfig::boolParse)
-        .staticField("ResourceRoot", []() -> auto& { return MatchConfig::ResourceRoot; })
+        // Read-only: the root confines the tuning files that scripts may name.
+        .staticProperty("ResourceRoot", []() { return MatchConfig::ResourceRoot; })
             M3_SETTING(Cof_DropModel) M3_SETTING(Cof_SwapInMatching) M3_SETTING(Cof_EffectWithColor)
             M3_SETTING(Cof_MatchSquare) M3_SETTING(Cof_MustSolutionGameStart)
             M3_SETTING(Cof_MaxColorWhenComplete) M3_SETTING(Cof_NormalMatchWaitDrop)
@@ -200,6 +245,24 @@ void RegisterBoardValues(platform::LuaState& lua) {
         .base<BlockBase>()
         .property("PiecesType", &Pieces::PiecesType)
         .method("getEffectType", &Pieces::getEffectType);
+    platform::ClassBinder<ItemBase>(lua, "MatchThree.ItemBase")
+        .base<BlockBase>()
+        .method("ElementType", [](const ItemBase& item) { return item.ElementType(); })
+        .method("ItemLevel", [](const ItemBase& item) { return item.ItemLevel(); });
+    platform::ClassBinder<ItemTransBoard>(lua, "MatchThree.ItemTransBoard").base<BlockBase>().base<ItemBase>();
+    platform::ClassBinder<ItemBlackCandy>(lua, "MatchThree.ItemBlackCandy").base<BlockBase>().base<ItemBase>();
+    platform::ClassBinder<ItemCupHolder>(lua, "MatchThree.ItemCupHolder").base<BlockBase>().base<ItemBase>();
+    platform::ClassBinder<MatchItem>(lua, "MatchThree.MatchItem")
+        .method("getBottomOrderItem", [](const MatchItem& cell) { return cell.getBottomOrderItem(); })
+        .method("getPiecesOrderItem", [](const MatchItem& cell) { return cell.getPiecesOrderItem(); })
+        .method("getTopOrderItem", [](const MatchItem& cell) { return cell.getTopOrderItem(); })
+        .method("getFixedTypeItem", &MatchItem::getFixedTypeItem)
+        .method("isHaveFixedItem", &MatchItem::isHaveFixedItem);
+    platform::ClassBinder<MatchChain>(lua, "MatchThree.MatchChain")
+        .property("ChainType", &MatchChain::ChainType)
+        .property("ChainPiecesType", &MatchChain::ChainPiecesType)
+        .property("CreateEffectType", &MatchChain::CreateEffectType)
+        .method("getPiecesPosList", [](const MatchChain& chain) { return chain.getPiecesPosList(); });
     platform::ClassBinder<MatchSwap>(lua, "MatchThree.MatchSwap")
         .property("PiecesA", &MatchSwap::PiecesA)
         .property("PiecesB", &MatchSwap::PiecesB)
@@ -209,18 +272,19 @@ void RegisterBoardValues(platform::LuaState& lua) {
 }
 
 // The class-wide operations of the battle state: board size, match zone, the two random streams.
+// The board size and zone bounds are read-only: the engine indexes its grids by them.
 void RegisterMatchDataPool(platform::LuaState& lua) {
     platform::ClassBinder<MatchDataPool>(lua, "MatchThree.MatchDataPool")
-        .staticField("TotalNumColumns", []() -> auto& { return MatchDataPool::TotalNumColumns; })
-        .staticField("TotalNumRows", []() -> auto& { return MatchDataPool::TotalNumRows; })
-        .staticField("S_StartColumn", []() -> auto& { return MatchDataPool::S_StartColumn; })
-        .staticField("S_EndColumn", []() -> auto& { return MatchDataPool::S_EndColumn; })
-        .staticField("S_StartRow", []() -> auto& { return MatchDataPool::S_StartRow; })
-        .staticField("S_EndRow", []() -> auto& { return MatchDataPool::S_EndRow; })
-        .staticField("MZ_StartColumn", []() -> auto& { return MatchDataPool::MZ_StartColumn; })
-        .staticField("MZ_EndColumn", []() -> auto& { return MatchDataPool::MZ_EndColumn; })
-        .staticField("MZ_StartRow", []() -> auto& { return MatchDataPool::MZ_StartRow; })
-        .staticField("MZ_EndRow", []() -> auto& { return MatchDataPool::MZ_EndRow; })
+        .staticProperty("TotalNumColumns", [] { return MatchDataPool::TotalNumColumns; })
+        .staticProperty("TotalNumRows", [] { return MatchDataPool::TotalNumRows; })
+        .staticProperty("S_StartColumn", [] { return MatchDataPool::S_StartColumn; })
+        .staticProperty("S_EndColumn", [] { return MatchDataPool::S_EndColumn; })
+        .staticProperty("S_StartRow", [] { return MatchDataPool::S_StartRow; })
+        .staticProperty("S_EndRow", [] { return MatchDataPool::S_EndRow; })
+        .staticProperty("MZ_StartColumn", [] { return MatchDataPool::MZ_StartColumn; })
+        .staticProperty("MZ_EndColumn", [] { return MatchDataPool::MZ_EndColumn; })
+        .staticProperty("MZ_StartRow", [] { return MatchDataPool::MZ_StartRow; })
+        .staticProperty("MZ_EndRow", [] { return MatchDataPool::MZ_EndRow; })
         .staticField("S_TotalColor", []() -> auto& { return MatchDataPool::S_TotalColor; })
         .staticFunction("checkTwoPosAdjacent", [](int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB) {
             return MatchDataPool::checkTwoPosAdjacent(columnA, rowA, columnB, rowB);
@@ -244,50 +308,189 @@ void RegisterMatchDataPool(platform::LuaState& lua) {
         .staticFunction("getCollectMissionTypeOfPiecesType", &MatchDataPool::getCollectMissionTypeOfPiecesType);
 }
 
+// The controls the director hands out; scripts only pass them back or test them for nil.
+void RegisterEngineControls(platform::LuaState& lua) {
+    platform::ClassBinder<MatchControl>(lua, "MatchThree.MatchControl");
+    platform::ClassBinder<ItemFenceControl>(lua, "MatchThree.ItemFenceControl");
+    platform::ClassBinder<ScoreControl>(lua, "MatchThree.ScoreControl");
+    platform::ClassBinder<MissionControl>(lua, "MatchThree.MissionControl");
+    platform::ClassBinder<TimeControl>(lua, "MatchThree.TimeControl");
+    platform::ClassBinder<JellyBombControl>(lua, "MatchThree.JellyBombControl");
+    platform::ClassBinder<MailBoxControl>(lua, "MatchThree.MailBoxControl");
+    platform::ClassBinder<JellyCakeControl>(lua, "MatchThree.JellyCakeControl");
+    platform::ClassBinder<SwapTipsControl>(lua, "MatchThree.SwapTipsControl");
+    platform::ClassBinder<CustomMarkControl>(lua, "MatchThree.CustomMarkControl");
+    platform::ClassBinder<TaskControl>(lua, "MatchThree.TaskControl");
+    platform::ClassBinder<TileControl>(lua, "MatchThree.TileControl");
+    platform::ClassBinder<DrillControl>(lua, "MatchThree.DrillControl");
+}
+
+// Every public operation of the director is reachable from scripts. Out-parameters become
+// results; the two increaseSkill forms are told apart by the skill type (100 and above create
+// specials, charged by collected pieces of the given type).
 void RegisterGameDirector(platform::LuaState& lua) {
+    using D = GameDirector;
     platform::ClassBinder<GameDirector>(lua, "MatchThree.GameDirector")
         .stillThere([](const GameDirector* director) { return GameDirector::getInstanceIfExists() == director; })
-        .staticFunction("getInstance", &GameDirector::getInstance)
-        .staticFunction("getInstanceIfExists", &GameDirector::getInstanceIfExists)
-        .property("MatchState", [](const GameDirector& d) { return d.MatchState(); },
-                  [](GameDirector& d, GameState state) { d.MatchState(state); })
-        .method("loadLevelData", &GameDirector::loadLevelData)
-        .method("gameStart", &GameDirector::gameStart)
-        .method("matchGameLoop", &GameDirector::matchGameLoop)
-        .method("exitGame", &GameDirector::exitGame)
-        .method("setChessBoardSeed", &GameDirector::setChessBoardSeed)
-        .method("setMoveAiSeed", &GameDirector::setMoveAiSeed)
-        .method("setSwapEnableInMatching", &GameDirector::setSwapEnableInMatching)
-        .method("isCurrrentSwapPiecesEnable", &GameDirector::isCurrrentSwapPiecesEnable)
-        .method("trySwapPieces", &GameDirector::trySwapPieces)
-        .method("useForceSwapItem", &GameDirector::useForceSwapItem)
-        .method("tryClickEffectPiecesMatch", &GameDirector::tryClickEffectPiecesMatch)
-        .method("operateWithAI", &GameDirector::operateWithAI)
-        .method("useShuffleItem", &GameDirector::useShuffleItem)
-        .method("randomSwapOnce", &GameDirector::randomSwapOnce)
-        .method("randomSwapOnceAI", &GameDirector::randomSwapOnceAI)
-        .method("isValidColumnRow", &GameDirector::isValidColumnRow)
-        .method("isMatchZoneColumnRow", &GameDirector::isMatchZoneColumnRow)
-        .method("tilesExistAtColumnRow", &GameDirector::tilesExistAtColumnRow)
-        .method("piecesAtColumnRow", &GameDirector::piecesAtColumnRow)
-        .method("pointForColumnRow", &GameDirector::pointForColumnRow)
-        .method("getCenterPos", &GameDirector::getCenterPos)
-        .method("isOverSizeChessboard", &GameDirector::isOverSizeChessboard)
-        .method("increaseStep", &GameDirector::increaseStep)
-        .method("increaseTime", &GameDirector::increaseTime)
-        .method("getMissionLimitType", &GameDirector::getMissionLimitType)
-        .method("getRemainStep", &GameDirector::getRemainStep)
-        .method("getStepLimit", &GameDirector::getStepLimit)
-        .method("getMoveStep", &GameDirector::getMoveStep)
-        .method("getRemainTime", &GameDirector::getRemainTime)
-        .method("getTimeLimit", &GameDirector::getTimeLimit)
-        .method("getCurrentScore", &GameDirector::getCurrentScore)
-        .method("getOneStarScore", &GameDirector::getOneStarScore)
-        .method("getTwoStarScore", &GameDirector::getTwoStarScore)
-        .method("getThreeStarScore", &GameDirector::getThreeStarScore)
-        .method("getMissionTarget", &GameDirector::getMissionTarget)
-        .method("getMissionProgress", &GameDirector::getMissionProgress)
-        .method("checkAllMissionComplete", &GameDirector::checkAllMissionComplete);
+        .staticFunction("getInstance", &D::getInstance)
+        .staticFunction("getInstanceIfExists", &D::getInstanceIfExists)
+        .property("MatchState", [](const D& d) { return d.MatchState(); }, [](D& d, GameState state) { d.MatchState(state); })
+        // life cycle, level and state
+        .method("loadLevelData", &D::loadLevelData)
+        .method("gameStart", &D::gameStart)
+        .method("matchGameLoop", &D::matchGameLoop)
+        .method("exitGame", &D::exitGame)
+        .method("intoDelayToNextState", &D::intoDelayToNextState)
+        .method("setCurrentStateTime", &D::setCurrentStateTime)
+        .method("increaseCurrentStateTime", &D::increaseCurrentStateTime)
+        .method("increaseAllCompleteTime", &D::increaseAllCompleteTime)
+        .method("setChessBoardSeed", &D::setChessBoardSeed)
+        .method("setMoveAiSeed", &D::setMoveAiSeed)
+        .method("setMsgDispatchLimit", &D::setMsgDispatchLimit)
+        .method("loadElementTypeWithData",
+                [](const D& d, const std::string& text, OrderedMap<MyElement, int32_t> elementTypeList) {
+                    d.loadElementTypeWithData(text, elementTypeList);
+                    return elementTypeList;
+                })
+        .method("loadMissionWithData", &D::loadMissionWithData)
+        .method("getCenterPos", &D::getCenterPos)
+        .method("createControlWithExistedElement", &D::createControlWithExistedElement)
+        .method("createControlWithElement", &D::createControlWithElement)
+        .method("increaseSkill",
+                [](D& d, SkillTypeEnum skillType, int32_t first, int32_t second, const std::vector<std::string>& paramList) {
+                    if (skillType >= SkillType_Create_HorVerEffect)
+                        d.increaseSkill(skillType, static_cast<PiecesType>(first), second, paramList);
+                    else
+                        d.increaseSkill(skillType, first, second, paramList);
+                })
+        .method("setCustomMarkInfo", &D::setCustomMarkInfo)
+        .method("setSwapEnableInMatching", &D::setSwapEnableInMatching)
+        // player actions
+        .method("isCurrrentSwapPiecesEnable", &D::isCurrrentSwapPiecesEnable)
+        .method("trySwapPieces", &D::trySwapPieces)
+        .method("useForceSwapItem", &D::useForceSwapItem)
+        .method("tryClickEffectPiecesMatch", &D::tryClickEffectPiecesMatch)
+        .method("operatePiecesStrikeMatch", &D::operatePiecesStrikeMatch)
+        .method("operateWithAI", &D::operateWithAI)
+        .method("useShuffleItem", &D::useShuffleItem)
+        .method("useHammerItem", &D::useHammerItem)
+        .method("useCrossMatchItem", &D::useCrossMatchItem)
+        .method("useBombPropAtColumnRow", &D::useBombPropAtColumnRow)
+        .method("useHorPropAtRow", &D::useHorPropAtRow)
+        .method("useVerPropAtColumn", &D::useVerPropAtColumn)
+        .method("useRandomMatchProp", &D::useRandomMatchProp)
+        .method("checkUseHammerEnable", &D::checkUseHammerEnable)
+        .method("checkUseCrossMatchEnable", &D::checkUseCrossMatchEnable)
+        .method("checkBombPropEnableAtColumnRow", &D::checkBombPropEnableAtColumnRow)
+        .method("checkUseHorPropEnableAtRow", &D::checkUseHorPropEnableAtRow)
+        .method("checkUseVerPropEnableAtColumn", &D::checkUseVerPropEnableAtColumn)
+        .method("checkHammerItemMatchPieces", &D::checkHammerItemMatchPieces)
+        .method("getCouldChangeToEffectPiecesCount", &D::getCouldChangeToEffectPiecesCount)
+        .method("randomChangeToEffectPieces",
+                [](D& d, D::EffectCountList tempList, const std::vector<CoordinateInt>& disableList) {
+                    return d.randomChangeToEffectPieces(tempList, disableList);
+                })
+        .method("fixedPosChangeToEffectPieces", &D::fixedPosChangeToEffectPieces)
+        .method("useDoubleFishProp", &D::useDoubleFishProp)
+        .method("useProfitItem", &D::useProfitItem)
+        // continue after a loss, level values changed by scripts
+        .method("checkHaveRebornCondition", &D::checkHaveRebornCondition)
+        .method("reborn", &D::reborn)
+        .method("increaseStepToContinue", &D::increaseStepToContinue)
+        .method("increaseTimeToContinue", &D::increaseTimeToContinue)
+        .method("increaseStep", &D::increaseStep)
+        .method("increaseTime", &D::increaseTime)
+        .method("resetStepLimit", &D::resetStepLimit)
+        .method("resetStarScore", &D::resetStarScore)
+        .method("checkCompleteButOneStarScore", &D::checkCompleteButOneStarScore)
+        .method("setStepFixedChangeToFly", &D::setStepFixedChangeToFly)
+        .method("setStepFixedChangeToLine", &D::setStepFixedChangeToLine)
+        .method("setStepChangeFirstPiecesType", &D::setStepChangeFirstPiecesType)
+        .method("increasePosNeverBeFishTarget", &D::increasePosNeverBeFishTarget)
+        // queries for drawing and hints
+        .method("isValidColumnRow", &D::isValidColumnRow)
+        .method("isMatchZoneColumnRow", &D::isMatchZoneColumnRow)
+        .method("tilesExistAtColumnRow", &D::tilesExistAtColumnRow)
+        .method("piecesAtColumnRow", &D::piecesAtColumnRow)
+        .method("itemsAtColumnRow", &D::itemsAtColumnRow)
+        .method("pointForColumnRow", &D::pointForColumnRow)
+        .method("getPiecesWithID", &D::getPiecesWithID)
+        .method("getFixedElement", &D::getFixedElement)
+        .method("isExistFixedElement", &D::isExistFixedElement)
+        .method("isExistFixedElementWholeChessboard", &D::isExistFixedElementWholeChessboard)
+        .method("getTopOrderElementTypeAtColumnRow", &D::getTopOrderElementTypeAtColumnRow)
+        .method("getClickRespondItemAtColumnRow", &D::getClickRespondItemAtColumnRow)
+        .method("getClickRespondPiecesAtColumnRow", &D::getClickRespondPiecesAtColumnRow)
+        .method("getMoveDiretionAtTile", &D::getMoveDiretionAtTile)
+        .method("getTransBoardList",
+                [](const D& d) {
+                    std::vector<std::shared_ptr<ItemTransBoard>> boards;
+                    d.getTransBoardList(boards);
+                    return boards;
+                })
+        .method("isExistSwapEnablePieces", &D::isExistSwapEnablePieces)
+        .method("checkPiecesCouldSwap", &D::checkPiecesCouldSwap)
+        .method("isPiecesCouldDoubleClickMatch", &D::isPiecesCouldDoubleClickMatch)
+        .method("isMoveWithMultiDirection", &D::isMoveWithMultiDirection)
+        .method("startMoveLineTips", &D::startMoveLineTips)
+        .method("getSwapMatchInfoMsg", &D::getSwapMatchInfoMsg)
+        .method("findPosToCompleteMission", &D::findPosToCompleteMission)
+        .method("randomSwapOnce", &D::randomSwapOnce)
+        .method("randomSwapOnceAI", &D::randomSwapOnceAI)
+        .method("fixedMatchSwap", &D::fixedMatchSwap)
+        .method("getMatchChainOfSwap", [](D& d, MatchSwap& swap) { return d.getMatchChainOfSwap(swap); })
+        .method("getAllSwapEnableData", [](D& d) { return d.getAllSwapEnableData(); })
+        .method("getTwinBlackCandyList", &D::getTwinBlackCandyList)
+        .method("getAllCupHolders",
+                [](const D& d) -> std::optional<OrderedMap<int32_t, std::vector<std::shared_ptr<ItemCupHolder>>>> {
+                    if (const auto* holders = d.getAllCupHolders()) return *holders;
+                    return std::nullopt;
+                })
+        .method("isOverSizeChessboard", &D::isOverSizeChessboard)
+        .method("getOverSizeChessboardFocusData", [](const D& d) { return d.getOverSizeChessboardFocusData(); })
+        .method("getCurChessboardTileCount", &D::getCurChessboardTileCount)
+        // level values
+        .method("getMissionLimitType", &D::getMissionLimitType)
+        .method("getRemainStep", &D::getRemainStep)
+        .method("getStepLimit", &D::getStepLimit)
+        .method("getMoveStep", &D::getMoveStep)
+        .method("getRemainTime", &D::getRemainTime)
+        .method("getTimeLimit", &D::getTimeLimit)
+        .method("getCurrentScore", &D::getCurrentScore)
+        .method("getOneStarScore", &D::getOneStarScore)
+        .method("getTwoStarScore", &D::getTwoStarScore)
+        .method("getThreeStarScore", &D::getThreeStarScore)
+        .method("getMissionTarget", &D::getMissionTarget)
+        .method("getMissionProgress", &D::getMissionProgress)
+        .method("checkAllMissionComplete", &D::checkAllMissionComplete)
+        .method("getSkillID", &D::getSkillID)
+        .method("getSkillCollectPiecesType", &D::getSkillCollectPiecesType)
+        .method("getSkillCollectPiecesCount", &D::getSkillCollectPiecesCount)
+        .method("getSkillPiecesCollectedCount", &D::getSkillPiecesCollectedCount)
+        // control accessors
+        .method("getMatchControl", &D::getMatchControl)
+        .method("getItemFenceControl", &D::getItemFenceControl)
+        .method("getScoreControl", &D::getScoreControl)
+        .method("getMissionControl", &D::getMissionControl)
+        .method("getTimeControl", &D::getTimeControl)
+        .method("getJellyBombControl", &D::getJellyBombControl)
+        .method("getMailBoxControl", &D::getMailBoxControl)
+        .method("getJellyCakeControl", &D::getJellyCakeControl)
+        .method("getSwapTipsControl", &D::getSwapTipsControl)
+        .method("getCustomMarkControl", &D::getCustomMarkControl)
+        .method("getTaskControl", &D::getTaskControl)
+        .method("getTileControl", &D::getTileControl)
+        .method("getDrillControl", &D::getDrillControl)
+        // called by views and controls
+        .method("completeCurtainDestroy", &D::completeCurtainDestroy)
+        .method("drillStartStrike", &D::drillStartStrike)
+        .method("updatePiecesMoveComplete", &D::updatePiecesMoveComplete)
+        .method("completeMatchCollectPiecesWithChain", &D::completeMatchCollectPiecesWithChain)
+        .method("completeMatchCollectPieces", &D::completeMatchCollectPieces)
+        .method("addMissionTargetNum", &D::addMissionTargetNum)
+        .method("triggerAfterHandleComplete", &D::triggerAfterHandleComplete)
+        .method("checkHandleElementWhenCompleteMissionOrBeforeChangeFocus",
+                &D::checkHandleElementWhenCompleteMissionOrBeforeChangeFocus);
 }
 
 }  // namespace
@@ -296,5 +499,6 @@ void RegisterEngineBindings(platform::LuaState& lua) {
     RegisterMatchConfig(lua);
     RegisterBoardValues(lua);
     RegisterMatchDataPool(lua);
+    RegisterEngineControls(lua);
     RegisterGameDirector(lua);
 }

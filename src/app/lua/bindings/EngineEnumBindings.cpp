@@ -1,6 +1,8 @@
 #include "app/lua/bindings/AppBindings.h"
 
+#include "engine/elements/controls/ProfitItemControl.h"
 #include "engine/elements/kinds/ElementEnums.h"
+#include "engine/elements/skills/SkillHandlerBase.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/MatchEnums.h"
 #include "platform/lua/EnumBinder.h"
@@ -12,6 +14,22 @@
 using namespace MatchThree;
 
 void RegisterEngineEnums(platform::LuaState& lua) {
+    platform::EnumBinder<SkillTypeEnum>(lua, "MatchThree.SkillTypeEnum")
+        M3_VALUE(SkillType_None) M3_VALUE(SkillType_Create_Vine) M3_VALUE(SkillType_Upgrade_Snow)
+        M3_VALUE(SkillType_Upgrade_IceBrick) M3_VALUE(SkillType_Create_Chocolate) M3_VALUE(SkillType_Create_ColourStone)
+        M3_VALUE(SkillType_Upgrade_Mushroom) M3_VALUE(SkillType_Upgrade_HardStone) M3_VALUE(SkillType_Upgrade_Honey)
+        M3_VALUE(SkillType_Steal_Pieces) M3_VALUE(SkillType_Repair_Fence) M3_VALUE(SkillType_Freeze_Egg)
+        M3_VALUE(SkillType_Upgrade_Lamp) M3_VALUE(SkillType_WipeOff_Jam) M3_VALUE(SkillType_Swap_Collection)
+        M3_VALUE(SkillType_Create_HorVerEffect) M3_VALUE(SkillType_Create_BombEffect)
+        M3_VALUE(SkillType_Create_ColorEffect) M3_VALUE(SkillType_Create_BombLineEffect)
+        M3_VALUE(SkillType_Create_FishEffect);
+    platform::EnumBinder<SkillChargeTypeEnum>(lua, "MatchThree.SkillChargeTypeEnum")
+        M3_VALUE(SkillChargeType_None) M3_VALUE(SkillChargeType_ConsumeStep) M3_VALUE(SkillChargeType_CollectPieces);
+    platform::EnumBinder<ProfitItemEnum>(lua, "MatchThree.ProfitItemEnum")
+        M3_VALUE(ProfitItem_None) M3_VALUE(ProfitItem_BombAndLine) M3_VALUE(ProfitItem_Color)
+        M3_VALUE(ProfitItem_DoubleFish) M3_VALUE(ProfitItem_Bomb) M3_VALUE(ProfitItem_Line) M3_VALUE(ProfitItem_Fish)
+        M3_VALUE(ProfitItem_AddStep1) M3_VALUE(ProfitItem_AddStep2) M3_VALUE(ProfitItem_AddStep3)
+        M3_VALUE(ProfitItem_AddStep4) M3_VALUE(ProfitItem_AddStep5);
     platform::EnumBinder<GameState>(lua, "MatchThree.GameState")
         M3_VALUE(GameState_None) M3_VALUE(GameState_WaitSwap) M3_VALUE(GameState_Matching)
         M3_VALUE(GameState_DelayToNext) M3_VALUE(GameState_AllComplete) M3_VALUE(GameState_ClearingStep)

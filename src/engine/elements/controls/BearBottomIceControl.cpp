@@ -23,7 +23,7 @@ bool BearBottomIceControl::checkBearBottomIceCollect() {
     for (const auto& bear : recordsOf<ItemBearBottomIce>(*level, Ele_BearBottomIce)) {
         const auto& cells = bear->getHoldPositionList();
         const bool iceLeft = std::any_of(cells.begin(), cells.end(), [this](const CoordinateInt& cell) {
-            const MatchItem* stack = cellStackAt(*level, cell.column, cell.row);
+            const MatchItem* stack = cellItems(*level, cell.column, cell.row);
             return stack && stack->isHaveFixedItem(Ele_Ice);
         });
         if (iceLeft) continue;
@@ -123,7 +123,7 @@ bool BearBottomIceControl::checkCouldAddNewBear(const CoordinateInt& anchor, int
     if (holdPosList.empty()) return false;
     return std::all_of(holdPosList.begin(), holdPosList.end(), [this](const CoordinateInt& cell) {
         if (!level->isMatchZoneColumnRow(cell.column, cell.row, false)) return false;
-        const MatchItem* stack = cellStackAt(*level, cell.column, cell.row);
+        const MatchItem* stack = cellItems(*level, cell.column, cell.row);
         return stack && stack->isHaveFixedItem(Ele_Ice) && !MatchDataPool::isContainCoordinate(hadExistBearPos_CopyList, cell);
     });
 }

@@ -25,7 +25,7 @@ bool BearInHoneyControl::handleComplete() {
 }
 
 bool BearInHoneyControl::isFreed(const ItemBearInHoney& bear) {
-    const MatchItem* stack = cellStackAt(*level, bear.Column, bear.Row);
+    const MatchItem* stack = cellItems(*level, bear.Column, bear.Row);
     if (!stack || !stack->getTopOrderItem()) return false;
     const auto& top = stack->getTopOrderItem();
     return top->ElementType() == Ele_Honey && top->ItemLevel() == 0;
@@ -58,7 +58,7 @@ void BearInHoneyControl::randomCreateHoneyBear() {
 bool BearInHoneyControl::couldHoldNewBear(const ItemHoney& honey) {
     const CoordinateInt cell(honey.Column, honey.Row);
     if (!level->isMatchZoneColumnRow(cell.column, cell.row, false)) return false;
-    const MatchItem* stack = cellStackAt(*level, cell.column, cell.row);
+    const MatchItem* stack = cellItems(*level, cell.column, cell.row);
     if (!stack || stack->isHavePiecesOrderItem()) return false;
     return !MatchDataPool::isContainCoordinate(level->recordEmptyList, cell) &&
            !MatchDataPool::isContainCoordinate(level->recordWellSetPiecesPosList, cell);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/kinds/ItemBlackCandy.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
@@ -38,7 +38,9 @@ void BlackCandyControl::postMatch() {
 
 void BlackCandyControl::update(float dTime) {
     if (!groupMode()) checkRelatedMatch(dTime);
-    auto& record = elementRecord(*level, Ele_BlackCandy);
+    auto* candies = level->getElementList(Ele_BlackCandy);
+    if (!candies) return;
+    auto& record = *candies;
     for (const auto& block : record) {
         auto candy = std::dynamic_pointer_cast<ItemBlackCandy>(block);
         if (!candy || candy->ItemLevel() != 0 || candy->MatchState != MatchState_None) continue;

@@ -17,7 +17,7 @@ namespace MatchThree {
 namespace {
 
 std::shared_ptr<ItemCatNest> nestAt(MatchDataPool& level, int32_t column, int32_t row) {
-    const MatchItem* stack = cellStackAt(level, column, row);
+    const MatchItem* stack = cellItems(level, column, row);
     return stack ? std::dynamic_pointer_cast<ItemCatNest>(stack->getFixedTypeItem(Ele_CatNest)) : nullptr;
 }
 
@@ -51,7 +51,7 @@ void CatControl::getEmptyCatNestRoundFixedCat(int32_t column, int32_t row, std::
         const int32_t c = column + direction.column;
         const int32_t r = row + direction.row;
         if (!level->isMatchZoneColumnRow(c, r, true) || !level->isMatchValidAtColumnRow(c, r)) continue;
-        const MatchItem* stack = cellStackAt(*level, c, r);
+        const MatchItem* stack = cellItems(*level, c, r);
         if (!stack || stack->isHaveFixedItem(Ele_Cat)) continue;
         if (auto nest = nestAt(*level, c, r); nest && nest->ItemLevel() > 0) list.push_back(nest);
     }
@@ -90,7 +90,7 @@ void CatControl::bringBack(const std::shared_ptr<ItemCat>& cat) {
     if (index >= 0) {
         const auto nest = searchCatNestList[static_cast<std::size_t>(index)];
         cat->cancleHide();
-        if (MatchItem* stack = cellStackAt(*level, cat->Column, cat->Row)) stack->removeItem(cat);
+        if (MatchItem* stack = cellItems(*level, cat->Column, cat->Row)) stack->removeItem(cat);
         level->addItemAtColumnRow(cat, nest->Column, nest->Row);
         appearInNest(cat, nest);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/kinds/ItemWhiteChoc.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/RotatingScan.h"

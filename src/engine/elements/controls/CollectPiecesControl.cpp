@@ -18,7 +18,7 @@ bool CollectPiecesControl::couldBeCollected(const Pieces& pieces) {
     if (!level->isMatchZoneColumnRow(column, row, true) || !level->isMatchValidAtColumnRow(column, row)) return false;
     if (pieces.BeInSwapping || !pieces.isMatchStateNone() || pieces.WillBeCollect) return false;
     if (!pieces.ArriveTargetPos && !pieces.isDropStateNone()) return false;
-    const MatchItem* stack = cellStackAt(*level, column, row);
+    const MatchItem* stack = cellItems(*level, column, row);
     if (!stack || !stack->isHaveCollectionHole() || stack->isHaveForbidPiecesDrop()) return false;
     return !level->checkItemFenceExist(column, row, level->getMoveDirection(column, row));
 }
@@ -44,7 +44,7 @@ void CollectPiecesControl::handleCollect() {
         if (matchControl)
             matchControl->piecesIntoMatchStart(pieces, std::make_shared<MatchInfoDef>(MatchType_None, MatchWay_Collection));
         std::shared_ptr<ItemCollectionHole> hole;
-        if (const MatchItem* stack = cellStackAt(*level, pieces->Column, pieces->Row))
+        if (const MatchItem* stack = cellItems(*level, pieces->Column, pieces->Row))
             hole = std::dynamic_pointer_cast<ItemCollectionHole>(stack->getFixedTypeItem(Ele_CollectOut));
         MsgDispatch::getInstance().postMsg(Msg_DropCollectOccur, std::make_shared<MsgDropCollectOccur>(hole));
         if (int32_t* current = level->collectCurrentList.get(MatchDataPool::getCollectMissionTypeOfPiecesType(pieces->PiecesType)))

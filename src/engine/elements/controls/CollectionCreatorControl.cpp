@@ -87,7 +87,7 @@ void CollectionCreatorControl::findPosForCollectionCreate(std::vector<Coordinate
         if (!level->isValidColumnRow(cell.column, cell.row) || !level->_tiles(cell.column, cell.row)) continue;
         if (!level->isMatchZoneColumnRow(cell.column, cell.row, true) || !level->isMatchValidAtColumnRow(cell.column, cell.row))
             continue;
-        const MatchItem* stack = cellStackAt(*level, cell.column, cell.row);
+        const MatchItem* stack = cellItems(*level, cell.column, cell.row);
         if (stack && (stack->isHaveTopOrderItem() || stack->isHavePiecesOrderItem())) continue;
         const auto pieces = level->getPiecesWithPos(cell.column, cell.row);
         if (pieces && (!pieces->isMatchStateNone() || pieces->BeInSwapping || pieces->BeInCombining ||

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/kinds/ItemCupHolder.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"

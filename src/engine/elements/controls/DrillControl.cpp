@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/elements/kinds/ItemDrill.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/CollectorCounting.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/ItemFenceControl.h"

@@ -64,7 +64,7 @@ void EggControl::findPiecesForEggBrood(std::vector<std::shared_ptr<Pieces>>& can
                 pieces->isBeEffectMatchLocked() || !pieces->isBaseColorTypePieces() || pieces->PiecesType == PiecesType_B ||
                 !pieces->isEffectNone())
                 continue;
-            const MatchItem* stack = cellStackAt(*level, column, row);
+            const MatchItem* stack = cellItems(*level, column, row);
             if ((stack && stack->isHaveTopOrderItem()) || !level->isMatchValidAtColumnRow(column, row)) continue;
             candidates.push_back(pieces);
         }

@@ -1,6 +1,7 @@
 #pragma once
-// How the element controls and level skills look at the pool: a typed copy of an element record,
-// the cell stack of a cell, and the rotating scan over a list of candidates.
+// How the element controls and level skills look at the pool: checked reads of one cell of its
+// grids, an element record (live, or as a typed copy), and the rotating scan over a list of
+// candidates.
 
 #include <cstdint>
 #include <memory>
@@ -24,10 +25,29 @@ std::vector<std::shared_ptr<T>> recordsOf(MatchDataPool& level, MyElement type) 
     return list;
 }
 
-// The cell stack of a board cell; null off the board.
-inline MatchItem* cellStackAt(MatchDataPool& level, int32_t column, int32_t row) {
+// The cell's element stack; null off the board or for a cell without one.
+inline MatchItem* cellItems(const MatchDataPool& level, int32_t column, int32_t row) {
     if (!level._items.contains(column, row)) return nullptr;
     return level._items(column, row).get();
+}
+
+// The cell's tile; null off the board or for a hole.
+inline MatchTile* cellTile(const MatchDataPool& level, int32_t column, int32_t row) {
+    if (!level._tiles.contains(column, row)) return nullptr;
+    return level._tiles(column, row).get();
+}
+
+inline bool cellHasTopItem(const MatchDataPool& level, int32_t column, int32_t row) {
+    const MatchItem* items = cellItems(level, column, row);
+    return items && items->isHaveTopOrderItem();
+}
+
+// The live record of a kind, read-only (it follows later additions and removals); an empty list
+// for a kind the pool does not track. Callers that take objects out use the pool's own list.
+inline const std::vector<std::shared_ptr<BlockBase>>& elementRecord(const MatchDataPool& level, MyElement kind) {
+    static const std::vector<std::shared_ptr<BlockBase>> untracked;
+    const auto* record = level.getElementList(kind);
+    return record ? *record : untracked;
 }
 
 // The rotating scan over the entries of a list; the index of the first that passes, or -1.

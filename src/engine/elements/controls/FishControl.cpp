@@ -11,7 +11,7 @@
 #include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/elements/kinds/ItemPotion.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"
 #include "engine/foundation/MatchDataPool.h"

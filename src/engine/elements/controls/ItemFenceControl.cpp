@@ -1,7 +1,7 @@
 #include "engine/elements/controls/ItemFenceControl.h"
 
 #include "engine/elements/kinds/ItemFence.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 #include "engine/foundation/MsgDispatch.h"
@@ -30,7 +30,9 @@ void ItemFenceControl::tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& ma
 
 void ItemFenceControl::update(float dTime) {
     if (!level) return;
-    auto& record = elementRecord(*level, Ele_Fence);
+    auto* fences = level->getElementList(Ele_Fence);
+    if (!fences) return;
+    auto& record = *fences;
     for (std::size_t i = 0; i < record.size();) {
         auto& fence = *record[i];
         if (!fence.isMatchRecoverStateNone()) {

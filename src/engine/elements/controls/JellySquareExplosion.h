@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/elements/kinds/ElementEnums.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/ElementControlBase.h"
 #include "engine/foundation/MatchConfig.h"

@@ -1,7 +1,7 @@
 #include "engine/elements/controls/LampControl.h"
 
 #include "engine/elements/kinds/ItemLamp.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"

@@ -5,7 +5,7 @@
 #include "engine/elements/kinds/ItemFly.h"
 #include "engine/elements/kinds/ItemIceBox.h"
 #include "engine/elements/kinds/ItemMagicBox.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"
 #include "engine/foundation/MatchConfig.h"

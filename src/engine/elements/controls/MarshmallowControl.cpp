@@ -1,7 +1,7 @@
 #include "engine/elements/controls/MarshmallowControl.h"
 
 #include "engine/elements/kinds/ItemBase.h"
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ControlLinks.h"
 #include "engine/elements/controls/RotatingScan.h"
 #include "engine/foundation/MatchConfig.h"

@@ -1,5 +1,7 @@
 #include "engine/elements/controls/ProfitItemControl.h"
 
+#include <algorithm>
+
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/ProgressMessages.h"
@@ -9,7 +11,9 @@ namespace MatchThree {
 
 void ProfitItemControl::parseProfitItem(const ProfitItemList& profitItemList, bool& existDoubleFish, int32_t& addStepNum) {
     existDoubleFish = false;
-    addStepNum = 0;
+    // Counts come from outside: negative ones add nothing and the total stops at a cap instead of
+    // overflowing.
+    int64_t steps = 0;
     const auto addLine = [this](int32_t count) {
         const PiecesEffectType line = MatchDataPool::RandomInt(1, 100) > 50 ? PiecesEffect_Vertical : PiecesEffect_Horizontal;
         needChangeToEffectPiecesList.emplace_back(line, count);
@@ -29,10 +33,13 @@ void ProfitItemControl::parseProfitItem(const ProfitItemList& profitItemList, bo
             case ProfitItem_AddStep2:
             case ProfitItem_AddStep3:
             case ProfitItem_AddStep4:
-            case ProfitItem_AddStep5: addStepNum += count * (kind - ProfitItem_AddStep1 + 1); break;
+            case ProfitItem_AddStep5:
+                steps = std::min<int64_t>(steps + int64_t{std::max(count, 0)} * (kind - ProfitItem_AddStep1 + 1), MaxAddedSteps);
+                break;
             default: break;
         }
     }
+    addStepNum = static_cast<int32_t>(steps);
 }
 
 void ProfitItemControl::takeEffectDoubleFishAndAddStep(bool existDoubleFish, int32_t addStepNum) {
@@ -76,7 +83,7 @@ void ProfitItemControl::handleProfitItemPutIn() {
         int32_t recordSteps = 0;
         parseProfitItem(it->profitItemList, recordDoubleFish, recordSteps);
         doubleFish = doubleFish || recordDoubleFish;
-        steps += recordSteps;
+        steps = std::min(steps + recordSteps, MaxAddedSteps);
         it = waitPutInProfitItemList.erase(it);
     }
     takeEffectDoubleFishAndAddStep(doubleFish, steps);

@@ -41,6 +41,9 @@ public:
     using ProfitItemList = std::vector<std::pair<ProfitItemEnum, int32_t>>;
     using ElementControlBase::ElementControlBase;
 
+    // The most moves one hand-over of profit items adds.
+    static constexpr int32_t MaxAddedSteps = 10000;
+
     void addProfitItem(const ProfitItemList& addList, bool takeEffectDirectly, int32_t putInWaitRound);
     void handleProfitItemPutIn();
     // Appends the list's specials to the pending ones; collects the bonus and the moves.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/elements/controls/CellAccess.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/ElementControlBase.h"
 
 namespace MatchThree {

@@ -22,7 +22,7 @@ bool isSkillEffectPieces(const Pieces* pieces) {
 }
 
 bool isCellOpenForSkillItem(MatchDataPool& level, int32_t column, int32_t row, bool allowPiecesSlotItem, bool needTile) {
-    const MatchItem* stack = cellStackAt(level, column, row);
+    const MatchItem* stack = cellItems(level, column, row);
     if (!stack || stack->isHaveTopOrderItem()) return false;
     if (!allowPiecesSlotItem && stack->isHavePiecesOrderItem()) return false;
     if (stack->isHaveFixedItem(Ele_Marshmallow_Lump) || stack->isHaveFixedItem(Ele_PiecesCreate)) return false;

@@ -130,7 +130,7 @@ std::shared_ptr<FenceRecord> SkillHandlerFence::randomEnableFenceRecord(std::vec
 void SkillHandlerFence::repairFence(std::vector<std::shared_ptr<ItemFence>>& repairFenceList) {
     std::vector<std::shared_ptr<FenceRecord>> candidates;
     for (const auto& record : level->fenceRecordList) {
-        const MatchItem* stack = cellStackAt(*level, record->column, record->row);
+        const MatchItem* stack = cellItems(*level, record->column, record->row);
         if (stack && !stack->isHaveItemFence(record->posType) && fencePosOf(record->posType) != 0) candidates.push_back(record);
     }
     while (static_cast<int32_t>(repairFenceList.size()) < maxAffectCount) {

@@ -3,7 +3,9 @@
 // and curtains: mushrooms and hard stones are raised, lamps lit, broken fences rebuilt, and eggs
 // frozen for some turns and thawed turn by turn. Each acts on at most maxAffectCount targets.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -78,7 +80,8 @@ class SkillHandlerEgg : public SkillHandlerAffectItem {
 public:
     SkillHandlerEgg(std::shared_ptr<MatchDataPool> level, int32_t fixedHandleStep, int32_t maxAffectCount, int32_t freezeRound)
         : SkillHandlerAffectItem(SkillType_Freeze_Egg, std::move(level), fixedHandleStep, maxAffectCount),
-          freezeRound(freezeRound) {}
+          // An egg is frozen for freezeRound + 1 turns: no fewer than one, and the count must not overflow.
+          freezeRound(std::clamp(freezeRound, 0, std::numeric_limits<int32_t>::max() - 1)) {}
 
     bool skillHandle(float& needTime) override;
     // The thaw of a turn: every frozen egg loses one turn of freezing.

@@ -23,7 +23,7 @@ void SkillHandlerCreateEffect::selectAndChange() {
             auto pieces = level->getPiecesWithPos(column, row);
             if (!pieces || !pieces->isBaseColorTypePieces()) return;
             if (pieces->EffectType() != PiecesEffect_None && pieces->EffectType() != PiecesEffect_Chameleon) return;
-            const MatchItem* stack = cellStackAt(*level, column, row);
+            const MatchItem* stack = cellItems(*level, column, row);
             if (!level->isMatchValidAtColumnRow(column, row) || (stack && stack->isHaveTopOrderItem())) return;
             (pieces->PiecesType == FixedCollectPiecesType() ? sameColorNormalPiecesPosList : differentColorNormalPiecesPosList)
                 .push_back(std::move(pieces));

@@ -4,6 +4,7 @@
 // there and then create new ones: snow (in place of a piece or in an empty cell), ice brick and
 // honey (over a piece or in an empty cell). maxCreateCount bounds raised and new objects together.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,7 +66,9 @@ public:
     SkillHandlerUpgradeItem(SkillTypeEnum skillType, std::shared_ptr<MatchDataPool> level, int32_t fixedHandleStep,
                             int32_t maxCreateCount, int32_t maxUpgradeLevel)
         : SkillHandlerCreateItem(skillType, std::move(level), fixedHandleStep, maxCreateCount),
-          maxUpgradeLevel(maxUpgradeLevel) {}
+          // Raised by at least one level and never past the cap: a value outside would raise by nothing
+          // (or lower) and overflow.
+          maxUpgradeLevel(std::clamp(maxUpgradeLevel, 1, MaxItemLevel)) {}
 
     int32_t maxUpgradeLevel;
 };

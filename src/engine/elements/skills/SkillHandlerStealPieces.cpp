@@ -20,7 +20,7 @@ bool isCollectable(const Pieces& pieces) {
 }
 
 bool forbidsSwap(MatchDataPool& level, const CoordinateInt& cell) {
-    const MatchItem* stack = cellStackAt(level, cell.column, cell.row);
+    const MatchItem* stack = cellItems(level, cell.column, cell.row);
     return !stack || stack->isHaveForbidPiecesSwap();
 }
 
@@ -47,7 +47,7 @@ void SkillHandlerStealPieces::stealPieces(std::vector<std::shared_ptr<Pieces>>& 
         for (int32_t column = MatchDataPool::MZ_StartColumn; column <= MatchDataPool::MZ_EndColumn; ++column) {
             auto pieces = level->getPiecesWithPos(column, row);
             if (!pieces || std::find(needed.begin(), needed.end(), pieces->PiecesType) == needed.end()) continue;
-            const MatchItem* stack = cellStackAt(*level, column, row);
+            const MatchItem* stack = cellItems(*level, column, row);
             if (stack && stack->isHaveTopOrderItem()) continue;
             candidates.push_back(std::move(pieces));
         }
@@ -81,7 +81,7 @@ void SkillHandlerJam::collectBlockJam(const CoordinateInt& anchor, std::vector<s
                                    {anchor.column + 1, anchor.row},
                                    {anchor.column + 1, anchor.row - 1}};
     for (const auto& cell : block) {
-        const MatchItem* stack = cellStackAt(*level, cell.column, cell.row);
+        const MatchItem* stack = cellItems(*level, cell.column, cell.row);
         if (!stack) continue;
         if (auto jam = std::dynamic_pointer_cast<ItemJam>(stack->getFixedTypeItem(Ele_Jam))) jamList.push_back(std::move(jam));
     }
@@ -123,7 +123,7 @@ bool SkillHandlerJam::skillHandle(float& needTime) {
         *progress -= static_cast<int32_t>(message->jamWipeOffList.size());
     postLaunch(Msg_SkillJamWipeOffHandle, message, message->jamWipeOffList, MatchConfig::Cof_Time_Skill_WipeOffJam, needTime);
     for (const auto& jam : message->jamWipeOffList)
-        if (MatchItem* stack = cellStackAt(*level, jam->Column, jam->Row)) stack->removeItem(jam);
+        if (MatchItem* stack = cellItems(*level, jam->Column, jam->Row)) stack->removeItem(jam);
     return true;
 }
 
