@@ -103,7 +103,7 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::setTime(double seconds) {
-    time_ = std::clamp(seconds, 0.0, info_.length);
+    time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, info_.length) : 0.0;
     frameDirty_ = true;
 }
 

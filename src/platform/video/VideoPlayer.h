@@ -77,7 +77,7 @@ public:
     void setLooping(bool loop) { loop_ = loop; }
     bool playOnAwake = false;
     float playbackSpeed() const { return speed_; }
-    void setPlaybackSpeed(float speed) { speed_ = speed < 0.0f ? 0.0f : speed; }
+    void setPlaybackSpeed(float speed) { speed_ = speed > 0.0f && speed < 1e6f ? speed : 0.0f; }
 
     // Seconds; setting seeks (clamped to the length).
     double time() const { return time_; }

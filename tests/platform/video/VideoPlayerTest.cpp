@@ -1,5 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -48,6 +50,13 @@ TEST_F(VideoPlayerTest, LoopingPlaysOnPastTheEndAndSpeedScalesTheClock) {
     EXPECT_NEAR(player->time(), 0.0, 1e-6);
     EXPECT_EQ(player->texture()->width(), 8);
     EXPECT_EQ(player->frame(), 0);
+
+    // Times and speeds that are no numbers leave the clock sound.
+    player->setTime(std::nan(""));
+    EXPECT_EQ(player->time(), 0.0);
+    player->setPlaybackSpeed(std::nanf(""));
+    EXPECT_EQ(player->playbackSpeed(), 0.0f);
+    player->setPlaybackSpeed(2.0f);
 
     player->Pause();
     EXPECT_TRUE(player->isPaused());
