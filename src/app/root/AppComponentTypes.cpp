@@ -2,6 +2,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaComponentTypes.h"
+#include "app/root/EventDispatch.h"
 #include "app/root/Launcher.h"
 #include "app/video/BackgroudVideoController.h"
 #include "app/root/StandInManagers.h"
@@ -11,6 +12,7 @@
 
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
+    platform::ComponentRegistry::Instance().Register<EventDispatch>("EventDispatch");
     platform::ComponentRegistry::Instance().Register<AudioManager>("AudioManager");
     platform::AudioSystem::RegisterComponentTypes();
     platform::ComponentRegistry::Instance().Register<BackgroudVideoController>("BackgroudVideoController");
