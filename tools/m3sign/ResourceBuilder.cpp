@@ -158,19 +158,19 @@ void ResourceBuilder::WriteBundles(const fs::path& bundleDir, const std::vector<
 // lists (res/sounds/*.txt and res/placeholders/sounds.txt) that has no recorded clip.
 void ResourceBuilder::PackSounds(std::vector<AssetBundleFormat::Entry>& entries) const {
     const fs::path& src = options_.sourceDir;
-    std::vector<fs::path> lists;
+    std::vector<std::pair<fs::path, bool>> lists;  // with lengths, or names only
     for (const auto& file : filesBelow(src, "sounds")) {
         if (file.extension() == ".txt") {
-            lists.push_back(src / file);
+            lists.emplace_back(src / file, true);
             continue;
         }
         WriteOutput(generic(file), readFile(src / file));
         entries.push_back({file.stem().string(), AssetKind::AudioClip, readFile(src / file), nlohmann::json::object()});
     }
-    if (fs::is_regular_file(src / "placeholders" / "sounds.txt")) lists.push_back(src / "placeholders" / "sounds.txt");
-    for (const auto& list : lists) {
+    if (fs::is_regular_file(src / "placeholders" / "sounds.txt")) lists.emplace_back(src / "placeholders" / "sounds.txt", false);
+    for (const auto& [list, withLengths] : lists) {
         const auto text = readFile(list);
-        for (const auto& tone : ToneGenerator::ReadList(std::string(text.begin(), text.end()))) {
+        for (const auto& tone : ToneGenerator::ReadList(std::string(text.begin(), text.end()), withLengths)) {
             const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == tone.name; });
             if (known) continue;
             const auto clip = ToneGenerator::Generate(tone);

@@ -32,7 +32,7 @@ float PitchOf(const std::string& name) {
 
 }  // namespace
 
-std::vector<ToneGenerator::Tone> ToneGenerator::ReadList(const std::string& text) {
+std::vector<ToneGenerator::Tone> ToneGenerator::ReadList(const std::string& text, bool withLengths) {
     std::vector<Tone> tones;
     std::istringstream lines(text);
     std::string line;
@@ -43,7 +43,7 @@ std::vector<ToneGenerator::Tone> ToneGenerator::ReadList(const std::string& text
         if (!(words >> tone.name)) continue;
         if (!PlainName(tone.name)) throw std::runtime_error("tone list: not a plain name: " + tone.name);
         std::string seconds;
-        if (words >> seconds) {
+        if (withLengths && words >> seconds) {
             float value = 0.0f;
             const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
             if (error != std::errc() || end != seconds.data() + seconds.size() || !std::isfinite(value))

@@ -24,8 +24,9 @@ public:
     static constexpr int SampleRate = 22050;
 
     // Throws std::runtime_error for a name that is not a plain file name, a length that is not a
-    // number, or more than MaxTones tones.
-    static std::vector<Tone> ReadList(const std::string& text);
+    // number, or more than MaxTones tones. Without withLengths only the first word of each line
+    // counts (lists of sound names kept for other uses).
+    static std::vector<Tone> ReadList(const std::string& text, bool withLengths = true);
     static platform::Bytes Generate(const Tone& tone);
 };
 

@@ -1,6 +1,8 @@
 #include "platform/video/VideoPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/render/components/Camera.h"
+#include "platform/storage/Paths.h"
 #include "platform/video/ffmpeg/FfmpegVideoDecoder.h"
 
 namespace platform {
@@ -20,6 +23,28 @@ namespace {
 
 // Audio tracks a player keeps settings for; higher track numbers are ignored.
 constexpr uint16_t kMaxTracks = 64;
+
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    if (folder.empty()) return false;
+    const auto relative = file.lexically_relative(std::filesystem::weakly_canonical(folder));
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The file an address names: a relative path under the engine's resource folder; an absolute one
+// only inside the resource folder or the data folder. Other protocols are left to the decoder,
+// which refuses them.
+std::optional<std::string> SourceOf(const std::string& url) {
+    constexpr std::string_view filePrefix = "file://";
+    std::string path = url.compare(0, filePrefix.size(), filePrefix) == 0 ? url.substr(filePrefix.size()) : url;
+    if (path.empty() || path.find("://") != std::string::npos) return url;
+    const Engine* engine = Engine::Current();
+    const std::filesystem::path resources = engine ? engine->options().resourceRoot : std::filesystem::path();
+    std::filesystem::path file(path);
+    if (file.is_relative()) file = resources / file;
+    file = std::filesystem::weakly_canonical(file);
+    if (Inside(file, resources) || (Paths::hasCurrent() && Inside(file, Paths::current().dataDir()))) return file.string();
+    return std::nullopt;
+}
 
 VideoPlayer::DecoderFactory& Factory() {
     static VideoPlayer::DecoderFactory factory;
@@ -78,7 +103,7 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::setTime(double seconds) {
-    time_ = std::clamp(seconds, 0.0, info_.length);
+    time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, info_.length) : 0.0;
     frameDirty_ = true;
 }
 
@@ -115,8 +140,13 @@ void VideoPlayer::Fail(const std::string& message) {
 
 void VideoPlayer::FinishPreparing() {
     preparing_ = false;
+    const auto source = SourceOf(url_);
+    if (!source) {
+        Fail("refused a video outside the game's folders: " + url_);
+        return;
+    }
     std::string error;
-    const auto info = decoder_ ? decoder_->open(url_, error) : std::nullopt;
+    const auto info = decoder_ ? decoder_->open(*source, error) : std::nullopt;
     if (!info) {
         Fail(error.empty() ? "no video decoder" : error);
         return;

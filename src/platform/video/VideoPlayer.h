@@ -1,6 +1,8 @@
 #pragma once
 // A component that plays one video from an address into a texture of its own (the render
 // texture), drawn over the whole view of its target camera on the camera's far or near plane.
+// The address is a file of the game's resource folder (a relative path, or "file://" and an
+// absolute one) or of its data folder; anything outside them is refused with an error event.
 // Preparation opens the source on the next frame; events (prepared, started, end reached,
 // error) arrive on the main thread during the frame's update. The play time runs on the
 // engine's unscaled clock, times the playback speed. The video's own sound is not decoded here:
@@ -75,7 +77,7 @@ public:
     void setLooping(bool loop) { loop_ = loop; }
     bool playOnAwake = false;
     float playbackSpeed() const { return speed_; }
-    void setPlaybackSpeed(float speed) { speed_ = speed < 0.0f ? 0.0f : speed; }
+    void setPlaybackSpeed(float speed) { speed_ = speed > 0.0f && speed < 1e6f ? speed : 0.0f; }
 
     // Seconds; setting seeks (clamped to the length).
     double time() const { return time_; }

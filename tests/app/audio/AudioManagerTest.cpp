@@ -75,6 +75,26 @@ TEST_F(AudioManagerTest, StartCreatesTheNamedPlayersAndReadsStoredSettings) {
     EXPECT_FLOAT_EQ(pool[0]->Volume(), 0.25f);
 }
 
+// A manager placed in a scene brings its settings; out-of-range ones are capped.
+TEST_F(AudioManagerTest, SceneInstanceBringsItsPoolSizeAndIntervalTable) {
+    auto* placed = platform::GameObject::Create("SceneAudio")->AddComponent<AudioManager>();
+    placed->ReadFields(nlohmann::json::parse(R"({"PoolCount": 2, "SfxIntervalConfig": [
+        {"name": "click", "interval": 1.0}, {"interval": 3}, "junk", {"name": "beep"}]})"));
+    ASSERT_EQ(AudioManager::Instance(), placed);
+    AudioManager& audio = Manager(placed->SfxIntervalConfig);
+    EXPECT_EQ(audio.PlayerPool().size(), 2u);
+    ASSERT_EQ(audio.SfxIntervalConfig.size(), 2u);
+    audio.LoadClip(1, "click", true, false);
+    audio.PlaySFX(1, 0.0f, -1.0f, false);
+    Seconds(0.4f);
+    audio.PlaySFX(1, 0.0f, -1.0f, false);  // "click" keeps 1 s between starts
+    EXPECT_EQ(PlayedClips().size(), 1u);
+
+    AudioManager capped;
+    capped.ReadFields(nlohmann::json::parse(R"({"PoolCount": 100000})"));
+    EXPECT_EQ(capped.PoolCount, AudioManager::MaxPoolCount);
+}
+
 // The replay interval: a second start of an id within its clip's interval is dropped; after it,
 // the id plays again, overlapping, on another player.
 TEST_F(AudioManagerTest, ReplayIntervalDropsEarlyRepeatsOfAnId) {

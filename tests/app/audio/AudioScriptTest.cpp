@@ -61,6 +61,17 @@ TEST_F(AudioScriptTest, ScriptsPlayByNameAndByIdThroughTheAppRoot) {
     EXPECT_EQ(lua_.getGlobal<int32_t>("pool"), 5);
 }
 
+// Every clip of a sequence takes a player of its own, so a script's list is capped.
+TEST_F(AudioScriptTest, AScriptsSequenceTakesAtMostSixtyFourPlayers) {
+    lua_.run(R"(
+        local names = {}
+        for i = 1, 500 do names[i] = "beep" end
+        GameApp.App.AudioMgr:PlaySFXSequence(names, false)
+        pool = GameApp.App.AudioMgr.PoolCount
+    )");
+    EXPECT_EQ(lua_.getGlobal<int32_t>("pool"), 64);
+}
+
 TEST_F(AudioScriptTest, ScriptsUseTheKeyValueStoreWithItsDefaults) {
     lua_.run(R"(
         closedBefore = MMKV.IsClosed

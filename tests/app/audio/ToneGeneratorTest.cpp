@@ -18,6 +18,12 @@ TEST(ToneGeneratorTest, ListsGiveNamesAndClampedLengthsAndRefuseUnsafeNames) {
     for (const char* bad : {"../up 1", "a/b", ".hidden", "click 0.1s", "click nan"})
         EXPECT_THROW(ToneGenerator::ReadList(bad), std::runtime_error) << bad;
 
+    // A list of names kept for other uses: the words after each name do not count.
+    const auto names = ToneGenerator::ReadList("hit used by the board view\nswap 2\n", false);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].name, "hit");
+    EXPECT_FLOAT_EQ(names[1].seconds, ToneGenerator::DefaultSeconds);
+
     const auto clip = platform::WavFormat::Read(ToneGenerator::Generate(tones[0]));
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->lengthSeconds(), 0.08f, 1e-3f);

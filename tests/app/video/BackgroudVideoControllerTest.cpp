@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/storage/TestSupport.h"
 #include "platform/video/VideoClipWriter.h"
 
 namespace {
@@ -30,8 +31,9 @@ protected:
         log.clear();
     }
 
-    std::filesystem::path ClipPath() const { return dir.path() / "clip.avi"; }
-    std::filesystem::path LongClipPath() const { return dir.path() / "long.avi"; }
+    std::filesystem::path ClipPath() { return Resources() / "clip.avi"; }
+    std::filesystem::path LongClipPath() { return Resources() / "long.avi"; }
+    std::filesystem::path Resources() { return app.engine().options().resourceRoot; }
     void Steps(int count) { app.Step(count, kDt); }
     // Steps until the controller is prepared (at most a second).
     void UntilPrepared() {
@@ -39,9 +41,9 @@ protected:
         ASSERT_TRUE(controller->IsPrepared());
     }
 
-    apptest::TempDir dir;
+    platform::testing::TempFolder outside;  // a folder apart from the game's
     apptest::LogCapture log;
-    apptest::AppEngine app;
+    apptest::AppEngine app;  // its resource folder holds the clips
     BackgroudVideoController* controller = nullptr;
     std::vector<std::string> events;
 };
@@ -65,7 +67,7 @@ TEST_F(BackgroudVideoControllerTest, PreparesPlaysAndFinishesWithItsEventsInOrde
 }
 
 TEST_F(BackgroudVideoControllerTest, PlayBeforePreparationPreparesThenStarts) {
-    controller->Player()->setUrl(ClipPath().string());
+    controller->Player()->setUrl("clip.avi");  // relative: under the resource folder
     controller->Play();
     EXPECT_TRUE(log.texts().empty());  // nothing plays yet: preparing
     Steps(3);
@@ -129,9 +131,11 @@ TEST_F(BackgroudVideoControllerTest, SoundGoesToTheAudioSourceOnlyWhenTheVideoHa
     EXPECT_FLOAT_EQ(controller->Volume(), 0.4f);
 }
 
-TEST_F(BackgroudVideoControllerTest, MissingOrBrokenFilesReportAnErrorAndNothingPlays) {
-    std::ofstream(dir.path() / "broken.avi") << "not a video at all";
-    for (const auto& file : {dir.path() / "missing.avi", dir.path() / "broken.avi"}) {
+TEST_F(BackgroudVideoControllerTest, MissingBrokenOrOutsideFilesReportAnErrorAndNothingPlays) {
+    std::ofstream(Resources() / "broken.avi") << "not a video at all";
+    videotest::WriteClip(outside / "outside.avi", {});
+    const auto climbing = Resources() / ".." / outside.path().filename() / "outside.avi";
+    for (const auto& file : {Resources() / "missing.avi", Resources() / "broken.avi", outside / "outside.avi", climbing}) {
         SCOPED_TRACE(file.string());
         log.clear();
         controller->PrepareForUrl(file.string());

@@ -18,7 +18,7 @@ extern "C" {
 
 namespace videotest {
 
-struct ClipSpec {
+struct ClipShape {
     int width = 32;
     int height = 24;
     int frameRate = 10;
@@ -32,18 +32,18 @@ inline void Check(int result, const char* what) {
     if (result < 0) throw std::runtime_error(std::string("test clip: ") + what + " failed");
 }
 
-inline void WriteClip(const std::filesystem::path& file, const ClipSpec& spec) {
+inline void WriteClip(const std::filesystem::path& file, const ClipShape& shape) {
     AVFormatContext* format = nullptr;
     Check(avformat_alloc_output_context2(&format, nullptr, "avi", file.c_str()), "output");
     const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_FFV1);
     if (!videoCodec) throw std::runtime_error("test clip: no FFV1 encoder");
     AVStream* videoStream = avformat_new_stream(format, nullptr);
     AVCodecContext* video = avcodec_alloc_context3(videoCodec);
-    video->width = spec.width;
-    video->height = spec.height;
+    video->width = shape.width;
+    video->height = shape.height;
     video->pix_fmt = AV_PIX_FMT_YUV420P;
-    video->time_base = AVRational{1, spec.frameRate};
-    video->framerate = AVRational{spec.frameRate, 1};
+    video->time_base = AVRational{1, shape.frameRate};
+    video->framerate = AVRational{shape.frameRate, 1};
     video->gop_size = 1;
     Check(avcodec_open2(video, videoCodec, nullptr), "video encoder");
     Check(avcodec_parameters_from_context(videoStream->codecpar, video), "video parameters");
@@ -51,7 +51,7 @@ inline void WriteClip(const std::filesystem::path& file, const ClipSpec& spec) {
 
     AVCodecContext* audio = nullptr;
     AVStream* audioStream = nullptr;
-    if (spec.withAudio) {
+    if (shape.withAudio) {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         audioStream = avformat_new_stream(format, nullptr);
         audio = avcodec_alloc_context3(audioCodec);
@@ -76,11 +76,11 @@ inline void WriteClip(const std::filesystem::path& file, const ClipSpec& spec) {
     };
     AVFrame* frame = av_frame_alloc();
     frame->format = video->pix_fmt;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = shape.width;
+    frame->height = shape.height;
     Check(av_frame_get_buffer(frame, 0), "frame");
     AVFrame* sound = nullptr;
-    const int samplesPerFrame = 8000 / spec.frameRate;
+    const int samplesPerFrame = 8000 / shape.frameRate;
     if (audio) {
         sound = av_frame_alloc();
         sound->format = audio->sample_fmt;
@@ -89,11 +89,11 @@ inline void WriteClip(const std::filesystem::path& file, const ClipSpec& spec) {
         av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
         Check(av_frame_get_buffer(sound, 0), "sound");
     }
-    for (int i = 0; i < spec.frames; ++i) {
+    for (int i = 0; i < shape.frames; ++i) {
         Check(av_frame_make_writable(frame), "writable");
-        for (int y = 0; y < spec.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], GreyOf(i), spec.width);
+        for (int y = 0; y < shape.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], GreyOf(i), shape.width);
         for (int plane = 1; plane < 3; ++plane)
-            for (int y = 0; y < spec.height / 2; ++y) std::memset(frame->data[plane] + y * frame->linesize[plane], 128, spec.width / 2);
+            for (int y = 0; y < shape.height / 2; ++y) std::memset(frame->data[plane] + y * frame->linesize[plane], 128, shape.width / 2);
         frame->pts = i;
         Check(avcodec_send_frame(video, frame), "encode");
         drain(video, videoStream);

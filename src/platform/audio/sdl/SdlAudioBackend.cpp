@@ -47,7 +47,10 @@ SdlAudioBackend::~SdlAudioBackend() {
 std::shared_ptr<SoundClip> SdlAudioBackend::decode(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    if (!source) return nullptr;
+    // Closed here: the mixer does not free the source of a file it cannot read.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (!chunk) return nullptr;
     const double seconds =
         frequency_ > 0 && bytesPerFrame_ > 0 ? static_cast<double>(chunk->alen) / (static_cast<double>(frequency_) * bytesPerFrame_) : 0.0;

@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int64_t kFarJumpFrames = 90;  // further ahead than this, seeking beats decoding
+constexpr double kMaxLengthSeconds = 24.0 * 3600.0;
 
 std::string Describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -89,11 +90,14 @@ std::optional<VideoInfo> FfmpegVideoDecoder::open(const std::string& url, std::s
     info_ = VideoInfo{};
     info_.width = codec_->width;
     info_.height = codec_->height;
-    info_.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    info_.frameRate = rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 1000.0 ? av_q2d(rate) : 25.0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         info_.length = static_cast<double>(stream->duration) * timeBase_;
     else if (format_->duration > 0)
         info_.length = static_cast<double>(format_->duration) / AV_TIME_BASE;
+    // A length no real clip has (a broken header) is refused rather than trusted.
+    if (!std::isfinite(info_.length) || info_.length < 0.0 || info_.length > kMaxLengthSeconds)
+        return fail("unsupported length in " + *path);
     info_.frameCount = stream->nb_frames > 0 ? static_cast<uint64_t>(stream->nb_frames)
                                              : static_cast<uint64_t>(std::llround(info_.length * info_.frameRate));
     for (unsigned i = 0; i < format_->nb_streams; ++i)
@@ -155,7 +159,8 @@ std::optional<int64_t> FfmpegVideoDecoder::frameAt(double seconds, Texture& targ
         return std::nullopt;
     }
     const int64_t last = info_.frameCount > 0 ? static_cast<int64_t>(info_.frameCount) - 1 : 0;
-    const int64_t wanted = std::clamp(static_cast<int64_t>(std::floor(seconds * info_.frameRate + 1e-6)), int64_t{0}, last);
+    const double position = std::isfinite(seconds) ? std::floor(seconds * info_.frameRate + 1e-6) : 0.0;
+    const auto wanted = static_cast<int64_t>(std::clamp(position, 0.0, static_cast<double>(last)));
     if (wanted == current_) return current_;
     if (wanted < current_ || wanted > current_ + kFarJumpFrames || current_ < 0) {
         if (current_ >= 0 || ended_) {

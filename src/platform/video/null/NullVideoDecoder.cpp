@@ -18,7 +18,8 @@ std::optional<int64_t> NullVideoDecoder::frameAt(double seconds, Texture& target
     target.fill(Color{0.5f, 0.5f, 0.5f, 1.0f});
     const auto last = static_cast<int64_t>(pretended_ && pretended_->frameCount > 0 ? pretended_->frameCount - 1 : 0);
     const double rate = pretended_ ? pretended_->frameRate : 0.0;
-    return std::clamp(static_cast<int64_t>(std::floor(seconds * rate)), int64_t{0}, last);
+    const double position = std::isfinite(seconds) ? std::floor(seconds * rate) : 0.0;
+    return static_cast<int64_t>(std::clamp(position, 0.0, static_cast<double>(last)));
 }
 
 }  // namespace platform
