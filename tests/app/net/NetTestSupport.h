@@ -17,6 +17,7 @@
 #include "DevServer.h"
 #include "app/net/HTTPManager.h"
 #include "app/net/Http.h"
+#include "app/net/NTPDate.h"
 #include "platform/core/GameObject.h"
 
 namespace nettest {
@@ -48,11 +49,14 @@ protected:
         StartServer(options);
         platform::GameObject::Create("GameApp")->AddComponent<HTTPComponent>();  // sets the manager up
         Http::SetReachabilityCheck([] { return true; });
+        // Time queries of any test go to the development server, never out.
+        NTPDate::SetServer("127.0.0.1", static_cast<uint16_t>(server_->ntpPort()));
     }
     void TearDown() override {
         HTTPManager::AbortAll(false);  // the tests' callbacks refer to their own locals, gone by now
         HTTPManager::Quit();
         Http::SetReachabilityCheck({});
+        NTPDate::SetServer("127.0.0.1", NTPDate::DefaultServerPort);
         server_.reset();
     }
 

@@ -25,15 +25,10 @@ class NetworkTimeTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        NTPDate::SetServer("127.0.0.1", static_cast<uint16_t>(server_->ntpPort()));
         DevServer::NtpBehaviour answer;
         answer.seconds = kExampleSeconds;
         answer.fraction = kExampleFraction;
         Answer(answer);
-    }
-    void TearDown() override {
-        NTPDate::SetServer("pool.ntp.org", NTPDate::DefaultServerPort);
-        NetTest::TearDown();
     }
     void Answer(const DevServer::NtpBehaviour& behaviour) { server_->SetNtpBehaviour(behaviour); }
 
