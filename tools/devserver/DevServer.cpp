@@ -90,9 +90,10 @@ void DevServer::LoadConfig() {
     const nlohmann::json config = nlohmann::json::parse(ReadFile(options_.configFile));
     if (config.contains("update")) updateReply_ = config["update"];
     if (config.contains("range")) rangeSupport_ = config["range"].get<bool>();
-    for (const auto& [path, ms] : config.value("delays", nlohmann::json::object()).items()) delays_[path] = ms.get<int>();
-    for (const auto& [path, status] : config.value("statuses", nlohmann::json::object()).items())
-        statuses_[path] = status.get<int>();
+    const nlohmann::json delays = config.value("delays", nlohmann::json::object());
+    for (const auto& [path, ms] : delays.items()) delays_[path] = ms.get<int>();
+    const nlohmann::json statuses = config.value("statuses", nlohmann::json::object());
+    for (const auto& [path, status] : statuses.items()) statuses_[path] = status.get<int>();
     if (config.contains("ntp")) {
         const auto& ntp = config["ntp"];
         ntp_.seconds = ntp.value("seconds", 0u);

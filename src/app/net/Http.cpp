@@ -65,14 +65,23 @@ bool Http::IsReachable() {
     return GameApp::App().HasInternetConnection();
 }
 
+void Http::UseServer(const std::string& baseUrl) {
+    GameApp::SetServerUrl(baseUrl);
+    Log::LogInfo("[Http] game servers at " + AddressForLog(baseUrl));
+}
+
+std::string Http::AddressForLog(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const auto scheme = shown.find("://");
+    const auto hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto at = shown.find('@', hostStart);
+    if (at != std::string::npos && at < shown.find('/', hostStart)) shown.erase(hostStart, at + 1 - hostStart);
+    return shown;
+}
+
 std::string Http::ResolveUrl(const std::string& urlOrPath) {
     if (StartsWith(urlOrPath, "http://") || StartsWith(urlOrPath, "https://")) return urlOrPath;
     const std::string& base = GameApp::ServerUrl();
-    static std::string logged;
-    if (!base.empty() && logged != base) {
-        logged = base;
-        Log::LogInfo("[Http] game servers at " + base);
-    }
     if (base.empty()) return urlOrPath;
     const bool baseSlash = base.back() == '/';
     const bool pathSlash = !urlOrPath.empty() && urlOrPath.front() == '/';

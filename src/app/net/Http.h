@@ -32,8 +32,12 @@ public:
     // not decode is a failure with the empty text.
     static std::pair<HttpResultCode, std::string> DecodeReply(const std::string& reply);
 
+    // Chooses the base address of the game servers (the command line's --server) and logs it
+    // once, without credentials, query or fragment.
+    static void UseServer(const std::string& baseUrl);
+    static std::string AddressForLog(const std::string& url);
     // An address of the game servers: an absolute http(s) address as it is, else the path joined
-    // to the base address chosen at start-up (logged once).
+    // to the base address chosen at start-up.
     static std::string ResolveUrl(const std::string& urlOrPath);
 
     // Whether the device has a network connection (the app root asks the device by default).

@@ -144,8 +144,8 @@ TEST_F(GamePostTest, PlainPostsCarryTheJsonContentType) {
     EXPECT_EQ(echo.text, "{\"a\":1}");
 }
 
-TEST_F(GamePostTest, RelativeAddressesGoToTheChosenServerWhichIsLoggedOnce) {
-    GameApp::SetServerUrl(server_->BaseUrl() + "/");
+TEST_F(GamePostTest, RelativeAddressesGoToTheChosenServer) {
+    Http::UseServer(server_->BaseUrl() + "/");
     Answer first;
     Answer second;
     Http::GamePost("echo", "{\"n\":1}", 3, Record(first));
@@ -155,9 +155,32 @@ TEST_F(GamePostTest, RelativeAddressesGoToTheChosenServerWhichIsLoggedOnce) {
     GameApp::SetServerUrl("");
     EXPECT_EQ(first.text, "{\"n\":1}");
     EXPECT_EQ(second.text, "{\"n\":2}");
-    int logged = 0;
-    for (const auto& line : log_.texts()) logged += line.find("[Http] game servers at") != std::string::npos;
-    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(server_->RequestCount("/echo"), 2);
+    EXPECT_EQ(Http::ResolveUrl("http://elsewhere/x"), "http://elsewhere/x");
+}
+
+TEST(ServerAddressTest, TheLoggedAddressCarriesNoCredentialsOrQuery) {
+    EXPECT_EQ(Http::AddressForLog("http://127.0.0.1:8080/api"), "http://127.0.0.1:8080/api");
+    EXPECT_EQ(Http::AddressForLog("https://user:secret@host:1/p?token=abc#x"), "https://host:1/p");
+    EXPECT_EQ(Http::AddressForLog("http://host/a@b"), "http://host/a@b");
+}
+
+TEST_F(GamePostTest, TheConfigFileGivesTheReplyAndTheFaults) {
+    const auto config = files_.path() / "devserver.json";
+    nettest::WriteAll(config, R"({"update": {"is_force_update": true, "forceupdate_app_version": "2.0"},
+                                  "statuses": {"/echo": 503}, "range": false})");
+    DevServer::Options options;
+    options.configFile = config;
+    options.ntpPort = std::nullopt;
+    StartServer(options);
+    Answer update;
+    Http::GamePost(Url("/update_check"), "{}", 3, Record(update));
+    Wait(update);
+    EXPECT_EQ(nlohmann::json::parse(update.text)["forceupdate_app_version"], "2.0");
+    Answer echo;
+    Http::GamePost(Url("/echo"), "{}", 3, Record(echo));
+    Wait(echo);
+    EXPECT_EQ(echo.code, Code::Failed);
 }
 
 TEST(PostBodyCodecTest, TheAlphabetStepAndItsReverse) {
