@@ -11,6 +11,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/util/Util.h"
+#include "platform/storage/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -71,6 +72,18 @@ TEST(UtilTest, TimeConversions) {
     const int64_t millis = Util::Now(false);
     EXPECT_LE(std::llabs(millis / 1000 - seconds), 1);
     EXPECT_EQ(Util::GetTimeZoneOffset() % 60, 0);
+}
+
+TEST(UtilTest, StoredTextsSurviveAReopenedStore) {
+    apptest::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    auto store = std::make_shared<platform::SqlitePreferenceStore>(file);
+    Util::SetPreferenceSource([&store] { return store; });
+    EXPECT_EQ(Util::GetString("k"), "");
+    Util::SetString("k", "välue");
+    store = std::make_shared<platform::SqlitePreferenceStore>(file);  // SetString saved it
+    EXPECT_EQ(Util::GetString("k"), "välue");
+    Util::SetPreferenceSource({});
 }
 
 TEST(UtilTest, FormatsBezierPointsAndCompression) {
