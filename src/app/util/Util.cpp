@@ -168,15 +168,19 @@ void Util::SetPreferenceSource(std::function<std::shared_ptr<platform::Preferenc
     PreferenceSource() = std::move(source);
 }
 
+std::shared_ptr<platform::PreferenceStore> Util::Preferences() {
+    return PreferenceSource() ? PreferenceSource()() : nullptr;
+}
+
 void Util::SetString(const std::string& key, const std::string& value) {
-    const auto store = PreferenceSource() ? PreferenceSource()() : nullptr;
+    const auto store = Preferences();
     if (!store) return;
     store->SetString(key, value);
     store->Save();
 }
 
 std::string Util::GetString(const std::string& key) {
-    const auto store = PreferenceSource() ? PreferenceSource()() : nullptr;
+    const auto store = Preferences();
     return store ? store->GetString(key, "") : std::string();
 }
 

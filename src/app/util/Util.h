@@ -40,6 +40,8 @@ public:
     static std::string GetString(const std::string& key);
     // Where SetString and GetString keep their texts (the app's preference store).
     static void SetPreferenceSource(std::function<std::shared_ptr<platform::PreferenceStore>()> source);
+    // The store of that source; null when none is set.
+    static std::shared_ptr<platform::PreferenceStore> Preferences();
 
     static platform::Vector3 EvaluteBezierCurve(const platform::Vector3& a1, const platform::Vector3& c1,
                                                 const platform::Vector3& c2, const platform::Vector3& a2, float t);
