@@ -116,6 +116,14 @@ void DevServer::SetStatus(const std::string& path, int status) {
         statuses_[path] = status;
 }
 
+void DevServer::SetDropAfter(const std::string& path, std::size_t bytes) {
+    std::lock_guard guard(lock_);
+    if (bytes == 0)
+        dropAfter_.erase(path);
+    else
+        dropAfter_[path] = bytes;
+}
+
 void DevServer::SetNtpBehaviour(const NtpBehaviour& behaviour) {
     std::lock_guard guard(lock_);
     ntp_ = behaviour;
@@ -198,11 +206,30 @@ void DevServer::Route() {
             return;
         }
         const std::string content = ReadFile(*file);
+        std::size_t dropAfter = 0;
+        {
+            std::lock_guard guard(lock_);
+            if (auto found = dropAfter_.find(request.path); found != dropAfter_.end()) dropAfter = found->second;
+        }
         const auto range = rangeSupport_ && request.has_header("Range") ? ParseRange(request.get_header_value("Range"))
                                                                          : std::nullopt;
+        // Announces the whole part, sends only its first bytes, then ends the connection.
+        auto answer = [&response, dropAfter](std::string body) {
+            if (dropAfter == 0 || dropAfter >= body.size()) {
+                response.set_content(std::move(body), "application/octet-stream");
+                return;
+            }
+            const auto shared = std::make_shared<std::string>(std::move(body));
+            response.set_content_provider(shared->size(), "application/octet-stream",
+                                          [shared, dropAfter](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset >= dropAfter) return false;
+                                              sink.write(shared->data() + offset, dropAfter - offset);
+                                              return true;
+                                          });
+        };
         if (!range) {
             response.status = 200;
-            response.set_content(content, "application/octet-stream");
+            answer(content);
             return;
         }
         const uint64_t size = content.size();
@@ -215,7 +242,7 @@ void DevServer::Route() {
         response.status = 206;
         response.set_header("Content-Range",
                             "bytes " + std::to_string(range->first) + "-" + std::to_string(last) + "/" + std::to_string(size));
-        response.set_content(content.substr(range->first, last - range->first + 1), "application/octet-stream");
+        answer(content.substr(range->first, last - range->first + 1));
     });
 }
 

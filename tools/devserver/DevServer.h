@@ -5,7 +5,7 @@
 //   GET  /headers           the request's headers as a JSON object
 //   GET/HEAD /res/<path>    files of the resource folder (with or without Range support)
 //   UDP                     the network-time answer
-// Per-path delays and error statuses make slow and failing servers. Over https when given a
+// Per-path delays, error statuses and connections dropped mid-file make slow and failing servers. Over https when given a
 // certificate and key.
 
 #include <atomic>
@@ -63,6 +63,8 @@ public:
     void SetRangeSupport(bool enabled) { rangeSupport_ = enabled; }
     void SetDelay(const std::string& path, int milliseconds);
     void SetStatus(const std::string& path, int status);
+    // The next answers of the path end the connection after this many body bytes (0: never).
+    void SetDropAfter(const std::string& path, std::size_t bytes);
     void SetNtpBehaviour(const NtpBehaviour& behaviour);
     // The update-check reply fields.
     void SetUpdateReply(nlohmann::json reply);
@@ -88,6 +90,7 @@ private:
     mutable std::mutex lock_;
     std::map<std::string, int> delays_;
     std::map<std::string, int> statuses_;
+    std::map<std::string, std::size_t> dropAfter_;
     std::map<std::string, int32_t> counts_;
     NtpBehaviour ntp_;
     nlohmann::json updateReply_;

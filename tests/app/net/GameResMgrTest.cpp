@@ -161,3 +161,93 @@ TEST_F(GameResMgrTest, ManifestsAndAddressesThatLeaveTheirFoldersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameResMgrTest, AConnectionDroppedMidFileResumesWhereItStopped) {
+    const std::string content = nettest::Pattern(300000);
+    Publish(14, {{"big.bin", content}});
+    server_->SetDropAfter("/res/v14/big.bin", 100000);
+    GameResMgr& manager = GameResMgr::Instance();
+    manager.Initialize(dataDir_, "1.0.0");
+    manager.SetRemoteResUrl(Url("/res/v14"));
+    manager.StartUpdateRes(nullptr, nullptr, nullptr);
+    // The first try breaks off; the partial keeps what came, and the retry asks for the rest.
+    ASSERT_TRUE(PumpUntil([&] {
+        manager.Update();
+        return server_->RequestCount("/res/v14/big.bin") >= 1 && fs::exists(dataDir_ / "temp" / "big.bin_dl") &&
+               fs::file_size(dataDir_ / "temp" / "big.bin_dl") >= 100000;
+    }));
+    server_->SetDropAfter("/res/v14/big.bin", 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        manager.Update();
+        return manager.State() == State::Complete || manager.State() == State::OnError;
+    }));
+    EXPECT_EQ(manager.State(), State::Complete);
+    EXPECT_EQ(nettest::ReadAll(Patch("big.bin")), content);
+    EXPECT_GE(server_->RequestCount("/res/v14/big.bin"), 2);  // resumed, within the four tries
+    EXPECT_LE(server_->RequestCount("/res/v14/big.bin"), 4);
+}
+
+TEST_F(GameResMgrTest, FilesDownloadedBeforeARestartAreAppliedByTheNextRun) {
+    Publish(15, {{"a.txt", "fresh a"}, {"b.txt", "fresh b"}});
+    // The earlier run was killed after its downloads, before the apply step.
+    nettest::WriteAll(dataDir_ / "temp" / "a.txt", "fresh a");
+    nettest::WriteAll(dataDir_ / "temp" / "b.txt", "fresh b");
+    const auto states = RunUpdate(15);
+    EXPECT_EQ(states, (std::vector<State>{State::GetResManifest, State::CheckLocalRes, State::ApplyLatestDownloadedRes,
+                                          State::Complete}));
+    EXPECT_EQ(server_->RequestCount("/res/v15/a.txt"), 0);
+    EXPECT_EQ(nettest::ReadAll(Patch("b.txt")), "fresh b");
+}
+
+TEST_F(GameResMgrTest, ErrorsOfferARetryOfTheFailedStepOrACancel) {
+    Publish(16, {{"a.txt", "a"}});
+    server_->SetStatus("/res/v16/a.txt", 503);
+    std::function<void()> retry;
+    std::function<void()> cancel;
+    Error error = Error::Error_None;
+    GameResMgr& manager = GameResMgr::Instance();
+    manager.Initialize(dataDir_, "1.0.0");
+    manager.SetRemoteResUrl(Url("/res/v16"));
+    manager.StartUpdateRes(nullptr, nullptr, [&](Error code, std::function<void()> ok, std::function<void()> no) {
+        error = code;
+        retry = std::move(ok);
+        cancel = std::move(no);
+    });
+    ASSERT_TRUE(PumpUntil([&] { manager.Update(); return manager.State() == State::OnError; }));
+    EXPECT_EQ(error, Error::Error_DownloadFile);
+    EXPECT_EQ(server_->RequestCount("/res/v16/a.txt"), 4);  // one try and three retries
+
+    server_->SetStatus("/res/v16/a.txt", 0);
+    const auto again = retry;
+    again();
+    ASSERT_TRUE(PumpUntil([&] { manager.Update(); return manager.State() == State::Complete; }));
+    EXPECT_EQ(nettest::ReadAll(Patch("a.txt")), "a");
+
+    // Too little room: the check stops before any download; a cancel keeps the installed files.
+    nettest::WriteAll(Served("v17/res_manifest"),
+                      nlohmann::json({{"packageUrl", "patches"}, {"version", "17"},
+                                      {"assets", {{{"key", "huge.bin"}, {"md5", "x"}, {"size", 100 * 1048576}}}}})
+                          .dump());
+    app_.device().script().freeDiskBytes = std::optional<uint64_t>(99ull * 1048576);
+    GameResMgr::FreeInstance();
+    error = Error::Error_None;
+    GameResMgr& next = GameResMgr::Instance();
+    next.Initialize(dataDir_, "1.0.0");
+    next.SetRemoteResUrl(Url("/res/v17"));
+    next.StartUpdateRes(nullptr, nullptr, [&](Error code, std::function<void()> ok, std::function<void()> no) {
+        error = code;
+        retry = std::move(ok);
+        cancel = std::move(no);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return next.State() == State::OnError; }));
+    EXPECT_EQ(error, Error::Error_NotEnoughAvailableSpace);
+    const auto giveUp = cancel;
+    giveUp();
+    EXPECT_EQ(next.State(), State::Complete);
+    EXPECT_EQ(nettest::ReadAll(Patch("a.txt")), "a");  // still listed by the installed manifest
+    EXPECT_EQ(prefs_->GetInt(GameResMgr::KEY_RES_VERSION_INFO), 16);
+}
+
+}  // namespace
