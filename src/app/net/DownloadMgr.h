@@ -22,6 +22,8 @@ public:
     DownloadTask() = default;
     DownloadTask(std::string downloadUrl, std::string localFilePath);
     ~DownloadTask();
+    DownloadTask(const DownloadTask&) = delete;  // a task has identity: the manager and scripts share it
+    DownloadTask& operator=(const DownloadTask&) = delete;
 
     const std::string& DowndloadUrl() const { return downloadUrl_; }
     const std::string& LocalFilePath() const { return localFilePath_; }

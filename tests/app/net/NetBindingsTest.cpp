@@ -58,4 +58,21 @@ TEST_F(NetBindingsTest, TheHelpersScriptsCall) {
     EXPECT_GT(lua_.getGlobal<int64_t>("stamp"), 1700000000);
 }
 
+TEST_F(NetBindingsTest, AScriptDownloadsAFileThroughTheManager) {
+    nettest::WriteAll(Served("pack.bin"), "pack bytes");
+    lua_.setGlobal("url", Url("/res/pack.bin"));
+    lua_.setGlobal("target", Local("pack.bin").string());
+    lua_.run(R"(
+        local task = DownloadMgr.Instance:AddDownload(url, target)
+        task.MaxRetryCount = 1
+        task:OnComplete(function(ok) done = ok end)
+        task:Start()
+        same = DownloadMgr.Instance:GetDownload(url) == task
+    )");
+    EXPECT_TRUE(lua_.getGlobal<bool>("same"));
+    ASSERT_TRUE(PumpUntil([&] { return lua_.getGlobal<std::optional<bool>>("done").has_value(); }));
+    EXPECT_TRUE(lua_.getGlobal<bool>("done"));
+    EXPECT_EQ(nettest::ReadAll(Local("pack.bin")), "pack bytes");
+}
+
 }  // namespace

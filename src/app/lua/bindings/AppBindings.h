@@ -13,7 +13,7 @@ void RegisterAppBindings(platform::LuaState& lua);
 void RegisterRootBindings(platform::LuaState& lua);
 // The virtual file system and the resource manager.
 void RegisterResourceBindings(platform::LuaState& lua);
-// Game posts and web calls, the server clock and the util helpers.
+// Game posts and web calls, downloads, the server clock and the util helpers.
 void RegisterNetBindings(platform::LuaState& lua);
 // Tuning settings, board values, the battle state's class-wide operations and the director.
 void RegisterEngineBindings(platform::LuaState& lua);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/net/DownloadMgr.h"
 #include "app/net/HTTPHelper.h"
 #include "app/net/Http.h"
 #include "app/net/ServerTimeManager.h"
@@ -33,6 +34,38 @@ void RegisterHttp(platform::LuaState& lua) {
         })
         .staticFunction("Download", [](const std::string& url, const std::string& target) { HTTPHelper::Download(url, target); })
         .staticFunction("HumanReadableFilesize", &HTTPHelper::HumanReadableFilesize);
+}
+
+// Scripts subscribe to a task's events by calling them with a function: task:OnComplete(f).
+void RegisterDownloads(platform::LuaState& lua) {
+    platform::ClassBinder<DownloadTask>(lua, "DownloadTask")
+        .constructor<>()
+        .constructor<std::string, std::string>()
+        .property("DowndloadUrl", [](const DownloadTask& t) { return t.DowndloadUrl(); })
+        .property("LocalFilePath", [](const DownloadTask& t) { return t.LocalFilePath(); })
+        .property("CanRetry", &DownloadTask::CanRetry)
+        .property("IsWaitForRetry", &DownloadTask::IsWaitForRetry)
+        .property("IsComplete", &DownloadTask::IsComplete)
+        .property("IsDownloading", &DownloadTask::IsDownloading)
+        .property("DownloadContentLength", &DownloadTask::DownloadContentLength)
+        .property("DownloadedBytes", &DownloadTask::DownloadedBytes)
+        .property("DownloadedProgress", &DownloadTask::DownloadedProgress)
+        .setter("MaxRetryCount", &DownloadTask::SetMaxRetryCount)
+        .method("Start", &DownloadTask::Start)
+        .method("Stop", &DownloadTask::Stop)
+        .method("Retry", &DownloadTask::Retry)
+        .method("Dispose", &DownloadTask::Dispose)
+        .method("OnProgress", [](DownloadTask& t, std::function<void(float)> f) { t.OnProgress.Add(MakeDelegate<void(float)>(f)); })
+        .method("OnComplete", [](DownloadTask& t, std::function<void(bool)> f) { t.OnComplete.Add(MakeDelegate<void(bool)>(f)); });
+    platform::ClassBinder<DownloadMgr>(lua, "DownloadMgr")
+        .base<platform::Component>()
+        .staticProperty("Instance", [] { return DownloadMgr::Instance(); })
+        .method("AddDownload", &DownloadMgr::AddDownload)
+        .method("RemoveDownload", [](DownloadMgr& m, const std::shared_ptr<DownloadTask>& t) { if (t) m.RemoveDownload(*t); })
+        .method("GetDownload", &DownloadMgr::GetDownload)
+        .method("CanStartDownloadImmediately", &DownloadMgr::CanStartDownloadImmediately)
+        .method("AddToPendingDownloading", &DownloadMgr::AddToPendingDownloading)
+        .method("GetDownloadFileSizeAsync", &DownloadMgr::GetDownloadFileSizeAsync);
 }
 
 void RegisterServerClock(platform::LuaState& lua) {
@@ -71,6 +104,7 @@ void RegisterUtil(platform::LuaState& lua) {
 
 void RegisterNetBindings(platform::LuaState& lua) {
     RegisterHttp(lua);
+    RegisterDownloads(lua);
     RegisterServerClock(lua);
     RegisterUtil(lua);
 }
