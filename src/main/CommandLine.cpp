@@ -17,6 +17,17 @@ T ParseNumber(const std::string& option, const std::string& text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// "http://" or "https://" followed by a host (what comes before any port, path or query).
+bool HasHost(std::string_view address) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!StartsWith(address, scheme)) continue;
+        const std::string_view rest = address.substr(scheme.size());
+        const std::string_view host = rest.substr(0, rest.find_first_of(":/?#"));
+        return !host.empty();
+    }
+    return false;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -39,10 +50,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.screenshot = value();
         } else if (option == "--data-dir") {
             line.dataDir = value();
+            if (line.dataDir->empty()) throw CommandLineError("--data-dir needs a folder, not an empty name");
         } else if (option == "--server") {
             line.server = value();
-            if (!StartsWith(*line.server, "http://") && !StartsWith(*line.server, "https://"))
-                throw CommandLineError("--server needs an http:// or https:// address");
+            if (!HasHost(*line.server)) throw CommandLineError("--server needs an http:// or https:// address with a host");
         } else if (option == "--help" || option == "-h") {
             line.help = true;
         } else {
@@ -55,7 +66,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
            "  --headless          run without a window, sound card or display\n"
-           "  --frames N          stop after N frames\n"
+           "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
            "  --dt S              step every frame by S seconds instead of the measured frame time\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --data-dir DIR      persistent data folder (default: $M3_DATA_DIR or ~/.local/share/match3)\n"

@@ -68,7 +68,10 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
         engine.step(dt);
         device.setScreenSize(input.screenWidth(), input.screenHeight());
         if (engine.quitRequested() || input.quitRequested()) break;
-        if (!options.headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(period));
+        // A window, or a headless run with no end, keeps the frame rate; a counted headless run
+        // goes as fast as it can.
+        if (!options.headless || !options.frames)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(period));
     }
 }
 

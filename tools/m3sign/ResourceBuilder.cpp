@@ -1,6 +1,7 @@
 #include "ResourceBuilder.h"
 
 #include "SignedFileWriter.h"
+#include "app/resources/FileSystem.h"
 #include "app/resources/ResManifest.h"
 #include "app/resources/ResourcePath.h"
 #include "app/root/AppConst.h"
@@ -10,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -20,10 +21,9 @@ namespace m3sign {
 
 namespace {
 
+// Sources are ours: no cap but the memory.
 platform::Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return platform::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FileSystem::ReadWhole(path.string(), std::numeric_limits<std::uint64_t>::max());
 }
 
 void writeFile(const fs::path& path, platform::ByteView bytes) {
@@ -132,7 +132,7 @@ void ResourceBuilder::Build() {
     manifest.assets.emplace();
     for (const auto& bundle : bundles) {
         const auto bytes = readFile(options_.outputDir / AppConst::ResBundlesDirName / bundle.name);
-        manifest.assets->push_back({std::string(AppConst::ResBundlesDirName) + "/" + bundle.name, platform::Digest::md5Hex(bytes), false,
+        manifest.assets->push_back(ResManifest::Asset{std::string(AppConst::ResBundlesDirName) + "/" + bundle.name, platform::Digest::md5Hex(bytes), false,
                                     static_cast<int64_t>(bytes.size())});
     }
     manifest.WriteToFile((options_.outputDir / AppConst::ResManifestFileName).string());

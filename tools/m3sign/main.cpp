@@ -4,23 +4,25 @@
 //   m3sign --src res --out build/dev/res --keys build/dev/m3sign-keys [--password TEXT]
 
 #include "ResourceBuilder.h"
+#include "SignOptions.h"
 #include "SignedFileWriter.h"
 #include "app/root/AppConst.h"
 
 #include <iostream>
-#include <map>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> args{{"--password", AppConst::AES()}};
-    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
-    if (!args.count("--src") || !args.count("--out") || !args.count("--keys") || argc % 2 == 0) {
-        std::cerr << "usage: m3sign --src DIR --out DIR --keys DIR [--password TEXT]\n";
+    m3sign::SignOptions options;
+    try {
+        options = m3sign::ParseSignOptions(std::vector<std::string>(argv + 1, argv + argc), AppConst::AES());
+    } catch (const m3sign::UsageError& e) {
+        std::cerr << "m3sign: " << e.what() << "\n" << m3sign::kUsage;
         return 2;
     }
     try {
-        m3sign::ResourceBuilder builder({args["--src"], args["--out"], args["--password"]},
-                                        m3sign::LoadOrCreateDevKey(args["--keys"]));
+        m3sign::ResourceBuilder builder({options.sourceDir, options.outputDir, options.password},
+                                        m3sign::LoadOrCreateDevKey(options.keysDir));
         builder.Build();
     } catch (const std::exception& e) {
         std::cerr << "m3sign: " << e.what() << "\n";

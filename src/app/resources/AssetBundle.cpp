@@ -1,13 +1,16 @@
 #include "app/resources/AssetBundle.h"
 
+#include "app/resources/FileSystem.h"
+#include "app/resources/ResourceLimits.h"
 #include "app/resources/ResourcePath.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
 
 #include <SDL_image.h>
 
-#include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -19,13 +22,45 @@ void putLength(platform::Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t bigEndian32(platform::ByteView bytes, std::size_t at) {
+    return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
+}
+
+// Atlas images are PNG only, told by their signature, and their size is checked in the header
+// before anything is decoded: other formats and huge images never reach the decoder.
+void checkPng(const std::string& name, platform::ByteView png) {
+    constexpr std::size_t kHeaderEnd = 8 + 8 + 8;  // signature, IHDR length and type, width and height
+    if (png.size() < kHeaderEnd || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), png.begin()) ||
+        !std::equal(png.begin() + 12, png.begin() + 16, "IHDR"))
+        throw std::runtime_error("atlas image is not a PNG: " + name);
+    const uint64_t width = bigEndian32(png, 16);
+    const uint64_t height = bigEndian32(png, 20);
+    const ResourceLimits& limits = ResourceLimits::Current();
+    if (width == 0 || height == 0 || width > limits.maxImageDimension || height > limits.maxImageDimension ||
+        width * height > limits.maxImagePixels)
+        throw std::runtime_error("atlas image is too large: " + name);
+}
+
 std::shared_ptr<platform::Texture> decodePng(const std::string& name, platform::ByteView png) {
+    checkPng(name, png);
     SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* surface = stream ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (stream) SDL_RWclose(stream);
     if (!surface) throw std::runtime_error("atlas image is unreadable: " + name);
     auto texture = platform::Texture::fromSurface(name, surface);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+// An offset or a size of the index: a JSON integer that fits, never a float converted blindly.
+std::size_t byteCount(const nlohmann::json& asset, const char* member) {
+    const auto& value = asset.at(member);
+    if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<std::size_t>::max())
+        throw std::runtime_error(std::string("bundle asset ") + member + " is not a byte count");
+    return static_cast<std::size_t>(value.get<uint64_t>());
 }
 
 platform::Vector2 readPivot(const nlohmann::json& sprite) {
@@ -69,9 +104,13 @@ AssetBundleFormat::Decoded AssetBundleFormat::DecodeIndex(const platform::Bytes&
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& name, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) return nullptr;
-    platform::Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (path.empty() || !FileSystem::IsExistsFile(path)) return nullptr;
+    platform::Bytes file;
+    try {
+        file = FileSystem::ReadWhole(path, ResourceLimits::Current().maxFileBytes);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
     return LoadFromMemory(name, std::move(file));
 }
 
@@ -90,9 +129,11 @@ AssetBundle::AssetBundle(std::string name, platform::Bytes file, AssetBundleForm
     if (const auto deps = index.find("dependencies"); deps != index.end())
         dependencies_ = deps->get<std::vector<std::string>>();
     const std::size_t payloadSize = file_.size() - payloadOffset_;
-    for (const auto& asset : index.at("assets")) {
+    const auto& assets = index.at("assets");
+    if (!assets.is_array()) throw std::runtime_error("bundle assets are not a list");
+    for (const auto& asset : assets) {
         Stored entry{asset.at("name").get<std::string>(), AssetKindFromName(asset.at("kind").get<std::string>()),
-                     asset.at("offset").get<std::size_t>(), asset.at("size").get<std::size_t>(), asset};
+                     byteCount(asset, "offset"), byteCount(asset, "size"), asset};
         if (entry.offset > payloadSize || entry.size > payloadSize - entry.offset)
             throw std::runtime_error("bundle asset lies outside the bundle: " + entry.name);
         entries_.push_back(std::move(entry));

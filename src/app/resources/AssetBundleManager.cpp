@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 std::optional<std::string> AssetBundleIndex::GetBundleId(const std::string& key) const {
     if (!bundleKeys) return key;
@@ -30,7 +31,7 @@ void AssetBundleManager::Initialize(const std::string& manifestName) {
             LoadAsset(AssetKind::BundleManifest, manifestName, ManifestAssetName, true));
         if (!manifest) throw std::runtime_error("asset bundle manifest cannot be loaded: " + manifestName);
         m_manifest = manifest;
-        m_allBundleNames = manifest->GetAllAssetBundles();
+        SetAllBundleNames(manifest->GetAllAssetBundles());
         UnloadAssetBundle(m_manifestName, false);
     }
     m_isInitialized = true;
@@ -44,8 +45,8 @@ platform::Routine AssetBundleManager::InitializeAsync(std::string manifestName) 
     auto request = AsyncLoad(AssetKind::BundleManifest, manifestName, ManifestAssetName, true, nullptr,
                                     [this](const std::shared_ptr<AssetObject>& loaded) {
                                         m_manifest = std::dynamic_pointer_cast<AssetBundleManifest>(loaded);
-                                        m_allBundleNames = m_manifest ? m_manifest->GetAllAssetBundles()
-                                                                      : std::vector<std::string>{};
+                                        SetAllBundleNames(m_manifest ? m_manifest->GetAllAssetBundles()
+                                                                     : std::vector<std::string>{});
                                     });
     while (request && !request->isDone) co_await platform::NextFrame{};
     UnloadAssetBundle(m_manifestName, false);
@@ -72,6 +73,13 @@ platform::Routine AssetBundleManager::LoadAssetBundleIndex() {
     }
 }
 
+void AssetBundleManager::SetAllBundleNames(std::vector<std::string> names) {
+    m_allBundleNames = std::move(names);
+    m_bundleNamesByFile.clear();
+    for (const auto& stored : m_allBundleNames)
+        m_bundleNamesByFile.try_emplace(ResourcePath::ToLower(ResourcePath::FileName(stored)), stored);
+}
+
 void AssetBundleManager::AddExternalAssetBundle(const std::string& name) {
     for (const auto& known : m_externBundleNames)
         if (known == name) return;
@@ -91,8 +99,8 @@ std::optional<std::string> AssetBundleManager::GetRealAssetPath(const std::strin
         if (ResourcePath::EqualsIgnoreCase(known, name)) return GetBundleId(known);
     if (name.find('/') != std::string::npos) return name;
     if (assetBundleIndex) return GetBundleId(name);
-    for (const auto& stored : m_allBundleNames)
-        if (ResourcePath::EqualsIgnoreCase(ResourcePath::FileName(stored), name)) return stored;
+    if (const auto it = m_bundleNamesByFile.find(ResourcePath::ToLower(name)); it != m_bundleNamesByFile.end())
+        return it->second;
     Log::LogError("[res] ab asset bundle name not found:" + name);
     return std::nullopt;
 }
@@ -127,32 +135,49 @@ void AssetBundleManager::StoreLoaded(const std::string& abName, std::shared_ptr<
 
 // ---- synchronous loads ------------------------------------------------------------------------
 
+// Dependencies are walked with a stack of their own, not by recursion: a manifest may come with
+// an update, so chains of any length load, each bundle once, and a cycle is cut.
 std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::string& abName) {
     if (const auto it = m_loadedAssetBundles.find(abName); it != m_loadedAssetBundles.end()) return it->second.assetBundle;
-    const std::string path = fs_ ? fs_->GetFilePath(abName) : std::string();
-    std::vector<RaisedDependency> raised;
-    if (abName != m_manifestName) {
-        // A manifest may come with an update: a dependency cycle is cut, not followed forever.
-        syncChain_.insert(abName);
-        const auto dependencies = Dependencies(abName);
-        for (const auto& dependency : dependencies) {
-            if (syncChain_.count(dependency)) continue;
+    struct Pending {
+        std::string name;
+        std::vector<std::string> dependencies;
+        std::size_t next = 0;
+        std::vector<RaisedDependency> raised;
+    };
+    std::vector<Pending> walk;
+    std::unordered_set<std::string> inWalk;
+    auto enter = [&](const std::string& name) {
+        Pending pending{name, {}, 0, {}};
+        if (name != m_manifestName) pending.dependencies = Dependencies(name);
+        inWalk.insert(name);
+        walk.push_back(std::move(pending));
+    };
+    enter(abName);
+    std::shared_ptr<AssetBundle> result;
+    while (!walk.empty()) {
+        Pending& top = walk.back();
+        if (top.next < top.dependencies.size()) {
+            const std::string dependency = top.dependencies[top.next++];
+            if (inWalk.count(dependency)) continue;
             if (auto it = m_loadedAssetBundles.find(dependency); it != m_loadedAssetBundles.end()) {
                 ++it->second.referencedCount;
-                raised.push_back({dependency, false});
-            } else if (LoadAssetBundle(dependency)) {
-                raised.push_back({dependency, true});
+                top.raised.push_back({dependency, false});
+            } else {
+                enter(dependency);
             }
+            continue;
         }
-        syncChain_.erase(abName);
+        Pending done = std::move(top);
+        walk.pop_back();
+        inWalk.erase(done.name);
+        auto bundle = AssetBundle::LoadFromFile(done.name, fs_ ? fs_->GetFilePath(done.name) : std::string());
+        if (bundle) StoreLoaded(done.name, bundle);
+        else GiveBackDependencies(done.raised);
+        if (walk.empty()) result = std::move(bundle);
+        else if (bundle) walk.back().raised.push_back({done.name, true});
     }
-    auto bundle = AssetBundle::LoadFromFile(abName, path);
-    if (!bundle) {
-        GiveBackDependencies(raised);
-        return nullptr;
-    }
-    StoreLoaded(abName, bundle);
-    return bundle;
+    return result;
 }
 
 std::shared_ptr<AssetObject> AssetBundleManager::LoadAsset(AssetKind kind, const std::string& abName,
@@ -272,7 +297,7 @@ platform::Routine AssetBundleManager::OnRequestLoad(RequestLoadData job) {
     ++working;
     const std::string abName = job.abName;
     if (!GetLoadedAssetBundle(abName)) {
-        co_await OnLoadAssetBundle(abName, job.assetType, assetBundleLoadType == AssetBundleLoadType::FromWeb, {});
+        co_await OnLoadAssetBundle(abName, job.assetType, assetBundleLoadType == AssetBundleLoadType::FromWeb);
         if (!m_loadedAssetBundles.count(abName)) {
             Log::LogError(fmt::format("[res] ab:{0} async loaded error!", abName));
             auto requests = std::move(m_loadingRequests[abName]);
@@ -322,43 +347,68 @@ platform::Routine AssetBundleManager::OnRequestLoad(RequestLoadData job) {
     --working;
 }
 
-platform::Routine AssetBundleManager::OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb,
-                                                        std::vector<std::string> chain) {
-    m_loadingAssetBundles.insert(abName);
-    const std::string path = fs_ ? fs_->GetFilePath(abName) : std::string();
-    std::vector<RaisedDependency> raised;
-    if (kind != AssetKind::BundleManifest && abName != m_manifestName) {
-        chain.push_back(abName);
-        const auto dependencies = Dependencies(abName);
-        for (const auto& dependency : dependencies) {
-            // A dependency cycle is cut: waiting for a bundle up the chain would never end.
-            if (std::find(chain.begin(), chain.end(), dependency) != chain.end()) continue;
+platform::Routine AssetBundleManager::OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb) {
+    // The same walk as the synchronous load, waiting where a read takes frames.
+    struct Pending {
+        std::string name;
+        std::string path;
+        std::vector<std::string> dependencies;
+        std::size_t next = 0;
+        std::vector<RaisedDependency> raised;
+    };
+    std::vector<Pending> walk;
+    std::unordered_set<std::string> inWalk;
+    auto enter = [&](const std::string& name) {
+        m_loadingAssetBundles.insert(name);
+        Pending pending{name, fs_ ? fs_->GetFilePath(name) : std::string(), {}, 0, {}};
+        if (kind != AssetKind::BundleManifest && name != m_manifestName) pending.dependencies = Dependencies(name);
+        inWalk.insert(name);
+        walk.push_back(std::move(pending));
+    };
+    auto leave = [&]() {
+        Pending left = std::move(walk.back());
+        walk.pop_back();
+        inWalk.erase(left.name);
+        return left;
+    };
+    enter(abName);
+    while (!walk.empty()) {
+        if (walk.back().next < walk.back().dependencies.size()) {
+            const std::string dependency = walk.back().dependencies[walk.back().next++];
+            // A dependency cycle is cut: waiting for a bundle up the walk would never end.
+            if (inWalk.count(dependency)) continue;
             while (m_loadingAssetBundles.count(dependency)) co_await platform::NextFrame{};
             if (auto it = m_loadedAssetBundles.find(dependency); it != m_loadedAssetBundles.end()) {
                 ++it->second.referencedCount;
-                raised.push_back({dependency, false});
+                walk.back().raised.push_back({dependency, false});
             } else if (!m_loadingRequests.count(dependency)) {
-                co_await OnLoadAssetBundle(dependency, kind, fromWeb, chain);
-                if (m_loadedAssetBundles.count(dependency)) {
-                    raised.push_back({dependency, true});
-                } else if (fromWeb) {
-                    // A web load needs every dependency: without one the bundle is not fetched.
-                    GiveBackDependencies(raised);
-                    m_loadingAssetBundles.erase(abName);
-                    co_return;
-                }
+                enter(dependency);
+            }
+            continue;
+        }
+        co_await WaitAsyncRead();
+        Pending done = leave();
+        auto bundle = fromWeb ? FetchFromWeb(done.name, done.path) : AssetBundle::LoadFromFile(done.name, done.path);
+        const bool loaded = bundle != nullptr;
+        if (loaded) {
+            StoreLoaded(done.name, std::move(bundle));
+        } else {
+            if (!fromWeb) Log::LogError(fmt::format("[res] ab:{0} async loading error", done.path));
+            GiveBackDependencies(done.raised);
+        }
+        m_loadingAssetBundles.erase(done.name);
+        if (walk.empty()) continue;
+        if (loaded) {
+            walk.back().raised.push_back({done.name, true});
+        } else if (fromWeb) {
+            // A web load needs every dependency: the bundles that wait for this one are not fetched.
+            while (!walk.empty()) {
+                Pending dependent = leave();
+                GiveBackDependencies(dependent.raised);
+                m_loadingAssetBundles.erase(dependent.name);
             }
         }
     }
-    co_await WaitAsyncRead();
-    auto bundle = fromWeb ? FetchFromWeb(abName, path) : AssetBundle::LoadFromFile(abName, path);
-    if (bundle) {
-        StoreLoaded(abName, std::move(bundle));
-    } else {
-        if (!fromWeb) Log::LogError(fmt::format("[res] ab:{0} async loading error", path));
-        GiveBackDependencies(raised);
-    }
-    m_loadingAssetBundles.erase(abName);
 }
 
 std::string AssetBundleManager::LocalPathOf(const std::string& url) {
@@ -386,32 +436,39 @@ const AssetBundleManager::AssetBundleInfo* AssetBundleManager::GetLoadedAssetBun
     return &it->second;
 }
 
+// Unloads the bundle, then each recorded dependency in order with its own dependencies, depth
+// first; a stack of names stands in for recursion.
 void AssetBundleManager::UnloadAssetBundle(const std::string& abName, bool force) {
-    const auto real = GetRealAssetPath(abName);
-    if (!real) return;
-    if (auto it = m_loadedAssetBundles.find(*real); it != m_loadedAssetBundles.end()) {
-        auto& info = it->second;
-        if (--info.referencedCount <= 0) {
-            if (m_loadingRequests.count(*real)) {
-                Log::LogWarning(fmt::format("[res] unload ab:{0} ref_count:{1} failed for the load request processing...",
-                                            *real, info.referencedCount));
-            } else {
-                info.assetBundle->Unload(force);
-                m_loadedAssetBundles.erase(it);
+    std::vector<std::string> pending{abName};
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        const auto real = GetRealAssetPath(name);
+        if (!real) continue;
+        if (auto it = m_loadedAssetBundles.find(*real); it != m_loadedAssetBundles.end()) {
+            auto& info = it->second;
+            if (--info.referencedCount <= 0) {
+                if (m_loadingRequests.count(*real)) {
+                    Log::LogWarning(fmt::format("[res] unload ab:{0} ref_count:{1} failed for the load request processing...",
+                                                *real, info.referencedCount));
+                } else {
+                    info.assetBundle->Unload(force);
+                    m_loadedAssetBundles.erase(it);
+                }
             }
         }
-    }
-    if (auto deps = m_dependencies.find(*real); deps != m_dependencies.end()) {
-        const auto dependencies = std::move(deps->second);
-        m_dependencies.erase(deps);
-        for (const auto& dependency : dependencies) UnloadAssetBundle(dependency, force);
+        if (auto deps = m_dependencies.find(*real); deps != m_dependencies.end()) {
+            const auto dependencies = std::move(deps->second);
+            m_dependencies.erase(deps);
+            pending.insert(pending.end(), dependencies.rbegin(), dependencies.rend());
+        }
     }
 }
 
 void AssetBundleManager::Dispose() {
     for (auto& [name, info] : m_loadedAssetBundles) info.assetBundle->Unload(true);
     m_manifest.reset();
-    m_allBundleNames.clear();
+    SetAllBundleNames({});
     m_dependencies.clear();
     m_loadedAssetBundles.clear();
     m_loadingRequests.clear();

@@ -45,7 +45,7 @@ public:
     // The name of the manifest asset inside the manifest bundle.
     static constexpr const char* ManifestAssetName = "AssetBundleManifest";
 
-    void SetFileSystem(FileSystem* fs) { fs_ = fs; }
+    void SetFileSystem(std::shared_ptr<FileSystem> fs) { fs_ = std::move(fs); }
     void SetResourceMgr(ResourceMgr* resources) { resources_ = resources; }
 
     // Throws std::runtime_error when the manifest bundle or its manifest cannot be loaded.
@@ -107,15 +107,15 @@ private:
     platform::Routine WaitAsyncRead();
     platform::Routine OnRequestLoad(RequestLoadData job);
     // Reads a bundle file (or its web address) and its dependencies over later frames.
-    // chain: the bundles whose dependency this read is, outermost first.
-    platform::Routine OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb, std::vector<std::string> chain);
+    platform::Routine OnLoadAssetBundle(std::string abName, AssetKind kind, bool fromWeb);
+    void SetAllBundleNames(std::vector<std::string> names);
     // The file behind a local web address ("file://..." or a plain path).
     static std::string LocalPathOf(const std::string& url);
     std::shared_ptr<AssetBundle> FetchFromWeb(const std::string& abName, const std::string& address);
     void StoreLoaded(const std::string& abName, std::shared_ptr<AssetBundle> bundle);
 
-    FileSystem* fs_ = nullptr;
-    ResourceMgr* resources_ = nullptr;
+    std::shared_ptr<FileSystem> fs_;
+    ResourceMgr* resources_ = nullptr;  // on the same object: they go together
 
     std::shared_ptr<AssetBundleManifest> m_manifest;
     std::vector<std::string> m_allBundleNames;
@@ -129,5 +129,6 @@ private:
     int working = 0;
     std::deque<RequestLoadData> m_requestQueue;
     bool m_isInitialized = false;
-    std::set<std::string> syncChain_;  // bundles whose synchronous load is under way
+    // The stored names of m_allBundleNames by their lower-cased file name (the first of each).
+    std::unordered_map<std::string, std::string> m_bundleNamesByFile;
 };

@@ -44,6 +44,11 @@ platform::GameObject* ObjectTemplate::Instantiate(platform::GameObject* parent) 
 SpriteAsset::SpriteAsset(std::shared_ptr<const platform::Sprite> sprite, std::shared_ptr<const platform::SpriteAtlas> atlas)
     : AssetObject(sprite->name(), AssetKind::Sprite), sprite_(std::move(sprite)), atlas_(std::move(atlas)) {}
 
+AssetBundleManifest::AssetBundleManifest(std::string name, std::vector<Entry> entries)
+    : AssetObject(std::move(name), AssetKind::BundleManifest), entries_(std::move(entries)) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) byName_.try_emplace(entries_[i].name, i);
+}
+
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string name, const nlohmann::json& doc) {
     std::vector<Entry> entries;
     for (const auto& bundle : doc.at("bundles")) {
@@ -69,7 +74,6 @@ std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
 }
 
 std::vector<std::string> AssetBundleManifest::GetDependencies(const std::string& bundleName) const {
-    for (const auto& entry : entries_)
-        if (entry.name == bundleName) return entry.dependencies;
-    return {};
+    const auto it = byName_.find(bundleName);
+    return it == byName_.end() ? std::vector<std::string>{} : entries_[it->second].dependencies;
 }

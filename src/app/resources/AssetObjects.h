@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -117,8 +118,7 @@ public:
         std::string name;
         std::vector<std::string> dependencies;
     };
-    AssetBundleManifest(std::string name, std::vector<Entry> entries)
-        : AssetObject(std::move(name), AssetKind::BundleManifest), entries_(std::move(entries)) {}
+    AssetBundleManifest(std::string name, std::vector<Entry> entries);
 
     // {"bundles":[{"name":"a.ab","dependencies":["b.ab"]}, ...]}
     static std::shared_ptr<AssetBundleManifest> FromJson(std::string name, const nlohmann::json& doc);
@@ -130,4 +130,5 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> byName_;  // first entry of each name
 };

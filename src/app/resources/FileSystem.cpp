@@ -3,17 +3,25 @@
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/BinCrypt.h"
 #include "app/resources/ResManifest.h"
+#include "app/resources/ResourceLimits.h"
 #include "app/resources/ResourcePath.h"
 #include "app/root/AppConst.h"
 #include "app/root/Log.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+void FileSystem::SetAssetBundleManager(AssetBundleManager* bundles) { bundles_ = bundles; }
+
+AssetBundleManager* FileSystem::GetAssetBundleManager() const { return bundles_.Get(); }
 
 void FileSystem::Init() {
     resLoaders[LoaderType::Resource] = std::make_unique<ResResourceLoader>(*this);
@@ -76,18 +84,23 @@ void FileSystem::AddPatchResList(const std::string& patchRootPath, const std::st
     if (!IsExistsFile(resManifestPath)) return;
     const auto manifest = ResManifest::LoadFromFile(resManifestPath);
     if (!manifest) return;
+    // The manifest is downloaded: its folder must be one plain folder under the patch root, and
+    // its keys must stay inside that folder.
+    if (!manifest->HasPlainPackageUrl()) {
+        Log::LogError("[FS] refused patch folder that is not a plain folder name: \"" + manifest->packageUrl + "\"");
+        return;
+    }
+    const std::string folder = ResourcePath::JoinContained(patchRootPath, manifest->packageUrl);
+    if (folder.empty()) return;
     auto list = std::make_shared<PatchResList>(resManifestPath);
     if (manifest->assets) {
         for (const auto& asset : *manifest->assets) {
-            // The manifest is downloaded: its folder and keys must stay inside the patch root.
-            const std::string folder = manifest->packageUrl.empty()
-                                           ? patchRootPath
-                                           : ResourcePath::JoinContained(patchRootPath, manifest->packageUrl);
-            const std::string filepath = folder.empty() ? folder : ResourcePath::JoinContained(folder, asset.key);
+            if (!asset) continue;
+            const std::string filepath = ResourcePath::JoinContained(folder, asset->key);
             if (filepath.empty()) continue;
             list->RemoveFile(filepath);
-            list->AddFile(filepath, asset.md5, asset.size);
-            if (bundles_) bundles_->AddExternalAssetBundle(asset.key);
+            list->AddFile(filepath, asset->md5, asset->size);
+            if (auto* bundles = bundles_.Get()) bundles->AddExternalAssetBundle(asset->key);
         }
     }
     AddResList(std::move(list));
@@ -113,9 +126,11 @@ void FileSystem::AddBundleResListAsync(const std::string& assetbundleName, std::
         return;
     }
     bundles_->AddExternalAssetBundle(assetbundleName);
-    auto done = [this, assetbundleName, onComplete](const std::shared_ptr<AssetObject>& loaded) {
-        if (const auto bundle = std::dynamic_pointer_cast<AssetBundle>(loaded))
-            AddBundleList(assetbundleName, bundle->GetAllAssetNames());
+    // The load finishes on a later frame, when a script may have replaced this file system.
+    auto done = [self = weak_from_this(), assetbundleName, onComplete](const std::shared_ptr<AssetObject>& loaded) {
+        const auto fs = self.lock();
+        if (const auto bundle = std::dynamic_pointer_cast<AssetBundle>(loaded); bundle && fs)
+            fs->AddBundleList(assetbundleName, bundle->GetAllAssetNames());
         if (onComplete) onComplete();
     };
     const auto request = bundles_->AsyncLoad(AssetKind::Bundle, assetbundleName, "", false, nullptr, done);
@@ -218,16 +233,25 @@ bool FileSystem::IsExistsDir(const std::string& dirpath) {
 
 std::optional<platform::Bytes> FileSystem::ReadFileBytes(const std::string& path) {
     if (!IsExistsFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::LogError("[FS] Read file bytes error:" + std::string("cannot open ") + path);
+    try {
+        return ReadWhole(path, ResourceLimits::Current().maxFileBytes);
+    } catch (const std::exception& e) {
+        Log::LogError(std::string("[FS] Read file bytes error:") + e.what());
         return std::nullopt;
     }
-    platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::LogError("[FS] Read file bytes error:" + std::string("cannot read ") + path);
-        return std::nullopt;
-    }
+}
+
+platform::Bytes FileSystem::ReadWhole(const std::string& path, std::uint64_t maxBytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    const std::streamoff length = in.tellg();
+    if (length < 0) throw std::runtime_error("cannot read " + path);
+    if (static_cast<std::uint64_t>(length) > maxBytes)
+        throw std::runtime_error(fmt::format("{0} is larger than {1} bytes", path, maxBytes));
+    platform::Bytes bytes(static_cast<std::size_t>(length));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), length);
+    if (in.gcount() != length) throw std::runtime_error("cannot read " + path);
     return bytes;
 }
 
@@ -239,17 +263,17 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
 
 std::optional<std::vector<std::string>> FileSystem::ReadAllLines(const std::string& path) {
     if (!IsExistsFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::LogError("[FS] Read file all lines error:" + std::string("cannot open ") + path);
+    platform::Bytes bytes;
+    try {
+        bytes = ReadWhole(path, ResourceLimits::Current().maxFileBytes);
+    } catch (const std::exception& e) {
+        Log::LogError(std::string("[FS] Read file all lines error:") + e.what());
         return std::nullopt;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::vector<std::string> lines = ResourcePath::Split(platform::asText(bytes), '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the break ending the last line
+    for (auto& line : lines)
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
     return lines;
 }
 
@@ -307,14 +331,25 @@ std::vector<FileSystem::FileEntry> FileSystem::GetFiles(const std::string& direc
                                                         const std::string& filters) {
     std::vector<FileEntry> kept;
     std::vector<fs::path> stack{directory};
+    // Symbolic links are followed only while they stay inside the walked folder, and each folder
+    // is walked once, so links to a parent or to each other end; the walk is also bounded.
+    std::set<fs::path> visited;
+    std::size_t folders = 0;
     while (!stack.empty()) {
         const fs::path folder = stack.back();
         stack.pop_back();
+        std::error_code ec;
+        if (!visited.insert(fs::weakly_canonical(folder, ec)).second) continue;
+        if (++folders > kMaxWalkedFolders) {
+            Log::LogError("[FS] Get files stopped after " + std::to_string(kMaxWalkedFolders) + " folders: " + directory);
+            break;
+        }
         std::vector<fs::path> subFolders;
         std::vector<fs::path> folderFiles;
-        std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->is_directory(ec)) subFolders.push_back(it->path());
+            std::error_code entryError;
+            if (it->is_symlink(entryError) && !ResourcePath::IsInsideOnDisk(directory, it->path().string())) continue;
+            if (it->is_directory(entryError)) subFolders.push_back(it->path());
             else folderFiles.push_back(it->path());
         }
         // Listing order is unspecified; sorting keeps walks repeatable.

@@ -6,9 +6,11 @@
 
 #include "app/resources/ResList.h"
 #include "app/resources/ResLoader.h"
+#include "platform/core/Object.h"
 #include "platform/crypto/Bytes.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,13 +21,15 @@
 
 class AssetBundleManager;
 
-class FileSystem {
+class FileSystem : public std::enable_shared_from_this<FileSystem> {
 public:
     enum class LocPath { Loc_None = -1, Loc_StreamingAssets = 0, Loc_Persistent = 1, Loc_Custom = 2, Loc_Count = 3 };
     enum class LoaderType { Resource = 0, Asset = 1, File = 2 };
 
     // Folder of the built-in text resources under the package asset root.
     static constexpr const char* BuiltinResDirName = "builtin";
+    // GetFiles walks at most this many folders.
+    static constexpr std::size_t kMaxWalkedFolders = 10000;
 
     struct FileEntry {
         std::string path;
@@ -37,8 +41,8 @@ public:
     FileSystem& operator=(const FileSystem&) = delete;
 
     // The bundle manager whose bundles the asset loader and the bundle lists read.
-    void SetAssetBundleManager(AssetBundleManager* bundles) { bundles_ = bundles; }
-    AssetBundleManager* GetAssetBundleManager() const { return bundles_; }
+    void SetAssetBundleManager(AssetBundleManager* bundles);
+    AssetBundleManager* GetAssetBundleManager() const;
 
     // Set-up and lists.
     void Init();
@@ -67,7 +71,11 @@ public:
     // File operations on full paths; errors are logged and end in nullopt, false or nothing.
     static bool IsExistsFile(const std::string& path);
     static bool IsExistsDir(const std::string& dirpath);
+    // Files larger than ResourceLimits::maxFileBytes are refused before they are read.
     static std::optional<platform::Bytes> ReadFileBytes(const std::string& path);
+    // The whole file in one block read; throws std::runtime_error when it cannot be read or is
+    // larger than maxBytes (tested before reading).
+    static platform::Bytes ReadWhole(const std::string& path, std::uint64_t maxBytes);
     static std::optional<std::string> ReadFile(const std::string& path);
     static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
     static bool WriteBytes(const std::string& path, platform::ByteView bytes);
@@ -94,5 +102,5 @@ private:
     std::unordered_map<std::string, std::string> pathExtensions;
     std::vector<std::shared_ptr<IResList>> resLists;
     std::map<LoaderType, std::unique_ptr<ResLoader>> resLoaders;
-    AssetBundleManager* bundles_ = nullptr;
+    platform::ObjectRef<AssetBundleManager> bundles_;  // a component: a script may destroy it
 };

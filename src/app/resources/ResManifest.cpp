@@ -36,7 +36,12 @@ std::shared_ptr<ResManifest> ResManifest::LoadFromJson(const std::string& text) 
         const auto assets = doc.find("assets");
         if (assets != doc.end() && !assets->is_null()) {
             manifest->assets.emplace();
+            if (!assets->is_array()) throw std::runtime_error("resource manifest assets are not a list");
             for (const auto& entry : *assets) {
+                if (entry.is_null()) {
+                    manifest->assets->push_back(std::nullopt);
+                    continue;
+                }
                 Asset asset;
                 readString(entry, "key", asset.key);
                 readString(entry, "md5", asset.md5);
@@ -67,11 +72,15 @@ std::string ResManifest::ToJson() const {
     } else {
         doc["assets"] = nlohmann::ordered_json::array();
         for (const auto& asset : *assets) {
+            if (!asset) {
+                doc["assets"].push_back(nullptr);
+                continue;
+            }
             nlohmann::ordered_json entry;
-            entry["key"] = asset.key;
-            entry["md5"] = asset.md5;
-            entry["compressed"] = asset.compressed;
-            entry["size"] = asset.size;
+            entry["key"] = asset->key;
+            entry["md5"] = asset->md5;
+            entry["compressed"] = asset->compressed;
+            entry["size"] = asset->size;
             doc["assets"].push_back(std::move(entry));
         }
     }
@@ -91,6 +100,8 @@ std::vector<std::string> ResManifest::GetSearchPaths() const { return ResourcePa
 bool ResManifest::HasAsset(const std::string& assetName) const {
     if (!assets) return false;
     for (const auto& asset : *assets)
-        if (ResourcePath::FileName(asset.key) == assetName) return true;
+        if (asset && ResourcePath::FileName(asset->key) == assetName) return true;
     return false;
 }
+
+bool ResManifest::HasPlainPackageUrl() const { return ResourcePath::IsPlainName(packageUrl); }

@@ -29,11 +29,16 @@ public:
     std::vector<std::string> GetSearchPaths() const;
     // Whether some entry's key has assetName as its last path component (exact comparison).
     bool HasAsset(const std::string& assetName) const;
+    // Whether packageUrl names one plain folder (not empty, not "." or "..", no separator): the
+    // update writes and cleans up inside it, so anything else would reach the data root itself.
+    bool HasPlainPackageUrl() const;
 
     std::string packageUrl;
     std::string remoteVersionUrl;
     std::string remoteManifestUrl;
     std::string version = "1";
     std::string searchPaths;
-    std::optional<std::vector<Asset>> assets;
+    // A downloaded manifest may hold null entries; they stay null here so the update can log
+    // them by index.
+    std::optional<std::vector<std::optional<Asset>>> assets;
 };

@@ -12,7 +12,7 @@
 
 void ResourceMgr::Awake() {
     bundles_ = GetComponent<AssetBundleManager>();
-    if (bundles_) bundles_->SetResourceMgr(this);
+    if (auto* bundles = bundles_.Get()) bundles->SetResourceMgr(this);
     SpriteMgr::Instance().SetResourceMgr(this);
 }
 
@@ -20,19 +20,20 @@ void ResourceMgr::OnDestroy() {
     if (SpriteMgr::Instance().GetResourceMgr() == this) SpriteMgr::Instance().SetResourceMgr(nullptr);
 }
 
-void ResourceMgr::Connect(FileSystem& fs) {
-    fs_ = &fs;
+void ResourceMgr::Connect(std::shared_ptr<FileSystem> fs) {
+    fs_ = std::move(fs);
     if (!bundles_) bundles_ = GetComponent<AssetBundleManager>();
-    if (bundles_) {
-        bundles_->SetResourceMgr(this);
-        bundles_->SetFileSystem(&fs);
+    if (auto* bundles = bundles_.Get()) {
+        bundles->SetResourceMgr(this);
+        bundles->SetFileSystem(fs_);
     }
-    fs.SetAssetBundleManager(bundles_);
+    if (fs_) fs_->SetAssetBundleManager(bundles_.Get());
 }
 
 AssetBundleManager& ResourceMgr::RequireBundles() const {
-    if (!bundles_) throw std::logic_error("the resource manager has no asset bundle manager beside it");
-    return *bundles_;
+    auto* bundles = bundles_.Get();
+    if (!bundles) throw std::logic_error("the resource manager has no asset bundle manager beside it");
+    return *bundles;
 }
 
 // ---- cache ------------------------------------------------------------------------------------
@@ -83,7 +84,7 @@ void ResourceMgr::ClearCache(bool dispose) {
 
 void ResourceMgr::Dispose() {
     ClearCache(true);
-    if (bundles_) bundles_->Dispose();
+    if (auto* bundles = bundles_.Get()) bundles->Dispose();
 }
 
 platform::Routine ResourceMgr::AsyncUnloadUnusedAssets(std::function<void()> callback) {

@@ -27,8 +27,10 @@ public:
     static constexpr const char* PublicKeyName = "pub.key";
 
     // Joins the file system, this manager, the bundle manager on the same object and the sprite
-    // list into one resource system.
-    void Connect(FileSystem& fs);
+    // list into one resource system. The manager shares the file system: a script may put
+    // another one in its place while loads are still served from this one.
+    void Connect(std::shared_ptr<FileSystem> fs);
+    FileSystem* GetFileSystem() const { return fs_.get(); }
 
     // Cache.
     std::shared_ptr<AssetObject> Get(const std::string& assetName);
@@ -81,8 +83,8 @@ private:
     std::optional<platform::Bytes> LoadDecrypted(const std::string& filename);
     AssetBundleManager& RequireBundles() const;
 
-    FileSystem* fs_ = nullptr;
-    AssetBundleManager* bundles_ = nullptr;
+    std::shared_ptr<FileSystem> fs_;
+    platform::ObjectRef<AssetBundleManager> bundles_;
     std::optional<FileDecoder> decoder;
     std::unordered_map<std::string, CacheValue> m_cache;
 };

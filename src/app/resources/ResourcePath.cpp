@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace ResourcePath {
 
@@ -46,12 +47,28 @@ bool IsContained(std::string_view relative) {
     return true;
 }
 
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool IsInsideOnDisk(std::string_view root, std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(fs::path(root), error);
+    if (error) return false;
+    const fs::path full = fs::weakly_canonical(fs::path(path), error);
+    if (error) return false;
+    const fs::path relative = full.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 std::string JoinContained(std::string_view root, std::string_view relative) {
-    if (!IsContained(relative)) {
+    std::string joined = IsContained(relative) ? Join(root, relative) : std::string();
+    if (joined.empty() || !IsInsideOnDisk(root, joined)) {
         Log::LogError("[FS] refused path outside its root: " + std::string(relative));
         return {};
     }
-    return Join(root, relative);
+    return joined;
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {

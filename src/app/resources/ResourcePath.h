@@ -19,8 +19,13 @@ std::string Join(std::string_view root, std::string_view relative);
 // Whether a relative name stays inside the folder it is joined to: not empty, not absolute (no
 // leading slash, no drive), and no ".." component.
 bool IsContained(std::string_view relative);
-// Join() of a contained name; logs "[FS] refused path outside its root: {0}" and gives the
-// empty text otherwise.
+// One path component: not empty, not "." or "..", without separators or NUL.
+bool IsPlainName(std::string_view name);
+// Whether the path, with its symbolic links resolved, lies inside the root (also resolved); a
+// path that does not exist yet is judged by its existing part.
+bool IsInsideOnDisk(std::string_view root, std::string_view path);
+// Join() of a contained name that also stays inside the root on disk (no symbolic link leads
+// out); logs "[FS] refused path outside its root: {0}" and gives the empty text otherwise.
 std::string JoinContained(std::string_view root, std::string_view relative);
 
 // The pieces between separators; empty pieces stay (a text ending in the separator ends in "").

@@ -1,12 +1,14 @@
 #include "app/root/AppComponentTypes.h"
 
 #include "app/lua/LuaComponentTypes.h"
+#include "app/root/EventDispatch.h"
 #include "app/root/Launcher.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
+    platform::ComponentRegistry::Instance().Register<EventDispatch>("EventDispatch");
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
 }

@@ -14,6 +14,12 @@
 #include "app/root/ProtocolConst.h"
 #include "platform/core/Component.h"
 
+// A table payload from a script: its entries in the order the script environment walked them.
+// Keys and values are payloads of the same kinds (nested tables included).
+struct EventTable {
+    std::vector<std::pair<std::any, std::any>> entries;
+};
+
 class EventManager : public platform::Component {
 public:
     using EventTpye = ProtocolConst::EventTpye;

@@ -84,17 +84,26 @@ void GameApp::Init() {
     LogEnvironment(*engine);
 }
 
-static std::unique_ptr<FileSystem>& FileSystemHolder() {
-    static std::unique_ptr<FileSystem> fs = std::make_unique<FileSystem>();
+static std::shared_ptr<FileSystem>& FileSystemHolder() {
+    static std::shared_ptr<FileSystem> fs = std::make_shared<FileSystem>();
     return fs;
 }
 
 FileSystem& GameApp::Fs() { return *FileSystemHolder(); }
 
+std::shared_ptr<FileSystem> GameApp::SharedFs() { return FileSystemHolder(); }
+
+void GameApp::SetFs(std::shared_ptr<FileSystem> fs) {
+    if (!fs) return;
+    FileSystemHolder() = std::move(fs);
+    if (ResourceMgr* resources = ResMgr()) resources->Connect(FileSystemHolder());
+}
+
 // The packaged files are the engine's resource folder; the persistent ones the data folder. Each
-// Init starts from a fresh file system, so a second Init (scripts may call it) mounts no list twice.
+// Init starts from a fresh file system, so a second Init (scripts may call it) mounts no list
+// twice; managers of the first Init keep the one they share.
 void GameApp::SetUpFileSystem(platform::Engine& engine) {
-    FileSystemHolder() = std::make_unique<FileSystem>();
+    FileSystemHolder() = std::make_shared<FileSystem>();
     FileSystem& fs = Fs();
     fs.Init();
     const std::string package = engine.options().resourceRoot.string();
@@ -102,13 +111,33 @@ void GameApp::SetUpFileSystem(platform::Engine& engine) {
     if (platform::Paths::hasCurrent())
         fs.SetupPath(FileSystem::LocPath::Loc_Persistent, platform::Paths::current().dataDir().string());
     fs.AddPath(package + "/" + std::string(AppConst::ResBundlesDirName), std::string(AppConst::AssetBundleExtName));
-    if (ResourceMgr* resources = ResMgr()) resources->Connect(fs);
+    if (ResourceMgr* resources = ResMgr()) resources->Connect(FileSystemHolder());
 }
 
 void GameApp::InitGameResource() {
     if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
     Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     Fs().AddBundleResList(std::string(AppConst::DataResAssetBundleName));
+}
+
+platform::Routine GameApp::InitGameResourceAsync() {
+    if (AssetBundleManager* bundles = AssetBundleMgr()) {
+        if (::GlobalTaskHost* host = GlobalTaskHost()) {
+            const auto handle = host->StartRoutine(bundles->InitializeAsync(std::string(AppConst::ResBundlesDirName)));
+            while (handle.IsRunning()) co_await platform::NextFrame{};
+        }
+    }
+    const std::shared_ptr<FileSystem> fs = SharedFs();
+    for (const std::string_view bundle : {AppConst::LuaScriptAssetBundleName, AppConst::DataResAssetBundleName}) {
+        auto done = std::make_shared<bool>(false);
+        fs->AddBundleResListAsync(std::string(bundle), [done] { *done = true; });
+        while (!*done) co_await platform::NextFrame{};
+    }
+}
+
+float GameApp::GetCanvasScaleFactor() const {
+    const platform::GameObject* canvas = platform::GameObject::Find("Canvas");
+    return canvas ? canvas->transform().localScale().x : 1.0f;
 }
 
 void GameApp::StartGame() {
@@ -154,8 +183,10 @@ void GameApp::LogEnvironment(platform::Engine& engine) {
 
 const std::string& GameApp::CountryCode() {
     if (countryCode_.empty()) {
+        // Asked once: a device with no region answers as a missing bridge does.
         platform::DeviceUtilities* device = Device();
-        countryCode_ = device ? device->countryCode() : "unkown";
+        countryCode_ = device ? device->countryCode() : std::string();
+        if (countryCode_.empty()) countryCode_ = "unkown";
     }
     return countryCode_;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/root/EventManager.h"
@@ -11,6 +12,7 @@
 #include "app/root/StandInManagers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
 
 namespace platform {
 class Engine;
@@ -34,13 +36,20 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // The virtual file system, created with the class's static state.
+    // The virtual file system, created with the class's static state. Whoever uses it shares it
+    // (SharedFs), so a script that sets another one, or a second Init, frees nothing in use.
     static FileSystem& Fs();
+    static std::shared_ptr<FileSystem> SharedFs();
+    // Puts another file system in place (scripts set GameApp.Fs); null is ignored. The app's
+    // resource manager loads through the new one from then on.
+    void SetFs(std::shared_ptr<FileSystem> fs);
 
     // Builds the root and its managers in the running engine (Engine::Current()).
     void Init();
     // Mounts the packaged bundles of the game resources (patches, fonts and packs once those exist).
     void InitGameResource();
+    // The same over several frames, for scripts: the routine to run (on the GlobalTaskHost).
+    platform::Routine InitGameResourceAsync();
     // Loads the sprite list, then runs the main script.
     void StartGame();
 
@@ -66,6 +75,9 @@ public:
 
     // The resource version of the hot update; the built-in version until hot update exists.
     int32_t ResVersion() const;
+
+    // The scale factor of the UI canvas: the scale of the scene object "Canvas"; 1 without one.
+    float GetCanvasScaleFactor() const;
 
     bool HasInternetConnection() const;
     void QuitGame();

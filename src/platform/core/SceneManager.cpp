@@ -33,27 +33,43 @@ Vector3 ReadVector(const nlohmann::json& value, float defaultZ) {
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : defaultZ};
 }
 
-// Checks a whole object tree before anything is built, so a bad file changes nothing.
-void Validate(const nlohmann::json& object) {
-    if (!object.is_object() || !object.contains("name") || !object["name"].is_string())
-        throw SceneError("an object needs a \"name\"");
-    const std::string& name = object["name"].get_ref<const std::string&>();
-    if (object.contains("active") && !object["active"].is_boolean())
-        throw SceneError("\"active\" of " + name + " is not a boolean");
-    if (auto it = object.find("components"); it != object.end()) {
-        if (!it->is_array()) throw SceneError("\"components\" of " + name + " is not a list");
-        for (const auto& component : *it) {
-            if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-                throw SceneError("a component of " + name + " needs a \"type\"");
-            const std::string& type = component["type"].get_ref<const std::string&>();
-            if (!ComponentRegistry::Instance().Contains(type))
-                throw SceneError("unknown component type " + type + " on " + name);
+// Checks a whole object tree before anything is built, so a bad file changes nothing. Scene and
+// template files can come with bundles: the tree is walked with a stack of its own, to a cap.
+void Validate(const nlohmann::json& root) {
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [entry, depth] = pending.back();
+        pending.pop_back();
+        const nlohmann::json& object = *entry;
+        if (depth > kMaxObjectDepth)
+            throw SceneError("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        if (!object.is_object() || !object.contains("name") || !object["name"].is_string())
+            throw SceneError("an object needs a \"name\"");
+        const std::string& name = object["name"].get_ref<const std::string&>();
+        if (object.contains("active") && !object["active"].is_boolean())
+            throw SceneError("\"active\" of " + name + " is not a boolean");
+        if (auto it = object.find("components"); it != object.end()) {
+            if (!it->is_array()) throw SceneError("\"components\" of " + name + " is not a list");
+            for (const auto& component : *it) {
+                if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+                    throw SceneError("a component of " + name + " needs a \"type\"");
+                const std::string& type = component["type"].get_ref<const std::string&>();
+                if (!ComponentRegistry::Instance().Contains(type))
+                    throw SceneError("unknown component type " + type + " on " + name);
+            }
+        }
+        if (auto it = object.find("children"); it != object.end()) {
+            if (!it->is_array()) throw SceneError("\"children\" of " + name + " is not a list");
+            for (auto child = it->rbegin(); child != it->rend(); ++child) pending.emplace_back(&*child, depth + 1);
         }
     }
-    if (auto it = object.find("children"); it != object.end()) {
-        if (!it->is_array()) throw SceneError("\"children\" of " + name + " is not a list");
-        for (const auto& child : *it) Validate(child);
-    }
+}
+
+// A list member of an object, or an empty list; never a copy.
+const nlohmann::json& ListOf(const nlohmann::json& object, const char* member) {
+    static const nlohmann::json kEmpty = nlohmann::json::array();
+    const auto it = object.find(member);
+    return it == object.end() ? kEmpty : *it;
 }
 
 }  // namespace
@@ -78,12 +94,14 @@ void SceneManager::LoadScene(const std::string& name) {
     text << in.rdbuf();
     nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, false);
     if (scene.is_discarded() || !scene.is_object()) throw SceneError("scene " + name + " is not valid JSON");
-    const nlohmann::json objects = scene.value("objects", nlohmann::json::array());
+    const nlohmann::json& objects = ListOf(scene, "objects");
     if (!objects.is_array()) throw SceneError("\"objects\" of scene " + name + " is not a list");
     for (const auto& object : objects) Validate(object);
 
     // Built aside first: a component that refuses its fields leaves the current scene as it is.
-    const auto built = BuildRoots(objects);
+    std::vector<const nlohmann::json*> descriptions;
+    for (const auto& object : objects) descriptions.push_back(&object);
+    const auto built = BuildRoots(descriptions);
 
     // The old scene goes first; outside a frame its objects are torn down before the new ones
     // wake, inside a frame at the end of the phase like every destroy.
@@ -101,7 +119,7 @@ void SceneManager::LoadScene(const std::string& name) {
 
 GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* parent) {
     Validate(object);
-    const auto built = BuildRoots(nlohmann::json::array({object})).front();
+    const auto built = BuildRoots({&object}).front();
     if (parent) {
         built->scene_ = nullptr;
         built->parent_ = parent;
@@ -113,11 +131,11 @@ GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* 
     return built.get();
 }
 
-std::vector<std::shared_ptr<GameObject>> SceneManager::BuildRoots(const nlohmann::json& objects) {
+std::vector<std::shared_ptr<GameObject>> SceneManager::BuildRoots(const std::vector<const nlohmann::json*>& objects) {
     Scene staging("");
     std::vector<std::shared_ptr<GameObject>> built;
     try {
-        for (const auto& object : objects) built.push_back(Build(object, nullptr, staging));
+        for (const nlohmann::json* object : objects) built.push_back(Build(*object, staging));
     } catch (...) {
         // Nothing woke yet: the partial trees go without callbacks.
         for (const auto& root : built) {
@@ -137,34 +155,46 @@ void SceneManager::Wake(const std::vector<std::shared_ptr<GameObject>>& built) {
     for (const auto& object : built) object->WakeTree();
 }
 
-std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& description, GameObject* parent, Scene& staging) {
-    auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>(), GameObject::ConstructionKey{});
-    object->activeSelf_ = description.value("active", true);
-    if (parent) {
-        object->parent_ = parent;
-        parent->children_.push_back(object);
-    } else {
-        object->scene_ = &staging;  // not in its roots: the caller places it
-    }
-    GameObject* raw = object.get();
-    try {
-        if (auto it = description.find("transform"); it != description.end()) {
-            Transform& transform = raw->transform();
-            if (it->contains("position")) transform.SetLocalPosition(ReadVector((*it)["position"], 0.0f));
-            if (it->contains("rotation")) transform.SetLocalRotation((*it)["rotation"].get<float>());
-            if (it->contains("scale")) transform.SetLocalScale(ReadVector((*it)["scale"], 1.0f));
+// Builds one validated object tree depth first, in file order, with a stack of its own.
+std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& root, Scene& staging) {
+    std::shared_ptr<GameObject> built;
+    std::vector<std::pair<const nlohmann::json*, GameObject*>> pending{{&root, nullptr}};
+    while (!pending.empty()) {
+        const auto [entry, parent] = pending.back();
+        pending.pop_back();
+        const nlohmann::json& description = *entry;
+        auto object = std::make_shared<GameObject>(engine_, description["name"].get<std::string>(), GameObject::ConstructionKey{});
+        object->activeSelf_ = description.value("active", true);
+        if (parent) {
+            object->parent_ = parent;
+            parent->children_.push_back(object);
+        } else {
+            object->scene_ = &staging;  // not in its roots: the caller places it
+            built = object;
         }
-        // Not attached to a scene yet, so no component wakes while the tree is built.
-        for (const auto& entry : description.value("components", nlohmann::json::array())) {
-            auto component = ComponentRegistry::Instance().Create(entry["type"].get<std::string>());
-            if (auto fields = entry.find("fields"); fields != entry.end()) component->ReadFields(*fields);
-            raw->Attach(std::move(component));
+        GameObject* raw = object.get();
+        try {
+            if (auto it = description.find("transform"); it != description.end()) {
+                Transform& transform = raw->transform();
+                if (it->contains("position")) transform.SetLocalPosition(ReadVector((*it)["position"], 0.0f));
+                if (it->contains("rotation")) transform.SetLocalRotation((*it)["rotation"].get<float>());
+                if (it->contains("scale")) transform.SetLocalScale(ReadVector((*it)["scale"], 1.0f));
+            }
+            // Not attached to a scene yet, so no component wakes while the tree is built.
+            for (const auto& component : ListOf(description, "components")) {
+                auto created = ComponentRegistry::Instance().Create(component["type"].get<std::string>());
+                if (auto fields = component.find("fields"); fields != component.end()) created->ReadFields(*fields);
+                raw->Attach(std::move(created));
+            }
+        } catch (const nlohmann::json::exception& error) {
+            throw SceneError("object " + raw->name() + ": " + error.what());
+        } catch (const SceneError& error) {
+            throw SceneError("object " + raw->name() + ": " + error.what());
         }
-        for (const auto& child : description.value("children", nlohmann::json::array())) Build(child, raw, staging);
-    } catch (const nlohmann::json::exception& error) {
-        throw SceneError("object " + raw->name() + ": " + error.what());
+        const nlohmann::json& children = ListOf(description, "children");
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(&*child, raw);
     }
-    return object;
+    return built;
 }
 
 void SceneManager::AddRoot(std::shared_ptr<GameObject> root, Scene& scene) {
@@ -215,12 +245,16 @@ GameObject* SceneManager::Find(std::string_view nameOrPath) const {
 }
 
 void SceneManager::ForEachObject(const std::function<void(GameObject&)>& visitor) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& object) {
-        visitor(object);
-        for (const auto& child : object.children_) walk(*child);
-    };
-    for (const Scene* scene : {active_.get(), keepAlive_.get()})
-        for (const auto& root : scene->roots_) walk(*root);
+    std::vector<GameObject*> pending;
+    for (const Scene* scene : {keepAlive_.get(), active_.get()})
+        for (auto root = scene->roots_.rbegin(); root != scene->roots_.rend(); ++root) pending.push_back(root->get());
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        visitor(*object);
+        for (auto child = object->children_.rbegin(); child != object->children_.rend(); ++child)
+            pending.push_back(child->get());
+    }
 }
 
 }  // namespace platform

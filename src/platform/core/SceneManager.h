@@ -7,7 +7,8 @@
 //                    "transform": { "position": [0, 0, 0], "rotation": 0, "scale": [1, 1, 1] },
 //                    "components": [ { "type": "Launcher", "fields": { ... } } ],
 //                    "children": [ ... ] } ] }
-// Every key but "name" is optional. Component types come from the ComponentRegistry.
+// Every key but "name" is optional. Component types come from the ComponentRegistry. Objects
+// nest at most kMaxObjectDepth levels; integer fields take only JSON integers in range.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,9 @@ class SceneError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The deepest nesting of objects a scene or template file may have (a root is level 1).
+inline constexpr int kMaxObjectDepth = 64;
 
 class Scene {
 public:
@@ -77,8 +81,8 @@ public:
 
 private:
     friend class GameObject;
-    std::shared_ptr<GameObject> Build(const nlohmann::json& description, GameObject* parent, Scene& staging);
-    std::vector<std::shared_ptr<GameObject>> BuildRoots(const nlohmann::json& objects);
+    std::shared_ptr<GameObject> Build(const nlohmann::json& root, Scene& staging);
+    std::vector<std::shared_ptr<GameObject>> BuildRoots(const std::vector<const nlohmann::json*>& objects);
     void Wake(const std::vector<std::shared_ptr<GameObject>>& built);
     void AddRoot(std::shared_ptr<GameObject> root, Scene& scene);
 

@@ -15,8 +15,14 @@ const char kBoxCache = 0;
 int collectBox(lua_State* L) {
     ObjectBox* box = testBox(L, 1);
     if (!box) return 0;
+    if (box->finalised) return 0;
     if (box->hold == Hold::Value) box->type->destroyValue(box->object);
+    const TypeInfo* type = box->type;
     box->~ObjectBox();
+    // Still our box (its metatable is unchanged), now empty: it answers nil from here on.
+    auto* empty = new (box) ObjectBox();
+    empty->type = type;
+    empty->finalised = true;
     return 0;
 }
 
@@ -25,7 +31,9 @@ int compareBoxes(lua_State* L) {
     const ObjectBox* b = testBox(L, 2);
     bool equal = false;
     if (a && b) {
-        if (a->hold == Hold::Value && b->hold == Hold::Value && a->type == b->type && a->type->equalValues)
+        if (a->finalised || b->finalised)
+            equal = a == b;
+        else if (a->hold == Hold::Value && b->hold == Hold::Value && a->type == b->type && a->type->equalValues)
             equal = a->type->equalValues(a->object, b->object);
         else
             equal = a->identity == b->identity;

@@ -60,9 +60,13 @@ struct ObjectBox {
     std::shared_ptr<void> strong;
     std::weak_ptr<void> weak;
     const Object* engineObject = nullptr;  // Weak: answers whether it was destroyed
+    // Set by the box's finaliser. A script finaliser can bring the box back (store it again), so
+    // a finalised box stays a valid box that holds nothing.
+    bool finalised = false;
 
     // The object, or null once a weakly held engine object or a dropped singleton is gone.
     void* get() const {
+        if (finalised) return nullptr;
         if (hold == Hold::Weak && (weak.expired() || engineObject->IsDestroyed())) return nullptr;
         if (hold == Hold::Borrowed && type->stillThere && !type->stillThere(object)) return nullptr;
         return object;

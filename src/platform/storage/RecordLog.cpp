@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "M3RLOG1\n";
+// Version 2: the CRC-32 covers the length bytes too, so a zero-filled tail (what a power cut can
+// leave) fails its check instead of reading as empty records. A version-1 file is set aside whole.
+constexpr std::string_view kMagic = "M3RLOG2\n";
 constexpr std::size_t kFrameHeaderSize = 8;  // length and CRC-32, both little-endian
 
 void putUint32(std::string& out, std::uint32_t value) {
@@ -26,16 +28,19 @@ std::uint32_t getUint32(std::string_view in) {
     return value;
 }
 
-std::uint32_t checksum(std::string_view data) {
-    return static_cast<std::uint32_t>(
-        ::crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+// The CRC-32 of a frame: its four length bytes, then the record.
+std::uint32_t checksum(std::string_view lengthBytes, std::string_view record) {
+    uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(lengthBytes.data()), static_cast<uInt>(lengthBytes.size()));
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(record.data()), static_cast<uInt>(record.size()));
+    return static_cast<std::uint32_t>(crc);
 }
 
 void appendFrame(std::string& out, std::string_view record) {
     if (record.size() > std::numeric_limits<std::uint32_t>::max())
         throw StorageError("record too large for the log");
+    const std::size_t lengthAt = out.size();
     putUint32(out, static_cast<std::uint32_t>(record.size()));
-    putUint32(out, checksum(record));
+    putUint32(out, checksum(std::string_view(out).substr(lengthAt, 4), record));
     out.append(record);
 }
 
@@ -78,7 +83,7 @@ void RecordLog::recover(const std::string& content) {
             std::uint32_t length = getUint32(rest);
             if (rest.size() - kFrameHeaderSize < length) break;
             std::string_view record = rest.substr(kFrameHeaderSize, length);
-            if (checksum(record) != getUint32(rest.substr(4))) break;
+            if (checksum(rest.substr(0, 4), record) != getUint32(rest.substr(4))) break;
             records_.emplace_back(record);
             rest.remove_prefix(kFrameHeaderSize + length);
             valid += kFrameHeaderSize + length;

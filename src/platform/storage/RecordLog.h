@@ -12,8 +12,9 @@
 namespace platform {
 
 // An append-only file of records that survives a crash in the middle of an append. Each record
-// carries its length and a CRC-32; on open, a tail that is cut short or fails its check (a torn
-// write) is copied aside for inspection, cut off the log, and reported through tornTail().
+// carries its length and a CRC-32 over the length and the record; on open, a tail that is cut
+// short or fails its check (a torn write, a zero-filled tail) is copied aside for inspection,
+// cut off the log, and reported through tornTail().
 class RecordLog {
 public:
     // What open found at the end of the file and set aside.

@@ -20,17 +20,19 @@ protected:
         fs.RemovePath(engine_.options().resourceRoot.string() + "/" + std::string(AppConst::ResBundlesDirName));
         fs.SetupPath(FileSystem::LocPath::Loc_StreamingAssets, PackageDir().string());
         fs.AddPath((PackageDir() / "bundles").string(), std::string(AppConst::AssetBundleExtName));
-        GameApp::App().ResMgr()->Connect(fs);
+        GameApp::App().ResMgr()->Connect(GameApp::SharedFs());
         host_ = GameApp::App().LuaMgr();
         log_.clear();  // the start-scene objects this engine lacks
     }
 
-    // Packs the scripts (name -> bundle entry bytes) and mounts the bundle.
-    void MountScripts(const std::map<std::string, platform::Bytes>& scripts) {
+    // Packs the scripts (name -> bundle entry bytes), with any other bundles, and mounts them.
+    void MountScripts(const std::map<std::string, platform::Bytes>& scripts,
+                      std::vector<m3sign::ResourceBuilder::BundleContents> others = {}) {
         m3sign::ResourceBuilder::BundleContents bundle{std::string(AppConst::LuaScriptAssetBundleName), {}, {}};
         for (const auto& [name, bytes] : scripts)
             bundle.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
-        m3sign::ResourceBuilder::WriteBundles(PackageDir() / "bundles", {bundle});
+        others.insert(others.begin(), bundle);
+        m3sign::ResourceBuilder::WriteBundles(PackageDir() / "bundles", others);
         GameApp::App().AssetBundleMgr()->Initialize("bundles");
         GameApp::Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     }

@@ -62,9 +62,14 @@ TEST(Match3ExecutableTest, WindowedRunStartsAndStops) {
 }
 
 TEST(Match3ExecutableTest, BadArgumentsAreRefused) {
-    EXPECT_EQ(RunMatch3({"--frames", "many"}), 2);
-    EXPECT_EQ(RunMatch3({"--server", "file:///etc/passwd"}), 2);
-    EXPECT_EQ(RunMatch3({"--unknown"}), 2);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--frames", "many"}, {"--server", "file:///etc/passwd"}, {"--unknown"},    {"--data-dir", ""},
+        {"--server", "http://"}, {"--server", "https://:8080/x"},   {"--data-dir"},
+    };
+    for (const auto& arguments : refused) {
+        SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " '" + arguments.back() + "'" : ""));
+        EXPECT_EQ(RunMatch3(arguments), 2);
+    }
 }
 
 }  // namespace

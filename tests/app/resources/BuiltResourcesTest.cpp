@@ -20,7 +20,7 @@ protected:
         auto* root = platform::GameObject::Create("GameApp");
         bundles_ = root->AddComponent<AssetBundleManager>();
         resources_ = root->AddComponent<ResourceMgr>();
-        resources_->Connect(fileSystem_);
+        resources_->Connect(sharedFileSystem_);
         bundles_->Initialize(std::string(AppConst::ResBundlesDirName));
         fileSystem_.AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
         fileSystem_.AddBundleResList(std::string(AppConst::DataResAssetBundleName));
@@ -28,7 +28,8 @@ protected:
     ~BuiltResourcesTest() override { SpriteMgr::FreeInstance(); }
 
     platform::Engine engine_;
-    FileSystem fileSystem_;
+    std::shared_ptr<FileSystem> sharedFileSystem_ = std::make_shared<FileSystem>();
+    FileSystem& fileSystem_ = *sharedFileSystem_;
     AssetBundleManager* bundles_ = nullptr;
     ResourceMgr* resources_ = nullptr;
 };

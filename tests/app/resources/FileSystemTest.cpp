@@ -19,7 +19,7 @@ protected:
         manifest.assets.emplace();
         for (const auto& [key, content] : files) {
             WriteFile(PersistentDir() / "patches" / key, content);
-            manifest.assets->push_back({key, "md5-" + key, false, static_cast<int64_t>(content.size())});
+            manifest.assets->push_back(ResManifest::Asset{key, "md5-" + key, false, static_cast<int64_t>(content.size())});
         }
         manifest.WriteToFile((PersistentDir() / "patches" / "res_manifest").string());
         fileSystem_.AddPatchResList(PersistentDir().string(), (PersistentDir() / "patches" / "res_manifest").string());
@@ -110,8 +110,8 @@ TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirRoot) {
     WriteFile(root_ / "secret.txt", "secret");
     ResManifest manifest;
     manifest.packageUrl = "patches";
-    manifest.assets = std::vector<ResManifest::Asset>{
-        {"../../secret.txt", "", false, 6}, {"/etc/passwd", "", false, 1}, {"ok.txt", "", false, 2}};
+    manifest.assets = {{ResManifest::Asset{"../../secret.txt", "", false, 6}, ResManifest::Asset{"/etc/passwd", "", false, 1},
+                        ResManifest::Asset{"ok.txt", "", false, 2}}};
     manifest.WriteToFile((PersistentDir() / "m").string());
     fileSystem_.AddPatchResList(PersistentDir().string(), (PersistentDir() / "m").string());
     const auto* list = dynamic_cast<const PatchResList*>(fileSystem_.ResLists().back().get());
@@ -121,7 +121,7 @@ TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirRoot) {
     EXPECT_TRUE(list->HasFile("ok.txt"));
 
     manifest.packageUrl = "../..";
-    manifest.assets = std::vector<ResManifest::Asset>{{"secret.txt", "", false, 6}};
+    manifest.assets = {{ResManifest::Asset{"secret.txt", "", false, 6}}};
     manifest.WriteToFile((PersistentDir() / "m2").string());
     fileSystem_.AddPatchResList(PersistentDir().string(), (PersistentDir() / "m2").string());
     EXPECT_FALSE(fileSystem_.ResLists().back()->HasFile("secret.txt"));

@@ -63,7 +63,7 @@ protected:
         auto* root = platform::GameObject::Create("GameApp");
         bundles_ = root->AddComponent<AssetBundleManager>();
         resources_ = root->AddComponent<ResourceMgr>();
-        resources_->Connect(fileSystem_);
+        resources_->Connect(sharedFileSystem_);
         fs::create_directories(PackageDir() / FileSystem::BuiltinResDirName);
         WriteFile(PackageDir() / FileSystem::BuiltinResDirName / "pub.key", TestKey().publicKey().toXml());
     }
@@ -123,7 +123,8 @@ protected:
     apptest::LogCapture log_;
     fs::path root_;
     platform::Engine engine_;
-    FileSystem fileSystem_;
+    std::shared_ptr<FileSystem> sharedFileSystem_ = std::make_shared<FileSystem>();
+    FileSystem& fileSystem_ = *sharedFileSystem_;
     AssetBundleManager* bundles_ = nullptr;
     ResourceMgr* resources_ = nullptr;
 };

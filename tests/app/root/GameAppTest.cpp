@@ -129,4 +129,11 @@ TEST_F(GameAppTest, CountryCodeIsAskedOnceAndAnEmptyCodeIsIgnored) {
     EXPECT_EQ(game.CountryCode(), "FR");
 }
 
+TEST_F(GameAppTest, ADeviceWithoutARegionAnswersUnkownOnce) {
+    app.device().script().countryCode = "";  // what LANG=C.UTF-8 gives
+    EXPECT_EQ(game.CountryCode(), "unkown");
+    EXPECT_EQ(game.CountryCode(), "unkown");
+    EXPECT_EQ(app.device().recorder().count("countryCode"), 1u);
+}
+
 }  // namespace

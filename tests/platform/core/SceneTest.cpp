@@ -10,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneFields.h"
 #include "platform/core/Probe.h"
 
 namespace platform::testing {
@@ -35,6 +36,22 @@ protected:
     }
 };
 
+// A component with an integer field.
+class Counter : public Component {
+public:
+    void ReadFields(const nlohmann::json& fields) override { count = readSceneField<int32_t>(fields, "count", count); }
+    int32_t count = 0;
+};
+
+// An object nested `depth` levels deep (the root is level 1), as scene-file text.
+std::string Nested(int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) text += level ? R"(, "children": [{ "name": "n")" : R"({ "name": "n")";
+    text += "}";
+    for (int level = 1; level < depth; ++level) text += "]}";
+    return text;
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() {
@@ -42,6 +59,7 @@ protected:
         root_ = mkdtemp(pattern);
         std::filesystem::create_directories(root_ / "scenes");
         ComponentRegistry::Instance().Register<Marker>("Marker");
+        ComponentRegistry::Instance().Register<Counter>("Counter");
         sceneLog.clear();
         engine_ = std::make_unique<Engine>(EngineOptions{root_});
     }
@@ -165,6 +183,50 @@ TEST_F(SceneTest, ABadSceneIsRefusedAndTheCurrentOneStays) {
         EXPECT_EQ(engine().scenes().activeScene().name(), "start");
         EXPECT_NE(GameObject::Find("launcher"), nullptr);
     }
+}
+
+// Crafted files: deep nesting is refused before anything is built, and integer fields take only
+// integers their type can hold.
+TEST_F(SceneTest, CraftedScenesAreRefusedWithTheReason) {
+    WriteScene("start", kStartScene);
+    engine().scenes().LoadScene("start");
+    const auto counter = [](const std::string& value) {
+        return R"({ "objects": [ { "name": "c", "components": [ { "type": "Counter", "fields": { "count": )" + value +
+               " } } ] } ] }";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // empty: loads
+    } cases[] = {
+        {"deepest allowed", R"({ "objects": [ )" + Nested(kMaxObjectDepth) + " ] }", ""},
+        {"one level deeper", R"({ "objects": [ )" + Nested(kMaxObjectDepth + 1) + " ] }", "nested deeper than 64"},
+        {"100000 levels", R"({ "objects": [ )" + Nested(100000) + " ] }", "nested deeper than 64"},
+        {"a float in an integer field", counter("1e10"), "field \"count\" needs an integer"},
+        {"an integer beyond 32 bits", counter("4294967296"), "field \"count\" needs an integer"},
+        {"an integer beyond 64 bits", counter("18446744073709551616"), "field \"count\" needs an integer"},
+        {"text in an integer field", counter("\"7\""), "field \"count\" needs an integer"},
+        {"the smallest integer", counter("-2147483648"), ""},
+        {"children that are no list", R"({ "objects": [ { "name": "x", "children": 5 } ] })", "is not a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteScene("crafted", c.text);
+        if (*c.reason == 0) {
+            EXPECT_NO_THROW(engine().scenes().LoadScene("crafted"));
+            engine().scenes().LoadScene("start");
+            continue;
+        }
+        try {
+            engine().scenes().LoadScene("crafted");
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneError& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.reason));
+        }
+        EXPECT_EQ(engine().scenes().activeScene().name(), "start");
+    }
+    // Templates go through the same checks.
+    EXPECT_THROW(engine().scenes().Instantiate(nlohmann::json::parse(Nested(8000))), SceneError);
 }
 
 TEST_F(SceneTest, InstantiatesATemplateUnderAParent) {

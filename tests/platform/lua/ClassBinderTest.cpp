@@ -124,6 +124,27 @@ TEST_F(BindingFixture, SharedObjectsStayAliveWhileTheScriptHoldsThem) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(BindingFixture, AFinalisedObjectBroughtBackByAScriptFinaliserAnswersNil) {
+    // The objects' finalisers run before their keepers' (reverse order of creation); each keeper
+    // then stores its object again.
+    s.lua.run(R"(
+        local function keeper(object, slot)
+            local t = setmetatable({}, { __gc = function(t) _G[slot] = t.object end })
+            t.object = object()
+            return t
+        end
+        local a, b = keeper(Shape, 'shape'), keeper(function() return Geo.Cell(3, 4) end, 'cell')
+        a, b = nil, nil
+        collectgarbage() collectgarbage()
+    )");
+    ASSERT_TRUE(s.eval<bool>("shape ~= nil and cell ~= nil"));
+    EXPECT_TRUE(s.eval<bool>("shape.size == nil and shape:kind() == nil and cell.column == nil"));
+    EXPECT_EQ(s.eval<int>("sizeOf(shape)"), -1);
+    EXPECT_TRUE(s.eval<bool>("shape == shape and cell ~= Geo.Cell(3, 4)"));
+    EXPECT_THAT(s.eval<std::string>("tostring(cell)"), HasSubstr("destroyed"));
+    s.lua.run("shape, cell = nil, nil collectgarbage() collectgarbage()");
+}
+
 TEST_F(BindingFixture, OneObjectIsOneScriptValue) {
     kept = std::make_shared<Shape>();
     s.lua.run("a = kept() ; b = kept() ; t = { [a] = 1 }");

@@ -49,6 +49,9 @@ TEST_F(RecordLogTest, ATornTailIsCutOffKeptAsideAndReported) {
         {"cut inside the last header", intact.substr(0, lastRecordStart + 5)},
         {"a flipped byte in the last record", flipped},
         {"garbage after the last record", intact.substr(0, lastRecordStart) + "\xff\xff\xff\x7f junk"},
+        // What a power cut can leave: the last record's space allocated but never written.
+        {"a zero-filled tail", intact.substr(0, lastRecordStart) + std::string(64, '\0')},
+        {"one zeroed header", intact.substr(0, lastRecordStart) + std::string(8, '\0')},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/SceneFields.h"
 #include "platform/render/Geometry.h"
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ inline Vector2 readVector2Field(const nlohmann::json& fields, const std::string&
 
 template <typename T>
 T readField(const nlohmann::json& fields, const std::string& key, T current) {
-    return fields.contains(key) ? fields.at(key).get<T>() : current;
+    return readSceneField(fields, key, current);
 }
 
 }  // namespace platform

@@ -1,0 +1,6 @@
+#include "app/resources/ResourceLimits.h"
+
+ResourceLimits& ResourceLimits::Current() {
+    static ResourceLimits limits;
+    return limits;
+}
