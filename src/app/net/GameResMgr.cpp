@@ -38,6 +38,19 @@ std::string Md5Of(const fs::path& file) {
     }
 }
 
+// The manifest's entries in order; a null entry is logged by its index and skipped.
+std::vector<ResManifest::Asset> ListedAssets(const ResManifest& manifest, bool logNulls) {
+    std::vector<ResManifest::Asset> listed;
+    if (!manifest.assets) return listed;
+    for (std::size_t index = 0; index < manifest.assets->size(); ++index) {
+        if (const auto& entry = (*manifest.assets)[index])
+            listed.push_back(*entry);
+        else if (logNulls)
+            Log::LogError("[res_up] found null asset, index: " + std::to_string(index));
+    }
+    return listed;
+}
+
 bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 }  // namespace
@@ -144,11 +157,11 @@ void GameResMgr::ChangeState(ResUpdateState newState, ErrorCode code) {
 // Keys and the package folder come from the server: nothing may point outside the patch and
 // temp folders, and the package must be the folder the start-up reads.
 bool GameResMgr::IsSafeManifest(const ResManifest& manifest) const {
-    if (manifest.packageUrl != PatchFolderName) {
+    if (!manifest.HasPlainPackageUrl() || manifest.packageUrl != PatchFolderName) {
         Log::LogError("[res_up] refused manifest: the package folder must be \"patches\"");
         return false;
     }
-    for (const auto& asset : manifest.assets.value_or(std::vector<ResManifest::Asset>{})) {
+    for (const auto& asset : ListedAssets(manifest, false)) {
         const fs::path key(asset.key);
         bool safe = !asset.key.empty() && key.is_relative() && !key.has_root_name() && asset.key.find('\\') == std::string::npos;
         for (const auto& part : key) safe = safe && part != ".." && part != ".";
@@ -189,7 +202,7 @@ platform::Routine GameResMgr::CheckLocalRes() {
     downloadFileList.clear();
     downloadedFileList.clear();
     const auto manifest = resManifest;
-    for (const auto& asset : manifest->assets.value_or(std::vector<ResManifest::Asset>{})) {
+    for (const auto& asset : ListedAssets(*manifest, true)) {
         const fs::path patched = PatchDir() / asset.key;
         const fs::path temp = TempDir() / asset.key;
         std::error_code error;
@@ -262,7 +275,7 @@ void GameResMgr::Apply() {
         ChangeState(ResUpdateState::OnError, ErrorCode::Error_ResManifestNotFound);
         return;
     }
-    const auto assets = resManifest->assets.value_or(std::vector<ResManifest::Asset>{});
+    const auto assets = ListedAssets(*resManifest, true);
     std::vector<const ResManifest::Asset*> toMove;
     std::error_code error;
     for (const auto& asset : assets) {

@@ -251,3 +251,19 @@ TEST_F(GameResMgrTest, ErrorsOfferARetryOfTheFailedStepOrACancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameResMgrTest, NullEntriesAreLoggedByIndexAndSkipped) {
+    nettest::WriteAll(Served("v18/a.txt"), "a");
+    const nlohmann::json manifest = {
+        {"packageUrl", "patches"},
+        {"version", "18"},
+        {"assets", {{{"key", "a.txt"}, {"md5", platform::Digest::md5Hex(platform::asBytes("a"))}, {"size", 1}}, nullptr}}};
+    nettest::WriteAll(Served("v18/res_manifest"), manifest.dump());
+    EXPECT_EQ(RunUpdate(18).back(), State::Complete);
+    EXPECT_EQ(nettest::ReadAll(Patch("a.txt")), "a");
+    EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("[res_up] found null asset, index: 1")));
+}
+
+}  // namespace
