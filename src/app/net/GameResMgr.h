@@ -51,6 +51,8 @@ public:
     static constexpr const char* KEY_RES_VERSION_INFO = "key_res_ver_info";
     static constexpr const char* PatchFolderName = "patches";
     static constexpr const char* TempFolderName = "temp";
+    // The running app's version text, which the patches are recorded against.
+    static constexpr const char* DefaultAppVersion = "1.0.0";
 
     // Takes the versions from the preferences and the installed manifest under dataDir.
     void Initialize(const std::filesystem::path& dataDir, std::string appVersion);
@@ -58,6 +60,8 @@ public:
     bool IsPatchesResAvailable() const;
     void StartUpdateRes(OnStateChange onStateChange, OnFileDownloading onFileDownloading, OnError onError);
     void Update();
+    // The installed patch folder and its manifest, for the file system's patch list.
+    std::filesystem::path InstalledPatchDir() const { return PatchDir(); }
     bool IsCompleteResUpdate() const { return currentUpdateState == ResUpdateState::Complete; }
 
     int32_t CurrentResVersion() const { return currentResVersion; }
