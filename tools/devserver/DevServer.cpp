@@ -49,12 +49,12 @@ std::optional<fs::path> ResourceFile(const fs::path& root, const std::string& re
 // "bytes=N-" or "bytes=N-M".
 std::optional<std::pair<uint64_t, std::optional<uint64_t>>> ParseRange(const std::string& header) {
     if (header.rfind("bytes=", 0) != 0) return std::nullopt;
-    const std::string spec = header.substr(6);
-    const auto dash = spec.find('-');
+    const std::string bounds = header.substr(6);
+    const auto dash = bounds.find('-');
     if (dash == std::string::npos || dash == 0) return std::nullopt;
     try {
-        const uint64_t first = std::stoull(spec.substr(0, dash));
-        const std::string last = spec.substr(dash + 1);
+        const uint64_t first = std::stoull(bounds.substr(0, dash));
+        const std::string last = bounds.substr(dash + 1);
         if (last.empty()) return std::make_pair(first, std::optional<uint64_t>());
         return std::make_pair(first, std::optional<uint64_t>(std::stoull(last)));
     } catch (const std::exception&) {
