@@ -54,9 +54,17 @@ private:
 
 // An engine over a temporary resource folder, with headless render and input on a 1280 x 720
 // screen and the desktop device stand-in as its device service.
+// Engine options for tests that step long frames on purpose (seconds of script time at once):
+// no cap on one frame.
+inline platform::EngineOptions UncappedOptions(const std::filesystem::path& root = "res") {
+    platform::EngineOptions options(root);
+    options.maxDeltaTime = 3600.0f;
+    return options;
+}
+
 class AppEngine {
 public:
-    AppEngine() : engine_(platform::EngineOptions{dir_.path()}) {
+    AppEngine() : engine_(UncappedOptions(dir_.path())) {
         device_ = std::make_shared<platform::DesktopDeviceUtilities>(dir_.path() / "data");
         engine_.addService<platform::DeviceUtilities>(device_);
         platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));

@@ -82,7 +82,12 @@ bool FileSystem::RemoveResList(const std::string& resPackName) {
 
 void FileSystem::AddPatchResList(const std::string& patchRootPath, const std::string& resManifestPath) {
     if (!IsExistsFile(resManifestPath)) return;
-    const auto manifest = ResManifest::LoadFromFile(resManifestPath);
+    std::shared_ptr<ResManifest> manifest;
+    try {
+        manifest = ResManifest::LoadFromFile(resManifestPath);
+    } catch (const std::exception& e) {
+        Log::LogError(std::string("[FS] Read file bytes error:") + e.what());
+    }
     if (!manifest) return;
     // The manifest is downloaded: its folder must be one plain folder under the patch root, and
     // its keys must stay inside that folder.

@@ -1,5 +1,7 @@
 #include "app/resources/ResManifest.h"
 
+#include "app/resources/FileSystem.h"
+#include "app/resources/ResourceLimits.h"
 #include "app/resources/ResourcePath.h"
 #include "app/root/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -18,9 +20,8 @@ void readString(const nlohmann::json& object, const char* member, std::string& i
 }  // namespace
 
 std::shared_ptr<ResManifest> ResManifest::LoadFromFile(const std::string& manifestFilepath) {
-    const auto text = platform::AtomicFile::read(manifestFilepath);
-    if (!text) throw std::runtime_error("cannot open resource manifest: " + manifestFilepath);
-    return LoadFromJson(*text);
+    if (!FileSystem::IsExistsFile(manifestFilepath)) throw std::runtime_error("cannot open resource manifest: " + manifestFilepath);
+    return LoadFromJson(platform::asText(FileSystem::ReadWhole(manifestFilepath, ResourceLimits::Current().maxFileBytes)));
 }
 
 std::shared_ptr<ResManifest> ResManifest::LoadFromJson(const std::string& text) {

@@ -18,7 +18,8 @@ public:
     };
 
     // Reads the whole file and parses it; null (with the parser's error logged) for bad JSON.
-    // A file that cannot be opened throws std::runtime_error: callers test for it first.
+    // A file that cannot be opened, or is larger than ResourceLimits::maxFileBytes, throws
+    // std::runtime_error: callers test for it first.
     static std::shared_ptr<ResManifest> LoadFromFile(const std::string& manifestFilepath);
     static std::shared_ptr<ResManifest> LoadFromJson(const std::string& text);
     // Replaces the file atomically; errors are logged.

@@ -1,5 +1,7 @@
 #include "app/resources/ResourceMgr.h"
 
+#include "platform/core/ContentSource.h"
+
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResourcePath.h"
 #include "app/resources/SpriteMgr.h"
@@ -10,7 +12,29 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Engine-layer templates (the pool's, the placeholders') come out of the same bundles:
+// bundle name = asset name.
+void ProvideEngineTemplates(ResourceMgr& resources) {
+    platform::ObjectRef<ResourceMgr> self(&resources);
+    platform::ContentSource::Of(resources.engine())
+        .SetLoader(platform::ContentKind::Template, [self](const std::string& name) -> std::optional<std::string> {
+            ResourceMgr* live = self.Get();
+            if (!live) return std::nullopt;
+            try {
+                const auto found = live->LoadTemplate(name, name, false);
+                if (found) return found->description().dump();
+            } catch (const std::logic_error&) {  // no bundle manager beside it
+            }
+            return std::nullopt;
+        });
+}
+
+}  // namespace
+
 void ResourceMgr::Awake() {
+    ProvideEngineTemplates(*this);
     bundles_ = GetComponent<AssetBundleManager>();
     if (auto* bundles = bundles_.Get()) bundles->SetResourceMgr(this);
     SpriteMgr::Instance().SetResourceMgr(this);

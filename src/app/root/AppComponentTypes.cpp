@@ -4,6 +4,7 @@
 #include "app/root/EventDispatch.h"
 #include "app/root/Launcher.h"
 #include "app/root/StandInManagers.h"
+#include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterAppComponentTypes() {
@@ -11,4 +12,5 @@ void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<EventDispatch>("EventDispatch");
     RegisterServiceComponentStandIns();
     RegisterLuaComponentTypes();
+    platform::RegisterAnimComponentTypes();
 }

@@ -41,8 +41,15 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Messages from other modules: a renderer of the object came into or went out of every
+    // camera's view.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
 protected:
     Component() = default;
+    // A copy for a copied object: the settings only, detached, not yet awake.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -51,6 +58,11 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Fixed-rate work (physics), called from zero to a few times per frame before Update.
+    virtual void FixedUpdate() {}
+    // The game window was paused (hidden, minimised) or resumed; the game is about to quit.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 
     Engine* owningEngine() const override;
 

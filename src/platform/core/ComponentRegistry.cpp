@@ -18,4 +18,9 @@ std::shared_ptr<Component> ComponentRegistry::Create(const std::string& typeName
     return it == factories_.end() ? nullptr : it->second();
 }
 
+std::shared_ptr<Component> ComponentRegistry::Copy(const Component& original) const {
+    auto it = copiers_.find(std::type_index(typeid(original)));
+    return it == copiers_.end() ? nullptr : it->second(original);
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/DepthGuard.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,11 @@ Engine::Engine(EngineOptions options)
       routines_(std::make_unique<RoutineScheduler>(*this)),
       previousCurrent_(currentEngine) {
     currentEngine = this;
+    time_.wallClock_ = options_.wallClock;
+    if (!time_.wallClock_) {
+        const auto start = std::chrono::steady_clock::now();
+        time_.wallClock_ = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    }
 }
 
 Engine::~Engine() {
@@ -44,8 +50,10 @@ Engine* Engine::Current() { return currentEngine; }
 
 void Engine::step(float dt) {
     DepthGuard frame(frameDepth_);
+    if (dt > options_.maxDeltaTime) dt = options_.maxDeltaTime;
     time_.BeginFrame(dt);
     RunPhase(FramePhase::Input, {});
+    RunFixedSteps();
     RunPhase(FramePhase::Update, [this] { RunComponents(false); });
     RunPhase(FramePhase::Routines, [this] { routines_->RunFramePhase(); });
     RunPhase(FramePhase::Tweens, {});
@@ -54,6 +62,54 @@ void Engine::step(float dt) {
     routines_->RunEndOfFrame();
     flushDestroyed();
     std::erase_if(hooks_, [](const HookEntry& h) { return !h.hook; });
+    if (quitRequested_) RunQuitCallbacks();
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime();
+    fixedAccumulator_ += time_.deltaTime();
+    int32_t steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && steps < options_.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        time_.fixedTime_ += step;
+        ++steps;
+        RunPhase(FramePhase::FixedUpdate, [this] {
+            DepthGuard iterating(iteratingComponents_);
+            const std::size_t count = components_.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                auto c = components_[i].lock();
+                if (c && !c->IsDestroyed() && c->started_ && c->isActiveAndEnabled()) guarded([&] { c->FixedUpdate(); });
+            }
+        });
+    }
+    if (steps == options_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+}
+
+template <typename F>
+void Engine::ForEachAwakeComponent(F&& visit) {
+    DepthGuard iterating(iteratingComponents_);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto c = components_[i].lock();
+        if (c && !c->IsDestroyed() && c->awake_) guarded([&] { visit(*c); });
+    }
+}
+
+void Engine::quit() {
+    quitRequested_ = true;
+    if (!inFrame()) RunQuitCallbacks();
+}
+
+void Engine::RunQuitCallbacks() {
+    if (quitCallbacksRun_) return;
+    quitCallbacksRun_ = true;
+    ForEachAwakeComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    ForEachAwakeComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::RunPhase(FramePhase phase, const std::function<void()>& work) {

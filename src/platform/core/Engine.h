@@ -13,6 +13,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/EngineLog.h"
+#include "platform/core/EngineRandom.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -23,11 +25,21 @@ class Component;
 class GameObject;
 class Object;
 
-enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Render };
+enum class FramePhase { Input, FixedUpdate, Update, Routines, Tweens, LateUpdate, Render };
 
 struct EngineOptions {
+    EngineOptions() = default;
+    EngineOptions(std::filesystem::path root) : resourceRoot(std::move(root)) {}
+
     // Folder holding the game's content; scenes are read from <resourceRoot>/scenes/<name>.json.
     std::filesystem::path resourceRoot = "res";
+    // Longest frame the game is given: a stalled window (dragged, debugged, swapped out) resumes
+    // with a normal step instead of one huge one.
+    float maxDeltaTime = 0.1f;
+    // Most fixed steps in one frame; the rest of a long frame's fixed time is dropped.
+    int32_t maxFixedStepsPerFrame = 8;
+    // Seconds of wall-clock time since start; the default reads the steady clock.
+    std::function<double()> wallClock;
 };
 
 class Engine {
@@ -44,6 +56,7 @@ public:
     // The engine objects are created in: the most recently constructed live engine of this thread.
     static Engine* Current();
 
+    // Runs one frame of dt seconds (at most options().maxDeltaTime).
     void step(float dt);
 
     Time& time() { return time_; }
@@ -51,6 +64,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
     const EngineOptions& options() const { return options_; }
+    EngineLog& log() { return log_; }
+    EngineRandom& random() { return random_; }
     bool inFrame() const { return frameDepth_ > 0; }
 
     // Hooks of a phase run in the order they were added, after the phase's own work.
@@ -72,9 +87,13 @@ public:
     void guarded(F&& callback);
     void reportError(std::exception_ptr error);
 
-    // A request to end the game loop; the host loop reads it.
-    void quit() { quitRequested_ = true; }
+    // A request to end the game loop; the host loop reads it. OnApplicationQuit of every
+    // component runs once: at the end of the current frame, or at once outside one.
+    void quit();
     bool quitRequested() const { return quitRequested_; }
+    // The window was hidden or shown again: OnApplicationPause of every component, on a change.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
 
     // Tears down every object marked destroyed; the frame loop does it at the end of each phase.
     void flushDestroyed();
@@ -88,6 +107,10 @@ private:
     void RegisterComponent(const std::shared_ptr<Component>& component);
     void RunPhase(FramePhase phase, const std::function<void()>& work);
     void RunComponents(bool late);
+    void RunFixedSteps();
+    template <typename F>
+    void ForEachAwakeComponent(F&& visit);
+    void RunQuitCallbacks();
 
     struct HookEntry {
         HookId id;
@@ -107,6 +130,11 @@ private:
     int frameDepth_ = 0;
     int iteratingComponents_ = 0;
     bool quitRequested_ = false;
+    bool quitCallbacksRun_ = false;
+    bool paused_ = false;
+    double fixedAccumulator_ = 0.0;
+    EngineLog log_;
+    EngineRandom random_;
     ErrorHandler errorHandler_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     Engine* previousCurrent_ = nullptr;

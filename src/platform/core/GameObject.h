@@ -41,6 +41,10 @@ public:
     Engine& engine() const { return engine_; }
     Scene* scene() const;
 
+    // Object layer 0..31 (named by the render module's layer table); cameras and raycasts test it.
+    int32_t layer() const { return layer_; }
+    void SetLayer(int32_t layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
@@ -70,6 +74,10 @@ public:
     std::vector<T*> GetComponents() const;
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every component of the type on the object and its descendants, depth first; inactive
+    // objects only with includeInactive.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -95,6 +103,7 @@ private:
     Engine& engine_;
     std::string name_;
     bool activeSelf_ = true;
+    int32_t layer_ = 0;
     bool activeInHierarchy_ = false;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
@@ -132,6 +141,21 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     for (const auto& child : children_)
         if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    std::vector<const GameObject*> pending{this};  // a stack: deep trees need no deep recursion
+    while (!pending.empty()) {
+        const GameObject* object = pending.back();
+        pending.pop_back();
+        if (!includeInactive && !object->activeInHierarchy_) continue;
+        for (const auto& c : object->components_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) pending.push_back(it->get());
+    }
+    return found;
 }
 
 template <typename T>

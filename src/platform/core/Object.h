@@ -11,7 +11,6 @@ class Engine;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
@@ -27,6 +26,8 @@ public:
 
 protected:
     Object();
+    // A copy is a new object: its own id, not destroyed.
+    Object(const Object& other);
     virtual Engine* owningEngine() const = 0;
     // Marks this object (and whatever dies with it) destroyed.
     virtual void MarkDestroyed() { destroyed_ = true; }

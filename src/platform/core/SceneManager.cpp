@@ -85,6 +85,8 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
+void SceneManager::CheckObject(const nlohmann::json& object) { Validate(object); }
+
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsPlainSceneName(name)) throw SceneError("invalid scene name: " + name);
     const auto file = engine_.options().resourceRoot / "scenes" / (name + ".json");

@@ -66,6 +66,12 @@ public:
     // Builds a scene object tree from its JSON description (a scene file's object entry),
     // as a child of the parent or a root of the active scene.
     GameObject* Instantiate(const nlohmann::json& object, GameObject* parent = nullptr);
+    // Copies a live object with its children and the components that can be copied (those whose
+    // type has a copy in the ComponentRegistry), under the parent or as a root of the active
+    // scene. The copy keeps names, active flags, layers and local placement.
+    GameObject* Copy(const GameObject& original, GameObject* parent = nullptr);
+    // Throws SceneError unless the JSON is one well-formed object entry with registered types.
+    static void CheckObject(const nlohmann::json& object);
 
     void DontDestroyOnLoad(GameObject* object);
 

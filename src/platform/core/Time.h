@@ -3,6 +3,7 @@
 // everything that runs in the frame reads it.
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -17,9 +18,15 @@ public:
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-    // Step of fixed-rate work (physics); a setting only, the frame loop does not use it.
+    // Step of fixed-rate work (physics): the fixed-step phase runs as many steps of this length
+    // as the scaled time since the last ones holds (a few at most per frame).
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+    void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt > 0.0f ? dt : fixedDeltaTime_; }
+    double fixedTime() const { return fixedTime_; }  // scaled time of the fixed steps run so far
+
+    // Wall-clock seconds since the engine started; not stepped, so only for what must follow real
+    // time (time-outs shown to the player, frame pacing). Never for game timing.
+    double realtimeSinceStartup() const { return wallClock_ ? wallClock_() : unscaledTime_; }
 
 private:
     friend class Engine;
@@ -37,6 +44,8 @@ private:
     float unscaledDeltaTime_ = 0.0f;
     float timeScale_ = 1.0f;
     float fixedDeltaTime_ = 0.02f;
+    double fixedTime_ = 0.0;
+    std::function<double()> wallClock_;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     int64_t frameCount_ = 0;

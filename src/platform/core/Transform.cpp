@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <cmath>
+
 #include <numbers>
 
 #include "platform/core/GameObject.h"
@@ -62,8 +64,26 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Vector3 Transform::ForeshortenedScale() const {
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    if (tiltX_ == 0.0f && tiltY_ == 0.0f) return localScale_;
+    return {localScale_.x * std::cos(tiltY_ * kRadians), localScale_.y * std::cos(tiltX_ * kRadians), localScale_.z};
+}
+
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    tiltX_ = degrees.x;
+    tiltY_ = degrees.y;
+    localRotation_ = degrees.z;
+}
+
+void Transform::Rotate(Vector3 degrees, bool relativeToSelf) {
+    const Quaternion turn = Quaternion::Euler(degrees);
+    const Quaternion now = localRotationQuaternion();
+    SetLocalRotationQuaternion(relativeToSelf ? now * turn : turn * now);
+}
+
 Affine2D Transform::localToWorld() const {
-    Affine2D local = Affine2D::Compose(localPosition_, localRotation_, localScale_);
+    Affine2D local = Affine2D::Compose(localPosition_, localRotation_, ForeshortenedScale());
     const Transform* p = parent();
     return p ? p->localToWorld() * local : local;
 }
@@ -90,14 +110,16 @@ void Transform::SetRotation(float worldDegrees) {
 
 Vector3 Transform::lossyScale() const {
     const Transform* p = parent();
-    if (!p) return localScale_;
+    const Vector3 own = ForeshortenedScale();
+    if (!p) return own;
     const Vector3 s = p->lossyScale();
-    return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+    return {s.x * own.x, s.y * own.y, s.z * own.z};
 }
 
 void Transform::Reset() {
     localPosition_ = {};
     localRotation_ = 0.0f;
+    tiltX_ = tiltY_ = 0.0f;
     localScale_ = Vector3::One();
 }
 

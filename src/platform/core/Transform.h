@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, local to its parent, with world conversions.
 // 2D: rotation is in degrees about z; z of positions is kept for sorting (world z adds up).
 
+#include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 
 namespace platform {
@@ -32,6 +33,15 @@ public:
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     float localRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    // Three-dimensional rotation: x and y turn the object about its own axes (drawn as the
+    // foreshortening of an orthographic view); z is the plane's rotation above.
+    Vector3 localEulerAngles() const { return {tiltX_, tiltY_, localRotation_}; }
+    void SetLocalEulerAngles(Vector3 degrees);
+    Quaternion localRotationQuaternion() const { return Quaternion::Euler(localEulerAngles()); }
+    void SetLocalRotationQuaternion(Quaternion rotation) { SetLocalEulerAngles(rotation.eulerAngles()); }
+    // Turns by the euler angles about the object's own axes (relativeToSelf) or the parent's.
+    void Rotate(Vector3 degrees, bool relativeToSelf = true);
+
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
 
@@ -49,9 +59,13 @@ public:
     void Reset();  // identity: zero position and rotation, unit scale
 
 private:
+    Vector3 ForeshortenedScale() const;  // local scale as an orthographic view sees it tilted
+
     GameObject& owner_;
     Vector3 localPosition_;
     float localRotation_ = 0.0f;
+    float tiltX_ = 0.0f;
+    float tiltY_ = 0.0f;
     Vector3 localScale_ = Vector3::One();
 };
 

@@ -42,6 +42,8 @@ template <typename... A>
 void pushArguments(lua_State* L, A&&... args);
 template <typename R>
 R readResult(lua_State* L, int index);
+template <typename T>
+struct ResultCount;  // values a result type takes on the stack (LuaConversions.h)
 // Runs the function below `nargs` arguments on the stack with a traceback handler; on failure
 // the stack is restored and LuaError (message and traceback) is raised.
 void protectedCall(lua_State* L, int base, int nargs, int nresults);
@@ -92,9 +94,9 @@ R LuaFunction::call(A&&... args) const {
     lua_detail::StackGuard guard(L);
     push(L);
     lua_detail::pushArguments(L, std::forward<A>(args)...);
-    constexpr int nresults = std::is_void_v<R> ? 0 : 1;
+    constexpr int nresults = lua_detail::ResultCount<R>::value;  // a tuple takes several
     lua_detail::protectedCall(L, guard.top(), static_cast<int>(sizeof...(A)), nresults);
-    if constexpr (!std::is_void_v<R>) return lua_detail::readResult<R>(L, -1);
+    if constexpr (!std::is_void_v<R>) return lua_detail::readResult<R>(L, -nresults);
 }
 
 template <typename R, typename... A>

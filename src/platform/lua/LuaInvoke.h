@@ -132,7 +132,7 @@ int invokeWith(lua_State* L, F& f, int first, std::index_sequence<I...>) {
         std::invoke(f, Arg<A>::pass(std::get<I>(stored))...);
     } else {
         pushResult<R>(L, std::invoke(f, Arg<A>::pass(std::get<I>(stored))...));
-        results = 1;
+        results = ResultCount<std::remove_cvref_t<R>>::value;
     }
     ((results += Arg<A>::pushOut(L, std::get<I>(stored))), ...);
     return results;

@@ -328,3 +328,5 @@ R readResult(lua_State* L, int index) {
 
 }  // namespace lua_detail
 }  // namespace platform
+
+#include "platform/lua/LuaConversions.h"

@@ -39,7 +39,13 @@ void DrawList::clear() {
     groupFirstSequence_.clear();
 }
 
-void DrawList::add(DrawCommand command) {
+void DrawList::add(DrawCommand command, const DrawStyle& style) {
+    if (style.material) {
+        command.color = command.color * style.material->tint();
+        command.blend = style.material->blend();
+        command.material = style.material->name();
+    }
+    command.mask = style.mask;
     command.sequence = commands_.size();
     if (command.sorting.group) {
         groupFirstSequence_.try_emplace(command.sorting.group->id, command.sequence);
@@ -65,7 +71,7 @@ void DrawList::submit(const SpriteDraw& draw) {
     const Vector2 spriteSize = draw.sprite->worldSize();
     command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
     command.sorting = draw.sorting;
-    add(std::move(command));
+    add(std::move(command), draw.style);
 }
 
 void DrawList::submit(const TextDraw& draw) {
@@ -83,7 +89,7 @@ void DrawList::submit(const TextDraw& draw) {
     command.position = draw.position;
     command.color = draw.color;
     command.sorting = draw.sorting;
-    add(std::move(command));
+    add(std::move(command), draw.style);
 }
 
 RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {

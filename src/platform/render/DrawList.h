@@ -2,6 +2,7 @@
 
 #include "platform/render/CameraView.h"
 #include "platform/render/Font.h"
+#include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 
 #include <cstdint>
@@ -31,6 +32,13 @@ struct DrawSorting {
     int32_t layer = 0;         // object layer, matched against camera culling masks
 };
 
+// How a draw's pixels are put down: the material (null: the default style) and the stencil
+// mask, a world area outside which nothing of the draw shows.
+struct DrawStyle {
+    std::shared_ptr<const Material> material;
+    std::optional<Rect> mask;
+};
+
 struct SpriteDraw {
     std::shared_ptr<const Sprite> sprite;
     Vector3 position;
@@ -42,6 +50,7 @@ struct SpriteDraw {
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vector2 size;                 // tiled mode: the area in world units (before scale) filled with tiles
     DrawSorting sorting;
+    DrawStyle style;
 
     // The unrotated world area the draw covers; empty without a sprite.
     Rect worldRect() const;
@@ -56,6 +65,7 @@ struct TextDraw {
     Vector2 pivot{0.5f, 0.5f};        // anchor of the text block, normalised from its bottom-left
     Color color;
     DrawSorting sorting;
+    DrawStyle style;
 };
 
 // One recorded draw. The world rectangle is the unrotated area the draw covers.
@@ -69,7 +79,10 @@ struct DrawCommand {
     Rect worldRect;
     Vector3 position;                          // the pivot in world space
     float rotation = 0.0f;
-    Color color;
+    Color color;                            // the draw's colour times its material's tint
+    BlendMode blend = BlendMode::Alpha;
+    std::string material;                   // the material's name, empty for the default style
+    std::optional<Rect> mask;               // world area the draw is clipped to
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
@@ -101,7 +114,7 @@ public:
     RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
 
 private:
-    void add(DrawCommand command);
+    void add(DrawCommand command, const DrawStyle& style);
 
     std::vector<DrawCommand> commands_;
     // First submission of each sorting group: groups stay together and keep their place on ties.

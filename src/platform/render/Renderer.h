@@ -3,6 +3,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 #include "platform/render/Layers.h"
+#include "platform/render/Material.h"
 #include "platform/render/PlaceholderSprites.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SortingLayers.h"
@@ -37,6 +38,7 @@ public:
     const Layers& layers() const { return layers_; }
     FontCache& fonts() { return fonts_; }
     PlaceholderSprites& placeholders() { return placeholders_; }
+    MaterialLibrary& materials() { return materials_; }
 
 private:
     std::unique_ptr<RenderBackend> backend_;
@@ -44,6 +46,7 @@ private:
     Layers layers_;
     FontCache fonts_;
     PlaceholderSprites placeholders_;
+    MaterialLibrary materials_;
     DrawList drawList_;
     std::vector<CameraView> cameras_;
     RenderFrame lastFrame_;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+class Engine;
 
 // The app's preference store: string, 32-bit integer and float values under string keys.
 // Changes are visible at once and become durable with Save(); a change that was never saved is
@@ -26,6 +29,11 @@ public:
     virtual void DeleteAll() = 0;
     // Commits every change since the last Save() in one atomic step.
     virtual void Save() = 0;
+
+    // The engine's preference store: installed once by the host (the real file store, or a test
+    // double) and reached by every module through the engine. Null before it is installed.
+    static PreferenceStore* Install(Engine& engine, std::shared_ptr<PreferenceStore> store);
+    static PreferenceStore* Of(const Engine& engine);
 };
 
 } // namespace platform

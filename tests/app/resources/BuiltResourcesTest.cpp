@@ -1,6 +1,11 @@
 #include "ResourceTestSupport.h"
 
 #include "engine/foundation/MatchConfig.h"
+#include "platform/anim/AnimComponentTypes.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Template.h"
+#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/components/RenderSystem.h"
 
 #include <sstream>
 #include <thread>
@@ -53,6 +58,21 @@ TEST_F(BuiltResourcesTest, TuningFileIsSignedAndLoadsIntoTheSettings) {
         read = MatchConfig::settingsReadByLastLoad();
     }).join();
     EXPECT_GT(read, 0);
+}
+
+TEST_F(BuiltResourcesTest, PlaceholderTemplatesAndSpritesComeOutOfTheBundles) {
+    platform::RegisterAnimComponentTypes();
+    platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(64, 64));
+    // A pool template of the battle, through the engine layer's template loading.
+    auto effect = platform::Template::Load(engine_, "eff_bomb_small");
+    ASSERT_NE(effect, nullptr);
+    platform::GameObject* object = effect->Instantiate(engine_);
+    ASSERT_NE(object->GetComponent<platform::ParticleSystem>(), nullptr);
+    EXPECT_GE(object->GetComponent<platform::ParticleSystem>()->EffectLength(), 0.5f);
+    EXPECT_EQ(platform::Template::Load(engine_, "no_such_effect"), nullptr);
+    // A listed sprite is in the placeholder atlas.
+    SpriteMgr::Instance().LoadAtlasSpritesMap("sprites_map.txt");
+    EXPECT_NE(resources_->GetSprite("board_new_tile_16"), nullptr);
 }
 
 TEST_F(BuiltResourcesTest, SpriteListLoads) {

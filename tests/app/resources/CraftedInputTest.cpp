@@ -131,6 +131,15 @@ TEST_F(CraftedInputTest, FilesOverTheSizeCapAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(resources_->LoadText("big.yaml.bytes", true), "");
     EXPECT_THAT(TakeLogs().front(), HasSubstr("[FS] Read file bytes error:" + signedFile.string() + " is larger than 4096 bytes"));
     EXPECT_EQ(FileSystem::ReadAllLines(signedFile.string()), std::nullopt);
+
+    // A patch manifest too.
+    ResManifest manifest;
+    manifest.packageUrl = "patches";
+    manifest.assets = std::vector<std::optional<ResManifest::Asset>>(200, ResManifest::Asset{"a.txt", "m", false, 1});
+    manifest.WriteToFile((PersistentDir() / "patches" / "res_manifest").string());
+    const std::size_t lists = fileSystem_.ResLists().size();
+    fileSystem_.AddPatchResList(PersistentDir().string(), (PersistentDir() / "patches" / "res_manifest").string());
+    EXPECT_EQ(fileSystem_.ResLists().size(), lists);
 }
 
 // A signed file made with the openssl command line, apart from our own signing code.

@@ -122,7 +122,7 @@ protected:
 
     apptest::LogCapture log_;
     fs::path root_;
-    platform::Engine engine_;
+    platform::Engine engine_{apptest::UncappedOptions()};
     std::shared_ptr<FileSystem> sharedFileSystem_ = std::make_shared<FileSystem>();
     FileSystem& fileSystem_ = *sharedFileSystem_;
     AssetBundleManager* bundles_ = nullptr;

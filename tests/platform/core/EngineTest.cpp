@@ -44,7 +44,9 @@ TEST(EngineStep, RunsThePhasesInOrderOnOneClock) {
 }
 
 TEST(EngineStep, AdvancesTimeWithScaleAndCountsFrames) {
-    Engine engine;
+    EngineOptions options;
+    options.maxDeltaTime = 1.0f;
+    Engine engine(options);
     engine.step(0.5f);
     engine.time().SetTimeScale(2.0f);
     engine.step(0.25f);

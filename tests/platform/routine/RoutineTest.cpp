@@ -36,8 +36,14 @@ protected:
         for (int i = 0; i < n; ++i) engine.step(kDt);
     }
 
+    static EngineOptions Options() {
+        EngineOptions options;
+        options.maxDeltaTime = 1.0f;  // frames of kDt, longer than the default cap
+        return options;
+    }
+
     Trace trace;
-    Engine engine;
+    Engine engine{Options()};
     GameObject* object = GameObject::Create("host");
     Host* host = object->AddComponent<Host>();
 };

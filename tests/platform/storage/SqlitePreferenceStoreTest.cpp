@@ -1,5 +1,7 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 
+#include "platform/core/Engine.h"
+
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/TestSupport.h"
 
@@ -142,3 +144,19 @@ TEST_F(SqlitePreferenceStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreStarts
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PreferenceService, TheEngineHandsOutTheInstalledStore) {
+    testing::TempFolder folder;
+    Engine engine;
+    EXPECT_EQ(PreferenceStore::Of(engine), nullptr);
+    PreferenceStore* store = PreferenceStore::Install(engine, std::make_shared<SqlitePreferenceStore>(folder / "prefs.db"));
+    store->SetInt("HintOnPrefs", 1);
+    EXPECT_EQ(PreferenceStore::Of(engine), store);
+    EXPECT_EQ(PreferenceStore::Of(engine)->GetInt("HintOnPrefs"), 1);
+}
+
+}  // namespace
+}  // namespace platform

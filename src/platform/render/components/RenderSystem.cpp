@@ -3,7 +3,11 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+
+#include <unordered_set>
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/SpriteMask.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
@@ -16,6 +20,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backen
 RenderSystem* RenderSystem::Install(Engine& engine, std::unique_ptr<RenderBackend> backend) {
     RegisterComponentTypes();
     RenderSystem* system = engine.addService(std::make_shared<RenderSystem>(engine, std::move(backend)));
+    system->renderer().materials().SetWarningSink([&engine](const std::string& message) { engine.log().Warning(message); });
     engine.addHook(FramePhase::Render, [system](const Time&) { system->RenderFrame(); });
     return system;
 }
@@ -30,6 +35,8 @@ void RenderSystem::RegisterComponentTypes() {
     registry.Register<TextRenderer>("TextRenderer");
     registry.Register<SortingGroup>("SortingGroup");
     registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SpriteMask>("SpriteMask");
 }
 
 std::shared_ptr<const Sprite> RenderSystem::FindSprite(const std::string& name) {
@@ -70,17 +77,42 @@ void RenderSystem::RenderFrame() {
     for (const Camera* camera : allCameras()) {
         renderer_.addCamera(camera->view());
     }
-    engine_.scenes().ForEachObject([this](GameObject& object) {
+    std::vector<RendererComponent*> drawn;
+    engine_.scenes().ForEachObject([this, &drawn](GameObject& object) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
         }
         for (RendererComponent* component : object.GetComponents<RendererComponent>()) {
             if (component->enabled() && !component->IsDestroyed()) {
                 component->Submit(renderer_, component->ResolveSorting(renderer_));
+                drawn.push_back(component);
             }
         }
     });
-    renderer_.endFrame();
+    const platform::RenderFrame& frame = renderer_.endFrame();
+    UpdateVisibility(frame, drawn);
+}
+
+void RenderSystem::UpdateVisibility(const platform::RenderFrame& frame, const std::vector<RendererComponent*>& drawn) {
+    std::vector<ObjectRef<RendererComponent>> nowVisible;
+    std::unordered_set<uint64_t> seenIds;
+    for (RendererComponent* component : drawn) {
+        const Rect area = component->bounds();
+        bool seen = false;
+        for (const CameraView& camera : frame.cameras)
+            seen = seen || (camera.seesLayer(component->layer()) && area.overlaps(camera.worldRect()));
+        if (seen) {
+            nowVisible.emplace_back(component);
+            seenIds.insert(component->instanceId());
+        }
+    }
+    // Those seen last frame and not now (hidden, disabled, moved away) turn invisible first.
+    for (const auto& ref : visible_)
+        if (RendererComponent* component = ref.Get(); component && seenIds.count(component->instanceId()) == 0)
+            engine_.guarded([&] { component->SetVisible(false); });
+    for (const auto& ref : nowVisible)
+        if (RendererComponent* component = ref.Get()) engine_.guarded([&] { component->SetVisible(true); });
+    visible_ = std::move(nowVisible);
 }
 
 }  // namespace platform

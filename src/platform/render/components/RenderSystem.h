@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/render/Renderer.h"
 
 #include <functional>
@@ -11,6 +12,7 @@ namespace platform {
 
 class Camera;
 class Engine;
+class RendererComponent;
 
 // The engine-wide render state: the Renderer and its back end, the lookup of sprites by name,
 // and the render phase of the frame loop, which draws what every active, enabled camera sees
@@ -41,9 +43,12 @@ public:
     void RenderFrame();
 
 private:
+    void UpdateVisibility(const platform::RenderFrame& frame, const std::vector<RendererComponent*>& drawn);
+
     Engine& engine_;
     Renderer renderer_;
     SpriteResolver resolver_;
+    std::vector<ObjectRef<RendererComponent>> visible_;  // seen by a camera in the last frame
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ void SpriteRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
     }
     SpriteDraw draw = MakeDraw();
     draw.sorting = sorting;
+    draw.style = ResolveStyle();
     renderer.draw(draw);
 }
 

@@ -23,7 +23,7 @@ public:
     void SetSize(Vector2 size) { size_ = size; }
 
     // The world area the sprite covers this frame (unrotated); empty without a sprite.
-    Rect bounds() const;
+    Rect bounds() const override;
 
     // Fields: those of every renderer, plus "sprite" (name, looked up through the render
     // system, a placeholder when it has no such art), "flipX", "flipY", "drawMode" ("Simple" or

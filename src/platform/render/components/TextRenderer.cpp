@@ -28,6 +28,7 @@ void TextRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
     draw.pivot = anchor_;
     draw.color = color();
     draw.sorting = sorting;
+    draw.style = ResolveStyle();
     renderer.draw(draw);
 }
 

@@ -29,6 +29,29 @@ void applyColor(SDL_Texture* texture, const Color& color) {
     SDL_SetTextureAlphaMod(texture, Color::toByte(color.a));
 }
 
+SDL_Rect pixelClip(const Rect& pixels, float screenHeight) {
+    return {static_cast<int>(pixels.x), static_cast<int>(screenHeight - pixels.yMax()), static_cast<int>(pixels.width),
+            static_cast<int>(pixels.height)};
+}
+
+// Clips to the camera's viewport and, for a masked draw, to the mask's screen area as well.
+void applyClip(SDL_Renderer* renderer, const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    SDL_Rect clip = pixelClip(camera.pixelRect(), screenHeight);
+    if (command.mask) {
+        const SDL_FRect area = toSdl(camera, *command.mask, screenHeight);
+        const SDL_Rect mask{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                            static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&clip, &mask, &both)) both = {0, 0, 0, 0};
+        clip = both;
+    }
+    SDL_RenderSetClipRect(renderer, &clip);
+}
+
+void applyBlend(SDL_Texture* texture, BlendMode blend) {
+    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
 SDL_RendererFlip flipOf(const DrawCommand& command) {
     int flip = SDL_FLIP_NONE;
     if (command.flipX) {
@@ -109,17 +132,20 @@ void SdlRasterizer::dropUnused() {
 }
 
 void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight) {
+    applyClip(renderer_, command, camera, screenHeight);
     if (command.kind == DrawCommand::Kind::Text) {
         SDL_Texture* text = textFor(command);
         if (text) {
             const SDL_FRect destination = toSdl(camera, command.worldRect, screenHeight);
             applyColor(text, command.color);
+            applyBlend(text, command.blend);
             SDL_RenderCopyF(renderer_, text, nullptr, &destination);
         }
         return;
     }
     SDL_Texture* texture = textureFor(command.sprite->texture());
     applyColor(texture, command.color);
+    applyBlend(texture, command.blend);
     const Rect& source = command.sprite->textureRect();
     const auto drawPiece = [&](const Rect& world, float visibleWidth, float visibleHeight) {
         // A cut tile shows the left and bottom part of the sprite.
@@ -159,8 +185,7 @@ void SdlRasterizer::draw(const RenderFrame& frame) {
     for (size_t c = 0; c < frame.cameras.size(); ++c) {
         const CameraView& camera = frame.cameras[c];
         const Rect pixels = camera.pixelRect();
-        const SDL_Rect clip{static_cast<int>(pixels.x), static_cast<int>(screenHeight - pixels.yMax()),
-                            static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
+        const SDL_Rect clip = pixelClip(pixels, screenHeight);
         SDL_RenderSetClipRect(renderer_, &clip);
         if (camera.background) {
             const Color& bg = *camera.background;

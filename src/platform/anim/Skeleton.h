@@ -1,0 +1,47 @@
+#pragma once
+// The posed bones of a skeleton: setup pose from its data, animated by the tracks of an
+// animation state (later tracks over earlier ones), with bone positions in the skeleton's space.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/core/Vector.h"
+
+namespace platform {
+
+struct Bone {
+    const BoneData* data = nullptr;
+    float x = 0.0f, y = 0.0f, rotation = 0.0f, scale = 1.0f;  // local pose
+    float worldX = 0.0f, worldY = 0.0f, worldRotation = 0.0f, worldScale = 1.0f;
+
+    const std::string& name() const { return data->name; }
+    Vector2 worldPosition() const { return {worldX, worldY}; }
+};
+
+class Skeleton {
+public:
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& data() const { return *data_; }
+    const std::vector<Bone>& bones() const { return bones_; }
+    const Bone* FindBone(const std::string& name) const;
+
+    const std::string& skin() const { return skin_; }
+    // False (and the skin stays) for a skin the data does not have.
+    bool SetSkin(const std::string& name);
+
+    void SetToSetupPose();
+    // Poses the bones from the tracks' current entries, then places them.
+    void Apply(const AnimationState& state);
+    void UpdateWorldTransform();
+
+private:
+    std::shared_ptr<const SkeletonData> data_;
+    std::vector<Bone> bones_;
+    std::string skin_;
+};
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/anim/SkeletonAnimation.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/anim/AnimTestSupport.h"
+#include "platform/anim/BoneFollower.h"
+#include "platform/render/components/MeshRenderer.h"
+
+namespace platform::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr const char* kMascot = R"({"name": "mascot", "components": [{"type": "SkeletonAnimation", "fields": {"skeleton": {
+    "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 0.5}, {"name": "hand", "parent": "body", "x": 0.5}],
+    "skins": ["default", "gold"],
+    "animations": [
+      {"name": "a_ready", "duration": 0.5},
+      {"name": "b_start", "duration": 0.5, "events": [{"time": 0.25, "name": "start"}, {"time": 0.4, "name": "late"}]},
+      {"name": "idle", "duration": 0.25, "events": [{"time": 0.1, "name": "blink"}],
+       "bones": {"body": {"rotate": [[0, 0], [0.25, 90]]}}}]}}}],
+    "children": [{"name": "badge", "components": [{"type": "BoneFollower", "fields": {"bone": "hand"}}]}]})";
+
+class SkeletonTest : public AnimFixture {
+protected:
+    SkeletonTest() : mascot(Build(kMascot)), player(mascot->GetComponent<SkeletonAnimation>()) {
+        auto record = [this](const char* what) {
+            return [this, what](TrackEntry& entry) {
+                log.push_back(std::string(what) + " " + entry.animationName() + "@" + std::to_string(engine.time().frameCount()));
+            };
+        };
+        player->state().Start.Add(nullptr, record("start"));
+        player->state().Complete.Add(nullptr, record("complete"));
+        player->state().Event.Add(nullptr, [this](TrackEntry& entry, const TimedEvent& event) {
+            log.push_back("event " + event.name + " " + entry.animationName() + "@" + std::to_string(engine.time().frameCount()));
+        });
+    }
+    GameObject* mascot;
+    SkeletonAnimation* player;
+    std::vector<std::string> log;
+};
+
+TEST_F(SkeletonTest, AQueuedAnimationFollowsInOrderAndItsEventFiresOnTime) {
+    const int64_t f = engine.time().frameCount();
+    player->state().SetAnimation(0, "a_ready", false);
+    auto queued = player->state().AddAnimation(0, "b_start", false, 0.0f);
+    EXPECT_FLOAT_EQ(queued->delay(), 0.5f);
+    Frames(70);
+    auto at = [f](int64_t frame) { return "@" + std::to_string(f + frame); };
+    // a_ready ends at frame 30; b_start starts then, its events at 0.25 s and 0.4 s in.
+    EXPECT_THAT(log, ElementsAre("start a_ready" + at(1), "complete a_ready" + at(30), "start b_start" + at(30),
+                                 "event start b_start" + at(45), "event late b_start" + at(54), "complete b_start" + at(60)));
+    auto current = player->state().GetCurrent(0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->animationName(), "b_start");
+    EXPECT_TRUE(current->IsComplete());
+}
+
+TEST_F(SkeletonTest, ALoopingAnimationCompletesEveryCycle) {
+    player->state().SetAnimation(0, "idle", true);
+    Frames(60);  // one second: four cycles of 0.25 s
+    const auto count = [this](const std::string& prefix) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("complete idle"), 4);
+    EXPECT_EQ(count("event blink"), 4);
+    EXPECT_EQ(count("start idle"), 1);
+}
+
+TEST_F(SkeletonTest, EmptyAndClearedTracksEndTheirEntries) {
+    std::vector<std::string> ended;
+    player->state().End.Add(nullptr, [&](TrackEntry& e) { ended.push_back(e.animationName()); });
+    player->state().SetAnimation(1, "idle", true);
+    Frames(1);
+    player->state().SetEmptyAnimation(1, 0.1f);
+    EXPECT_THAT(ended, ElementsAre("idle"));
+    Frames(7);
+    EXPECT_EQ(player->state().GetCurrent(1), nullptr);  // the empty entry played out and left
+    player->state().SetAnimation(0, "a_ready", false);
+    player->state().AddAnimation(0, "b_start", false, 0.0f);
+    player->state().ClearTracks();
+    EXPECT_THAT(ended, ElementsAre("idle", TrackEntry::kEmptyName, "a_ready"));
+    Frames(40);
+    EXPECT_EQ(player->state().GetCurrent(0), nullptr);
+}
+
+TEST_F(SkeletonTest, CallbacksNeverReachADestroyedObject) {
+    GameObject* watcher = GameObject::Create("watcher");
+    int watcherCalls = 0;
+    auto entry = player->state().SetAnimation(0, "idle", true);
+    entry->Complete.Add(watcher, [&](TrackEntry&) { ++watcherCalls; });
+    Frames(15);
+    EXPECT_EQ(watcherCalls, 1);
+    Object::Destroy(watcher);
+    Frames(15);
+    EXPECT_EQ(watcherCalls, 1);
+
+    // The skeleton's own object destroyed by an event: nothing more is raised in that step.
+    player->state().Event.Add(nullptr, [this](TrackEntry&, const TimedEvent&) { Object::Destroy(mascot); });
+    log.clear();
+    player->Update(1.0f);  // four loops' worth in one step
+    EXPECT_THAT(log, ElementsAre("event blink idle@" + std::to_string(engine.time().frameCount())));
+}
+
+TEST_F(SkeletonTest, AListenerThatReplacesTheEntryStopsItsOtherCallbacks) {
+    auto entry = player->state().SetAnimation(0, "b_start", false);
+    entry->Event.Add(nullptr, [this](TrackEntry&, const TimedEvent& event) {
+        if (event.name == "start") player->state().SetAnimation(0, "idle", true);
+    });
+    player->Update(0.45f);  // both events and the end fall in this step
+    EXPECT_EQ(std::count(log.begin(), log.end(), "event late b_start@" + std::to_string(engine.time().frameCount())), 0);
+    EXPECT_EQ(player->state().GetCurrent(0)->animationName(), "idle");
+}
+
+TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
+    player->state().SetAnimation(0, "idle", false);
+    Frames(15);  // the body has turned 90 degrees: the hand swings from (0.5, 0.5) to (0, 1)
+    const Bone* hand = player->skeleton().FindBone("hand");
+    EXPECT_NEAR(hand->worldX, 0.0f, 1e-4f);
+    EXPECT_NEAR(hand->worldY, 1.0f, 1e-4f);
+    GameObject* badge = mascot->FindChild("badge");
+    EXPECT_NEAR(badge->transform().position().y, 1.0f, 1e-4f);
+    player->SetToSetupPose();
+    EXPECT_NEAR(player->skeleton().FindBone("hand")->worldX, 0.5f, 1e-4f);
+
+    player->SetSkin("gold");
+    player->SetSkin("silver");
+    EXPECT_EQ(player->skeleton().skin(), "gold");
+    EXPECT_EQ(warnings.size(), 1u);
+    // Drawn as one labelled placeholder per bone.
+    const auto& quads = mascot->GetComponent<MeshRenderer>()->quads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].label, "idle [gold]");
+}
+
+TEST_F(SkeletonTest, BadSkeletonsAndAnimationsShowPlaceholders) {
+    int n = 0;
+    for (const char* skeleton : {R"("no_such_skeleton")", R"({"bones": [{"name": "a", "parent": "later"}]})",
+                                 R"({"animations": [{"name": "x", "bones": {"ghost": {}}}]})"}) {
+        SCOPED_TRACE(skeleton);
+        warnings.clear();
+        // Inline skeletons take their object's name: one name per case, so each warns anew.
+        GameObject* object = Build(std::string(R"({"name": "s)") + std::to_string(++n) +
+                                   R"(", "components": [{"type": "SkeletonGraphic", "fields": {"skeleton": )" +
+                                   skeleton + R"(, "animation": "run", "loop": true}}]})");
+        auto* graphic = object->GetComponent<SkeletonGraphic>();
+        ASSERT_TRUE(graphic->valid());
+        EXPECT_EQ(graphic->state().GetCurrent(0)->animationName(), "run");
+        EXPECT_EQ(warnings.size(), 2u);  // the skeleton, then its missing animation
+        EXPECT_EQ(object->GetComponent<MeshRenderer>()->layer(), render->renderer().layers().nameToLayer("UI"));
+        Frames(40);  // the 0.5 s stand-in loops without trouble
+        EXPECT_GT(graphic->state().GetCurrent(0)->trackTime(), 0.6f);
+    }
+}
+
+}  // namespace
+}  // namespace platform::testing

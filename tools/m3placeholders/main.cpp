@@ -1,0 +1,25 @@
+// m3placeholders: stages the resource folder with placeholder content for the names of its lists.
+//
+//   m3placeholders --src res --lists res/placeholders --out build/dev/res-staged
+
+#include "PlaceholderContent.h"
+
+#include <iostream>
+#include <map>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    if (!args.count("--src") || !args.count("--lists") || !args.count("--out") || argc % 2 == 0 || args.size() != 3) {
+        std::cerr << "usage: m3placeholders --src DIR --lists DIR --out DIR\n";
+        return 2;
+    }
+    try {
+        m3placeholders::StageResources(args["--src"], args["--lists"], args["--out"]);
+    } catch (const std::exception& e) {
+        std::cerr << "m3placeholders: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
