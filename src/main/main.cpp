@@ -16,6 +16,9 @@
 #include "app/root/GameApp.h"
 #include "app/root/Launcher.h"
 #include "app/root/Log.h"
+#include "battle/view/lua/BattleBindings.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/input/HeadlessInputBackend.h"
@@ -48,6 +51,8 @@ platform::Input* InstallBackEnds(platform::Engine& engine, bool headless) {
         platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(kWindowWidth, kWindowHeight));
         return platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(kWindowWidth, kWindowHeight));
     }
+    // Without a sound device the game plays on silently (the null back end).
+    if (auto mixer = platform::SdlAudioBackend::open()) platform::AudioSystem::Install(engine, std::move(mixer));
     auto window = std::make_unique<platform::SdlRenderBackend>("match3", kWindowWidth, kWindowHeight);
     SDL_Window* sdlWindow = window->window();
     platform::RenderSystem::Install(engine, std::move(window));
@@ -90,6 +95,7 @@ int Run(const CommandLine& options) {
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
     RegisterAppComponentTypes();
+    RegisterBattle();
     Clan::AddClanBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);

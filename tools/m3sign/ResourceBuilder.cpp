@@ -1,6 +1,7 @@
 #include "ResourceBuilder.h"
 
 #include "SignedFileWriter.h"
+#include "ToneGenerator.h"
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResManifest.h"
 #include "app/resources/ResourcePath.h"
@@ -90,10 +91,13 @@ void ResourceBuilder::Build() {
         WriteOutput(name, bytes);
         data.entries.push_back({name, AssetKind::Text, bytes, nlohmann::json::object()});
     }
-    for (const auto& file : filesBelow(src, "levels")) {
-        const auto bytes = readFile(src / file);
-        WriteOutput(generic(file), bytes);
-        data.entries.push_back({generic(file), AssetKind::Text, bytes, nlohmann::json::object()});
+    // The sample levels, and the level files the battle reads by level and battle type.
+    for (const char* folder : {"levels", "level", "levelnightmare", "levelbonus", "levelfull"}) {
+        for (const auto& file : filesBelow(src, folder)) {
+            const auto bytes = readFile(src / file);
+            WriteOutput(generic(file), bytes);
+            data.entries.push_back({generic(file), AssetKind::Text, bytes, nlohmann::json::object()});
+        }
     }
     for (const auto& file : filesBelow(src, "scenes")) WriteOutput(generic(file), readFile(src / file));
 
@@ -118,13 +122,12 @@ void ResourceBuilder::Build() {
     BundleContents fonts{"font" + ext, {}, {}};
     for (const auto& file : filesBelow(src, "fonts"))
         fonts.entries.push_back({file.filename().string(), AssetKind::Font, readFile(src / file), nlohmann::json::object()});
-    BundleContents audio{"audio" + ext, {}, {}};
-    for (const auto& file : filesBelow(src, "audio"))
-        audio.entries.push_back({file.stem().string(), AssetKind::AudioClip, readFile(src / file), nlohmann::json::object()});
+    BundleContents sounds{"sounds" + ext, {}, {}};
+    PackSounds(sounds.entries);
 
     bundles.insert(bundles.begin(), {lua, data});
     if (!fonts.entries.empty()) bundles.push_back(fonts);
-    if (!audio.entries.empty()) bundles.push_back(audio);
+    if (!sounds.entries.empty()) bundles.push_back(sounds);
     WriteBundles(options_.outputDir / AppConst::ResBundlesDirName, bundles);
 
     ResManifest manifest;
@@ -149,6 +152,32 @@ void ResourceBuilder::WriteBundles(const fs::path& bundleDir, const std::vector<
     const AssetBundleFormat::Entry manifestEntry{"AssetBundleManifest", AssetKind::BundleManifest,
                                                  platform::Bytes(manifest.begin(), manifest.end()), nlohmann::json::object()};
     writeFile(bundleDir / AppConst::ResBundlesDirName, AssetBundleFormat::Encode({}, {manifestEntry}));
+}
+
+// Recorded clips of res/sounds as they stand, then a generated tone for every name of the tone
+// lists (res/sounds/*.txt and res/placeholders/sounds.txt) that has no recorded clip.
+void ResourceBuilder::PackSounds(std::vector<AssetBundleFormat::Entry>& entries) const {
+    const fs::path& src = options_.sourceDir;
+    std::vector<fs::path> lists;
+    for (const auto& file : filesBelow(src, "sounds")) {
+        if (file.extension() == ".txt") {
+            lists.push_back(src / file);
+            continue;
+        }
+        WriteOutput(generic(file), readFile(src / file));
+        entries.push_back({file.stem().string(), AssetKind::AudioClip, readFile(src / file), nlohmann::json::object()});
+    }
+    if (fs::is_regular_file(src / "placeholders" / "sounds.txt")) lists.push_back(src / "placeholders" / "sounds.txt");
+    for (const auto& list : lists) {
+        const auto text = readFile(list);
+        for (const auto& tone : ToneGenerator::ReadList(std::string(text.begin(), text.end()))) {
+            const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == tone.name; });
+            if (known) continue;
+            const auto clip = ToneGenerator::Generate(tone);
+            WriteOutput("sounds/" + tone.name + ".wav", clip);
+            entries.push_back({tone.name, AssetKind::AudioClip, clip, nlohmann::json::object()});
+        }
+    }
 }
 
 AssetBundleFormat::Entry ResourceBuilder::AtlasEntry(const fs::path& atlasFile) {

@@ -9,7 +9,9 @@
 //   bundles/luascript<ext>          the scripts; bundles/data<ext>: tuning, levels, data, sprite list
 //   bundles/<template><ext>         one bundle per object template (res/templates/*.json)
 //   bundles/<atlas><ext>            one bundle per atlas (res/atlases/*.json with its PNG)
-//   bundles/font<ext>, audio<ext>   fonts and sounds, when there are any
+//   bundles/font<ext>               fonts, when there are any
+//   bundles/sounds<ext>, sounds/    the clips of res/sounds and a generated tone for each name
+//                                   of the tone lists (res/sounds/*.txt, res/placeholders/sounds.txt)
 //   res_manifest                    every bundle file with its MD5 and size
 
 #include "app/resources/AssetBundle.h"
@@ -50,6 +52,7 @@ public:
 private:
     platform::Bytes Signed(const platform::Bytes& plain) const;
     void WriteOutput(const std::string& relative, const platform::Bytes& bytes) const;
+    void PackSounds(std::vector<AssetBundleFormat::Entry>& entries) const;
 
     BuildOptions options_;
     platform::RsaPrivateKey key_;

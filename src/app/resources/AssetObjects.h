@@ -14,6 +14,7 @@
 
 namespace platform {
 class GameObject;
+class SoundClip;
 class Sprite;
 class SpriteAtlas;
 }  // namespace platform
@@ -98,6 +99,10 @@ private:
 class AudioClip : public DataAsset {
 public:
     AudioClip(std::string name, platform::Bytes bytes) : DataAsset(std::move(name), AssetKind::AudioClip, std::move(bytes)) {}
+
+    // The playable sound, decoded by the audio manager on first play; null until then and after
+    // the clip is released.
+    std::shared_ptr<platform::SoundClip> sound;
 };
 
 class FontAsset : public DataAsset {

@@ -48,6 +48,8 @@ void Log::LogDebug(std::string_view message) { Write(LogLevel::LL_Debug, Channel
 
 void Log::Asset(bool, std::string_view) {}
 
+void Log::Platform(Channel channel, std::string_view message) { CurrentOutput()(channel, std::string(message)); }
+
 std::string Log::LogMessage(std::string_view tag, std::string_view message) {
     return fmt::format(fmt::runtime(FMT_LOG_SHORT), tag, message);
 }

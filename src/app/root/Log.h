@@ -38,6 +38,9 @@ public:
     static void LogDebug(std::string_view message);
     // Writes nothing at any level.
     static void Asset(bool condition, std::string_view message);
+    // Writes the message as it stands to the platform log, whatever the level: the lines that
+    // components send to the engine log directly ("[mmkv]", "[video]").
+    static void Platform(Channel channel, std::string_view message);
     // The line "[tag] message".
     static std::string LogMessage(std::string_view tag, std::string_view message);
 

@@ -2,6 +2,7 @@
 // Managers of the app root whose behaviour is built by later work; until then each is an empty
 // component under its own name, so the app root has its full shape from the start.
 
+#include "app/audio/AudioManager.h"
 #include "app/lua/LuaMananger.h"
 #include "app/net/DownloadMgr.h"
 #include "app/net/HTTPManager.h"
@@ -11,7 +12,6 @@
 #include "platform/core/Component.h"
 
 // The app host's own managers, reached through the app root by type.
-class AudioManager : public SingletonComponent<AudioManager> {};
 class DLCManager : public SingletonComponent<DLCManager> {};
 
 // Components of the higher layers (touch input, social login, word filter, back key): the app

@@ -39,6 +39,11 @@ public:
     const std::vector<uint8_t>& bytes() const { return pixels_; }
     std::vector<uint8_t>& bytes() { return pixels_; }
 
+    // A texture whose pixels change after its first draw (a video frame) is marked so back ends
+    // upload it again.
+    void markChanged() { ++revision_; }
+    uint64_t revision() const { return revision_; }
+
 private:
     size_t offsetOf(int32_t x, int32_t y) const;
 
@@ -46,6 +51,7 @@ private:
     int32_t width_;
     int32_t height_;
     uint64_t id_;
+    uint64_t revision_ = 0;
     std::vector<uint8_t> pixels_;
 };
 

@@ -10,15 +10,12 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/AppConst.h"
 #include "app/root/GameApp.h"
-#include "engine/turn/GameDirector.h"
 #include "platform/core/Engine.h"
 
 namespace {
 
-using ::testing::Contains;
-using ::testing::HasSubstr;
-
-// The build's scripts, signed by the build, run by the app's Lua host over the built resources.
+// The build's launch helper, signed by the build, run by the app's Lua host over the built resources.
+// The main script needs the whole game; its test runs with the battle.
 class BuiltScriptsTest : public ::testing::Test {
 protected:
     BuiltScriptsTest() {
@@ -33,16 +30,11 @@ protected:
     LuaMananger* host_ = nullptr;
 };
 
-TEST_F(BuiltScriptsTest, TheHelperLocalisesAndTheMainScriptPlaysASampleLevelToTheEnd) {
+TEST_F(BuiltScriptsTest, TheLaunchHelperLocalises) {
     host_->RunLaunchHelper();
     EXPECT_EQ(host_->getLocalizeText("progress_loading"), "Loading...");
     EXPECT_EQ(host_->getLocalizeText("no_such_text"), "no_such_text");
     host_->ReleaseLaunchHelper();
-
-    host_->RunLua();
-    for (int frame = 0; frame < 1000 && MatchThree::GameDirector::getInstanceIfExists(); ++frame) engine_.step(1.0f / 60.0f);
-    EXPECT_EQ(MatchThree::GameDirector::getInstanceIfExists(), nullptr);
-    EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] levels/plain.json over: victory=")));
     for (const auto& [channel, line] : log_.lines()) EXPECT_NE(channel, Log::Channel::Error) << line;
 }
 

@@ -262,6 +262,7 @@ void RegisterGameDirector(platform::LuaState& lua) {
         .method("trySwapPieces", &GameDirector::trySwapPieces)
         .method("useForceSwapItem", &GameDirector::useForceSwapItem)
         .method("tryClickEffectPiecesMatch", &GameDirector::tryClickEffectPiecesMatch)
+        .method("operateWithAI", &GameDirector::operateWithAI)
         .method("useShuffleItem", &GameDirector::useShuffleItem)
         .method("randomSwapOnce", &GameDirector::randomSwapOnce)
         .method("randomSwapOnceAI", &GameDirector::randomSwapOnceAI)

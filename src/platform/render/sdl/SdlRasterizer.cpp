@@ -92,6 +92,10 @@ SDL_Texture* SdlRasterizer::textureFor(const std::shared_ptr<const Texture>& tex
     if (!cached.texture) {
         cached.texture = upload(*texture);
         cached.source = texture;
+        cached.revision = texture->revision();
+    } else if (cached.revision != texture->revision()) {
+        SDL_UpdateTexture(cached.texture, nullptr, texture->bytes().data(), texture->width() * 4);
+        cached.revision = texture->revision();
     }
     return cached.texture;
 }

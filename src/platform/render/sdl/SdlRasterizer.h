@@ -32,6 +32,7 @@ private:
     struct CachedTexture {
         std::weak_ptr<const Texture> source;
         SDL_Texture* texture = nullptr;
+        uint64_t revision = 0;
     };
     struct CachedText {
         std::weak_ptr<const Font> font;

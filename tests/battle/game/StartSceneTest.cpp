@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
+#include "battle/view/lua/BattleBindings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/HeadlessInputBackend.h"
@@ -16,13 +17,14 @@
 
 namespace {
 
-// The shipped start scene boots the app root through its launcher.
+// The shipped start scene boots the app root through its launcher, which runs the game's scripts.
 TEST(StartSceneTest, TheLauncherBuildsTheAppRootWhenTheStartSceneHasLoaded) {
     apptest::LogCapture log;
     platform::Engine engine(platform::EngineOptions{M3_BUILT_RES_DIR});
     platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
     platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
     RegisterAppComponentTypes();
+    RegisterBattle();
 
     engine.scenes().LoadScene("start");
     engine.step(1.0f / 60.0f);

@@ -1,0 +1,79 @@
+-- The battle screen: loads the battle scene, creates the battle controller, answers its
+-- callbacks, readies and enters a level and starts it; on game over it ends and leaves the
+-- battle on the next frame (never inside the engine's own message delivery).
+
+local Battle = {}
+
+local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
+
+local current = nil
+
+-- Until the battle UI exists its nodes are missing and mission icons sit at the origin.
+local function missionTargetPosition(action, missionType)
+    return Vector3(0, 0, 0)
+end
+
+local function missionProgress(action, missionType, count)
+    current.collected = current.collected + count
+end
+
+local function battleUITransform(action, childPath)
+    return nil
+end
+
+local function onMessage(msgType, value)
+    if msgType == kMsgGameOver then
+        current.victory = value
+        current.over = true
+        Log.LogInfo("[battle] game over: victory=" .. tostring(value))
+    end
+end
+
+-- Enters a level. options: seed (0 draws one), autoPlay (the engine's move chooser plays),
+-- onExit (called with the victory flag when the battle is left after its game over).
+function Battle.Enter(levelId, levelType, battleType, options)
+    options = options or {}
+    GameScene.LoadScene("battle")
+    local manager = BattleManager()
+    current = { manager = manager, options = options, over = false, victory = false, collected = 0 }
+
+    manager:registerLuaMsgReceiver(onMessage)
+    manager:addListenMsgTypeForLua(kMsgGameOver)
+    manager:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, missionTargetPosition)
+    manager:RegisterActionHandler(LuaActionType.UpdateMissionProgress, missionProgress)
+    manager:RegisterActionHandler(LuaActionType.GetBattleUITransform, battleUITransform)
+
+    manager:readyBattle(levelId, levelType, battleType)
+    manager:intoBattle(levelId, levelType, 0, 0, options.seed or 0)
+    manager:StartBattle()
+    Log.LogInfo(string.format("[battle] entered level %d (type %d, battle type %d)", levelId, levelType, battleType))
+    return manager
+end
+
+function Battle.Leave()
+    if current == nil then return end
+    local battle = current
+    current = nil
+    battle.manager:gameOver()
+    battle.manager:gameExit()
+    if battle.over and battle.options.onExit then battle.options.onExit(battle.victory) end
+end
+
+-- Called once per frame by the main script, after the battle scene has stepped the engine.
+function Battle.Update()
+    if current == nil then return end
+    if current.over then
+        Battle.Leave()
+        return
+    end
+    if current.options.autoPlay and current.manager:isStateWaitSwap() then
+        local director = MatchThree.GameDirector.getInstance()
+        if director:isCurrrentSwapPiecesEnable() then director:operateWithAI() end
+    end
+end
+
+function Battle.IsIn()
+    return current ~= nil
+end
+
+return Battle

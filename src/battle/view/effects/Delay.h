@@ -1,0 +1,17 @@
+#pragma once
+// Holds its object back for a moment: when it starts it hides its object, and after delayTime
+// seconds it shows it again and marks itself played. Effect templates use it to stagger parts.
+
+#include "platform/core/Component.h"
+
+class Delay : public platform::Component {
+public:
+    float delayTime = 1.0f;
+    bool isPlayed = false;
+
+    // Fields: "delayTime" (seconds).
+    void ReadFields(const nlohmann::json& fields) override;
+
+protected:
+    void Start() override;
+};

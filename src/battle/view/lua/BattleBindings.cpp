@@ -1,0 +1,185 @@
+#include "battle/view/lua/BattleBindings.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/lua/LuaMananger.h"
+#include "battle/view/BattleManager.h"
+#include "battle/view/CustomMsgCast.h"
+#include "battle/view/GameScene.h"
+#include "battle/view/effects/BreakEffect.h"
+#include "battle/view/effects/ChessBoardShake.h"
+#include "battle/view/effects/Delay.h"
+#include "battle/view/effects/EffectBase.h"
+#include "battle/view/effects/ParticleManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/lua/ClassBinder.h"
+#include "platform/lua/EnumBinder.h"
+
+namespace {
+
+using platform::GameObject;
+using GameObjectRef = platform::ObjectRef<GameObject>;
+
+// A scene-object field: scripts read the object (nil once it is gone) and write it.
+template <GameObjectRef BattleManager::*Field>
+auto ObjectField() {
+    return std::pair{[](const BattleManager& b) { return (b.*Field).Get(); },
+                     [](BattleManager& b, GameObject* object) { b.*Field = GameObjectRef(object); }};
+}
+
+template <GameObjectRef BattleManager::*Field>
+void BindObjectField(platform::ClassBinder<BattleManager>& binder, const char* name) {
+    auto [get, set] = ObjectField<Field>();
+    binder.property(name, get, set);
+}
+
+void RegisterValues(platform::LuaState& lua) {
+    if (!lua.types().find<platform::Vector2>())
+        platform::ClassBinder<platform::Vector2>(lua, "Vector2")
+            .constructor<float, float>()
+            .property("x", &platform::Vector2::x)
+            .property("y", &platform::Vector2::y);
+    if (!lua.types().find<platform::Vector3>())
+        platform::ClassBinder<platform::Vector3>(lua, "Vector3")
+            .constructor<float, float, float>()
+            .property("x", &platform::Vector3::x)
+            .property("y", &platform::Vector3::y)
+            .property("z", &platform::Vector3::z);
+    platform::ClassBinder<MsgValueColorMatch>(lua, "MsgValueColorMatch")
+        .property("count", &MsgValueColorMatch::count)
+        .property("startPosition", &MsgValueColorMatch::startPosition)
+        .property("isSkip", &MsgValueColorMatch::isSkip);
+    platform::ClassBinder<MsgValueStatistic>(lua, "MsgValueStatistic")
+        .property("statisticType", &MsgValueStatistic::statisticType)
+        .property("statisticAmount", &MsgValueStatistic::statisticAmount);
+    platform::ClassBinder<MsgValueEncourageMatchCombo>(lua, "MsgValueEncourageMatchCombo")
+        .property("maxBonus", &MsgValueEncourageMatchCombo::maxBonus);
+    platform::ClassBinder<MsgValueRandomChangeToEffectPieces>(lua, "MsgValueRandomChangeToEffectPieces")
+        .property("piecesCount", &MsgValueRandomChangeToEffectPieces::piecesCount)
+        .property("firstPiecePosition", &MsgValueRandomChangeToEffectPieces::firstPiecePosition)
+        .property("secondPiecePosition", &MsgValueRandomChangeToEffectPieces::secondPiecePosition);
+}
+
+void RegisterEnums(platform::LuaState& lua) {
+    platform::EnumBinder<BattleStatus>(lua, "BattleStatus")
+        .value("BattleStatus_None", BattleStatus_None)
+        .value("BattleStatus_Running", BattleStatus_Running)
+        .value("BattleStatus_Pause", BattleStatus_Pause)
+        .value("BattleStatus_GameOver", BattleStatus_GameOver);
+    platform::EnumBinder<BattleType>(lua, "BattleType")
+        .value("normal", BattleType::normal)
+        .value("nightmare", BattleType::nightmare)
+        .value("bonuslevel", BattleType::bonuslevel);
+    platform::EnumBinder<LuaActionType> actions(lua, "LuaActionType");
+    for (int32_t action = static_cast<int32_t>(LuaActionType::Start); action <= static_cast<int32_t>(LuaActionType::Count); ++action)
+        actions.value(LuaActionTypeName(static_cast<LuaActionType>(action)), static_cast<LuaActionType>(action));
+}
+
+void RegisterBattleManager(platform::LuaState& lua) {
+    platform::ClassBinder<BattleManager> binder(lua, "BattleManager");
+    binder.constructor<>()
+        .stillThere([](const BattleManager* battle) { return BattleManager::getInstance() == battle; })
+        .staticFunction("getInstance", &BattleManager::getInstance)
+        .staticFunction("LoadMissinInfo", &BattleManager::LoadMissinInfo)
+        .staticFunction("InjectDebugLevelInfo", &BattleManager::InjectDebugLevelInfo)
+        .staticFunction("exist_whitechoco1", &BattleManager::exist_whitechoco1)
+        .staticFunction("exist_choco_and_whitechoco1", &BattleManager::exist_choco_and_whitechoco1)
+        .method("LoadBattlePoolAssets", &BattleManager::LoadBattlePoolAssets)
+        .method("readyBattle", &BattleManager::readyBattle)
+        .method("intoBattle", &BattleManager::intoBattle)
+        .method("loadGameDisplay", &BattleManager::loadGameDisplay)
+        .method("prepareBeforeDraw", &BattleManager::prepareBeforeDraw)
+        .method("drawBackground", &BattleManager::drawBackground)
+        .method("showBackgroundMask", &BattleManager::showBackgroundMask)
+        .method("StartBattle", &BattleManager::StartBattle)
+        .method("update", &BattleManager::update)
+        .method("gameTime", &BattleManager::gameTime)
+        .method("gamePause", &BattleManager::gamePause)
+        .method("gameResume", &BattleManager::gameResume)
+        .method("gameReborn", &BattleManager::gameReborn)
+        .method("gameOver", [](BattleManager& b) { b.gameOver(); })
+        .method("gameExit", [](BattleManager& b) { b.gameExit(); })
+        .method("getElementObject", &BattleManager::getElementObject)
+        .method("setElementObject", &BattleManager::setElementObject)
+        .method("removeElementObject", [](BattleManager& b, GameObject* object) { b.removeElementObject(object); })
+        .method("removeElementObjectById", [](BattleManager& b, uint64_t id) { b.removeElementObject(id); })
+        .method("registerLuaMsgReceiver", &BattleManager::registerLuaMsgReceiver)
+        .method("addListenMsgTypeForLua", &BattleManager::addListenMsgTypeForLua)
+        .method("RegisterActionHandler", &BattleManager::RegisterActionHandler)
+        .method("DismissActionHandler", &BattleManager::DismissActionHandler)
+        .method("increaseSkill", &BattleManager::increaseSkill)
+        .method("SetCustomMarkInfo", &BattleManager::SetCustomMarkInfo)
+        .method("set_effect_create_ratio", &BattleManager::set_effect_create_ratio)
+        .method("GetPeiceScreenPosAt", &BattleManager::GetPeiceScreenPosAt)
+        .method("isConsumeStep", &BattleManager::isConsumeStep)
+        .method("isStateWaitSwap", &BattleManager::isStateWaitSwap)
+        .method("NeedShowfixedPosChangeToEffectPieces", &BattleManager::NeedShowfixedPosChangeToEffectPieces)
+        .method("exist_whitechoco", &BattleManager::exist_whitechoco)
+        .method("exist_choco_and_whitechoco", &BattleManager::exist_choco_and_whitechoco)
+        .property("BattleStatus", &BattleManager::BattleStatus)
+        .property("ChessBoardCenter", &BattleManager::ChessBoardCenter)
+        .property("ChessBoardLeftBottomPos", &BattleManager::ChessBoardLeftBottomPos)
+        .property("m_battleType", &BattleManager::m_battleType)
+        .property("SeedStartBattle", &BattleManager::SeedStartBattle)
+        .property("SelectedTagPiecesId", &BattleManager::SelectedTagPiecesId)
+        .property("IsSkipBalance", &BattleManager::IsSkipBalance)
+        .property("IsHintOver", &BattleManager::IsHintOver)
+        .property("IsTutorial", &BattleManager::isTutorial)
+        .property("UsingProp", &BattleManager::usingProp)
+        .property("isShowHint", &BattleManager::showHint)
+        .property("elementObjectCount", &BattleManager::elementObjectCount);
+    BindObjectField<&BattleManager::ElementRootObject>(binder, "ElementRootObject");
+    BindObjectField<&BattleManager::EffRootObject>(binder, "EffRootObject");
+    BindObjectField<&BattleManager::MaskSprite_Front>(binder, "MaskSprite_Front");
+    BindObjectField<&BattleManager::MaskSprite_Back>(binder, "MaskSprite_Back");
+}
+
+void RegisterComponents(platform::LuaState& lua) {
+    platform::ClassBinder<GameScene>(lua, "GameScene")
+        .base<platform::Component>()
+        .staticFunction("Current", &GameScene::Current)
+        // Loads the named scene in place of the current one (the battle scene is "battle").
+        .staticFunction("LoadScene", [](const std::string& name) {
+            if (platform::Engine* engine = platform::Engine::Current()) engine->scenes().LoadScene(name);
+        });
+    platform::ClassBinder<ParticleManager>(lua, "ParticleManager")
+        .base<platform::Component>()
+        .staticFunction("getInstance", &ParticleManager::getInstance)
+        .method("PlayParticles", &ParticleManager::PlayParticles);
+    platform::ClassBinder<EffectBase>(lua, "EffectBase")
+        .base<platform::Component>()
+        .method("Init", &EffectBase::Init)
+        .method("Play", &EffectBase::Play)
+        .property("isPlaying", &EffectBase::isPlaying);
+    platform::ClassBinder<ChessBoardShake>(lua, "ChessBoardShake")
+        .base<platform::Component>()
+        .method("StartShake", &ChessBoardShake::StartShake)
+        .method("StartPieceShake", &ChessBoardShake::StartPieceShake);
+}
+
+}  // namespace
+
+void RegisterBattleBindings(platform::LuaState& lua) {
+    RegisterValues(lua);
+    RegisterEnums(lua);
+    RegisterBattleManager(lua);
+    RegisterComponents(lua);
+}
+
+void RegisterBattle() {
+    static const bool registered = [] {
+        platform::ComponentRegistry::Instance().Register<GameScene>("GameScene");
+        platform::ComponentRegistry::Instance().Register<ChessBoardShake>("ChessBoardShake");
+        platform::ComponentRegistry::Instance().Register<Delay>("Delay");
+        platform::ComponentRegistry::Instance().Register<EffectBase>("EffectBase");
+        platform::ComponentRegistry::Instance().Register<MatchEffect::BreakEffect>("BreakEffect");
+        LuaMananger::AddBindings(RegisterBattleBindings);
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The RIFF WAVE container of uncompressed PCM sound: read its format and length, write 16-bit
+// clips (the build's tone generator and the tests make their sounds this way).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+struct WavInfo {
+    int32_t channels = 0;
+    int32_t frequency = 0;
+    int32_t bitsPerSample = 0;
+    uint32_t dataBytes = 0;
+
+    float lengthSeconds() const;
+};
+
+class WavFormat {
+public:
+    // The format of a well-formed PCM file; nullopt for anything else (walks at most 64 chunks).
+    static std::optional<WavInfo> Read(const std::vector<uint8_t>& file);
+    // A mono 16-bit file of the given samples.
+    static std::vector<uint8_t> Write(const std::vector<int16_t>& samples, int32_t frequency);
+};
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/video/VideoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/render/components/Camera.h"
+#include "platform/video/ffmpeg/FfmpegVideoDecoder.h"
+
+namespace platform {
+
+namespace {
+
+// Audio tracks a player keeps settings for; higher track numbers are ignored.
+constexpr uint16_t kMaxTracks = 64;
+
+VideoPlayer::DecoderFactory& Factory() {
+    static VideoPlayer::DecoderFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void VideoPlayer::SetDecoderFactory(DecoderFactory factory) { Factory() = std::move(factory); }
+
+void VideoPlayer::RegisterComponentTypes() {
+    auto& registry = ComponentRegistry::Instance();
+    if (!registry.Contains("VideoPlayer")) registry.Register<VideoPlayer>("VideoPlayer");
+}
+
+VideoPlayer::VideoPlayer()
+    : decoder_(Factory() ? Factory()() : std::make_unique<FfmpegVideoDecoder>()) {}
+
+VideoPlayer::~VideoPlayer() = default;
+
+void VideoPlayer::setUrl(std::string url) {
+    if (url == url_) return;
+    Stop();
+    url_ = std::move(url);
+}
+
+void VideoPlayer::Prepare() {
+    if (prepared_ || preparing_) return;
+    preparing_ = true;
+}
+
+void VideoPlayer::Play() {
+    if (!prepared_) {
+        playWhenPrepared_ = true;
+        Prepare();
+        return;
+    }
+    if (playing_) return;
+    if (frame_ >= 0 && static_cast<uint64_t>(frame_) + 1 >= info_.frameCount && time_ >= info_.length) time_ = 0.0;
+    playing_ = true;
+    paused_ = false;
+    startPending_ = true;
+}
+
+void VideoPlayer::Pause() {
+    if (!playing_) return;
+    playing_ = false;
+    paused_ = true;
+}
+
+void VideoPlayer::Stop() {
+    if (decoder_) decoder_->close();
+    preparing_ = prepared_ = playing_ = paused_ = playWhenPrepared_ = startPending_ = false;
+    time_ = 0.0;
+    frame_ = -1;
+}
+
+void VideoPlayer::setTime(double seconds) {
+    time_ = std::clamp(seconds, 0.0, info_.length);
+    frameDirty_ = true;
+}
+
+Camera* VideoPlayer::targetCamera() const { return targetCamera_.Get(); }
+
+void VideoPlayer::setTargetCamera(Camera* camera) { targetCamera_ = camera; }
+
+VideoPlayer::Track& VideoPlayer::track(uint16_t index) {
+    index = std::min<uint16_t>(index, kMaxTracks - 1);
+    if (tracks_.size() <= index) tracks_.resize(index + 1u);
+    return tracks_[index];
+}
+
+void VideoPlayer::EnableAudioTrack(uint16_t index, bool enabled) { track(index).enabled = enabled; }
+
+bool VideoPlayer::IsAudioTrackEnabled(uint16_t index) const { return index >= tracks_.size() || tracks_[index].enabled; }
+
+void VideoPlayer::SetTargetAudioSource(uint16_t index, AudioSource* source) { track(index).target = source; }
+
+AudioSource* VideoPlayer::GetTargetAudioSource(uint16_t index) const {
+    return index < tracks_.size() ? tracks_[index].target.Get() : nullptr;
+}
+
+void VideoPlayer::SetDirectAudioVolume(uint16_t index, float volume) { track(index).directVolume = std::clamp(volume, 0.0f, 1.0f); }
+
+float VideoPlayer::GetDirectAudioVolume(uint16_t index) const {
+    return index < tracks_.size() ? tracks_[index].directVolume : 1.0f;
+}
+
+void VideoPlayer::Fail(const std::string& message) {
+    preparing_ = playing_ = playWhenPrepared_ = startPending_ = false;
+    errorReceived.raise(message);
+}
+
+void VideoPlayer::FinishPreparing() {
+    preparing_ = false;
+    std::string error;
+    const auto info = decoder_ ? decoder_->open(url_, error) : std::nullopt;
+    if (!info) {
+        Fail(error.empty() ? "no video decoder" : error);
+        return;
+    }
+    info_ = *info;
+    texture_ = std::make_shared<Texture>("video:" + url_, info_.width, info_.height);
+    sprite_ = Sprite::wholeTexture(texture_->name(), texture_);
+    prepared_ = true;
+    time_ = 0.0;
+    frame_ = -1;
+    ShowFrame();
+    prepareCompleted.raise();
+    if (playWhenPrepared_ && prepared_) {
+        playWhenPrepared_ = false;
+        Play();
+    }
+}
+
+void VideoPlayer::ShowFrame() {
+    frameDirty_ = false;
+    std::string error;
+    const auto shown = decoder_->frameAt(time_, *texture_, error);
+    if (!shown) {
+        Fail(error);
+        return;
+    }
+    if (*shown != frame_) texture_->markChanged();
+    frame_ = *shown;
+}
+
+void VideoPlayer::Update() {
+    if (preparing_) {
+        FinishPreparing();
+        return;
+    }
+    if (!prepared_) return;
+    if (playing_) {
+        if (startPending_) {
+            startPending_ = false;
+            started.raise();
+        } else if (Engine* engine = Engine::Current()) {
+            time_ += static_cast<double>(engine->time().unscaledDeltaTime()) * speed_;
+            frameDirty_ = true;
+        }
+        if (time_ >= info_.length) {
+            if (loop_ && info_.length > 0.0) {
+                time_ = std::fmod(time_, info_.length);
+            } else {
+                time_ = info_.length;
+                playing_ = false;
+            }
+            ShowFrame();
+            loopPointReached.raise();
+            return;
+        }
+    }
+    if (frameDirty_) ShowFrame();
+}
+
+void VideoPlayer::Submit(Renderer& renderer, const DrawSorting& sorting) {
+    const Camera* camera = targetCamera();
+    if (!prepared_ || !sprite_ || !camera || renderMode == VideoRenderMode::RenderTexture) return;
+    const Rect view = camera->view().worldRect();
+    const Vector2 size = sprite_->worldSize();
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    SpriteDraw draw;
+    draw.sprite = sprite_;
+    draw.position = Vector3{view.x + view.width / 2.0f, view.y + view.height / 2.0f, 0.0f};
+    draw.scale = Vector2{view.width / size.x, view.height / size.y};
+    draw.color = color();
+    draw.sorting = sorting;
+    // The far plane is behind every other draw of the camera, the near plane in front.
+    const bool far = renderMode == VideoRenderMode::CameraFarPlane;
+    draw.sorting.sortingLayer = far ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    draw.sorting.orderInLayer = far ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    draw.sorting.group.reset();
+    renderer.draw(draw);
+}
+
+}  // namespace platform

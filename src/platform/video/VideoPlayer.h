@@ -1,0 +1,147 @@
+#pragma once
+// A component that plays one video from an address into a texture of its own (the render
+// texture), drawn over the whole view of its target camera on the camera's far or near plane.
+// Preparation opens the source on the next frame; events (prepared, started, end reached,
+// error) arrive on the main thread during the frame's update. The play time runs on the
+// engine's unscaled clock, times the playback speed. The video's own sound is not decoded here:
+// the audio routing (output mode, target sources, enabled tracks, direct volumes) is kept as set.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/render/components/RendererComponent.h"
+#include "platform/video/VideoDecoder.h"
+
+namespace platform {
+
+class AudioSource;
+class Camera;
+class Sprite;
+class Texture;
+
+// Listeners of one event, removable by the id add() gave.
+template <typename... A>
+class VideoEvent {
+public:
+    using Listener = std::function<void(A...)>;
+    int32_t add(Listener listener) {
+        listeners_.emplace_back(++lastId_, std::move(listener));
+        return lastId_;
+    }
+    void remove(int32_t id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
+    std::size_t size() const { return listeners_.size(); }
+    void raise(A... args) const {
+        const auto listeners = listeners_;  // a listener may add or remove listeners
+        for (const auto& [id, listener] : listeners) listener(args...);
+    }
+
+private:
+    std::vector<std::pair<int32_t, Listener>> listeners_;
+    int32_t lastId_ = 0;
+};
+
+class VideoPlayer : public RendererComponent {
+public:
+    enum class VideoRenderMode { CameraFarPlane, CameraNearPlane, RenderTexture };
+    enum class VideoAudioOutputMode { None, AudioSource, Direct };
+    // Makes the decoder of every new player; FFmpeg unless replaced.
+    using DecoderFactory = std::function<std::unique_ptr<VideoDecoder>()>;
+
+    static void SetDecoderFactory(DecoderFactory factory);
+    static void RegisterComponentTypes();
+
+    VideoPlayer();
+    ~VideoPlayer() override;
+
+    const std::string& url() const { return url_; }
+    void setUrl(std::string url);
+
+    void Prepare();
+    // Plays when prepared; otherwise prepares and plays once prepared.
+    void Play();
+    void Pause();
+    // Ends playback and releases the source: time 0, no longer prepared.
+    void Stop();
+
+    bool isPrepared() const { return prepared_; }
+    bool isPlaying() const { return playing_; }
+    bool isPaused() const { return prepared_ && !playing_ && paused_; }
+    bool isLooping() const { return loop_; }
+    void setLooping(bool loop) { loop_ = loop; }
+    bool playOnAwake = false;
+    float playbackSpeed() const { return speed_; }
+    void setPlaybackSpeed(float speed) { speed_ = speed < 0.0f ? 0.0f : speed; }
+
+    // Seconds; setting seeks (clamped to the length).
+    double time() const { return time_; }
+    void setTime(double seconds);
+    int64_t frame() const { return frame_; }
+    uint64_t frameCount() const { return info_.frameCount; }
+    double length() const { return info_.length; }
+    int32_t width() const { return info_.width; }
+    int32_t height() const { return info_.height; }
+    double frameRate() const { return info_.frameRate; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    VideoRenderMode renderMode = VideoRenderMode::CameraFarPlane;
+    Camera* targetCamera() const;
+    void setTargetCamera(Camera* camera);
+
+    uint16_t audioTrackCount() const { return info_.audioTrackCount; }
+    VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::Direct;
+    uint16_t controlledAudioTrackCount = 0;
+    bool canSetDirectAudioVolume() const { return true; }
+    void EnableAudioTrack(uint16_t track, bool enabled);
+    bool IsAudioTrackEnabled(uint16_t track) const;
+    void SetTargetAudioSource(uint16_t track, AudioSource* source);
+    AudioSource* GetTargetAudioSource(uint16_t track) const;
+    void SetDirectAudioVolume(uint16_t track, float volume);
+    float GetDirectAudioVolume(uint16_t track) const;
+
+    VideoEvent<> prepareCompleted;
+    VideoEvent<> started;
+    VideoEvent<> loopPointReached;
+    VideoEvent<const std::string&> errorReceived;
+
+    void Submit(Renderer& renderer, const DrawSorting& sorting) override;
+
+protected:
+    void Update() override;
+
+private:
+    struct Track {
+        bool enabled = true;
+        float directVolume = 1.0f;
+        ObjectRef<AudioSource> target;
+    };
+    Track& track(uint16_t index);
+    void FinishPreparing();
+    void Fail(const std::string& message);
+    void ShowFrame();
+
+    std::unique_ptr<VideoDecoder> decoder_;
+    std::string url_;
+    VideoInfo info_;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<Sprite> sprite_;
+    ObjectRef<Camera> targetCamera_;
+    std::vector<Track> tracks_;
+    bool preparing_ = false;
+    bool prepared_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    bool playWhenPrepared_ = false;
+    bool startPending_ = false;
+    bool frameDirty_ = false;
+    bool loop_ = false;
+    float speed_ = 1.0f;
+    double time_ = 0.0;
+    int64_t frame_ = -1;
+};
+
+}  // namespace platform

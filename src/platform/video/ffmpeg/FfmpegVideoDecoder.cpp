@@ -1,0 +1,194 @@
+#include "platform/video/ffmpeg/FfmpegVideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kFarJumpFrames = 90;  // further ahead than this, seeking beats decoding
+
+std::string Describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// The local path of an address, or nullopt for any other protocol.
+std::optional<std::string> LocalPath(const std::string& url) {
+    constexpr std::string_view file = "file://";
+    if (url.compare(0, file.size(), file) == 0) return url.substr(file.size());
+    if (url.find("://") != std::string::npos) return std::nullopt;
+    return url;
+}
+
+}  // namespace
+
+FfmpegVideoDecoder::~FfmpegVideoDecoder() { close(); }
+
+void FfmpegVideoDecoder::close() {
+    sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+    stream_ = -1;
+    current_ = -1;
+    ended_ = false;
+}
+
+std::optional<VideoInfo> FfmpegVideoDecoder::open(const std::string& url, std::string& error) {
+    close();
+    const auto path = LocalPath(url);
+    if (!path || path->empty()) {
+        error = "only local video files can be played: " + url;
+        return std::nullopt;
+    }
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&format_, path->c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        error = "cannot open " + *path + ": " + Describe(result);
+        return std::nullopt;
+    }
+    const auto fail = [&](const std::string& why) -> std::optional<VideoInfo> {
+        error = why;
+        close();
+        return std::nullopt;
+    };
+    if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return fail("unreadable video: " + Describe(result));
+    const AVCodec* decoder = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (stream_ < 0 || !decoder) return fail("no video stream in " + *path);
+    AVStream* stream = format_->streams[stream_];
+    codec_ = avcodec_alloc_context3(decoder);
+    if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0 || avcodec_open2(codec_, decoder, nullptr) < 0)
+        return fail("cannot decode the video stream of " + *path);
+    if (codec_->width <= 0 || codec_->height <= 0 || codec_->width > MaxSide || codec_->height > MaxSide)
+        return fail("unsupported picture size in " + *path);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!frame_ || !packet_) return fail("out of memory");
+
+    timeBase_ = av_q2d(stream->time_base);
+    startTime_ = stream->start_time != AV_NOPTS_VALUE ? static_cast<double>(stream->start_time) * timeBase_ : 0.0;
+    const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
+    info_ = VideoInfo{};
+    info_.width = codec_->width;
+    info_.height = codec_->height;
+    info_.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        info_.length = static_cast<double>(stream->duration) * timeBase_;
+    else if (format_->duration > 0)
+        info_.length = static_cast<double>(format_->duration) / AV_TIME_BASE;
+    info_.frameCount = stream->nb_frames > 0 ? static_cast<uint64_t>(stream->nb_frames)
+                                             : static_cast<uint64_t>(std::llround(info_.length * info_.frameRate));
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++info_.audioTrackCount;
+    return info_;
+}
+
+int64_t FfmpegVideoDecoder::indexOfDecoded() const {
+    const int64_t pts = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
+    if (pts == AV_NOPTS_VALUE) return current_ + 1;
+    return std::llround((static_cast<double>(pts) * timeBase_ - startTime_) * info_.frameRate);
+}
+
+bool FfmpegVideoDecoder::decodeNext(std::string& error) {
+    // Bounded: a stream that never yields a frame ends the search.
+    for (int reads = 0; reads < 100000; ++reads) {
+        const int received = avcodec_receive_frame(codec_, frame_);
+        if (received == 0) {
+            current_ = indexOfDecoded();
+            return true;
+        }
+        if (received == AVERROR_EOF) {
+            ended_ = true;
+            return false;
+        }
+        if (received != AVERROR(EAGAIN)) {
+            error = "video decoding failed: " + Describe(received);
+            return false;
+        }
+        const int read = av_read_frame(format_, packet_);
+        if (read < 0) {
+            avcodec_send_packet(codec_, nullptr);  // drain the frames still inside the decoder
+            continue;
+        }
+        if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
+        av_packet_unref(packet_);
+    }
+    error = "video stream yields no frames";
+    return false;
+}
+
+bool FfmpegVideoDecoder::seekBefore(int64_t frameIndex, std::string& error) {
+    const double seconds = static_cast<double>(frameIndex) / info_.frameRate + startTime_;
+    const auto timestamp = static_cast<int64_t>(seconds / timeBase_);
+    const int result = av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (result < 0) {
+        error = "video seek failed: " + Describe(result);
+        return false;
+    }
+    avcodec_flush_buffers(codec_);
+    current_ = -1;
+    ended_ = false;
+    return true;
+}
+
+std::optional<int64_t> FfmpegVideoDecoder::frameAt(double seconds, Texture& target, std::string& error) {
+    if (!codec_) {
+        error = "no video open";
+        return std::nullopt;
+    }
+    const int64_t last = info_.frameCount > 0 ? static_cast<int64_t>(info_.frameCount) - 1 : 0;
+    const int64_t wanted = std::clamp(static_cast<int64_t>(std::floor(seconds * info_.frameRate + 1e-6)), int64_t{0}, last);
+    if (wanted == current_) return current_;
+    if (wanted < current_ || wanted > current_ + kFarJumpFrames || current_ < 0) {
+        if (current_ >= 0 || ended_) {
+            if (!seekBefore(wanted, error)) return std::nullopt;
+        }
+    }
+    bool decoded = current_ >= 0;
+    while (current_ < wanted && !ended_) {
+        std::string why;
+        if (!decodeNext(why)) {
+            if (!why.empty()) {
+                error = why;
+                return std::nullopt;
+            }
+            break;
+        }
+        decoded = true;
+    }
+    if (!decoded) {
+        error = "no frame at " + std::to_string(seconds) + " s";
+        return std::nullopt;
+    }
+    convertInto(target);
+    return current_;
+}
+
+void FfmpegVideoDecoder::convertInto(Texture& target) {
+    scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                                   target.width(), target.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler_) return;
+    uint8_t* planes[4] = {target.bytes().data(), nullptr, nullptr, nullptr};
+    int strides[4] = {target.width() * 4, 0, 0, 0};
+    sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+}
+
+}  // namespace platform

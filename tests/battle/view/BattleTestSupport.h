@@ -1,0 +1,75 @@
+#pragma once
+// The battle over the build's runtime resources: an engine with the headless back ends, the app
+// root with its resource system, the battle's types and bindings, and the battle scene loaded.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "app/resources/SpriteMgr.h"
+#include "app/root/AppComponentTypes.h"
+#include "app/root/GameApp.h"
+#include "battle/view/BattleManager.h"
+#include "battle/view/lua/BattleBindings.h"
+#include "engine/turn/GameDirector.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/components/RenderSystem.h"
+
+namespace battletest {
+
+class BattleFixture : public ::testing::Test {
+protected:
+    BattleFixture() {
+        platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
+        platform::Input::Install(engine_, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
+        auto mixer = std::make_unique<platform::NullAudioBackend>();
+        mixer_ = mixer.get();
+        platform::AudioSystem::Install(engine_, std::move(mixer));
+        RegisterAppComponentTypes();
+        RegisterBattle();
+        GameApp::App().Init();
+        GameApp::App().InitGameResource();
+        SpriteMgr::Instance().LoadAtlasSpritesMap("sprites_map.txt");  // as the game's start does
+        engine_.scenes().LoadScene("battle");
+        log_.clear();
+    }
+    ~BattleFixture() override {
+        if (BattleManager* battle = BattleManager::getInstance()) battle->gameExit();
+        if (auto* director = MatchThree::GameDirector::getInstanceIfExists()) director->exitGame();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_.step(1.0f / 60.0f);
+    }
+    // Steps until the engine reports game over, the chooser playing every move; false when the
+    // battle is not over after maxFrames.
+    bool AutoPlayToGameOver(BattleManager& battle, int maxFrames = 20000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (battle.BattleStatus == BattleStatus_GameOver) return true;
+            auto* director = MatchThree::GameDirector::getInstance();
+            if (battle.isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
+            Step();
+        }
+        return battle.BattleStatus == BattleStatus_GameOver;
+    }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> errors;
+        for (const auto& [channel, line] : log_.lines())
+            if (channel == Log::Channel::Error) errors.push_back(line);
+        return errors;
+    }
+
+    apptest::LogCapture log_{Log::LogLevel::LL_Info};
+    platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
+    platform::NullAudioBackend* mixer_ = nullptr;  // records what the battle asks of the mixer
+};
+
+}  // namespace battletest
