@@ -4,14 +4,14 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaMananger.h"
+#include "app/net/DownloadMgr.h"
+#include "app/net/HTTPManager.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/root/SingletonComponent.h"
 #include "platform/core/Component.h"
 
 // The app host's own managers, reached through the app root by type.
-class HTTPComponent : public platform::Component {};
-class DownloadMgr : public SingletonComponent<DownloadMgr> {};
 class DLCManager : public SingletonComponent<DLCManager> {};
 
 // Components of the higher layers (touch input, social login, word filter, back key): the app

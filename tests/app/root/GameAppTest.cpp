@@ -89,9 +89,13 @@ TEST_F(GameAppTest, InitAddsTheManagersInOrderAndLogsTheEnvironment) {
     EXPECT_EQ(game.AudioMgr()->gameObject()->name(), "AudioManager");
     EXPECT_EQ(game.Emg(), game.GameRoot()->GetComponent<EventManager>());
 
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"[I] App Env=release Country=DE "
-                                                    "SafeArea=(x:0.00, y:0.00, width:1280.00, height:720.00) "
-                                                    "Resolution=1280 x 720 @ 60Hz"});
+    // After the environment line the hot update reads its stored versions when a data folder is
+    // set for the process (other tests may have set one).
+    const auto lines = log.texts();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[I] App Env=release Country=DE SafeArea=(x:0.00, y:0.00, width:1280.00, height:720.00) "
+                             "Resolution=1280 x 720 @ 60Hz");
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("[I] [res_up] local res version: ", 0), 0u);
     EXPECT_TRUE(app.device().keepScreenAwake());
     EXPECT_FALSE(app.input().multiTouchEnabled());
     EXPECT_EQ(GameApp::TargetFrameRate(), 60);
