@@ -63,8 +63,8 @@ TEST_F(BuiltResourcesTest, TuningFileIsSignedAndLoadsIntoTheSettings) {
 TEST_F(BuiltResourcesTest, PlaceholderTemplatesAndSpritesComeOutOfTheBundles) {
     platform::RegisterAnimComponentTypes();
     platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(64, 64));
-    // A pool template of the battle, through the engine layer's template loading.
-    auto effect = platform::Template::Load(engine_, "eff_bomb_small");
+    // A pool template the battle has no authored file for: the generated placeholder.
+    auto effect = platform::Template::Load(engine_, "eff_addstep");
     ASSERT_NE(effect, nullptr);
     platform::GameObject* object = effect->Instantiate(engine_);
     ASSERT_NE(object->GetComponent<platform::ParticleSystem>(), nullptr);
