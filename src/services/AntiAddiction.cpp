@@ -39,17 +39,15 @@ void AntiAddiction::RegistAntiAddiction(const std::string& userName, const std::
         if (callback) callback(false, 0, "姓名和身份证号码不正确");
         return;
     }
-    auto* sdk = Ready();
-    if (!sdk) {
-        if (callback) callback(false, 0, "anti-addiction SDK not ready");
-        return;
-    }
-    int id = GetUniqueRequestId();
-    if (callback) callbacks_[id] = std::move(callback);
-    sdk->RegistAntiAddiction(id, userName, userIDCard);
+    SendRequest(std::move(callback), [&](IAntiAddiction& sdk, int id) { sdk.RegistAntiAddiction(id, userName, userIDCard); });
 }
 
 void AntiAddiction::Login(const std::string& userId, OnAntiAddictionResultCallback callback) {
+    SendRequest(std::move(callback), [&](IAntiAddiction& sdk, int id) { sdk.Login(id, userId); });
+}
+
+void AntiAddiction::SendRequest(OnAntiAddictionResultCallback callback,
+                                const std::function<void(IAntiAddiction&, int)>& send) {
     auto* sdk = Ready();
     if (!sdk) {
         if (callback) callback(false, 0, "anti-addiction SDK not ready");
@@ -57,7 +55,7 @@ void AntiAddiction::Login(const std::string& userId, OnAntiAddictionResultCallba
     }
     int id = GetUniqueRequestId();
     if (callback) callbacks_[id] = std::move(callback);
-    sdk->Login(id, userId);
+    send(*sdk, id);
 }
 
 void AntiAddiction::Logout() {

@@ -113,6 +113,9 @@ public:
 
 private:
     IAntiAddiction* Ready() { return isReady_ ? sdkImpl_.get() : nullptr; }
+    // Stores the callback under a new request id and sends the request; answers at once, as a
+    // failure, while the SDK is not ready.
+    void SendRequest(OnAntiAddictionResultCallback callback, const std::function<void(IAntiAddiction&, int)>& send);
 
     std::unique_ptr<IAntiAddiction> sdkImpl_;
     int requestId_ = 0;
