@@ -24,6 +24,7 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/sdl/SdlRenderBackend.h"
 #include "platform/storage/Paths.h"
+#include "clan/ClanBindings.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int Run(const CommandLine& options) {
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
     RegisterAppComponentTypes();
+    Clan::AddClanBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 
