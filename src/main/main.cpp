@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "app/net/Http.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
 #include "app/root/Launcher.h"
@@ -79,7 +80,7 @@ int Run(const CommandLine& options) {
     const platform::Paths paths = platform::Paths::resolveForProcess(options.dataDir);
     paths.ensureDataDir();
     platform::Paths::setCurrent(paths);
-    if (options.server) GameApp::SetServerUrl(*options.server);
+    if (options.server) Http::UseServer(*options.server);
 
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });

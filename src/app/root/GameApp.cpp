@@ -10,14 +10,17 @@
 
 #include <fmt/format.h>
 
+#include "app/net/GameResMgr.h"
 #include "app/resources/FileSystem.h"
 #include "app/resources/SpriteMgr.h"
 #include "app/root/AppConst.h"
 #include "app/root/Log.h"
+#include "app/util/Util.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceUtilities.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
+#include "platform/storage/SqlitePreferenceStore.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace {
@@ -82,6 +85,24 @@ void GameApp::Init() {
     platform::tweenManagerOf(*engine).setCapacity(kTweenCapacity, kSequenceCapacity);
     SetUpFileSystem(*engine);
     LogEnvironment(*engine);
+    InitResourceUpdate();
+}
+
+// The hot update's stored versions; the preference store is the data folder's.
+void GameApp::InitResourceUpdate() {
+    if (!platform::Paths::hasCurrent()) return;
+    const std::filesystem::path data = platform::Paths::current().dataDir();
+    std::error_code missing;
+    if (!std::filesystem::is_directory(data, missing)) return;
+    try {
+        if (!Util::Preferences()) {
+            auto store = std::make_shared<platform::SqlitePreferenceStore>(data / "prefs.sqlite");
+            Util::SetPreferenceSource([store] { return store; });
+        }
+        GameResMgr::Instance().Initialize(data, GameResMgr::DefaultAppVersion);
+    } catch (const std::exception& error) {
+        Log::LogError(std::string("[res_up] cannot read the stored resource versions: ") + error.what());
+    }
 }
 
 static std::shared_ptr<FileSystem>& FileSystemHolder() {
@@ -115,6 +136,10 @@ void GameApp::SetUpFileSystem(platform::Engine& engine) {
 }
 
 void GameApp::InitGameResource() {
+    if (platform::Paths::hasCurrent() && GameResMgr::Instance().IsPatchesResAvailable()) {
+        const std::string patches = GameResMgr::Instance().InstalledPatchDir().string();
+        Fs().AddPatchResList(patches, patches + "/res_manifest");
+    }
     if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
     Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     Fs().AddBundleResList(std::string(AppConst::DataResAssetBundleName));

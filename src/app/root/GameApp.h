@@ -111,6 +111,7 @@ private:
     void AddManagers(platform::GameObject& root);
     void LogEnvironment(platform::Engine& engine);
     void SetUpFileSystem(platform::Engine& engine);
+    void InitResourceUpdate();
 
     platform::ObjectRef<platform::GameObject> gameRoot_;
     platform::ObjectRef<EventManager> emg_;

@@ -1,5 +1,6 @@
 #include "app/root/Launcher.h"
 
+#include "app/net/ResUpdateAtLaunch.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@ void Launcher::OnDestroy() { engine().scenes().RemoveSceneLoadedListener(sceneLo
 platform::Routine Launcher::LaunchRoutine() {
     GameApp& app = GameApp::App();
     app.Init();
+    co_await UpdateResourcesAtLaunch();
     app.InitGameResource();
     if (LuaMananger* lua = app.LuaMgr()) {
         lua->RunLaunchHelper();

@@ -3,15 +3,15 @@
 // component under its own name, so the app root has its full shape from the start.
 
 #include "app/lua/LuaMananger.h"
+#include "app/net/DownloadMgr.h"
+#include "app/net/HTTPManager.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/root/SingletonComponent.h"
 #include "platform/core/Component.h"
 
 // The app host's own managers, reached through the app root by type.
-class HTTPComponent : public platform::Component {};
 class AudioManager : public SingletonComponent<AudioManager> {};
-class DownloadMgr : public SingletonComponent<DownloadMgr> {};
 class DLCManager : public SingletonComponent<DLCManager> {};
 
 // Components of the higher layers (touch input, social login, word filter, back key): the app

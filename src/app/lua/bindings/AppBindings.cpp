@@ -3,6 +3,7 @@
 void RegisterAppBindings(platform::LuaState& lua) {
     RegisterRootBindings(lua);
     RegisterResourceBindings(lua);
+    RegisterNetBindings(lua);
     RegisterEngineEnums(lua);
     RegisterEngineBindings(lua);
 }

@@ -13,6 +13,8 @@ void RegisterAppBindings(platform::LuaState& lua);
 void RegisterRootBindings(platform::LuaState& lua);
 // The virtual file system and the resource manager.
 void RegisterResourceBindings(platform::LuaState& lua);
+// Game posts and web calls, downloads, the server clock and the util helpers.
+void RegisterNetBindings(platform::LuaState& lua);
 // Tuning settings, board values, the battle state's class-wide operations and the director.
 void RegisterEngineBindings(platform::LuaState& lua);
 // The engine's enumerations.
