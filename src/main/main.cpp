@@ -11,6 +11,9 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "app/launch/BuildSettings.h"
+#include "app/launch/GameChannel.h"
+#include "app/launch/GameOptionsSetting.h"
 #include "app/lua/LuaMananger.h"
 #include "app/net/Http.h"
 #include "app/root/AppComponentTypes.h"
@@ -89,7 +92,14 @@ int Run(const CommandLine& options) {
     const platform::Paths paths = platform::Paths::resolveForProcess(options.dataDir);
     paths.ensureDataDir();
     platform::Paths::setCurrent(paths);
-    if (options.server) Http::UseServer(*options.server);
+    // The builder's settings (server addresses, store link, SDK keys) live outside the repository.
+    const BuildSettings settings = BuildSettings::Load(BuildSettings::DefaultFile().value_or(""));
+    GameOptionsSetting::UseBuildSettings(settings);
+    GameChannel::SetStoreLink(settings.Get("store.url_prefix"), settings.Get("store.app_id"));
+    if (options.server) {
+        Http::UseServer(*options.server);
+        GameOptionsSetting::OverrideBaseUrl(*options.server);
+    }
 
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });

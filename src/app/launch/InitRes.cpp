@@ -1,0 +1,124 @@
+#include "app/launch/InitRes.h"
+
+#include "app/launch/GameOptionsSetting.h"
+#include "app/launch/VersionControl.h"
+#include "app/root/Log.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+InitRes::InitRes(Environment environment, bool skipUpdateCheck)
+    : env_(std::move(environment)), isSkipUpdateCheck(skipUpdateCheck) {}
+
+std::string InitRes::RequestJson() const {
+    nlohmann::ordered_json record;
+    record["platform"] = env_.platform;
+    record["package"] = env_.package;
+    record["app_version"] = env_.appVersion;
+    record["res_version"] = std::to_string(env_.currentResVersion ? env_.currentResVersion() : 0);
+    record["device_id"] = env_.deviceId ? env_.deviceId() : std::string();
+    return record.dump();
+}
+
+void InitRes::OnEnter() {
+    bool online = env_.hasInternet && env_.hasInternet();
+    if (!online || isSkipUpdateCheck) {
+        CheckAppUpdateAndInitResDone();
+        return;
+    }
+    requestJson_ = RequestJson();
+    url_ = env_.updateCheckUrl ? env_.updateCheckUrl() : std::nullopt;
+    checkUpdateTimeout = GameOptionsSetting::EnableDBG() ? kDebugTimeOutSeconds : kReleaseTimeOutSeconds;
+    checkUpdateElapsedSeconds = 0;
+    isWaitCheckUpdate = true;
+    env_.send(url_, requestJson_, checkUpdateTimeout,
+              [this](Http::HttpResultCode code, const std::string& reply) { OnReply(code, reply); });
+}
+
+void InitRes::Step(float unscaledDeltaSeconds) {
+    if (isInitResdone || !isWaitCheckUpdate) return;
+    checkUpdateElapsedSeconds += unscaledDeltaSeconds;
+    if (checkUpdateElapsedSeconds > static_cast<float>(checkUpdateTimeout)) {
+        isWaitCheckUpdate = false;
+        CheckAppUpdateAndInitResDone();
+    }
+}
+
+void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
+    isWaitCheckUpdate = false;
+    if (isInitResdone) return;
+    const std::string address = Http::AddressForLog(url_.value_or(""));
+    if (code != Http::HttpResultCode::Success) {
+        Log::LogWarning(std::string("[Launch] check update request error! code:[") + Http::ResultCodeName(code) +
+                        "] url[" + address + "] data:[" + requestJson_ + "]");
+        CheckAppUpdateAndInitResDone();
+        return;
+    }
+    int32_t remoteVersion = 0;
+    std::string remoteUrl;
+    bool forced = false;
+    try {
+        nlohmann::json parsed = nlohmann::json::parse(reply);
+        forced = parsed.at("is_force_update").get<bool>();
+        if (forced) {
+            std::string demanded = parsed.at("forceupdate_app_version").get<std::string>();
+            Log::LogInfo("[Launch] App will update " + env_.appVersion + " -> " + demanded);
+            env_.preferences->SetString(k_ForceUpdateAppVersion, demanded);
+            env_.preferences->Save();
+        } else {
+            DeleteForcedVersion();
+            if (parsed.contains("res_version") && !parsed["res_version"].is_null()) {
+                std::string text = parsed["res_version"].get<std::string>();
+                int32_t value = 0;
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error == std::errc() && end == text.data() + text.size()) remoteVersion = value;
+            }
+            if (parsed.contains("url") && !parsed["url"].is_null()) remoteUrl = parsed["url"].get<std::string>();
+        }
+    } catch (const nlohmann::json::exception& error) {
+        Log::LogWarning("[Launch] check update url[" + address + "], parse response exception:\n" + error.what());
+        remoteUrl.clear();
+        remoteVersion = 0;
+        if (forced) {
+            Log::LogInfo("[Launch] App will update " + env_.appVersion + " -> ");
+            env_.preferences->SetString(k_ForceUpdateAppVersion, "");
+            env_.preferences->Save();
+        } else {
+            DeleteForcedVersion();
+        }
+    }
+    if (env_.willUpdateRes && env_.willUpdateRes(remoteVersion) && !remoteUrl.empty()) {
+        willUpdateRes = true;
+        if (env_.setRemoteResUrl) env_.setRemoteResUrl(remoteUrl);
+        Log::LogInfo("[Launch] res will update, remote/local res ver:" + std::to_string(remoteVersion) + "/" +
+                     std::to_string(env_.currentResVersion ? env_.currentResVersion() : 0));
+    }
+    CheckAppUpdateAndInitResDone();
+}
+
+void InitRes::DeleteForcedVersion() {
+    if (!env_.preferences->HasKey(k_ForceUpdateAppVersion)) return;
+    env_.preferences->DeleteKey(k_ForceUpdateAppVersion);
+    env_.preferences->Save();
+}
+
+bool InitRes::CheckForceUpdateApp() {
+    // A demand names the version to reach; once this app is that version or later it expires.
+    std::string demanded = env_.preferences->GetString(k_ForceUpdateAppVersion, "");
+    if (!demanded.empty() && VersionControl::CompareVersion(env_.appVersion, demanded) < 0) return true;
+    DeleteForcedVersion();
+    return false;
+}
+
+void InitRes::CheckAppUpdateAndInitResDone() {
+    if (CheckForceUpdateApp()) {
+        std::string store = env_.storeUrl ? env_.storeUrl() : std::string();
+        Log::LogInfo("[launch] a newer app version is required; get it at " + (store.empty() ? "(no store address set)" : store));
+        forcedUpdateShown_ = true;
+        if (env_.showForcedUpdate) env_.showForcedUpdate(store);
+        return;
+    }
+    isInitResdone = true;
+    Log::LogInfo("[launch] init res done. app_ver:" + env_.appVersion +
+                 " res_ver:" + std::to_string(env_.currentResVersion ? env_.currentResVersion() : 0));
+}

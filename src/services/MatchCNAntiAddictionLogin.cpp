@@ -1,0 +1,78 @@
+#include "services/MatchCNAntiAddictionLogin.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return !text.empty();
+}
+
+int Number(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+bool IsRegion(std::string_view code) {
+    static constexpr std::array<int, 35> kRegions = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43,
+                                                     44, 45, 46, 50, 51, 52, 53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 91};
+    int value = Number(code);
+    for (int region : kRegions)
+        if (region == value) return true;
+    return false;
+}
+
+bool IsDate(int year, int month, int day) {
+    static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
+} // namespace
+
+bool MatchCNAntiAddictionLogin::CheckName(std::string_view name) {
+    int count = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        // Every allowed character is three bytes in UTF-8: 1110xxxx 10xxxxxx 10xxxxxx.
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(name[at]); };
+        if (i + 2 >= name.size() || (byte(i) & 0xF0) != 0xE0 || (byte(i + 1) & 0xC0) != 0x80 ||
+            (byte(i + 2) & 0xC0) != 0x80)
+            return false;
+        std::uint32_t code = ((byte(i) & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+        if (code < 0x4E00 || code > 0x9FA5) return false;
+        ++count;
+        i += 3;
+    }
+    return count >= 2 && count <= 6;
+}
+
+bool MatchCNAntiAddictionLogin::CheckIDCard18(std::string_view number) {
+    if (number.size() != 18 || !AllDigits(number.substr(0, 17)) || number[0] == '0') return false;
+    char last = number[17];
+    if (!std::isdigit(static_cast<unsigned char>(last)) && last != 'x' && last != 'X') return false;
+    if (!IsRegion(number.substr(0, 2))) return false;
+    if (!IsDate(Number(number.substr(6, 4)), Number(number.substr(10, 2)), Number(number.substr(12, 2)))) return false;
+    static constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    static constexpr std::string_view kCheck = "10x98765432";
+    int sum = 0;
+    for (std::size_t i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
+    return kCheck[static_cast<std::size_t>(sum % 11)] == static_cast<char>(std::tolower(static_cast<unsigned char>(last)));
+}
+
+bool MatchCNAntiAddictionLogin::CheckIDCard15(std::string_view number) {
+    if (number.size() != 15 || !AllDigits(number) || number[0] == '0') return false;
+    if (!IsRegion(number.substr(0, 2))) return false;
+    return IsDate(1900 + Number(number.substr(6, 2)), Number(number.substr(8, 2)), Number(number.substr(10, 2)));
+}
+
+bool MatchCNAntiAddictionLogin::CheckIDCard(std::string_view number) {
+    if (number.size() == 15) return CheckIDCard15(number);
+    if (number.size() == 18) return CheckIDCard18(number);
+    return false;
+}
