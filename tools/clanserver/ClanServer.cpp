@@ -108,7 +108,9 @@ ClanServer::ClanServer(const ServerIdentity& identity, Options options) : option
     server_ = std::make_unique<WssServer>(identity, std::move(handler), options_.port);
 }
 
-ClanServer::~ClanServer() { server_.reset(); }
+// Stops the I/O thread while server_ is still set: until it is joined, handlers for reads and
+// closes already under way keep sending through it.
+ClanServer::~ClanServer() { server_->Stop(); }
 
 std::string ClanServer::TokenFor(const std::string& userId, const std::string& secret) {
     unsigned char digest[EVP_MAX_MD_SIZE];

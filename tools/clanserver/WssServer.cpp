@@ -43,6 +43,7 @@ struct WssServer::Impl {
         acceptor.set_option(asio::socket_base::reuse_address(true));
         acceptor.bind(endpoint);
         acceptor.listen();
+        boundPort = acceptor.local_endpoint().port();
         Accept();
         thread = std::thread([this] { io.run(); });
     }
@@ -54,6 +55,7 @@ struct WssServer::Impl {
     tcp::acceptor acceptor;
     std::map<ConnectionId, std::shared_ptr<Connection>> connections;
     ConnectionId nextId = 1;
+    uint16_t boundPort = 0;  // read by other threads; the acceptor is the I/O thread's
     std::thread thread;
 
     void Accept() {
@@ -121,7 +123,10 @@ struct WssServer::Impl {
 WssServer::WssServer(const ServerIdentity& identity, Handler handler, uint16_t port)
     : impl_(std::make_unique<Impl>(identity, std::move(handler), port)) {}
 
-WssServer::~WssServer() {
+WssServer::~WssServer() { Stop(); }
+
+void WssServer::Stop() {
+    if (!impl_->thread.joinable()) return;
     asio::post(impl_->io, [impl = impl_.get()] {
         beast::error_code ignored;
         impl->acceptor.close(ignored);
@@ -132,10 +137,10 @@ WssServer::~WssServer() {
         impl->connections.clear();
         impl->io.stop();
     });
-    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->thread.join();
 }
 
-uint16_t WssServer::Port() const { return impl_->acceptor.local_endpoint().port(); }
+uint16_t WssServer::Port() const { return impl_->boundPort; }
 
 void WssServer::SendText(ConnectionId id, std::string text) {
     asio::post(impl_->io, [impl = impl_.get(), id, text = std::move(text)]() mutable { impl->Enqueue(id, false, std::move(text)); });

@@ -22,7 +22,10 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: any free one).
     WssServer(const ServerIdentity& identity, Handler handler, uint16_t port = 0);
-    ~WssServer();  // closes every connection and joins the I/O thread
+    ~WssServer();  // stops
+    // Closes every connection and joins the I/O thread; nothing of the handler runs after it.
+    // The owner calls it before freeing what the handler uses. Owner thread only; repeatable.
+    void Stop();
     WssServer(const WssServer&) = delete;
     WssServer& operator=(const WssServer&) = delete;
 

@@ -55,6 +55,10 @@ public:
         callbacks.onClose = [this] { Record([this] { ++closed; }); };
         client = std::make_unique<platform::net::WebSocketClient>(url, std::move(callbacks));
     }
+    // The client's I/O thread records into the members below: it is joined before they go.
+    ~RawPeer() { client.reset(); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
 
     template <typename F>
     auto Read(F f) {
