@@ -168,5 +168,47 @@ TEST(GameDirector, TimeLimitRunsOutInTheWaitForASwap) {
     });
 }
 
+// A lost level goes on from the wait for a swap with what the continue gives: moves, a rebirth's
+// added moves, or seconds; spent again, it is lost again.
+TEST(GameDirector, ALostLevelContinuesWithMoreMovesARebirthOrMoreTime) {
+    enum class Way { Moves, Reborn, Time };
+    for (const Way way : {Way::Moves, Way::Reborn, Way::Time}) {
+        onFreshThread([way] {
+            SCOPED_TRACE(static_cast<int>(way));
+            BusLog log;
+            const bool timed = way == Way::Time;
+            GameDirector& director = startLevel(timed ? levelText("[1,200]", "[2,0,100,200,300]") : kStepLevel);
+            if (!timed) {
+                ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+                director.getLevel()->RemainStep = 0;
+                director.MatchState(GameState_Matching);
+            }
+            ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 1; }, 2000));
+            ASSERT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+            ASSERT_TRUE(director.checkHaveRebornCondition());
+
+            if (way == Way::Moves) director.increaseStepToContinue(3);
+            if (way == Way::Reborn) director.reborn({{ProfitItem_AddStep2, 1}});
+            if (way == Way::Time) director.increaseTimeToContinue(1);
+            EXPECT_EQ(director.MatchState(), GameState_WaitSwap);
+            const float given = timed ? director.getRemainTime() : static_cast<float>(director.getRemainStep());
+            EXPECT_EQ(given, way == Way::Moves ? 3.0f : way == Way::Reborn ? 2.0f : 1.0f);
+
+            if (timed) {
+                ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 2; }, 200)) << "one second more";
+            } else {
+                for (int i = 0; i < 300; ++i) director.matchGameLoop(1.0f / 60.0f);
+                EXPECT_EQ(director.MatchState(), GameState_WaitSwap) << "the added moves wait to be played";
+                EXPECT_EQ(log.count(Msg_GameOver), 1);
+                director.getLevel()->RemainStep = 0;
+                director.MatchState(GameState_Matching);
+                ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 2; }, 2000));
+            }
+            EXPECT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+            director.exitGame();
+        });
+    }
+}
+
 }  // namespace
 }  // namespace MatchThree::test
