@@ -168,6 +168,31 @@ TEST(GameDirector, TimeLimitRunsOutInTheWaitForASwap) {
     });
 }
 
+// A turn that ends on a board without a move shuffles it, matches again and waits for a swap.
+TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        // Colour (column + 2 row) mod 5: equal colours are five cells apart in every row and column,
+        // so no swap makes a line or a square.
+        auto level = director.getLevel();
+        for (int32_t c = 0; c < 9; ++c)
+            for (int32_t r = 0; r < 9; ++r)
+                if (auto pieces = level->getPiecesWithPos(c, r)) pieces->PiecesType = static_cast<PiecesType>(PiecesType_A + (c + 2 * r) % 5);
+        const int32_t steps = director.getRemainStep();
+        director.MatchState(GameState_Matching);
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_Shuffle) == 1; }, 600));
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        EXPECT_EQ(log.count(Msg_Shuffle), 1);
+        EXPECT_EQ(log.count(Msg_GameOver), 0);
+        EXPECT_FALSE(director.getAllSwapEnableData().empty()) << "the shuffled board offers a move";
+        EXPECT_EQ(director.getRemainStep(), steps) << "a shuffle costs no move";
+        EXPECT_TRUE(director.checkHaveRebornCondition());
+        director.exitGame();
+    });
+}
+
 // A lost level goes on from the wait for a swap with what the continue gives: moves, a rebirth's
 // added moves, or seconds; spent again, it is lost again.
 TEST(GameDirector, ALostLevelContinuesWithMoreMovesARebirthOrMoreTime) {
