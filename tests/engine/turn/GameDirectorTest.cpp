@@ -193,6 +193,26 @@ TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
     });
 }
 
+// A turn a prop starts spends no move, so chameleons keep their colour through it.
+TEST(GameDirector, APropTurnLeavesChameleonsAlone) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        auto chameleon = director.getLevel()->getPiecesWithPos(4, 8);
+        ASSERT_TRUE(chameleon);
+        chameleon->changePiecesEffect(PiecesEffect_Chameleon);
+        const PiecesType colour = chameleon->PiecesType;
+        const int32_t steps = director.getRemainStep();
+        director.useHorPropAtRow(0);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap) && log.count(Msg_IntoNextTurn) == 2; }));
+        EXPECT_EQ(log.count(Msg_ChameleonEffect), 0);
+        EXPECT_EQ(chameleon->PiecesType, colour);
+        EXPECT_EQ(director.getRemainStep(), steps);
+        director.exitGame();
+    });
+}
+
 // A lost level goes on from the wait for a swap with what the continue gives: moves, a rebirth's
 // added moves, or seconds; spent again, it is lost again.
 TEST(GameDirector, ALostLevelContinuesWithMoreMovesARebirthOrMoreTime) {
