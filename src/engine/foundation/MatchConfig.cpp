@@ -498,3 +498,10 @@ bool MatchConfig::boolParse(const std::string& text) {
 }
 
 int32_t MatchConfig::settingsReadByLastLoad() { return lastLoadSettingCount; }
+
+std::vector<MatchConfig::ScalarKey> MatchConfig::scalarKeys() {
+    std::vector<ScalarKey> keys;
+    for (const ScalarSetting& setting : scalarSettingsInReadOrder())
+        keys.push_back({setting.key, setting.where != Where::Root, setting.target});
+    return keys;
+}

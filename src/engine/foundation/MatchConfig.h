@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/foundation/OrderedMap.h"
@@ -332,4 +333,13 @@ public:
 
     // How many settings the last successful load read (scalar settings plus the four collections).
     static int32_t settingsReadByLastLoad();
+
+    // The scalar settings the reader fills, in reading order: each key, whether it sits in the model
+    // section (else in the root mapping), and the setting of this thread it lands in.
+    struct ScalarKey {
+        const char* key;
+        bool inModelSection;
+        std::variant<int32_t*, float*, bool*> target;
+    };
+    static std::vector<ScalarKey> scalarKeys();
 };

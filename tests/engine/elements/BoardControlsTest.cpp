@@ -156,6 +156,38 @@ TEST(EggControl, ABrokenEggTurnsTheCandidatesItFindsAndDrawsOncePerPiece) {
     });
 }
 
+TEST(EggControl, InImmediateModeTheFrameHatchesAndHoldsTheTurnedPieceForTheWait) {
+    for (const bool immediate : {false, true}) {
+        onFreshThread([immediate] {
+            SCOPED_TRACE(immediate ? "immediate" : "end of turn");
+            MatchConfig::Cof_EggBroodImmediately = immediate;
+            MatchConfig::Cof_EggBroodWaitTime = 0.5f;
+            auto pool = boardOf({"AAA", "...", "..."});
+            pool->EggCreateNum = 1;
+            auto egg = std::dynamic_pointer_cast<ItemEgg>(pool->createElementAtColumnRow(1, 0, Ele_Egg, 1));
+            egg->NeedBrood = true;
+            EggControl control(pool);
+            MessageLog log({Msg_ItemEggBrood});
+            control.update(0.016f);
+            EXPECT_EQ(egg->NeedBrood, !immediate) << "only the immediate mode hatches in a frame";
+            if (!immediate) {
+                EXPECT_FALSE(log.last<MsgItemEggBrood>());
+                return;
+            }
+            const auto brood = log.last<MsgItemEggBrood>();
+            ASSERT_TRUE(brood);
+            ASSERT_EQ(brood->replaceList.size(), 1u);
+            const auto turned = brood->replaceList.front();
+            EXPECT_EQ(turned->PiecesType, PiecesType_B);
+            control.update(0.3f);
+            EXPECT_FALSE(turned->NormalMatchEnable) << "held while the hatch plays";
+            EXPECT_FALSE(control.handleComplete());
+            control.update(0.3f);
+            EXPECT_TRUE(turned->NormalMatchEnable);
+        });
+    }
+}
+
 TEST(EggControl, AFrozenEggDoesNotHatch) {
     onFreshThread([] {
         auto pool = boardOf({"AAA", "...", "..."});

@@ -148,6 +148,27 @@ TEST_F(EdgeTest, MeetingTheMailMissionClosesEveryBoxAndReportsAfterTheDelay) {
     EXPECT_TRUE(control.handleComplete());
 }
 
+TEST_F(EdgeTest, MailBoxesCloseAtMostOncePerLevel) {
+    board({"...",
+           "AAA"});
+    element<ItemMailBox>(Ele_MailBox, 0, 1);
+    pool->missionTargetList.insert_or_assign(Mission_Mail, 1);
+    pool->missionProgressList.insert_or_assign(Mission_Mail, 1);
+    MailBoxControl control(pool);
+    control.checkMailBoxClose();
+    control.update(0.2f);
+    // More mail hits while closing neither restart the delay nor skip the report.
+    control.checkMailBoxClose();
+    control.update(0.1f);
+    EXPECT_EQ(recorder.count(Msg_MailBoxClose), 1);
+    control.checkMailBoxClose();
+    control.update(1.0f);
+    control.checkMailBoxClose();
+    control.update(1.0f);
+    EXPECT_EQ(recorder.count(Msg_MailBoxClose), 1) << "closed once, reported once";
+    EXPECT_TRUE(control.handleComplete());
+}
+
 TEST_F(EdgeTest, AFenceIsHitFromEitherSideOnlyWhenFencesCanBeHit) {
     board({"AA",
            "AA"});

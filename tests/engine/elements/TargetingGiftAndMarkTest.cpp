@@ -1,9 +1,12 @@
 // Flying-fish targets, gift contents and custom marks.
 
+#include <set>
+
 #include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/elements/controls/GiftPiecesControl.h"
+#include "engine/elements/controls/RotatingScan.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/elements/ElementTestSupport.h"
 #include "engine/elements/ControlTestSupport.h"
@@ -114,6 +117,24 @@ TEST_F(FishTest, WhenEveryOccupiedCellIsStruckTheLastOneTriedStillTakesTheFish) 
     control.strikeTargetPos(-1, -1, 0.6f);  // no cell found: nothing marked, nothing broken
 }
 
+TEST_F(FishTest, ACollectablesPathOnACircularFlowEndsWhereItComesBack) {
+    board({"AA",
+           "AA"});
+    pool->deletePieces(at(0, 0));
+    place(0, 0, PiecesType_CollectA);
+    // (0, 0) -> (1, 0) -> (1, 1) -> (0, 1) -> (0, 0): the flow never reaches an end.
+    pool->_tiles(0, 0)->TileDirection = CoordinateInt(1, 0);
+    pool->_tiles(1, 0)->TileDirection = CoordinateInt(0, 1);
+    pool->_tiles(1, 1)->TileDirection = CoordinateInt(-1, 0);
+    pool->_tiles(0, 1)->TileDirection = CoordinateInt(0, -1);
+    mission(Mission_CollectA, 1);
+    FishControl control(pool);
+    auto info = fish();
+    const CoordinateInt target = control.findTargetPos(info, {});
+    EXPECT_FALSE(target == CoordinateInt(0, 0)) << "the bare collectable itself is never struck";
+    EXPECT_EQ(info.targetForMission, Mission_CollectA) << "a piece on the collectable's path is the target";
+}
+
 using GiftTest = ControlTest;
 
 TEST_F(GiftTest, TheWeightedPickWalksTheTableInOrder) {
@@ -181,6 +202,50 @@ TEST_F(GiftTest, ContentsAreCreatedInTheirOrderAndAnEmptyTableLeavesTheCellEmpty
     EXPECT_EQ(at(0, 0), nullptr);
     EXPECT_FALSE(holds(Ele_Snow, 0, 0));
     EXPECT_EQ(recorder.count(Msg_GiftPiecesMatch), 0);
+    EXPECT_TRUE(pool->giftPiecesMatchNoneHandleList.empty());
+}
+
+TEST_F(GiftTest, ANegativeWeightCountsAsNothing) {
+    // Weights -5, 1, -7, 1: only the two positive entries can win and both do.
+    const std::vector<int64_t> weights = {-5, 1, -7, 1};
+    std::set<std::size_t> winners;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        board({"A"});
+        pool->setChessBoardSeed(seed);
+        const auto winner = weightedPick(weights, [](int64_t w) { return w; });
+        ASSERT_TRUE(winner.has_value()) << seed;
+        winners.insert(*winner);
+    }
+    EXPECT_EQ(winners, (std::set<std::size_t>{1, 3}));
+
+    board({"A"});
+    pool->giftRandomDataList = {{Ele_Snow, 1, -5}, {Ele_WoodBox, 1, 1}};
+    pool->giftPiecesMatchNoneHandleList.push_back(at(0, 0));
+    GiftPiecesControl control(pool);
+    control.update(1.0f / 60.0f);
+    EXPECT_TRUE(holds(Ele_WoodBox, 0, 0)) << "the negative entry neither wins nor shrinks the table";
+}
+
+TEST_F(GiftTest, AGiftQueuedWhileTheBatchIsHandledWaitsForTheNextFrame) {
+    board({"AA"});
+    pool->giftRandomDataList = {{Ele_Snow, 1, 1}};
+    const auto later = at(1, 0);
+    pool->giftPiecesMatchNoneHandleList.push_back(at(0, 0));
+    bool queued = false;
+    recorder.onMessage = [&](MsgDispatchType type, const std::shared_ptr<MsgBase>&) {
+        if (type != Msg_GiftPiecesMatch || queued) return;
+        queued = true;
+        pool->giftPiecesMatchNoneHandleList.push_back(later);
+    };
+    GiftPiecesControl control(pool);
+    control.update(1.0f / 60.0f);
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(holds(Ele_Snow, 0, 0));
+    ASSERT_EQ(pool->giftPiecesMatchNoneHandleList.size(), 1u) << "the new gift is still queued";
+    EXPECT_FALSE(control.handleComplete());
+    control.update(1.0f / 60.0f);
+    EXPECT_TRUE(holds(Ele_Snow, 1, 0));
+    EXPECT_EQ(recorder.count(Msg_GiftPiecesMatch), 2);
     EXPECT_TRUE(pool->giftPiecesMatchNoneHandleList.empty());
 }
 

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/TestSupport.h"
@@ -148,6 +150,72 @@ TEST(MatchConfig, ValuesOfEveryKindComeFromTheFile) {
                                                             MatchConfig::Cof_CompleteMissionDelayTimeInfo.end());
         EXPECT_EQ(delays, (std::vector<std::pair<int32_t, float>>{{9, 0.5f}, {1, 1.25f}}));
         EXPECT_EQ(weights().front(), (std::pair<int32_t, int32_t>{1, 3}));
+    });
+}
+
+// Each scalar key, set alone to a value of its own, changes its own setting and no other.
+TEST(MatchConfig, EachKeyLandsInItsOwnSetting) {
+    onFreshThread([] {
+        using Value = std::variant<int32_t, float, bool>;
+        const auto keys = MatchConfig::scalarKeys();
+        auto snapshot = [&keys] {
+            std::vector<Value> values;
+            for (const auto& key : keys) std::visit([&values](auto* target) { values.emplace_back(*target); }, key.target);
+            return values;
+        };
+        const std::string& text = shippedTuningText();
+        load(text);
+        const std::vector<Value> before = snapshot();
+        ASSERT_EQ(static_cast<int32_t>(keys.size()) + 4, MatchConfig::settingsReadByLastLoad());
+
+        const std::size_t sectionAt = text.find("\nOption_Model_A:");
+        const std::size_t sectionEnd = text.find("\nOption_Model_B:");
+        ASSERT_LT(sectionAt, sectionEnd);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string key = keys[i].key;
+            SCOPED_TRACE(key);
+            // A root key starts its line; a section key is indented inside the model A section.
+            const std::size_t keyAt = keys[i].inModelSection ? text.find(" " + key + ":", sectionAt) + 1
+                                                             : text.find("\n" + key + ":") + 1;
+            ASSERT_NE(keyAt, 0u);
+            if (keys[i].inModelSection) {
+                ASSERT_LT(keyAt, sectionEnd);
+            }
+            // A value other than its own: a flipped switch, a mode 0/1 swapped, a number moved, a float
+            // that reads back exactly.
+            const Value wanted = std::visit(
+                [](const auto& old) -> Value {
+                    using T = std::decay_t<decltype(old)>;
+                    if constexpr (std::is_same_v<T, bool>) return !old;
+                    else if constexpr (std::is_same_v<T, int32_t>) return old == 0 || old == 1 ? 1 - old : old + 1;
+                    else return old == 4321.25f ? 1234.5f : 4321.25f;
+                },
+                before[i]);
+            const std::string written = std::visit(
+                [](const auto& v) -> std::string {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
+                    else if constexpr (std::is_same_v<T, int32_t>) return std::to_string(v);
+                    else {
+                        std::ostringstream out;
+                        out << v;
+                        return out.str();
+                    }
+                },
+                wanted);
+            std::string changed = text;
+            const std::size_t valueAt = keyAt + key.size() + 1;
+            changed.replace(valueAt, changed.find('\n', valueAt) - valueAt, " " + written);
+            load(changed);
+            const std::vector<Value> after = snapshot();
+            for (std::size_t j = 0; j < keys.size(); ++j) {
+                if (j == i)
+                    EXPECT_EQ(after[j], wanted) << "its own setting";
+                else
+                    EXPECT_EQ(after[j], before[j]) << "also changed: the setting of " << keys[j].key;
+            }
+            load(text);
+        }
     });
 }
 

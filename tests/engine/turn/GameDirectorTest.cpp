@@ -168,5 +168,92 @@ TEST(GameDirector, TimeLimitRunsOutInTheWaitForASwap) {
     });
 }
 
+// A turn that ends on a board without a move shuffles it, matches again and waits for a swap.
+TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        // Colour (column + 2 row) mod 5: equal colours are five cells apart in every row and column,
+        // so no swap makes a line or a square.
+        auto level = director.getLevel();
+        for (int32_t c = 0; c < 9; ++c)
+            for (int32_t r = 0; r < 9; ++r)
+                if (auto pieces = level->getPiecesWithPos(c, r)) pieces->PiecesType = static_cast<PiecesType>(PiecesType_A + (c + 2 * r) % 5);
+        const int32_t steps = director.getRemainStep();
+        director.MatchState(GameState_Matching);
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_Shuffle) == 1; }, 600));
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        EXPECT_EQ(log.count(Msg_Shuffle), 1);
+        EXPECT_EQ(log.count(Msg_GameOver), 0);
+        EXPECT_FALSE(director.getAllSwapEnableData().empty()) << "the shuffled board offers a move";
+        EXPECT_EQ(director.getRemainStep(), steps) << "a shuffle costs no move";
+        EXPECT_TRUE(director.checkHaveRebornCondition());
+        director.exitGame();
+    });
+}
+
+// A turn a prop starts spends no move, so chameleons keep their colour through it.
+TEST(GameDirector, APropTurnLeavesChameleonsAlone) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        auto chameleon = director.getLevel()->getPiecesWithPos(4, 8);
+        ASSERT_TRUE(chameleon);
+        chameleon->changePiecesEffect(PiecesEffect_Chameleon);
+        const PiecesType colour = chameleon->PiecesType;
+        const int32_t steps = director.getRemainStep();
+        director.useHorPropAtRow(0);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap) && log.count(Msg_IntoNextTurn) == 2; }));
+        EXPECT_EQ(log.count(Msg_ChameleonEffect), 0);
+        EXPECT_EQ(chameleon->PiecesType, colour);
+        EXPECT_EQ(director.getRemainStep(), steps);
+        director.exitGame();
+    });
+}
+
+// A lost level goes on from the wait for a swap with what the continue gives: moves, a rebirth's
+// added moves, or seconds; spent again, it is lost again.
+TEST(GameDirector, ALostLevelContinuesWithMoreMovesARebirthOrMoreTime) {
+    enum class Way { Moves, Reborn, Time };
+    for (const Way way : {Way::Moves, Way::Reborn, Way::Time}) {
+        onFreshThread([way] {
+            SCOPED_TRACE(static_cast<int>(way));
+            BusLog log;
+            const bool timed = way == Way::Time;
+            GameDirector& director = startLevel(timed ? levelText("[1,200]", "[2,0,100,200,300]") : kStepLevel);
+            if (!timed) {
+                ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+                director.getLevel()->RemainStep = 0;
+                director.MatchState(GameState_Matching);
+            }
+            ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 1; }, 2000));
+            ASSERT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+            ASSERT_TRUE(director.checkHaveRebornCondition());
+
+            if (way == Way::Moves) director.increaseStepToContinue(3);
+            if (way == Way::Reborn) director.reborn({{ProfitItem_AddStep2, 1}});
+            if (way == Way::Time) director.increaseTimeToContinue(1);
+            EXPECT_EQ(director.MatchState(), GameState_WaitSwap);
+            const float given = timed ? director.getRemainTime() : static_cast<float>(director.getRemainStep());
+            EXPECT_EQ(given, way == Way::Moves ? 3.0f : way == Way::Reborn ? 2.0f : 1.0f);
+
+            if (timed) {
+                ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 2; }, 200)) << "one second more";
+            } else {
+                for (int i = 0; i < 300; ++i) director.matchGameLoop(1.0f / 60.0f);
+                EXPECT_EQ(director.MatchState(), GameState_WaitSwap) << "the added moves wait to be played";
+                EXPECT_EQ(log.count(Msg_GameOver), 1);
+                director.getLevel()->RemainStep = 0;
+                director.MatchState(GameState_Matching);
+                ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 2; }, 2000));
+            }
+            EXPECT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+            director.exitGame();
+        });
+    }
+}
+
 }  // namespace
 }  // namespace MatchThree::test
