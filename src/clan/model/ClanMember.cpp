@@ -17,7 +17,7 @@ void ClanMember::Reset() {
     title = ClanMemberTitle::Member;
     id.clear();
     name.clear();
-    avatar = "0";
+    avatar.assign(1, '0');  // a one-character assign: GCC 12 misreads the literal form at -O2 (-Wrestrict)
     levels = grade = userTag = helpCount = 0;
     isOnline = false;
 }
