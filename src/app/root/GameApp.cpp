@@ -20,7 +20,7 @@
 #include "platform/device/DeviceUtilities.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "app/storage/PlayerPrefs.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace {
@@ -95,9 +95,10 @@ void GameApp::InitResourceUpdate() {
     std::error_code missing;
     if (!std::filesystem::is_directory(data, missing)) return;
     try {
+        // One store for the whole app: a second connection to the same file would keep its own
+        // copy of the keys and write over the other's on save.
         if (!Util::Preferences()) {
-            auto store = std::make_shared<platform::SqlitePreferenceStore>(data / "prefs.sqlite");
-            Util::SetPreferenceSource([store] { return store; });
+            if (auto store = PlayerPrefs::Store()) Util::SetPreferenceSource([store] { return store; });
         }
         GameResMgr::Instance().Initialize(data, GameResMgr::DefaultAppVersion);
     } catch (const std::exception& error) {
