@@ -80,6 +80,8 @@ void BattleManager::init() {
     SeedStartBattle = 0;
     battleUsedTime = 0.0f;
     SwapStartColumn = -1;
+    SwapStartRow = -1;
+    showHint = LoadHintIsOnStatus();
     couldTouchMoveEnd = true;
     MsgDispatch::getInstance().registMsgReceive(this);
 }
@@ -246,6 +248,8 @@ void BattleManager::loadGameDisplay() {
     prepareBeforeDraw();
     setRecordChessboardLeftBottomPos();
     drawBackground();
+    TileManager::getInstance()->DrawTile();
+    ChessBoardManager::getInstance()->drawElement();
 }
 
 void BattleManager::prepareBeforeDraw() {
@@ -318,6 +322,7 @@ void BattleManager::update(float dTime) {
     battleUsedTime += dTime;
     processEachFrame();
     GameDirector::getInstance()->matchGameLoop(dTime);
+    if (const auto elements = ElementControl::currentInstance()) elements->removeObjectsLeftBoard();
 }
 
 void BattleManager::processEachFrame() {
@@ -325,8 +330,8 @@ void BattleManager::processEachFrame() {
     if (director && director->MatchState() == GameState_WaitSwap) {
         // The hint timers run on the fixed step, not the frame time.
         const float step = platform::Engine::Current() ? platform::Engine::Current()->time().fixedDeltaTime() : 0.02f;
-        directionWaitTime += step;
-        waitTime += step;
+        DelayHideSeletedTagSprite(step);
+        CheckIfActivePiecesMatchIndicator(step);
         return;
     }
     directionWaitTime = 0.0f;
@@ -383,9 +388,18 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
                 if (const auto* step = dynamic_cast<const MsgStepToEffect*>(msgData.get()); step && step->toPieces)
                     playStepToEffect(step->toPieces->Column, step->toPieces->Row);
             break;
+        case Msg_ChessBoardWillChange:
+            clearHint();
+            break;
+        case Msg_GameStateChange:
+            if (const GameDirector* director = GameDirector::getInstanceIfExists();
+                director && !director->isCurrrentSwapPiecesEnable() && isExistSelectTage())
+                hideSeletedTagSprite();
+            break;
         case Msg_SwapTipsInfo: {
             // Only an ordinary swap hint that comes with a match chain reaches the script.
             const auto* tips = dynamic_cast<const MsgSwapTipsInfo*>(msgData.get());
+            if (tips) handleSwapTips(*tips);
             const MatchSwap* swap = tips ? tips->matchSwap.get() : nullptr;
             handOn = swap && tips->matchChain && !swap->clickMatch && !swap->effectPiecesSwapMatch;
             break;
@@ -437,9 +451,7 @@ void BattleManager::gameExit() {
         luaBattleActions->Clear();
         luaBattleActions.reset();
     }
-    lockedSwapOrSigleClickPieces.reset();
-    lockedDoubleClickPieces.reset();
-    lockedTouchArea.reset();
+    ClearAlllockedPieces();
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->EmptyPlaylist();
     levelInfoCache.reset();
     if (s_BattleManager == this) s_BattleManager = nullptr;

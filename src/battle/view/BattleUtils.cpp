@@ -7,6 +7,7 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "battle/elements/ElementProperty.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/RendererComponent.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -36,6 +37,12 @@ void BattleUtils::SetSpriteSortingOrderNumber(platform::GameObject* target, int3
         return;
     }
     renderer->SetSortingOrder(order);
+}
+
+void BattleUtils::SetPieceSortingOrder(platform::GameObject* target, int32_t order) {
+    SetSpriteSortingOrderNumber(target, order);
+    if (auto* property = target ? target->GetComponent<ElementProperty>() : nullptr; property && property->HasAttachNodes())
+        property->SetAttchNodeOrder(order + 1);
 }
 
 void BattleUtils::SetParticleSortingOrder(platform::GameObject* target, int32_t order) {
