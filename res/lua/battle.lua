@@ -29,7 +29,8 @@ local function onMessage(msgType, value)
     end
 end
 
--- Enters a level. options: seed (0 draws one), autoPlay (the engine's move chooser plays),
+-- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
+-- autoPlay (the engine's move chooser plays as well),
 -- onExit (called with the victory flag when the battle is left after its game over).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
@@ -46,6 +47,7 @@ function Battle.Enter(levelId, levelType, battleType, options)
     manager:readyBattle(levelId, levelType, battleType)
     manager:intoBattle(levelId, levelType, 0, 0, options.seed or 0)
     manager:StartBattle()
+    manager:registerTouchEvent()
     Log.LogInfo(string.format("[battle] entered level %d (type %d, battle type %d)", levelId, levelType, battleType))
     return manager
 end
@@ -54,6 +56,7 @@ function Battle.Leave()
     if current == nil then return end
     local battle = current
     current = nil
+    battle.manager:deregisterTouchEvent()
     battle.manager:gameOver()
     battle.manager:gameExit()
     if battle.over and battle.options.onExit then battle.options.onExit(battle.victory) end

@@ -157,6 +157,11 @@ public:
     bool isExistSelectTage() const { return SelectedTagColumn != -1 && SelectedTagRow != -1; }
     platform::GameObject* SelectedTagObject() const;
 
+    // Whether a person plays the battles at a window (the game sets it when it opens one); the
+    // scripts let the engine's move chooser play otherwise.
+    static bool PlayedAtTheWindow() { return playedAtTheWindow; }
+    static void SetPlayedAtTheWindow(bool atTheWindow) { playedAtTheWindow = atTheWindow; }
+
     // ---- idle hints (touch/BattleManagerHints.cpp) ----
     void clearHint();
     void StartDirectionHint();
@@ -241,6 +246,7 @@ private:
     static std::optional<LevelInfoCache> levelInfoCache;
     static bool hadSetConfigData;
     static platform::Vector2 tilePixelSize;
+    static inline bool playedAtTheWindow = false;
 
     float battleUsedTime = 0.0f;
     std::shared_ptr<BattleMsgLuaReceiver> battleMsgLuaReceiver;
