@@ -1,5 +1,7 @@
 #include "battle/elements/ElementViewControl.h"
 
+#include "app/resources/SpriteMgr.h"
+
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/pool/BattlePoolManager.h"
@@ -9,6 +11,16 @@
 #include "platform/core/GameObject.h"
 
 using namespace MatchThree;
+
+namespace {
+
+// The kind's sprite for the level; the object keeps its look when there is no such art.
+void dress(platform::GameObject* object, const ElementViewKind& kind, int32_t level) {
+    const std::string sprite = kind.spritePrefix + std::to_string(level);
+    if (SpriteMgr::Instance().GetSpriteAtlasName(sprite)) BattleUtils::SetSprite(object, sprite);
+}
+
+}  // namespace
 
 ElementSpriteView::ElementSpriteView(std::vector<ElementViewKind> kinds, bool hitsHandled)
     : kinds(std::move(kinds)), hitsHandled(hitsHandled) {}
@@ -28,7 +40,7 @@ platform::GameObject* ElementSpriteView::create(const std::shared_ptr<ItemBase>&
     platform::GameObject* object = BattlePoolManager::getInstance().spawnSpriteElement();
     if (!object) return nullptr;
     object->SetName(kind->name);
-    BattleUtils::SetSprite(object, kind->spritePrefix + std::to_string(item->ItemLevel()));
+    dress(object, *kind, item->ItemLevel());
     BattleUtils::SetSpriteSortingOrder(object, kind->order);
     return object;
 }
@@ -37,7 +49,7 @@ void ElementSpriteView::viewObject(platform::GameObject* object, int32_t level) 
     if (!object || kinds.empty()) return;
     const ElementViewKind& kind = kinds.front();
     object->SetName(kind.name);
-    BattleUtils::SetSprite(object, kind.spritePrefix + std::to_string(level));
+    dress(object, kind, level);
     BattleUtils::SetSpriteSortingOrder(object, kind.order);
 }
 
@@ -51,7 +63,7 @@ void ElementSpriteView::clear(const ItemBase& item) {
         battle->removeElementObject(item.ObjUUID());
         return;
     }
-    BattleUtils::SetSprite(object, kind->spritePrefix + std::to_string(item.ItemLevel()));
+    dress(object, *kind, item.ItemLevel());
 }
 
 void ElementSpriteView::onMessage(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
