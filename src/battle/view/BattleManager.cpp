@@ -483,6 +483,12 @@ platform::GameObject* BattleManager::getElementObject(uint64_t objectID) const {
     return entry ? entry->Get() : nullptr;
 }
 
+std::vector<uint64_t> BattleManager::elementObjectIds() const {
+    std::vector<uint64_t> ids;
+    for (const auto& [id, entry] : elementObjectCache) ids.push_back(id);
+    return ids;
+}
+
 void BattleManager::setElementObject(uint64_t objectID, platform::GameObject* object) {
     // One object per id; a second add of an id is a caller's fault and keeps the first.
     if (!elementObjectCache.try_add(objectID, platform::ObjectRef<platform::GameObject>(object)))

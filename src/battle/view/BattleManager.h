@@ -109,6 +109,8 @@ public:
     void removeElementObject(platform::GameObject* object);
     void removeElementObject(uint64_t objectID);
     std::size_t elementObjectCount() const { return elementObjectCache.size(); }
+    // The mapped ids, in the order they were added.
+    std::vector<uint64_t> elementObjectIds() const;
 
     // ---- controllers ----
     void addControler(const std::shared_ptr<BattleManagerBase>& controler);

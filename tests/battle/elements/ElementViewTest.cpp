@@ -145,6 +145,47 @@ TEST_F(ElementViewTest, TheDropWaterSignIsAnAttachedNodeThatFollowsThePiecesOrde
     EXPECT_FALSE(property->HasAttachNodes());
 }
 
+// Until the match animations take cleared pieces and elements off the screen, the objects of
+// those that left the board are given back once a frame: none is left behind as the level plays.
+TEST_F(ElementViewTest, WhileALevelIsPlayedEveryObjectShowsAPieceOrElementStillOnTheBoard) {
+    auto battle = Enter("covers");
+    battle->StartBattle();
+    GameDirector* director = GameDirector::getInstance();
+    const auto onBoard = [director](uint64_t id) {
+        if (director->getPiecesWithID(id)) return true;
+        for (int32_t c = 0; c < MatchDataPool::TotalNumColumns; ++c)
+            for (int32_t r = 0; r < MatchDataPool::TotalNumRows; ++r)
+                if (const auto cell = director->itemsAtColumnRow(c, r))
+                    for (const auto& item : cell->getWholeItems())
+                        if (item && item->ObjUUID() == id) return item->ItemLevel() > 0;
+        return false;
+    };
+    int moves = 0, waiting = 0;
+    for (int frame = 0; frame < 4000 && moves < 4 && battle->BattleStatus == BattleStatus_Running; ++frame) {
+        waiting = battle->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable() ? waiting + 1 : 0;
+        if (waiting == 30) {  // settled: the views' tweens have ended too
+            std::size_t underRoot = 0;
+            for (const uint64_t id : battle->elementObjectIds()) {
+                EXPECT_TRUE(onBoard(id)) << "move " << moves << ": object of id " << id;
+                platform::GameObject* object = battle->getElementObject(id);
+                ASSERT_NE(object, nullptr);
+                EXPECT_TRUE(object->activeSelf());
+                underRoot += object->parent() == battle->ElementRootObject.Get() ? 1 : 0;
+            }
+            std::size_t shown = 0;
+            platform::GameObject* root = battle->ElementRootObject.Get();
+            for (std::size_t i = 0; i < root->childCount(); ++i) shown += root->GetChild(i)->activeSelf() ? 1 : 0;
+            EXPECT_EQ(shown, underRoot) << "move " << moves;
+            director->operateWithAI();
+            ++moves;
+        }
+        Step();
+    }
+    EXPECT_EQ(moves, 4);
+    EXPECT_EQ(director->getMoveStep(), 3);  // the fourth is still being played
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
 TEST_F(ElementViewTest, AfterExitEveryElementViewIsANewControllerWithEmptyTables) {
     auto battle = Enter("covers");
     const auto before = ElementSnowControl::getInstance();

@@ -220,6 +220,31 @@ TEST_F(TouchSwapTest, TappingACellTwoAwayMovesTheSelection) {
     EXPECT_EQ(battle_->SelectedTagRow, 1);
 }
 
+TEST_F(TouchSwapTest, ASpecialPieceFiresOnASecondTapAndItsMarkerHidesItselfAfterTwoSeconds) {
+    ASSERT_TRUE(Director().fixedPosChangeToEffectPieces({{PiecesEffect_Bomb, 1}}, {CoordinateInt{4, 4}}));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Director().piecesAtColumnRow(4, 4)->getEffectType(), PiecesEffect_Bomb);
+    const int twoSeconds = static_cast<int>(2.0f / engine_.time().fixedDeltaTime());
+
+    Tap({1, 1});  // an ordinary piece keeps its marker
+    Step(twoSeconds + 5);
+    EXPECT_TRUE(battle_->isExistSelectTage());
+    Tap({4, 4});  // not a neighbour: the selection moves
+    EXPECT_EQ(battle_->SelectedTagColumn, 4);
+    Step(twoSeconds + 5);
+    EXPECT_FALSE(battle_->isExistSelectTage());
+
+    Tap({4, 4});
+    EXPECT_EQ(battle_->countTouchEndedInSelectedTagPos, 1);
+    EXPECT_TRUE(battle_->isStateWaitSwap());
+    Tap({4, 4});  // the second touch end on it fires it
+    EXPECT_FALSE(battle_->isExistSelectTage());
+    EXPECT_FALSE(battle_->isStateWaitSwap());
+    ASSERT_TRUE(Settle());
+    ExpectBoardAndObjectsAgree();
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
 TEST_F(TouchSwapTest, TutorialLocksDecideWhichCellsTakeTouchesSwapsAndDoubleTaps) {
     struct Case {
         const char* name;
