@@ -5,6 +5,7 @@
 local Battle = {}
 
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
+local kAutoPlayPause = 30         -- frames the settled board is shown before the chooser moves
 
 local current = nil
 
@@ -36,7 +37,7 @@ function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
     local manager = BattleManager()
-    current = { manager = manager, options = options, over = false, victory = false, collected = 0 }
+    current = { manager = manager, options = options, over = false, victory = false, collected = 0, waited = 0 }
 
     manager:registerLuaMsgReceiver(onMessage)
     manager:addListenMsgTypeForLua(kMsgGameOver)
@@ -69,9 +70,16 @@ function Battle.Update()
         Battle.Leave()
         return
     end
-    if current.options.autoPlay and current.manager:isStateWaitSwap() then
-        local director = MatchThree.GameDirector.getInstance()
-        if director:isCurrrentSwapPiecesEnable() then director:operateWithAI() end
+    if not current.options.autoPlay then return end
+    local director = MatchThree.GameDirector.getInstance()
+    if current.manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() then
+        current.waited = current.waited + 1
+    else
+        current.waited = 0
+    end
+    if current.waited >= kAutoPlayPause then
+        current.waited = 0
+        director:operateWithAI()
     end
 end
 
