@@ -1,5 +1,7 @@
 #include "battle/view/BattleUtils.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -7,6 +9,7 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/RendererComponent.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -49,4 +52,37 @@ void BattleUtils::SetParticleSortingOrder(platform::GameObject* target, int32_t 
         for (std::size_t i = 0; i < object->childCount(); ++i)
             if (platform::GameObject* child = object->GetChild(i); child->activeSelf()) open.push_back(child);
     }
+}
+
+void BattleUtils::PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, const std::string& animation, bool loop, bool append,
+                                        SkeletonEventListener onEvent, SkeletonCompleteListener onComplete) {
+    if (!skeleton || !skeleton->valid()) {
+        Log::LogError("[battle] the skeleton animation component is missing, animation: " + animation);
+        if (onComplete) onComplete(nullptr);
+        return;
+    }
+    platform::AnimationState& state = skeleton->state();
+    if (append)
+        state.AddAnimation(0, animation, loop, 0.0f);
+    else
+        state.SetAnimation(0, animation, loop);
+    struct Listening {
+        uint64_t event = 0;
+        uint64_t complete = 0;
+    };
+    const auto ids = std::make_shared<Listening>();
+    if (onEvent) ids->event = state.Event.Add(skeleton, std::move(onEvent));
+    // The listeners belong to the component: a destroyed component hears nothing.
+    const platform::ObjectRef<platform::SkeletonPlayer> owner(skeleton);
+    ids->complete = state.Complete.Add(skeleton, [owner, ids, animation, onComplete = std::move(onComplete)](platform::TrackEntry& entry) {
+        if (entry.animationName() != animation) return;
+        // Off first: onComplete may play the next animation through this same function.
+        platform::SkeletonPlayer* player = owner.Get();
+        const auto done = onComplete;
+        if (player) {
+            if (ids->event) player->state().Event.Remove(ids->event);
+            player->state().Complete.Remove(ids->complete);
+        }
+        if (done) done(&entry);
+    });
 }
