@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/resources/AssetObjects.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
@@ -85,4 +86,14 @@ void BattleUtils::PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, cons
         }
         if (done) done(&entry);
     });
+}
+
+platform::GameObject* BattleUtils::InstantiateTemplate(const std::string& name) {
+    ResourceMgr* resources = GameApp::App().ResMgr();
+    const auto found = resources ? resources->LoadTemplate(name, name, false) : nullptr;
+    if (!found) {
+        Log::LogError("[battle] missing template: " + name);
+        return nullptr;
+    }
+    return found->Instantiate();
 }

@@ -33,6 +33,10 @@ public:
     static void PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, const std::string& animation, bool loop,
                                       bool append, SkeletonEventListener onEvent, SkeletonCompleteListener onComplete);
 
+    // A one-off object (not pooled) from the template of that name, in the bundle of the same
+    // name; null, logged, when there is none.
+    static platform::GameObject* InstantiateTemplate(const std::string& name);
+
     // App-clock milliseconds of the last coin feedback.
     static inline int64_t lastTime = 0;
 };
