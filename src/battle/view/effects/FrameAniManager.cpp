@@ -74,6 +74,8 @@ FrameAniManager* FrameAniManager::getInstance() {
     return instance.Get();
 }
 
+float FrameAniManager::ParticleSystemLength(const platform::GameObject* object) { return ParticleManager::ParticleSystemLength(object); }
+
 void FrameAniManager::destroy(platform::GameObject* object) {
     if (!object) return;
     BattlePoolManager::getInstance().despawnObject(object);
@@ -140,7 +142,7 @@ void FrameAniManager::Play(float x, float y, float z, int32_t type) {
             for (auto* system : object->GetComponentsInChildren<platform::ParticleSystem>(true)) system->Play(false);
             const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
             StartRoutine(DesetroyParticle(platform::ObjectRef<platform::GameObject>(object), serial,
-                                          ParticleManager::ParticleSystemLength(object)));
+                                          ParticleSystemLength(object)));
             return;
         }
         case 77: SetSortingGroup(object, -87); play("merge_start"); break;

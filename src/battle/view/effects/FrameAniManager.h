@@ -55,6 +55,8 @@ public:
     // is pending is still given back.
     void StopHintAni();
 
+    // Seconds one play of the object's particle systems lasts, as the particle player counts it.
+    static float ParticleSystemLength(const platform::GameObject* object);
     // Gives the object back to the pool and takes it out of the element map.
     static void destroy(platform::GameObject* object);
     // Waits until the animator's state has finished, then releases the object; ends without a
