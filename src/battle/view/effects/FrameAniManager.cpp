@@ -299,8 +299,9 @@ platform::Routine FrameAniManager::all_clear_eff(platform::Vector3 start, platfo
 // ---- the penguin -------------------------------------------------------------------------------
 
 void FrameAniManager::Play(platform::GameObject* object, int32_t type) {
+    if (!object) return;
     platform::GameObject* effect = BattlePoolManager::getInstance().spwanFrame(type);
-    if (!effect || !object) return;
+    if (!effect) return;
     const float spawned = effect->transform().rotation();
     effect->transform().SetLocalPosition(object->transform().position());
     effect->transform().SetLocalScale(object->transform().localScale());
