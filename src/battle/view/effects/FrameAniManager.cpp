@@ -360,7 +360,7 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
 
 void FrameAniManager::PlayAddStep(float x, float y, float z, int32_t step) {
     MatchThree::GameDirector* director = MatchThree::GameDirector::getInstanceIfExists();
-    if (!director || !director->getLevel()) return;  // no level, no step counter to count up
+    if (!director) return;  // no engine, no steps to count
     remainStep = director->getRemainStep();
     aniStartStep = remainStep - step;
     platform::GameObject* object = BattleUtils::InstantiateTemplate("eff_addstep");
