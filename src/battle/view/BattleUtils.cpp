@@ -63,10 +63,7 @@ void BattleUtils::PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, cons
         return;
     }
     platform::AnimationState& state = skeleton->state();
-    if (append)
-        state.AddAnimation(0, animation, loop, 0.0f);
-    else
-        state.SetAnimation(0, animation, loop);
+    const platform::TrackEntryPtr requested = append ? state.AddAnimation(0, animation, loop, 0.0f) : state.SetAnimation(0, animation, loop);
     struct Listening {
         uint64_t event = 0;
         uint64_t complete = 0;
@@ -75,17 +72,22 @@ void BattleUtils::PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, cons
     if (onEvent) ids->event = state.Event.Add(skeleton, std::move(onEvent));
     // The listeners belong to the component: a destroyed component hears nothing.
     const platform::ObjectRef<platform::SkeletonPlayer> owner(skeleton);
-    ids->complete = state.Complete.Add(skeleton, [owner, ids, animation, onComplete = std::move(onComplete)](platform::TrackEntry& entry) {
-        if (entry.animationName() != animation) return;
-        // Off first: onComplete may play the next animation through this same function.
-        platform::SkeletonPlayer* player = owner.Get();
-        const auto done = onComplete;
-        if (player) {
+    const auto stopListening = [owner, ids] {
+        if (platform::SkeletonPlayer* player = owner.Get()) {
             if (ids->event) player->state().Event.Remove(ids->event);
             player->state().Complete.Remove(ids->complete);
         }
+    };
+    ids->complete = state.Complete.Add(skeleton, [stopListening, animation, onComplete = std::move(onComplete)](platform::TrackEntry& entry) {
+        if (entry.animationName() != animation) return;
+        // Off first: onComplete may play the next animation through this same function.
+        const auto done = onComplete;
+        stopListening();
         if (done) done(&entry);
     });
+    // Replaced or cleared before it completed: it never will, and a later play of the same
+    // animation (a pooled object's next use) must not reach this caller.
+    if (requested) requested->End.Add(skeleton, [stopListening](platform::TrackEntry&) { stopListening(); });
 }
 
 platform::GameObject* BattleUtils::InstantiateTemplate(const std::string& name) {

@@ -28,7 +28,8 @@ public:
     using SkeletonCompleteListener = std::function<void(platform::TrackEntry*)>;
     // Plays (or with append, queues after the current entry) the animation on track 0. onComplete
     // hears the first completion of that animation only (a loop's first lap), after which both
-    // listeners are taken off the component again. Without a component it is logged and
+    // listeners are taken off the component again (also when the animation is replaced or cleared
+    // before it completes). Without a component it is logged and
     // onComplete is still called, so a caller waiting for the end goes on.
     static void PlaySkeletonAnimation(platform::SkeletonPlayer* skeleton, const std::string& animation, bool loop,
                                       bool append, SkeletonEventListener onEvent, SkeletonCompleteListener onComplete);

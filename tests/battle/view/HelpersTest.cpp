@@ -114,6 +114,16 @@ TEST_F(BattleSceneTest, ASkeletonAnimationReportsItsOwnFirstCompletionOnceAndLet
     EXPECT_EQ(skeleton->state().Complete.size(), listening);
     EXPECT_TRUE(skeleton->state().Event.empty());
 
+    // Replaced before it completes: its caller hears nothing of a later play of the same animation.
+    int stale = 0, fresh = 0;
+    BattleUtils::PlaySkeletonAnimation(skeleton, "cheer", false, false, nullptr, [&](platform::TrackEntry*) { ++stale; });
+    skeleton->state().SetAnimation(0, "idle", true);
+    BattleUtils::PlaySkeletonAnimation(skeleton, "cheer", false, false, nullptr, [&](platform::TrackEntry*) { ++fresh; });
+    Step(40);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(skeleton->state().Complete.size(), listening);
+
     // No component: logged, and the caller still goes on.
     BattleUtils::PlaySkeletonAnimation(nullptr, "cheer", false, false, nullptr,
                                        [&](platform::TrackEntry* entry) { heard.push_back(entry ? "entry" : "done none"); });
