@@ -5,7 +5,7 @@
 local Battle = {}
 
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
-local kAutoPlayPause = 30         -- frames the settled board is shown before the chooser moves
+local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
 
 local current = nil
 

@@ -43,11 +43,12 @@ function Start()
 end
 
 function Update(dt)
-    Battle.Update()
     if replay then
         replay = false
         startBattle()
+        return
     end
+    Battle.Update()
 end
 
 function LateUpdate(dt)

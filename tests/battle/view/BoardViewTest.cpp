@@ -123,4 +123,15 @@ TEST_F(BoardViewTest, EveryPieceOfTheInitialBoardIsDrawnAtItsCellAndMapped) {
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
+// The highlight cells normally go at game over; a battle left without one must not leave its
+// cells to the next battle, which then drew none and logged a second cell for each.
+TEST_F(BoardViewTest, ABattleLeftWithoutItsGameOverLeavesNoHighlightCellsToTheNext) {
+    auto first = EnterHoleLevel();
+    first->gameExit();
+    first.reset();
+    auto second = EnterHoleLevel();
+    EXPECT_NE(ChessWhiteBoardManager::getInstance()->WhiteAt(0, 0), nullptr);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
 }  // namespace

@@ -53,6 +53,7 @@ protected:
         ASSERT_TRUE(Settle());
     }
     void TearDown() override {
+        if (!battle_) return;
         battle_->deregisterTouchEvent();
         battle_->gameOver();
         battle_->gameExit();
@@ -348,6 +349,21 @@ TEST_F(TouchSwapTest, SwapAndBlockedSwapMessagesForAPieceWithoutAnObjectAreSkipp
     Step(30);
     ExpectAtCell(battle_->getElementObject(kept->ObjUUID()), {5, 4});
     ExpectAtCell(goneObject, {5, 4});  // untouched
+}
+
+// The script deregisters the battle's touch handlers when it leaves; handlers left behind by a
+// battle that has ended do nothing instead of reaching its freed controller.
+TEST_F(TouchSwapTest, TouchHandlersLeftOnTheTouchManagerAfterTheBattleDoNothing) {
+    const platform::Vector2 cell = ScreenOf({1, 1});
+    battle_->gameOver();
+    battle_->gameExit();
+    battle_.reset();
+    ASSERT_EQ(BattleManager::getInstance(), nullptr);
+    input_->mouseDown(MouseButton::Left, cell);
+    Step();
+    input_->mouseUp(MouseButton::Left, cell);
+    Step();
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 }  // namespace
