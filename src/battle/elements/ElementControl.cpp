@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/elements/ElementControllers.h"
+#include "battle/elements/ElementProperty.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
 #include "battle/view/pool/BattlePoolManager.h"
@@ -56,6 +57,15 @@ platform::GameObject* createItem(const std::shared_ptr<ItemBase>& item) {
     }
 }
 
+// A sprite piece whose engine piece now has another kind, effect or level.
+void reskinIfChanged(platform::GameObject* object, const std::shared_ptr<Pieces>& pieces) {
+    const auto* property = object->GetComponent<ElementProperty>();
+    if (!property || (property->PiecesType == pieces->PiecesType && property->EffectType == pieces->getEffectType() &&
+                      property->Level == pieces->ItemLevel()))
+        return;
+    PiecesObjectControl::getInstance()->updatePiecesPropertyAndSprite(object, pieces);
+}
+
 bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
     if (!level) return false;
     return std::any_of(level->transmitCopyList.begin(), level->transmitCopyList.end(),
@@ -92,7 +102,7 @@ platform::GameObject* ElementControl::createElement(const std::shared_ptr<BlockB
     return createElement(element);
 }
 
-void ElementControl::removeObjectsLeftBoard() {
+void ElementControl::followBoard() {
     BattleManager* battle = BattleManager::getInstance();
     const GameDirector* director = GameDirector::getInstanceIfExists();
     if (!battle || !director) return;
@@ -110,7 +120,10 @@ void ElementControl::removeObjectsLeftBoard() {
             left = !director->getPiecesWithID(id) && !isTransmitCopy(level, id);
         else if (element)
             left = element->ItemLevel() <= 0;
-        if (!left) continue;
+        if (!left) {
+            if (element && element->BlockType == Block_Pieces) reskinIfChanged(object, std::static_pointer_cast<Pieces>(element));
+            continue;
+        }
         BattlePoolManager::getInstance().despawnObject(object);
         battle->removeElementObject(id);
         PiecesObjectControl::getInstance()->OnPiecesTransmitOver(id);

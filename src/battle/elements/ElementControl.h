@@ -5,7 +5,8 @@
 //
 // Until the match animations take pieces and elements off the screen themselves, it also
 // remembers what it made and, once a frame, gives back the object of every board object that has
-// left the board (a cleared piece, an element at level 0), so none is left behind.
+// left the board (a cleared piece, an element at level 0), so none is left behind, and re-skins a
+// piece whose kind, effect or level the engine has changed (a match that makes a special).
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,9 @@ public:
     // is drawn only here. The position is not used.
     platform::GameObject* createElement(const std::shared_ptr<MatchThree::BlockBase>& element, platform::Vector3 position);
 
-    // Gives back the objects of board objects that have left the board and are still mapped.
-    void removeObjectsLeftBoard();
+    // Gives back the objects of board objects that have left the board and are still mapped, and
+    // re-skins changed pieces.
+    void followBoard();
     void gameOver() override { madeObjects.clear(); }
 
 private:

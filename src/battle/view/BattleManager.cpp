@@ -323,7 +323,7 @@ void BattleManager::update(float dTime) {
     battleUsedTime += dTime;
     processEachFrame();
     GameDirector::getInstance()->matchGameLoop(dTime);
-    if (const auto elements = ElementControl::currentInstance()) elements->removeObjectsLeftBoard();
+    if (const auto elements = ElementControl::currentInstance()) elements->followBoard();
 }
 
 void BattleManager::processEachFrame() {

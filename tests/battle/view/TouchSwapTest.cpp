@@ -12,6 +12,7 @@
 #include "engine/turn/MatchSwap.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputTypes.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/tween/EngineTweens.h"
 #include "engine/foundation/MatchDefine.h"
 
@@ -224,7 +225,12 @@ TEST_F(TouchSwapTest, TappingACellTwoAwayMovesTheSelection) {
 TEST_F(TouchSwapTest, ASpecialPieceFiresOnASecondTapAndItsMarkerHidesItselfAfterTwoSeconds) {
     ASSERT_TRUE(Director().fixedPosChangeToEffectPieces({{PiecesEffect_Bomb, 1}}, {CoordinateInt{4, 4}}));
     ASSERT_TRUE(Settle());
-    ASSERT_EQ(Director().piecesAtColumnRow(4, 4)->getEffectType(), PiecesEffect_Bomb);
+    const auto bomb = Director().piecesAtColumnRow(4, 4);
+    ASSERT_EQ(bomb->getEffectType(), PiecesEffect_Bomb);
+    // The piece the engine made special shows it.
+    const auto* renderer = battle_->getElementObject(bomb->ObjUUID())->GetComponent<platform::SpriteRenderer>();
+    ASSERT_TRUE(renderer->sprite());
+    EXPECT_EQ(renderer->sprite()->name(), BattleCommon::GetPiecesSpriteName(bomb->PiecesType, PiecesEffect_Bomb, bomb->ItemLevel()));
     const int twoSeconds = static_cast<int>(2.0f / engine_.time().fixedDeltaTime());
 
     Tap({1, 1});  // an ordinary piece keeps its marker
