@@ -6,7 +6,9 @@
 #include "battle/view/ViewControllers.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
+#include "battle/view/BattleOrderInLayer.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace {
@@ -96,6 +98,41 @@ TEST_F(PiecesMoveTest, APieceReportedForTheFirstTimeGetsItsObjectAtOnceAndAPorta
     MsgDispatch::getInstance().postMsg(Msg_TransmitOver, std::make_shared<MsgBase>(Msg_TransmitOver, copy->ObjUUID()));
     EXPECT_EQ(battle_->getElementObject(copy->ObjUUID()), nullptr);
     EXPECT_FALSE(object->activeSelf());  // back in the pool
+}
+
+TEST_F(PiecesMoveTest, AShuffleMovesOnlyThePiecesNotYetAtTheirCells) {
+    const auto moved = GameDirector::getInstance()->piecesAtColumnRow(4, 4);
+    const auto still = GameDirector::getInstance()->piecesAtColumnRow(5, 4);
+    platform::GameObject* movedObject = battle_->getElementObject(moved->ObjUUID());
+    platform::GameObject* stillObject = battle_->getElementObject(still->ObjUUID());
+    const MatchVec2 target = GameDirector::getInstance()->pointForColumnRow(4, 6);
+    moved->CurrentPos = target;
+    MsgDispatch::getInstance().postMsg(Msg_Shuffle, std::make_shared<MsgShuffle>(std::vector{moved, still}));
+    EXPECT_EQ(movedObject->transform().localScale().x, 1.05f);
+    EXPECT_EQ(stillObject->transform().localScale().x, 1.0f);
+    EXPECT_EQ(movedObject->GetComponent<platform::SpriteRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::PiecesShuffle));
+    EXPECT_EQ(stillObject->GetComponent<platform::SpriteRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::Pieces));
+    Step(62);  // one second
+    EXPECT_NEAR(movedObject->transform().localPosition().y, target.y, 1e-4f);
+    EXPECT_EQ(movedObject->transform().localScale().x, 1.0f);
+    EXPECT_EQ(movedObject->GetComponent<platform::SpriteRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::Pieces));
+}
+
+// Two specials swapped together: A slides onto its cell and B waits for the combination.
+TEST_F(PiecesMoveTest, TwoSwappedSpecialsMoveOnlyTheFirst) {
+    const auto a = GameDirector::getInstance()->piecesAtColumnRow(4, 4);
+    const auto b = GameDirector::getInstance()->piecesAtColumnRow(5, 4);
+    a->changePiecesEffect(PiecesEffect_Bomb);
+    b->changePiecesEffect(PiecesEffect_Vertical);
+    platform::GameObject* objectA = battle_->getElementObject(a->ObjUUID());
+    platform::GameObject* objectB = battle_->getElementObject(b->ObjUUID());
+    const platform::Vector3 restB = objectB->transform().localPosition();
+    MsgDispatch::getInstance().postMsg(Msg_SwapPieces, std::make_shared<MsgSwapPieces>(a, b, CoordinateInt{5, 4}, CoordinateInt{4, 4}));
+    EXPECT_EQ(objectA->GetComponent<platform::SpriteRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::PiecesSwapTop));
+    EXPECT_EQ(objectB->GetComponent<platform::SpriteRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::PiecesSwapDown));
+    Step(20);
+    EXPECT_NEAR(objectA->transform().localPosition().x, GameDirector::getInstance()->pointForColumnRow(5, 4).x, 1e-4f);
+    EXPECT_EQ(objectB->transform().localPosition().x, restB.x);
 }
 
 TEST_F(PiecesMoveTest, DuringTheEndOfLevelRunNoMoveIsShown) {
