@@ -211,10 +211,6 @@ void MatchDataPool::deleteData() {
 
 // ---------------------------------------------------------------- cell queries
 
-bool MatchDataPool::isValidColumnRow(int32_t column, int32_t row) const {
-    return inRange(column, S_StartColumn, S_EndColumn) && inRange(row, S_StartRow, S_EndRow);
-}
-
 bool MatchDataPool::isInFocusWindow(const CoordinateInt& focus, int32_t column, int32_t row) {
     const int32_t halfColumns = MatchConfig::Cof_ColumnNum / 2;
     const int32_t halfRows = MatchConfig::Cof_RowNum / 2;

@@ -172,7 +172,10 @@ public:
     void deleteData();
 
     // ---- cell queries ----
-    bool isValidColumnRow(int32_t column, int32_t row) const;
+    // Inline: asked for nearly every cell read of every frame.
+    bool isValidColumnRow(int32_t column, int32_t row) const {
+        return column >= S_StartColumn && column <= S_EndColumn && row >= S_StartRow && row <= S_EndRow;
+    }
     bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
     bool isExistTileMatchZone(int32_t column, int32_t row) const;
     bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;

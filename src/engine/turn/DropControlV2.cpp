@@ -268,8 +268,11 @@ void DropControlV2::checkPiecesMove() {
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPieces = _level->getPiecesWithPos(cell.column, cell.row) != nullptr;
-            if (!isCouldPassPieces(cell.column, cell.row)) {
+            const bool holdsPieces = _level->piecesInCell(cell.column, cell.row) != nullptr;
+            if (holdsPieces && startIdx == i) {
+                // No open stretch ends here, so no slant move can start: the cell tests are moot.
+                startIdx = i + 1;
+            } else if (!isCouldPassPieces(cell.column, cell.row)) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = i + 1;
             } else if (_level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
