@@ -106,20 +106,20 @@ void MatchControl::update(float dTime) {
 
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
-    if (isExistCouldMatchs()) return false;
-    bool idle = true;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (!idle) return;
-        if (const auto& pieces = level->piecesInCell(c, r)) {
-            if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) idle = false;
+    // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
+            if (const auto& pieces = level->piecesInCell(c, r)) {
+                if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) return false;
+            }
+            const auto& cell = level->_items(c, r);
+            if (!cell) continue;
+            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) return false;
+            }
         }
-        const auto& cell = level->_items(c, r);
-        if (!cell) return;
-        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) idle = false;
-        }
-    });
-    return idle;
+    }
+    return !isExistCouldMatchs();
 }
 
 // ---------------------------------------------------------------- cell tags
