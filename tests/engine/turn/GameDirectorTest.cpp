@@ -193,6 +193,32 @@ TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
     });
 }
 
+// A board of walnuts has no move and nothing a shuffle could move: the level is lost for good, and
+// none of the continue operations brings it back.
+TEST(GameDirector, AShuffleThatCannotMakeAMoveEndsTheLevelWithoutAContinue) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        auto level = director.getLevel();
+        for (int32_t c = 0; c < 9; ++c)
+            for (int32_t r = 0; r < 9; ++r)
+                if (auto pieces = level->getPiecesWithPos(c, r)) pieces->PiecesType = PiecesType_Walnut;
+        director.MatchState(GameState_Matching);
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 1; }, 600));
+        EXPECT_EQ(log.count(Msg_Shuffle), 0);
+        EXPECT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+        EXPECT_GT(director.getRemainStep(), 0) << "lost with moves left";
+        EXPECT_FALSE(director.checkHaveRebornCondition());
+        director.increaseStepToContinue(3);
+        director.reborn({{ProfitItem_AddStep2, 1}});
+        director.increaseTimeToContinue(10);
+        EXPECT_NE(director.MatchState(), GameState_WaitSwap);
+        EXPECT_EQ(director.getRemainStep(), 20);
+        director.exitGame();
+    });
+}
+
 // A turn a prop starts spends no move, so chameleons keep their colour through it.
 TEST(GameDirector, APropTurnLeavesChameleonsAlone) {
     onFreshThread([] {
