@@ -217,12 +217,15 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 // ---------------------------------------------------------------- detection
 
 bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
+    return piecesCouldMatchOutsideCurtains(pieces, ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+}
+
+bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
     const auto& cell = level->_items(pieces->Column, pieces->Row);
-    if (cell && cell->isHaveForbidPiecesNormalMatch()) return false;
-    return level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+    return !cell || !cell->isHaveForbidPiecesNormalMatch();
 }
 
 // The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece
@@ -235,10 +238,12 @@ void MatchControl::readZoneMatchKeys() {
     const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1, 0);
     zoneMatchKeys.resize(static_cast<std::size_t>(columns * zoneMatchRows));
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    const bool curtains = level->anyCurtain();
     auto key = zoneMatchKeys.begin();
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
         const PiecesPtr& pieces = level->piecesInCell(c, r);
-        *key++ = piecesCouldMatchByNormal(pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+        const bool matches = curtains ? piecesCouldMatchByNormal(pieces, ignoreMove) : piecesCouldMatchOutsideCurtains(pieces, ignoreMove);
+        *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
     });
 }
 

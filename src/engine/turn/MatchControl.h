@@ -221,6 +221,8 @@ private:
     bool couldCreateJamAtColumnRow(int32_t column, int32_t row) const;
     std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
     int32_t tagIndex(int32_t column, int32_t row) const;
+    // piecesCouldMatchByNormal without the curtain test, for scans that know there is no curtain.
+    bool piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const;
     // Detection reads every zone cell once into zoneMatchKeys, then finds the runs and squares
     // there. With firstOnly, at most the first chain found (enough to tell whether there is one).
     void readZoneMatchKeys();
