@@ -119,5 +119,24 @@ TEST(ControlsInBattle, AtATurnEndTheDirectorHatchesABrokenEgg) {
     });
 }
 
+// Conveyors run at the end of a turn that spent a move: a prop's turn leaves them where they are.
+TEST(ControlsInBattle, ConveyorsRunAfterASwapButNotAfterAPropTurn) {
+    onFreshThread([] {
+        GameDirector& director = startLevel(sampleLevel("structure.json"));
+        const auto waitsAfterTurns = [&](const BusLog& log, int turns) {
+            return stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap && log.count(Msg_IntoNextTurn) == turns; });
+        };
+        ASSERT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+        BusLog log;
+        director.useHorPropAtRow(6);
+        ASSERT_TRUE(waitsAfterTurns(log, 1));
+        EXPECT_EQ(log.count(Msg_ItemTransBoard), 0) << "a prop's turn";
+        director.operateWithAI();
+        ASSERT_TRUE(waitsAfterTurns(log, 2));
+        EXPECT_GE(log.count(Msg_ItemTransBoard), 1) << "a swap's turn";
+        director.exitGame();
+    });
+}
+
 }  // namespace
 }  // namespace MatchThree::test
