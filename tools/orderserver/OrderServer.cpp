@@ -37,7 +37,7 @@ Json OrderServer::SampleCatalogue() {
     return Json::array({Product("gems_small", "coin", "com.m3.gems6", 0.99, 6, "gems:60"),
                         Product("month_card", "sub", "com.m3.monthcard", 4.99, 30, "card:30"),
                         Product("gems_large", "coin", "com.m3.gems68", 9.99, 68, "gems:680"),
-                        Product("gems_small_copy", "coin", "com.m3.gems6", 1.99, 12, "gems:120")});
+                        Product("gems_large_copy", "coin", "com.m3.gems68", 12.99, 98, "gems:980")});
 }
 
 void OrderServer::LoadConfig() {
@@ -132,7 +132,7 @@ Json OrderServer::Answer(const std::string& protocol, const Json& request) {
     if (protocol == "get_shop_info") {
         reply["info"] = catalogue_;
     } else if (protocol == "generate_gorder_id") {
-        reply["gorder_id"] = "G" + std::to_string(++nextOrder_);
+        reply["gorder_id"] = "gorder-" + std::to_string(++nextOrder_);
     } else if (protocol == "verify_gorder_id") {
         const std::string storeOrder = Text(request, "sorder_id");
         const std::string product = Text(request, "production_id");
