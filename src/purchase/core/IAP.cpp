@@ -40,6 +40,8 @@ IAP::IAP()
 IAP::~IAP() {
     payAspect->Destroy();
     resissueAspect->Destroy();
+    // The provider may call into scripts or objects that go with this facade.
+    if (m_localData && SharedLocalData() == m_localData) SharedLocalData().reset();
 }
 
 ILocalData* IAP::LocalData() { return SharedLocalData().get(); }
@@ -58,6 +60,7 @@ void IAP::Setup(int32_t apiVersion, std::shared_ptr<ILocalData> localData, const
                 const std::string& gorder_patch) {
     m_apiVersion = apiVersion;
     m_setuped = true;
+    m_localData = localData;
     SharedLocalData() = std::move(localData);
     m_isPurchaseDataDirty = false;
     m_purchaseData = PurchaseData::Load();

@@ -96,6 +96,7 @@ public:
 private:
     void UpdateBySec();
 
+    std::shared_ptr<ILocalData> m_localData;
     std::shared_ptr<PurchaseData> m_purchaseData;
     bool m_isPurchaseDataDirty = false;
     float m_timer = 0.0f;
