@@ -210,3 +210,30 @@ TEST_F(NetworkManagerTest, AReplyThatDoesNotDecodeIsAnsweredOnceAsNoVerdict) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace brivane::common::iap;
+
+TEST(NetworkDataDumpTest, DumpsShowTheRecordsOwnMembersAndHideIdsAndSecrets) {
+    VerifyGorderIdSendData request;
+    request.gorder_id = "gorder-42";
+    request.sorder_id = "SO-42";
+    request.receipt = "receipt-42";
+    request.production_id = "com.m3.gems6";
+    const std::string dump = request.ToString(1);
+    EXPECT_NE(dump.find("    [production_id:com.m3.gems6]\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    [is_patch:False]\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[receipt:***]"), std::string::npos) << dump;
+    for (const char* hidden : {"gorder-42", "SO-42", "receipt-42", "[user_id:", "[device_id:"})
+        EXPECT_EQ(dump.find(hidden), std::string::npos) << hidden;
+    EXPECT_EQ(BlankRequestData().ToString(0), "");
+
+    VerifyGorderIdReceiveData reply;
+    reply.subscription = std::make_shared<SubscriptionReceiveData>();
+    reply.subscription->account_status = 4;
+    EXPECT_NE(reply.ToString(0).find("[subscription:\n    [is_expired:False]\n    [account_status:4]\n"), std::string::npos)
+        << reply.ToString(0);
+}
+
+}  // namespace
