@@ -5,11 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "app/resources/ResourceMgr.h"
-#include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "app/storage/PlayerPrefs.h"
 #include "platform/storage/PreferenceStore.h"
+#include "purchase/catalogue/CatalogueResources.h"
 #include "purchase/catalogue/PriceText.h"
 #include "purchase/core/IAPPayAspect.h"
 #include "purchase/core/PurshcaseSdkHandler.h"
@@ -109,9 +108,7 @@ std::shared_ptr<List> IAPProductionAspect::LoadTmpProductionData() {
 std::shared_ptr<List> IAPProductionAspect::LoadDefaultProductionData() {
     std::optional<std::string> text;
     const std::string& path = m_iap.LocalProductionResPath();
-    if (!path.empty()) {
-        if (ResourceMgr* resources = GameApp::App().ResMgr()) text = resources->LoadText(path + ".json", false);
-    }
+    if (!path.empty()) text = LoadCatalogueText(path);
     if (!text) {
         if (PurshcaseSdkHandler* handler = IAP::Handler()) text = handler->GetDefaultProductionJson();
     }

@@ -1,12 +1,10 @@
 #include "purchase/channels/JavaBillingHandler.h"
 
-#include "app/resources/FileSystem.h"
-#include "app/resources/ResourceMgr.h"
-#include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DesktopStoreBilling.h"
 #include "platform/storage/Paths.h"
+#include "purchase/catalogue/CatalogueResources.h"
 
 namespace brivane::common::iap {
 
@@ -77,9 +75,7 @@ std::optional<Transaction> JavaBillingHandler::GetNextUnfinishedTransaction() {
 }
 
 std::optional<std::string> JavaBillingHandler::DefaultCatalogue(const std::string& name) {
-    const std::string file = "IAPConfig/" + name + ".json";
-    if (ResourceMgr* resources = GameApp::App().ResMgr()) return resources->LoadText(file, false);
-    return GameApp::Fs().LoadText(file);
+    return LoadCatalogueText("IAPConfig/" + name);
 }
 
 }  // namespace brivane::common::iap

@@ -34,7 +34,7 @@ protected:
     virtual bool OnMessage(const std::string& method, const std::string& text);
     std::string CallJava(const std::string& method, const std::vector<std::string>& arguments = {});
     virtual std::string UnfinishedQueryMethod() const = 0;
-    // The text resource "IAPConfig/<name>", or nothing when the build has none.
+    // The shipped catalogue "IAPConfig/<name>", or nothing when the build has none.
     static std::optional<std::string> DefaultCatalogue(const std::string& name);
 
 private:

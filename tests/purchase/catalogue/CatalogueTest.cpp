@@ -1,6 +1,8 @@
 // The catalogue: display prices, the fallback chain before the server's catalogue arrives, the
 // retry of a failed fetch, and subscription order ids.
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 #include "app/storage/PlayerPrefs.h"
@@ -121,6 +123,25 @@ TEST_F(CatalogueTest, AVerifiedSubscriptionKeepsItsOrderIdAcrossRuns) {
     SetUpFacade();
     EXPECT_EQ(facade_->GetSubsProductionOrderID(std::string("com.m3.monthcard")), "SUB-SO-1");
     EXPECT_EQ(facade_->GetSubsProductionOrderID(std::string("com.m3.gems6")), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedCatalogueTest, EveryShippedCatalogueReadsAsACatalogueReply) {
+    for (const char* name : {"IAPConfig/defaultProductionData_pelko", "IAPConfig/defaultProductionData_gp",
+                             "IAPConfig/defaultProductionData_amazon", "ShopInfoOfficial"}) {
+        std::ifstream in(std::string(M3_RES_DIR) + "/json/" + name + ".json");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto parsed = iap::JsonHelper::DeserializeObject(text);
+        ASSERT_TRUE(parsed) << name;
+        iap::GetShopInfoReceiveData reply;
+        reply.FromJson(*parsed);
+        ASSERT_TRUE(reply.info) << name;
+        EXPECT_EQ(reply.info->size(), 4u) << name;
+        EXPECT_TRUE(std::any_of(reply.info->begin(), reply.info->end(), [](const auto& p) { return p->Subscription(); }));
+    }
 }
 
 }  // namespace

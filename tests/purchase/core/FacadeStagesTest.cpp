@@ -8,6 +8,7 @@
 #include "purchase/channels/PelkoPurchaseHandler.h"
 #include "purchase/core/IAPWaittingAspect.h"
 #include "purchase/orders/IAPOrderPatchAspect.h"
+#include "purchase/orders/IAPVerifyGorderIDAspect.h"
 
 namespace {
 
@@ -86,6 +87,23 @@ TEST_F(FacadeTest, TheStorelessHandlerFailsEveryPurchaseAsAStoreError) {
     EXPECT_EQ(server_->Calls().back().request["client_status"], "client_sdk_failed");
     EXPECT_EQ(recorder_->starts, 1);
     EXPECT_EQ(recorder_->ends, 1);
+}
+
+TEST_F(FacadeTest, OneStoreOrderIsQueuedForVerificationOnce) {
+    Install<iap::DefaultPurchaseHandler>();
+    SetUpFacade();
+    auto order = std::make_shared<iap::SupplementInfo>();
+    order->sorder_id = "SO-z";
+    auto again = std::make_shared<iap::SupplementInfo>(*order);
+    iap::IAPVerifyGorderIDAspect& verify = *facade_->verifyGorderIDAspect;
+    verify.RequestVerifyGorderID(order, false, false);
+    verify.RequestVerifyGorderID(again, false, false);
+    verify.RequestVerifyGorderIDByPatch(again);
+    EXPECT_EQ(verify.QueuedCount(), 1u);
+    // Orders without a store order id are not told apart.
+    verify.RequestVerifyGorderIDByPatch(std::make_shared<iap::SupplementInfo>());
+    verify.RequestVerifyGorderIDByPatch(std::make_shared<iap::SupplementInfo>());
+    EXPECT_EQ(verify.QueuedCount(), 3u);
 }
 
 TEST_F(FacadeTest, BeforeSetUpPurchasesAndRestoresReportNotSetUp) {

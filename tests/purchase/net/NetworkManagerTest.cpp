@@ -196,6 +196,27 @@ TEST_F(NetworkManagerTest, NoNetworkAndUnknownProtocolsAreRefusedAtOnce) {
     EXPECT_EQ(server_->Calls().size(), 0u);
 }
 
+TEST_F(NetworkManagerTest, ASlowVisibleRequestIsWaitedOnAndASilentOneIsNot) {
+    struct Case {
+        bool silence;
+        bool waited;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        server_->QueueBehaviour("generate_gorder_id", {200, std::nullopt, 300});
+        Reply reply;
+        bool waited = false;
+        client_->Request(ProtocolNames::PROTOCOL_GENERATE_GORDER_ID, std::make_shared<GenerateGorderIdSendData>(),
+                         Record(reply), c.silence);
+        ASSERT_TRUE(PumpUntil([&] {
+            waited = waited || client_->IsWaittingUIShowing();
+            return reply.calls > 0;
+        }, 0.1f));
+        EXPECT_EQ(waited, c.waited) << c.silence;
+        EXPECT_FALSE(client_->IsWaittingUIShowing());
+        Step(1, 1.0f);  // past the block time
+    }
+}
+
 TEST_F(NetworkManagerTest, AReplyThatDoesNotDecodeIsAnsweredOnceAsNoVerdict) {
     server_->QueueBehaviour("verify_gorder_id", {200, std::nullopt, 0, true});
     Reply reply;
