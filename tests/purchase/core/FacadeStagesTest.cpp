@@ -106,6 +106,20 @@ TEST_F(FacadeTest, OneStoreOrderIsQueuedForVerificationOnce) {
     EXPECT_EQ(verify.QueuedCount(), 3u);
 }
 
+TEST_F(FacadeTest, ASecondRestoreWhileOneRunsIsRefusedAndChangesNoWait) {
+    auto* handler = Install<iap::DefaultPurchaseHandler>();
+    SetUpFacade();
+    ASSERT_TRUE(Drive([&] { return recorder_->initReady > 0; }));
+    facade_->RestoreAll();
+    facade_->RestoreAll();
+    ASSERT_EQ(recorder_->errors.size(), 1u);
+    EXPECT_EQ(recorder_->errors[0].first, PurchaseErrorCode::RestoreUnFinished);
+    EXPECT_EQ(recorder_->starts, 1);
+    EXPECT_EQ(recorder_->ends, 0);
+    handler->onRestoreFinish.Invoke(true);
+    EXPECT_EQ(recorder_->ends, 1);
+}
+
 TEST_F(FacadeTest, BeforeSetUpPurchasesAndRestoresReportNotSetUp) {
     Install<iap::DefaultPurchaseHandler>();
     iap::IAP facade;
