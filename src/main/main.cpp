@@ -37,6 +37,7 @@
 #include "platform/ui/UIComponentTypes.h"
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
+#include "purchase/store/Store.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int Run(const CommandLine& options) {
     RegisterBattle();
     BattleManager::SetPlayedAtTheWindow(!options.headless);
     Clan::AddClanBindings();
+    billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 
