@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lua/bindings/AppBindings.h"
+#include "battle/view/BattleTestSupport.h"
+#include "battle/view/flight/NightmareFlyAniamtion.h"
+#include "battle/view/lua/BattleBindings.h"
+#include "battle/view/pool/PoolKeys.h"
+#include "engine/foundation/EngineRecords.h"
+#include "engine/foundation/messages/ProgressMessages.h"
+#include "platform/lua/LuaState.h"
+
+namespace {
+
+using namespace MatchThree;
+
+std::shared_ptr<RecordMission> Record(const std::vector<MissionUnit>& units) {
+    auto record = std::make_shared<RecordMission>();
+    for (const MissionUnit& unit : units) record->increaseMissionUnit(unit);
+    return record;
+}
+
+TEST(NightmareFlightsTest, EveryCollectedUnitGetsItsTrail) {
+    const MsgMissionUpdate msg({Record({{Mission_ColorA, 1, 2, 1}, {Mission_ColorB, 3, 4, 2}}), Record({{Mission_Ice, 0, 0, 0}}), nullptr});
+    const auto flights = NightmareFlyAniamtion::FlightsOf(msg);
+    ASSERT_EQ(flights.size(), 3u);
+    EXPECT_EQ(flights[0].missionType, Mission_ColorA);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(flights[i].missionType, Mission_ColorB);
+        EXPECT_EQ(flights[i].column, 3);
+        EXPECT_EQ(flights[i].count, 1);
+    }
+    // A unit worth very many draws a bounded number of trails and still reports all of it.
+    const auto many = NightmareFlyAniamtion::FlightsOf(MsgMissionUpdate({Record({{Mission_Ice, 0, 0, 25}})}));
+    ASSERT_EQ(many.size(), static_cast<std::size_t>(NightmareFlyAniamtion::kMaxTrailsPerUnit));
+    int reported = 0;
+    for (const auto& flight : many) reported += flight.count;
+    EXPECT_EQ(reported, 25);
+}
+
+// A readied nightmare battle whose script puts every mission icon at (5, 6) and records the
+// reports.
+class FlightObjectsTest : public battletest::BattleFixture {
+protected:
+    FlightObjectsTest() {
+        BattleManager::InjectDebugLevelInfo(0, 1, battletest::SampleLevel("drops.json"));
+        battle_ = std::make_shared<BattleManager>();
+        battle_->readyBattle(1, 0, static_cast<int32_t>(BattleType::nightmare));
+        RegisterAppBindings(lua_);
+        RegisterBattleBindings(lua_);
+        lua_.setGlobal("battle", battle_.get());
+        EXPECT_TRUE(lua_.tryRun(R"(
+            reports = {}
+            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function() return Vector3(5, 6, 0) end)
+            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(action, mission, count)
+                reports[#reports + 1] = mission .. "x" .. count
+            end)
+        )"));
+    }
+    std::string Reports() {
+        EXPECT_TRUE(lua_.tryRun("result = table.concat(reports, ',')"));
+        return lua_.getGlobal<std::string>("result");
+    }
+    ~FlightObjectsTest() override {
+        if (BattleManager::getInstance() == battle_.get()) battle_->gameExit();
+    }
+    // The pool's instances of that key that are out now.
+    static std::size_t OutCount(int32_t key) {
+        std::size_t out = 0;
+        auto& pool = BattlePoolManager::getInstance();
+        if (platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle"))
+            for (std::size_t i = 0; i < holder->childCount(); ++i)
+                if (holder->GetChild(i)->name() == PoolAssetName(key) && pool.SpawnSerial(holder->GetChild(i)) != 0) ++out;
+        return out;
+    }
+
+    std::shared_ptr<BattleManager> battle_;
+    platform::LuaState lua_;
+};
+
+TEST_F(FlightObjectsTest, NightmareTrailsReportAtTheMissionIconAndGoBack) {
+    const MsgMissionUpdate msg({Record({{Mission_ColorA, 0, 0, 1}, {Mission_ColorB, 1, 1, 2}})});
+    battle_->m_battleType = static_cast<int32_t>(BattleType::normal);
+    NightmareFlyAniamtion::PlayMissionFlights(*battle_, msg);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::nightmare_trail)), 0u);
+
+    battle_->m_battleType = static_cast<int32_t>(BattleType::nightmare);
+    NightmareFlyAniamtion::PlayMissionFlights(*battle_, MsgMissionUpdate());  // no records
+    NightmareFlyAniamtion::PlayMissionFlights(*battle_, msg);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::nightmare_trail)), 3u);
+    Step(10);
+    EXPECT_EQ(Reports(), "");  // on their way at 8 units a second
+
+    // The nearer cell's trails arrive first; each arrival shows the collect effect.
+    for (int frame = 0; frame < 120 && Reports().size() < std::string("2x1,2x1,1x1").size(); ++frame) Step();
+    EXPECT_EQ(Reports(), "2x1,2x1,1x1");
+    EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::nightmare_trail)), 0u);
+    EXPECT_GE(OutCount(static_cast<int32_t>(ParticalType::nightmare_collect)), 1u);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+}  // namespace
