@@ -6,12 +6,15 @@
 
 #include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/balance/CoinBalance.h"
+#include "battle/view/balance/CoinFlight.h"
 #include "battle/view/flight/NightmareFlyAniamtion.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/EngineRecords.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "platform/lua/LuaState.h"
+#include "platform/pool/ObjectPool.h"
 
 namespace {
 
@@ -69,11 +72,17 @@ protected:
     }
     // The pool's instances of that key that are out now.
     static std::size_t OutCount(int32_t key) {
-        std::size_t out = 0;
-        auto& pool = BattlePoolManager::getInstance();
-        if (platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle"))
-            for (std::size_t i = 0; i < holder->childCount(); ++i)
-                if (holder->GetChild(i)->name() == PoolAssetName(key) && pool.SpawnSerial(holder->GetChild(i)) != 0) ++out;
+        const auto* pool = platform::GameObject::Find("GameScene/SpawnPool_Battle")->GetComponent<platform::ObjectPool>();
+        return static_cast<std::size_t>(pool->SpawnedCount(PoolAssetName(key)));
+    }
+    // The coins out of the pool under the UI canvas.
+    static std::vector<platform::GameObject*> CanvasCoins() {
+        std::vector<platform::GameObject*> out;
+        platform::GameObject* canvas = platform::GameObject::Find("Canvas");
+        for (std::size_t i = 0; canvas && i < canvas->childCount(); ++i)
+            if (canvas->GetChild(i)->name() == PoolAssetName(static_cast<int32_t>(FrameType::coin_fly)) &&
+                BattlePoolManager::getInstance().SpawnSerial(canvas->GetChild(i)) != 0)
+                out.push_back(canvas->GetChild(i));
         return out;
     }
 
@@ -99,6 +108,37 @@ TEST_F(FlightObjectsTest, NightmareTrailsReportAtTheMissionIconAndGoBack) {
     EXPECT_EQ(Reports(), "2x1,2x1,1x1");
     EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::nightmare_trail)), 0u);
     EXPECT_GE(OutCount(static_cast<int32_t>(ParticalType::nightmare_collect)), 1u);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+TEST_F(FlightObjectsTest, ACoinFliesToTheCounterAndGoesBackUnlessItsLandingKeepsIt) {
+    platform::GameObject::Create("Canvas");  // the UI canvas of the game's start scene
+    int landings = 0;
+    CoinFlight::Fly({1, 1}, {4, 5}, [&] { return ++landings == 1; });  // the first goes back
+    CoinFlight::Fly({2, 2}, {4, 5}, [&] { return ++landings == 1; });  // the second stays
+    int coinsChanged = 0;
+    {
+        // A balance's own coin, still flying when the balance is gone: it lands without reaching it.
+        CoinBalance balance([&] { ++coinsChanged; });
+        balance.set_conis_target({4, 5});
+        balance.create_coinis_to_balance({3, 3});
+    }
+    const auto coins = CanvasCoins();
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_FLOAT_EQ(coins[0]->transform().localScale().x, CoinFlight::kStartScale);
+
+    Step(50);
+    EXPECT_EQ(landings, 0);
+    Step(20);
+    EXPECT_EQ(landings, 2);
+    EXPECT_EQ(coinsChanged, 0);
+    const auto kept = CanvasCoins();
+    ASSERT_EQ(kept.size(), 2u);
+    for (const platform::GameObject* coin : kept) {
+        EXPECT_NEAR(coin->transform().position().x, 4.0f, 1e-4f);
+        EXPECT_NEAR(coin->transform().position().y, 5.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(coin->transform().localScale().x, CoinFlight::kEndScale);
+    }
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

@@ -6,12 +6,21 @@
 
 #include "app/root/Log.h"
 #include "battle/view/BattleManager.h"
+#include "battle/view/balance/CoinFlight.h"
 #include "engine/turn/GameDirector.h"
 
 using namespace MatchThree;
 
-CoinBalance::CoinBalance(CoinsChanged coinsChanged_, CoinFlight coinFlight_)
-    : coinsChanged(std::move(coinsChanged_)), coinFlight(std::move(coinFlight_)) {}
+CoinBalance::CoinBalance(CoinsChanged coinsChanged_, CoinDrawer coinDrawer_)
+    : coinsChanged(std::move(coinsChanged_)), coinDrawer(std::move(coinDrawer_)) {}
+
+void CoinBalance::create_coinis_to_balance(platform::Vector3 position) {
+    if (coinDrawer) {
+        coinDrawer(position);
+        return;
+    }
+    CoinFlight::Fly(position, coins_target, [this, alive = std::weak_ptr<int>(lifetime)] { return !alive.expired() && CoinLanded(); });
+}
 
 void CoinBalance::set_is_mission_clear(bool status) {
     is_mission_clear = status;
@@ -45,8 +54,8 @@ bool CoinBalance::BalanceSpecial(MsgDispatchType type, const std::vector<platfor
         if (is_mission_clear) totol_gold += GoldOf(type);
         if (is_skip_balance) {
             if (coinsChanged) coinsChanged();
-        } else if (is_mission_clear && coinFlight) {
-            coinFlight(origin);
+        } else if (is_mission_clear) {
+            create_coinis_to_balance(origin);
         }
     }
     return is_skip_balance;

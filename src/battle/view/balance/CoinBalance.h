@@ -3,11 +3,11 @@
 // that fire one after another, each earning gold and flying a coin to the coin counter. Scripts
 // may skip the bonus; the engine is then run to its game over within the call while the bus
 // passes only the messages the balance needs, and the gold comes out the same, without coins.
-// The match view owns one per battle and hands it the specials as they fire; drawing the coin
-// is left to the callback it gives.
+// The match view owns one per battle and hands it the specials as they fire.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/BoardEnums.h"
@@ -20,8 +20,8 @@ class CoinBalance {
 public:
     // The script's coin counters changed.
     using CoinsChanged = std::function<void()>;
-    // One coin flies from this world position to coins_target.
-    using CoinFlight = std::function<void(platform::Vector3 from)>;
+    // Draws one coin from this world position to coins_target in place of the pooled coin.
+    using CoinDrawer = std::function<void(platform::Vector3 from)>;
 
     // Bound of the fast-forward: the engine is stepped for at most this many simulated seconds
     // and this many steps (whichever comes first). An engine waiting for a view callback that
@@ -29,7 +29,7 @@ public:
     static constexpr float kFastForwardMaxSeconds = 600.0f;
     static constexpr int32_t kFastForwardMaxSteps = 100000;
 
-    CoinBalance(CoinsChanged coinsChanged, CoinFlight coinFlight);
+    explicit CoinBalance(CoinsChanged coinsChanged, CoinDrawer coinDrawer = {});
 
     // The missions are complete (or not): the win gold is added whatever the status, each time.
     void set_is_mission_clear(bool status);
@@ -41,6 +41,8 @@ public:
     void set_conis_target(platform::Vector3 position) { coins_target = position; }
     void set_bonus_coins(int32_t num) { bonus_coins = num; }
     int32_t get_bonus_coins() const { return bonus_coins; }
+    // One coin flight from a world position to the counter (scripts call it too).
+    void create_coinis_to_balance(platform::Vector3 position);
     // At the battle's game over the balance stops counting.
     void gameOver() { is_mission_clear = false; }
 
@@ -75,5 +77,7 @@ public:
 
 private:
     CoinsChanged coinsChanged;
-    CoinFlight coinFlight;
+    CoinDrawer coinDrawer;
+    // Lets a coin still in flight when the balance is gone land without reaching it.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
