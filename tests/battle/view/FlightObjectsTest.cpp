@@ -8,6 +8,7 @@
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/balance/CoinBalance.h"
 #include "battle/view/balance/CoinFlight.h"
+#include "battle/view/flight/FishAnimation.h"
 #include "battle/view/flight/NightmareFlyAniamtion.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "battle/view/pool/PoolKeys.h"
@@ -140,6 +141,51 @@ TEST_F(FlightObjectsTest, ACoinFliesToTheCounterAndGoesBackUnlessItsLandingKeeps
         EXPECT_FLOAT_EQ(coin->transform().localScale().x, CoinFlight::kEndScale);
     }
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+TEST_F(FlightObjectsTest, AFishBlastsAtItsTargetAndGoesBackAfterwards) {
+    auto& pool = BattlePoolManager::getInstance();
+    platform::GameObject* fish = pool.spawnSpriteFish();
+    ASSERT_NE(fish, nullptr);
+    battle_->setElementObject(77, fish);
+    auto* animation = fish->GetComponent<FishAnimation>();
+    if (!animation) animation = fish->AddComponent<FishAnimation>();
+    animation->Play({2, 1}, {0, 0}, FishMixType{}, 0);
+    const uint64_t serial = pool.SpawnSerial(fish);
+    Step(30);
+    EXPECT_NE(fish->transform().position(), (platform::Vector3{0, 0}));  // on its way
+    EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::fly_bomb)), 0u);
+
+    Step(45);  // past its 1.1 s flight (or the near spiral's 1.2 s)
+    EXPECT_NEAR(fish->transform().position().x, 2.0f, 0.05f);
+    EXPECT_NEAR(fish->transform().position().y, 1.0f, 0.05f);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(ParticalType::fly_bomb)), 1u);
+    EXPECT_EQ(pool.SpawnSerial(fish), serial);  // still out until the blast is over
+
+    Step(40);
+    EXPECT_EQ(pool.SpawnSerial(fish), 0u);
+    EXPECT_EQ(battle_->getElementObject(77), nullptr);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// A fish given back and handed out again before its return is due is the new owner's: the
+// late return leaves it out.
+TEST_F(FlightObjectsTest, AFishsLateReturnLeavesAReusedObjectAlone) {
+    auto& pool = BattlePoolManager::getInstance();
+    platform::GameObject* fish = pool.spawnSpriteFish();
+    ASSERT_NE(fish, nullptr);
+    auto* animation = fish->GetComponent<FishAnimation>();
+    if (!animation) animation = fish->AddComponent<FishAnimation>();
+    animation->Play({0.5f, -0.5f}, {0, 0}, FishMixType{}, 0);
+    Step(75);
+    ASSERT_EQ(OutCount(static_cast<int32_t>(ParticalType::fly_bomb)), 1u);
+    pool.despawnObject(fish);
+    // The pool hands out its free fish in turn; take them until this one comes back.
+    platform::GameObject* again = nullptr;
+    for (int i = 0; i < 100 && again != fish; ++i) again = pool.spawnSpriteFish();
+    ASSERT_EQ(again, fish);
+    Step(40);
+    EXPECT_NE(pool.SpawnSerial(fish), 0u);
 }
 
 }  // namespace
