@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "battle/view/balance/CoinBalance.h"
 #include "battle/view/balance/CoinFlight.h"
 #include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/FlyingFish.h"
 #include "battle/view/flight/NightmareFlyAniamtion.h"
+#include "battle/view/BattleCommon.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/EngineRecords.h"
@@ -186,6 +189,49 @@ TEST_F(FlightObjectsTest, AFishsLateReturnLeavesAReusedObjectAlone) {
     ASSERT_EQ(again, fish);
     Step(40);
     EXPECT_NE(pool.SpawnSerial(fish), 0u);
+}
+
+TEST_F(FlightObjectsTest, RocketsOfAnyGroupSizeFlyTheirPathAndReportTheirEnd) {
+    const FishFlyInfo info(PiecesType_A, FishMix_FishFish, 0, 0, 3, 4, false);
+    const platform::Vector3 start = BattleCoordinate::GetPosition(0, 0);
+    const platform::Vector3 target = BattleCoordinate::GetPosition(3, 4);
+    for (int size : {0, 1, 2, 4}) {
+        SCOPED_TRACE(size);
+        platform::GameObject* rocket = platform::GameObject::Create("rocket");
+        platform::GameObject* art = platform::GameObject::Create("art");
+        art->SetParent(rocket);
+        rocket->transform().SetLocalPosition(start);
+        auto* flying = rocket->AddComponent<FlyingFish>();
+        int completions = 0;
+        flying->Setup(info, 0, size, 0.4f, [&] { ++completions; });
+        if (size == 0) {
+            EXPECT_EQ(completions, 1);  // no rocket to fly: ended at once
+            continue;
+        }
+        EXPECT_FLOAT_EQ(rocket->transform().localRotation(), -45.0f);
+        EXPECT_FLOAT_EQ(art->transform().localRotation(), 45.0f);
+        Step(60);
+        EXPECT_EQ(completions, 0);  // 1.2 s of its 1.6 s remain
+        EXPECT_NE(rocket->transform().localRotation(), -45.0f);  // turned toward its motion
+        Step(20);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FLOAT_EQ(rocket->transform().localRotation(), 0.0f);
+        EXPECT_FLOAT_EQ(art->transform().localRotation(), 0.0f);
+        const platform::Vector3 end = rocket->transform().localPosition();
+        EXPECT_LT(std::hypot(end.x - target.x, end.y - target.y), 0.1f);
+    }
+}
+
+TEST_F(FlightObjectsTest, ANewRocketFlightStopsTheOneBefore) {
+    platform::GameObject* rocket = platform::GameObject::Create("rocket");
+    auto* flying = rocket->AddComponent<FlyingFish>();
+    int first = 0, second = 0;
+    flying->Setup(FishFlyInfo(PiecesType_A, FishMix_FishFish, 0, 0, 3, 4, false), 0, 3, 0.0f, [&] { ++first; });
+    Step(30);
+    flying->Setup(FishFlyInfo(PiecesType_A, FishMix_FishFish, 1, 1, 5, 5, false), 1, 3, 0.0f, [&] { ++second; });
+    Step(120);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace
