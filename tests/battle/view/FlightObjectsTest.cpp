@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "battle/view/balance/CoinBalance.h"
 #include "battle/view/balance/CoinFlight.h"
 #include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/CurveAnimation.h"
 #include "battle/view/flight/FlyingFish.h"
 #include "battle/view/flight/NightmareFlyAniamtion.h"
 #include "battle/view/BattleCommon.h"
@@ -19,6 +21,7 @@
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "platform/lua/LuaState.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/render/components/SpriteRenderer.h"
 
 namespace {
 
@@ -232,6 +235,52 @@ TEST_F(FlightObjectsTest, ANewRocketFlightStopsTheOneBefore) {
     Step(120);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// A collected object with its drawing on a child.
+platform::GameObject* Collected(platform::SpriteRenderer** sprite) {
+    platform::GameObject* object = platform::GameObject::Create("collected");
+    *sprite = platform::GameObject::Create("look", object)->AddComponent<platform::SpriteRenderer>();
+    return object;
+}
+
+// With a scale delay above 0.32 s the flight ends with the scale, after the Bézier has landed.
+TEST_F(FlightObjectsTest, AMissionFlightLandsThenEndsWithItsLateShrink) {
+    platform::SpriteRenderer* sprite = nullptr;
+    platform::GameObject* object = Collected(&sprite);
+    int completions = 0;
+    CurveAnimation::CollectMissionTarget(object, {1, 1}, {4, 6}, [&] { ++completions; }, 0.5f);
+    EXPECT_EQ(sprite->sortingOrder(), 1);
+    EXPECT_EQ(object->transform().position(), (platform::Vector3{1, 1}));
+    Step(60);  // 1.0 s: landed, still shrinking
+    EXPECT_NEAR(object->transform().position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(object->transform().position().y, 6.0f, 1e-4f);
+    EXPECT_EQ(completions, 0);
+    EXPECT_NE(object->GetComponent<FishAnimation>(), nullptr);
+    Step(10);  // past 1.14 s
+    EXPECT_EQ(completions, 1);
+    EXPECT_NEAR(object->transform().localScale().x, CurveAnimation::MissionTargetScale, 1e-5f);
+    Step(1);  // the flight component is gone once its removal has run
+    EXPECT_EQ(object->GetComponent<FishAnimation>(), nullptr);
+}
+
+TEST_F(FlightObjectsTest, ACollectorFlightDipsReordersMidwayAndLandsShrunk) {
+    platform::SpriteRenderer* sprite = nullptr;
+    platform::GameObject* object = Collected(&sprite);
+    int completions = 0;
+    float lowest = 10.0f;
+    CurveAnimation::CollectCurtainTarget(object, {0, 5}, {2, 1}, 0.5f, 3, [&] { ++completions; }, [](float t) { return t; }, 0.1f);
+    EXPECT_EQ(sprite->sortingOrder(), -125);
+    for (int frame = 0; frame < 40 && completions == 0; ++frame) {
+        Step();
+        lowest = std::min(lowest, object->transform().position().y);
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_LT(lowest, 1.0f);  // it came into the slot from below
+    EXPECT_EQ(sprite->sortingOrder(), -119);
+    EXPECT_NEAR(object->transform().position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(object->transform().position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(object->transform().localScale().x, 0.8f, 1e-5f);  // the landing shrink is completed at once
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 // piece flying into a collector's slot, and the trail of a nightmare mission unit.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Vector.h"
+#include "platform/tween/Ease.h"
+
+namespace platform {
+class GameObject;
+}  // namespace platform
 
 class CurveAnimation {
 public:
@@ -16,6 +22,19 @@ public:
     static constexpr float kMissionScaleTime = 0.64f;
     // Seconds a nightmare trail takes per world unit (8 units a second).
     static constexpr float kTrailSecondsPerUnit = 0.125f;
+
+    using Completion = std::function<void()>;
+
+    // Flies target from from to a mission icon at to: after a short wait a Bézier flight of 0.8 s
+    // (eased in and out), while from delay on it shrinks to MissionTargetScale; onComplete when
+    // both are over.
+    static void CollectMissionTarget(platform::GameObject* target, platform::Vector3 from, platform::Vector3 to, Completion onComplete,
+                                     float delay);
+    // Flies target along a dipping Bézier into a collector's slot over duration after delay,
+    // eased by curve; num (the piece's running number) orders it among its fellows, and it
+    // shrinks to 0.8 as it lands.
+    static void CollectCurtainTarget(platform::GameObject* target, platform::Vector3 from, platform::Vector3 to, float duration, int32_t num,
+                                     Completion onComplete, platform::EaseCurve curve, float delay);
 
     // When a mission flight with that scale delay ends: after both the flight and the scale tween.
     static float MissionTargetEndTime(float delay);
