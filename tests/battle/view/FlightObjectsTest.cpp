@@ -11,6 +11,7 @@
 #include "battle/view/balance/CoinBalance.h"
 #include "battle/view/balance/CoinFlight.h"
 #include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/FlightBindings.h"
 #include "battle/view/flight/CurveAnimation.h"
 #include "battle/view/flight/FlyingFish.h"
 #include "battle/view/flight/NightmareFlyAniamtion.h"
@@ -281,6 +282,21 @@ TEST_F(FlightObjectsTest, ACollectorFlightDipsReordersMidwayAndLandsShrunk) {
     EXPECT_NEAR(object->transform().position().x, 2.0f, 1e-4f);
     EXPECT_NEAR(object->transform().position().y, 1.0f, 1e-4f);
     EXPECT_NEAR(object->transform().localScale().x, 0.8f, 1e-5f);  // the landing shrink is completed at once
+}
+
+TEST_F(FlightObjectsTest, ScriptsFlyAnObjectWithItsFlightComponent) {
+    RegisterFlightBindings(lua_);
+    platform::GameObject* flown = platform::GameObject::Create("flown");
+    ASSERT_TRUE(lua_.tryRun(R"(
+        flown = GameObject.Find("flown")
+        local flight = flown:AddComponent("FishAnimation")
+        flight:PlayBezierRewardFly(Vector3(4, 5, 0), Vector3(1, 1, 0), 0.5)
+    )"));
+    ASSERT_NE(flown->GetComponent<FishAnimation>(), nullptr);
+    EXPECT_EQ(flown->transform().position(), (platform::Vector3{1, 1}));
+    Step(31);
+    EXPECT_NEAR(flown->transform().position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(flown->transform().position().y, 5.0f, 1e-4f);
 }
 
 }  // namespace
