@@ -7,7 +7,6 @@
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/balance/CoinBalance.h"
 #include "engine/foundation/MsgDispatch.h"
-#include "engine/foundation/messages/EffectMessages.h"
 
 namespace {
 
@@ -111,21 +110,14 @@ TEST(CoinBalanceTest, TheFastForwardStopsAtGameOverOrAtItsBound) {
                                             Msg_GameOver, Msg_CustomMarkCollect, Msg_StatisticUpdate, Msg_MissionUpdate}));
 }
 
-// A stand-in for the match view's balance part on the bus: it starts the balance on the
-// missions' completion and hands it every fired special.
+// A stand-in for the match view on the bus: it hands the balance every message.
 class BalanceReceiver : public MsgDispatchDelegate {
 public:
     BalanceReceiver() { MsgDispatch::getInstance().registMsgReceive(this); }
     ~BalanceReceiver() override { MsgDispatch::getInstance().removeMsgReceive(this); }
     void receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) override {
         received.push_back(type);
-        if (type == Msg_AllComplete) counted.balance.set_is_mission_clear(true);
-        if (type == Msg_FishStartFly) {
-            const auto* fly = static_cast<const MsgFishStartFly*>(msg.get());
-            counted.balance.BalanceSpecial(type, std::vector<Vector3>(fly->fishList.size()));
-        } else if (type >= Msg_HorizontalMatch && type <= Msg_ColorMatch) {
-            counted.balance.BalanceSpecial(type, {Vector3{}});
-        }
+        if (msg) counted.balance.BalanceMessage(*BattleManager::getInstance(), type, *msg);
     }
     CountedBalance counted;
     std::vector<MsgDispatchType> received;

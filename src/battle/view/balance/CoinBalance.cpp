@@ -5,9 +5,15 @@
 #include <utility>
 
 #include "app/root/Log.h"
+#include "battle/view/BattleCommon.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/balance/CoinFlight.h"
+#include "battle/view/flight/NightmareFlyAniamtion.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/EffectMessages.h"
+#include "engine/foundation/messages/ProgressMessages.h"
 #include "engine/turn/GameDirector.h"
+#include "platform/core/GameObject.h"
 
 using namespace MatchThree;
 
@@ -59,6 +65,42 @@ bool CoinBalance::BalanceSpecial(MsgDispatchType type, const std::vector<platfor
         }
     }
     return is_skip_balance;
+}
+
+namespace {
+
+// The cell point of a message of a line or bomb special.
+template <typename M>
+std::vector<platform::Vector3> centreOf(const MsgBase& msg) {
+    const auto& special = static_cast<const M&>(msg);
+    return {BattleCoordinate::GetPosition(special.centerColumn, special.centerRow)};
+}
+
+}  // namespace
+
+bool CoinBalance::BalanceMessage(BattleManager& battle, MsgDispatchType type, const MsgBase& msg) {
+    switch (type) {
+        case Msg_AllComplete: set_is_mission_clear(true); return false;
+        case Msg_MissionUpdate: NightmareFlyAniamtion::PlayMissionFlights(battle, static_cast<const MsgMissionUpdate&>(msg)); return false;
+        case Msg_HorizontalMatch: return BalanceSpecial(type, centreOf<MsgHorizontalMatch>(msg));
+        case Msg_VerticalMatch: return BalanceSpecial(type, centreOf<MsgVerticalMatch>(msg));
+        case Msg_BombMatch: return BalanceSpecial(type, centreOf<MsgBombMatch>(msg));
+        case Msg_ColorMatch: {
+            const Pieces* bomb = static_cast<const MsgColorMatch&>(msg).colorPieces.get();
+            const platform::GameObject* object = bomb ? battle.getElementObject(bomb->ObjUUID()) : nullptr;
+            // Without its object the coin leaves from the bomb's cell.
+            const platform::Vector3 from = object ? object->transform().position()
+                                                  : (bomb ? BattleCoordinate::GetPosition(bomb->Column, bomb->Row) : platform::Vector3{});
+            return BalanceSpecial(type, {from});
+        }
+        case Msg_FishStartFly: {
+            std::vector<platform::Vector3> starts;
+            for (const FishFlyInfo& fish : static_cast<const MsgFishStartFly&>(msg).fishList)
+                starts.push_back(BattleCoordinate::GetPosition(fish.startColumn, fish.startRow));
+            return BalanceSpecial(type, starts);
+        }
+        default: return false;
+    }
 }
 
 bool CoinBalance::CoinLanded() {

@@ -52,6 +52,11 @@ public:
     // drawn, otherwise each coin flies. True when the caller must stop there (fast-forward), so
     // its animation is not drawn.
     bool BalanceSpecial(MatchThree::MsgDispatchType type, const std::vector<platform::Vector3>& coinOrigins);
+    // The balance's part of the match view's messages, run first in its handler: the missions'
+    // completion starts the balance, a fired special (types 7 to 11) runs its balance step from
+    // its cell point (a colour bomb from its object, each fish from its start cell), and a mission
+    // update flies the nightmare trails. True when the handler must stop there (fast-forward).
+    bool BalanceMessage(BattleManager& battle, MatchThree::MsgDispatchType type, const MatchThree::MsgBase& msg);
     // The gold one coin of that special is worth.
     int32_t GoldOf(MatchThree::MsgDispatchType type) const;
     // A coin reached the counter: true when it is to go back to the pool (and the scripts were
