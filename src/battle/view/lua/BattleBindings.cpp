@@ -17,6 +17,7 @@
 #include "battle/view/components/WhiteBoardStatus.h"
 #include "battle/view/effects/ParticleController.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "battle/view/flight/FlightBindings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -227,6 +228,7 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<CombineColorButton>("CombineColorButton");
         platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
+        RegisterFlight();
         return true;
     }();
     (void)registered;
