@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "LaunchServices.h"
 #include "app/launch/BuildSettings.h"
 #include "app/launch/GameChannel.h"
 #include "app/launch/GameOptionsSetting.h"
@@ -18,7 +19,7 @@
 #include "app/net/Http.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
-#include "app/root/Launcher.h"
+#include "app/launch/Launcher.h"
 #include "app/root/Log.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "platform/audio/AudioSystem.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/UIComponentTypes.h"
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
+#include "ui/UIToolkit.h"
 
 namespace {
 
@@ -105,6 +107,9 @@ int Run(const CommandLine& options) {
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
     auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
     engine.addService<platform::DeviceUtilities>(device);
+    LaunchServices services(paths.dataDir(), *device, settings);
+    services.Install();
+    if (options.agreePrivacy) services.RecordAgreement();
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
@@ -113,6 +118,7 @@ int Run(const CommandLine& options) {
     RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
     RegisterAppComponentTypes();
     RegisterBattle();
+    RegisterUIToolkit();
     Clan::AddClanBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);

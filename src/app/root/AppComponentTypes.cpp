@@ -3,7 +3,8 @@
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaComponentTypes.h"
 #include "app/root/EventDispatch.h"
-#include "app/root/Launcher.h"
+#include "app/launch/LaunchUI.h"
+#include "app/launch/Launcher.h"
 #include "app/video/BackgroudVideoController.h"
 #include "app/root/StandInManagers.h"
 #include "platform/anim/AnimComponentTypes.h"
@@ -13,6 +14,7 @@
 
 void RegisterAppComponentTypes() {
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
+    platform::ComponentRegistry::Instance().Register<LaunchUI>("LaunchUI");
     platform::ComponentRegistry::Instance().Register<AudioManager>("AudioManager");
     platform::AudioSystem::RegisterComponentTypes();
     platform::ComponentRegistry::Instance().Register<BackgroudVideoController>("BackgroudVideoController");

@@ -22,7 +22,8 @@ namespace {
 std::pair<int, std::string> RunGame(const apptest::TempDir& dir, const std::string& server, int frames) {
     const std::string log = (dir.path() / "stderr.txt").string();
     std::vector<std::string> arguments = {M3_MATCH3_EXECUTABLE, "--headless", "--frames", std::to_string(frames),
-                                          "--data-dir", (dir.path() / "data").string(), "--server", server};
+                                          "--data-dir", (dir.path() / "data").string(), "--server", server,
+                                          "--agree-privacy"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -74,7 +75,7 @@ TEST(ServerOptionTest, TheGameAppliesANewerResourceVersionBeforeItStarts) {
         EXPECT_EQ(status, 0);
         output += log;
     }
-    if (server.RequestCount("/update_check") == 0) GTEST_SKIP() << "the device reports no network connection";
+    if (server.RequestCount("/hot_update_check") == 0) GTEST_SKIP() << "the device reports no network connection";
     EXPECT_NE(output.find("[res_up] change to update state:Complete"), std::string::npos) << output;
     EXPECT_EQ(nettest::ReadAll(dir.path() / "data/patches/notes.txt"), "patched notes");
 
