@@ -63,6 +63,7 @@ platform::Routine Launcher::LaunchRoutine() {
         for (gate.Step(0.0f); gate.stage() != LaunchGate::Stage::Done; gate.Step(time().unscaledDeltaTime()))
             co_await platform::NextFrame{};
         app.AdsIdentifier = gate.identifier().value_or(std::string());
+        Log::LogInfo("[launch] privacy policy agreed, device identifier ready, SDKs started");
         co_await platform::NextFrame{};
     }
 

@@ -1,5 +1,8 @@
 #include "app/launch/LaunchUI.h"
 
+#include "app/launch/LaunchState.h"
+#include "app/launch/Launcher.h"
+
 #include "app/AppTestSupport.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/util/Util.h"
@@ -16,8 +19,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The shipped start scene's loading panel, with the loading screen on "launcher" but without the
-// launcher itself (its launch would run on the load).
+// The shipped start scene's loading panel and launcher, under another scene name (the launch runs
+// only when the start scene loads).
 class LaunchUITest : public ::testing::Test {
 protected:
     LaunchUITest() : engine_(apptest::UncappedOptions(dir_.path())) {
@@ -32,7 +35,8 @@ protected:
         std::ifstream file(std::string(M3_RES_DIR) + "/scenes/start.json");
         nlohmann::json scene = nlohmann::json::parse(file);
         for (auto& object : scene["objects"])
-            if (object["name"] == "launcher") object["components"] = nlohmann::json::array({{{"type", "LaunchUI"}}});
+            if (object["name"] == "launcher")
+                object["components"] = nlohmann::json::array({{{"type", "LaunchUI"}}, {{"type", "Launcher"}}});
         std::filesystem::create_directories(dir_.path() / "scenes");
         std::ofstream(dir_.path() / "scenes" / "launchui.json") << scene.dump();
         engine_.scenes().LoadScene("launchui");
@@ -136,6 +140,35 @@ TEST_F(LaunchUITest, StoredLanguageChoosesTheLogoAndTip) {
     EXPECT_TRUE(platform::GameObject::Find("CanvasTop/LoadingPanel/loading/logo")->activeSelf());
     EXPECT_FALSE(platform::GameObject::Find("CanvasTop/LoadingPanel/loading")->FindChild("logo_cn")->activeSelf());
     EXPECT_EQ(At<platform::Text>("loading/tips/tip")->text().substr(0, 7), "Loading");
+}
+
+// The resource update's file progress: a new file starts the bar again, the line names the file.
+TEST_F(LaunchUITest, UpdateProgressStartsTheBarAgainForEachFile) {
+    LaunchUI& ui = Load();
+    ASSERT_EQ(Launcher::launchUI(), &ui);
+    UpdateRes update;
+    ui.SetProgressBarVisible(true);
+    ui.speed = 1000.0f;
+    GameResMgr::DownloadingInfo info;
+    info.downloadedBytes = 60;
+    info.downloadLength = 100;
+    info.downloadedCount = 0;
+    info.totalDownloadCount = 2;
+    update.OnFileDownloading(info);
+    Frames(1);
+    EXPECT_FLOAT_EQ(ui.currentProgressValue(), 0.6f);
+    platform::Text* line = At<platform::Text>("loading/tips/dlinfo");
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_NE(line->text().find("(<color=#c3f737>1</color>/2)"), std::string::npos) << line->text();
+
+    info.downloadedBytes = 10;
+    info.downloadedCount = 1;
+    info.downloadLength = 0;  // an unknown length counts as no progress
+    update.OnFileDownloading(info);
+    EXPECT_FLOAT_EQ(ui.currentProgressValue(), 0.0f);
+    EXPECT_NE(line->text().find("(<color=#c3f737>2</color>/2)"), std::string::npos);
+    update.OnExit();
+    EXPECT_FALSE(line->gameObject()->activeSelf());
 }
 
 }  // namespace
