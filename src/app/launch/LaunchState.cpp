@@ -79,11 +79,18 @@ std::unique_ptr<LaunchState> LaunchState::Create() {
 }
 
 void UpdateRes::OnEnter() {
-    GameResMgr::Instance().StartUpdateRes([this](GameResMgr::ResUpdateState state) { OnStateChange(state); },
-                                          [this](const GameResMgr::DownloadingInfo& info) { OnFileDownloading(info); },
-                                          [this](GameResMgr::ErrorCode code, std::function<void()> retry, std::function<void()>) {
-                                              OnError(code, std::move(retry));
-                                          });
+    // The hot update outlives the launch states: its reports reach this state only while it lives.
+    const std::weak_ptr<UpdateRes*> self = self_;
+    GameResMgr::Instance().StartUpdateRes(
+        [self](GameResMgr::ResUpdateState state) {
+            if (auto live = self.lock()) (*live)->OnStateChange(state);
+        },
+        [self](const GameResMgr::DownloadingInfo& info) {
+            if (auto live = self.lock()) (*live)->OnFileDownloading(info);
+        },
+        [self](GameResMgr::ErrorCode code, std::function<void()> retry, std::function<void()>) {
+            if (auto live = self.lock()) (*live)->OnError(code, std::move(retry));
+        });
     if (LaunchUI* ui = UI()) {
         ui->SetProgressBarVisible(true);
         ui->speed = 1000.0f;
@@ -96,8 +103,8 @@ std::unique_ptr<LaunchState> UpdateRes::CheckTransition(float) {
     if (!manager.IsCompleteResUpdate()) return nullptr;
     if (!isProcessingClean) {
         isProcessingClean = true;
-        Clearup([this] {
-            isFinishedUpdateRes = true;
+        Clearup([self = std::weak_ptr<UpdateRes*>(self_)] {
+            if (auto live = self.lock()) (*live)->isFinishedUpdateRes = true;
             GameApp::App().InitGameResource();  // mounts the new patches
         });
     }

@@ -55,6 +55,7 @@ private:
     bool isFinishedUpdateRes = false;
     bool isProcessingClean = false;
     int32_t lastDownloadedCount = -1;
+    std::shared_ptr<UpdateRes*> self_ = std::make_shared<UpdateRes*>(this);
 };
 
 class LaunchGame : public LaunchState {

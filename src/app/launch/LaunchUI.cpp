@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/launch/GameChannel.h"
+#include "app/root/Log.h"
 #include "app/util/Util.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -125,6 +126,7 @@ void LaunchUI::Update() {
     float next = currentProgressValue_ + speed * time().deltaTime();
     if (targetProgressValue < next) {
         if (targetProgressValue >= 1.0f && launchStep_ == LaunchStep::Done) {
+            Log::LogInfo("[launch] loading screen done");
             FadeOut();
             platform::Object::Destroy(gameObject());
         }
