@@ -103,4 +103,23 @@ TEST_F(PrivacyContentPopupTest, ClicksDuringTheOpeningAreBlocked) {
     EXPECT_FALSE(popup->IsShowingCheckTip());
 }
 
+// The tip behind "disagree": back uncovers the consent panel, quit ends the game.
+TEST_F(PrivacyContentPopupTest, TipPanelGoesBackOrQuits) {
+    std::ifstream file(std::string(M3_RES_DIR) + "/templates/PrivacyTipCNPanel.json");
+    const nlohmann::json description = nlohmann::json::parse(file);
+    auto* tip = engine_.scenes().Instantiate(description, canvas_)->GetComponent<AndroidCN::PrivacyTipPopup>();
+    tip->Open();
+    Frames(30);
+    Click(510, 240);
+    Frames(12);
+    EXPECT_EQ(canvas_->FindChild("PrivacyTipCNPanel"), nullptr);
+    EXPECT_FALSE(engine_.quitRequested());
+
+    tip = engine_.scenes().Instantiate(description, canvas_)->GetComponent<AndroidCN::PrivacyTipPopup>();
+    tip->Open();
+    Frames(30);
+    Click(770, 240);
+    EXPECT_TRUE(engine_.quitRequested());
+}
+
 }  // namespace
