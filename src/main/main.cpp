@@ -103,13 +103,15 @@ int Run(const CommandLine& options) {
         GameOptionsSetting::OverrideBaseUrl(*options.server);
     }
 
-    platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
-    engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
+    // The services outlive the engine, whose objects hold their hooks.
     auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
-    engine.addService<platform::DeviceUtilities>(device);
     LaunchServices services(paths.dataDir(), *device, settings);
     services.Install();
     if (options.agreePrivacy) services.RecordAgreement();
+
+    platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
+    engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
+    engine.addService<platform::DeviceUtilities>(device);
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 

@@ -21,11 +21,6 @@ std::function<void()> Callback(const platform::LuaFunction& function) {
 
 void RegisterUIToolkitBindings(platform::LuaState& lua) {
     using Type = UITransitionController::AnimType;
-    platform::EnumBinder<Type>(lua, "UITransitionController.AnimType")
-        .value("Normal", Type::Normal)
-        .value("Advance", Type::Advance)
-        .value("Fade", Type::Fade)
-        .value("Empty", Type::Empty);
     platform::ClassBinder<UITransitionController>(lua, "UITransitionController")
         .base<platform::Component>()
         .property("curAnimType", &UITransitionController::curAnimType)
@@ -35,6 +30,12 @@ void RegisterUIToolkitBindings(platform::LuaState& lua) {
             c.SmoothFade(from, to, duration, Callback(f));
         })
         .method("FadeImmediately", &UITransitionController::FadeImmediately);
+    // After the class, whose table holds it.
+    platform::EnumBinder<Type>(lua, "UITransitionController.AnimType")
+        .value("Normal", Type::Normal)
+        .value("Advance", Type::Advance)
+        .value("Fade", Type::Fade)
+        .value("Empty", Type::Empty);
     platform::ClassBinder<WindowAnimationStatue>(lua, "WindowAnimationStatue")
         .base<platform::Component>()
         .method("InitLuaFunction", [](WindowAnimationStatue& w, platform::LuaFunction showOver, platform::LuaFunction hideOver) {

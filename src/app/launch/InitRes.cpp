@@ -40,8 +40,11 @@ void InitRes::OnEnter() {
     checkUpdateTimeout = GameOptionsSetting::EnableDBG() ? kDebugTimeOutSeconds : kReleaseTimeOutSeconds;
     checkUpdateElapsedSeconds = 0;
     isWaitCheckUpdate = true;
+    // The reply may come after the time-out, when the launch has gone on and this step is gone.
     env_.send(url_, requestJson_, checkUpdateTimeout,
-              [this](Http::HttpResultCode code, const std::string& reply) { OnReply(code, reply); });
+              [self = std::weak_ptr<InitRes*>(self_)](Http::HttpResultCode code, const std::string& reply) {
+                  if (auto live = self.lock()) (*live)->OnReply(code, reply);
+              });
 }
 
 void InitRes::OnExit() { Log::LogInfo("[launch] complete init res"); }

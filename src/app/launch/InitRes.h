@@ -86,4 +86,5 @@ private:
     bool forcedUpdateShown_ = false;
     std::string requestJson_;
     std::optional<std::string> url_;
+    std::shared_ptr<InitRes*> self_ = std::make_shared<InitRes*>(this);
 };

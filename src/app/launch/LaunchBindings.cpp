@@ -44,6 +44,7 @@ void RegisterLaunchBindings(platform::LuaState& lua) {
         .method("SetDwonloadInfo", &LaunchUI::SetDwonloadInfo)
         .method("Finish", &LaunchUI::Finish)
         .method("FadeOut", &LaunchUI::FadeOut);
+    // After the class, whose table holds it.
     platform::EnumBinder<Step>(lua, "LaunchUI.LaunchStep")
         .value("None", Step::None)
         .value("InitRes", Step::InitRes)

@@ -73,6 +73,17 @@ TEST_F(InitResTest, NoReplyGoesOnAfterTheTimeOutAndALateReplyIsIgnored) {
     EXPECT_FALSE(step->WillUpdateRes());
 }
 
+// The launch goes on after the time-out and drops the step; its reply comes later still.
+TEST_F(InitResTest, AReplyAfterTheStepIsGoneIsDropped) {
+    auto step = Make("1.2.0");
+    step->OnEnter();
+    for (int frame = 0; frame < 4 * 60 && !step->IsDone(); ++frame) step->Step(1.0f / 60.0f);
+    ASSERT_TRUE(step->IsDone());
+    step.reset();
+    Answer(R"({"is_force_update":true,"forceupdate_app_version":"9.0"})");
+    EXPECT_FALSE(preferences_.HasKey(InitRes::k_ForceUpdateAppVersion));
+}
+
 TEST_F(InitResTest, RepliesDecideTheResourceUpdate) {
     struct Case {
         const char* reply;
