@@ -10,9 +10,12 @@
 #include "platform/anim/AnimComponentTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UIComponentTypes.h"
 #include "platform/video/VideoPlayer.h"
 
 void RegisterAppComponentTypes() {
+    // The start scene's loading panel is built of UI widgets.
+    platform::RegisterUIComponentTypes();
     platform::ComponentRegistry::Instance().Register<Launcher>("Launcher");
     platform::ComponentRegistry::Instance().Register<LaunchUI>("LaunchUI");
     platform::ComponentRegistry::Instance().Register<AudioManager>("AudioManager");
