@@ -37,6 +37,7 @@
 #include "platform/ui/UIComponentTypes.h"
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
+#include "purchase/store/Store.h"
 #include "ui/UIToolkit.h"
 
 namespace {
@@ -122,6 +123,7 @@ int Run(const CommandLine& options) {
     RegisterBattle();
     RegisterUIToolkit();
     Clan::AddClanBindings();
+    billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 
