@@ -2,13 +2,23 @@
 
 local texts = {
     en = {
-        progress_loading = "Loading...",
-        progress_checking = "Checking for updates...",
-        progress_updating = "Updating resources...",
+        progress_loading = "Loading",
+        progress_checking = "Checking for updates",
+        progress_updating = "Updating resources",
         network_error = "No network connection.\nPlease try again.",
         update_force = "A new version is available. Please update the game.",
         btn_retry = "Retry",
         btn_ok = "OK",
+        version_current = "Version",
+        login_resource = "Getting the resource list",
+        force_update_title = "New version",
+        force_update_tips = "This version can no longer be played. Please get the new version from the store.",
+        force_update_button = "Get it",
+        update_error_title = "Update failed",
+        update_download_error = "A file could not be downloaded.",
+        update_disk_error = "There is not enough free space for the update.",
+        update_internet_error = "The update server cannot be reached.",
+        continue_again = "Try again",
     },
 }
 

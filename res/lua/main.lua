@@ -37,9 +37,18 @@ function Awake()
     Log.LogInfo("[main] awake")
 end
 
+-- The launch ends once the loading bar is full at the step Done: the loading panel fades out.
+local function finishLaunch()
+    local ui = Launcher.launchUI
+    if ui == nil then return end
+    ui.speed = 2
+    ui:SetLoading(1, nil, LaunchUI.LaunchStep.Done, false)
+end
+
 function Start()
     GameApp.App.AudioMgr:PlaySFX("battle_start")
     startBattle()
+    finishLaunch()
 end
 
 function Update(dt)

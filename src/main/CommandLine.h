@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<std::string> dataDir;
     std::optional<std::string> server;    // base address of the game servers
+    bool agreePrivacy = false;            // the player's consent, given on the command line
     bool help = false;
 
     // Throws CommandLineError for an unknown option or a bad value.

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "LaunchServices.h"
 #include "app/launch/BuildSettings.h"
 #include "app/launch/GameChannel.h"
 #include "app/launch/GameOptionsSetting.h"
@@ -18,7 +19,7 @@
 #include "app/net/Http.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
-#include "app/root/Launcher.h"
+#include "app/launch/Launcher.h"
 #include "app/root/Log.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
@@ -38,6 +39,7 @@
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
 #include "purchase/store/Store.h"
+#include "ui/UIToolkit.h"
 
 namespace {
 
@@ -103,9 +105,14 @@ int Run(const CommandLine& options) {
         GameOptionsSetting::OverrideBaseUrl(*options.server);
     }
 
+    // The services outlive the engine, whose objects hold their hooks.
+    auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
+    LaunchServices services(paths.dataDir(), *device, settings);
+    services.Install();
+    if (options.agreePrivacy) services.RecordAgreement();
+
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
-    auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
     engine.addService<platform::DeviceUtilities>(device);
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
@@ -116,6 +123,7 @@ int Run(const CommandLine& options) {
     RegisterAppComponentTypes();
     RegisterBattle();
     BattleManager::SetPlayedAtTheWindow(!options.headless);
+    RegisterUIToolkit();
     Clan::AddClanBindings();
     billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);

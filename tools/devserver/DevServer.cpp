@@ -182,12 +182,15 @@ void DevServer::Route() {
         }
         response.set_content(Util::GZipCompressString(answer(*decoded)), "text/plain");
     };
-    server.Post("/update_check", [this, gamePost](const httplib::Request& request, httplib::Response& response) {
-        gamePost(request, response, [this](const std::string&) {
-            std::lock_guard guard(lock_);
-            return updateReply_.dump();
+    // The game's own path, and the short one of earlier tools.
+    for (const char* path : {"/hot_update_check", "/update_check"}) {
+        server.Post(path, [this, gamePost](const httplib::Request& request, httplib::Response& response) {
+            gamePost(request, response, [this](const std::string&) {
+                std::lock_guard guard(lock_);
+                return updateReply_.dump();
+            });
         });
-    });
+    }
     server.Post("/echo", [gamePost](const httplib::Request& request, httplib::Response& response) {
         gamePost(request, response, [](const std::string& text) { return text; });
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The development server: on 127.0.0.1 it answers what the client asks of its game servers.
-//   POST /update_check      game post; the reply fields come from the config file
+//   POST /hot_update_check  game post; the reply fields come from the config file
+//   POST /update_check      the same
 //   POST /echo              game post; answers the decoded request text, encoded again
 //   GET  /headers           the request's headers as a JSON object
 //   GET/HEAD /res/<path>    files of the resource folder (with or without Range support)

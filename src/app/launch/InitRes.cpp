@@ -1,6 +1,7 @@
 #include "app/launch/InitRes.h"
 
 #include "app/launch/GameOptionsSetting.h"
+#include "app/launch/LaunchUI.h"
 #include "app/launch/VersionControl.h"
 #include "app/root/Log.h"
 
@@ -10,17 +11,25 @@
 InitRes::InitRes(Environment environment, bool skipUpdateCheck)
     : env_(std::move(environment)), isSkipUpdateCheck(skipUpdateCheck) {}
 
-std::string InitRes::RequestJson() const {
+std::string InitRes::RequestJson() const { return Record(false); }
+
+// The device id is never logged: the logged record names it only.
+std::string InitRes::Record(bool hideDeviceId) const {
     nlohmann::ordered_json record;
     record["platform"] = env_.platform;
     record["package"] = env_.package;
     record["app_version"] = env_.appVersion;
     record["res_version"] = std::to_string(env_.currentResVersion ? env_.currentResVersion() : 0);
-    record["device_id"] = env_.deviceId ? env_.deviceId() : std::string();
+    record["device_id"] = hideDeviceId ? std::string("(not logged)") : env_.deviceId ? env_.deviceId() : std::string();
     return record.dump();
 }
 
 void InitRes::OnEnter() {
+    if (LaunchUI* ui = env_.ui ? env_.ui() : nullptr) {
+        ui->speed = 0.5f;
+        ui->SetLoading(1.0f, Localize("progress_loading"), LaunchUI::LaunchStep::InitRes, false);
+        ui->SetInfoText(Localize("version_current") + ":" + env_.appVersion);
+    }
     bool online = env_.hasInternet && env_.hasInternet();
     if (!online || isSkipUpdateCheck) {
         CheckAppUpdateAndInitResDone();
@@ -31,8 +40,19 @@ void InitRes::OnEnter() {
     checkUpdateTimeout = GameOptionsSetting::EnableDBG() ? kDebugTimeOutSeconds : kReleaseTimeOutSeconds;
     checkUpdateElapsedSeconds = 0;
     isWaitCheckUpdate = true;
+    // The reply may come after the time-out, when the launch has gone on and this step is gone.
     env_.send(url_, requestJson_, checkUpdateTimeout,
-              [this](Http::HttpResultCode code, const std::string& reply) { OnReply(code, reply); });
+              [self = std::weak_ptr<InitRes*>(self_)](Http::HttpResultCode code, const std::string& reply) {
+                  if (auto live = self.lock()) (*live)->OnReply(code, reply);
+              });
+}
+
+void InitRes::OnExit() { Log::LogInfo("[launch] complete init res"); }
+
+std::unique_ptr<LaunchState> InitRes::CheckTransition(float unscaledDeltaSeconds) {
+    Step(unscaledDeltaSeconds);
+    if (!isInitResdone || !env_.nextState) return nullptr;
+    return env_.nextState(willUpdateRes);
 }
 
 void InitRes::Step(float unscaledDeltaSeconds) {
@@ -50,7 +70,7 @@ void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
     const std::string address = Http::AddressForLog(url_.value_or(""));
     if (code != Http::HttpResultCode::Success) {
         Log::LogWarning(std::string("[Launch] check update request error! code:[") + Http::ResultCodeName(code) +
-                        "] url[" + address + "] data:[" + requestJson_ + "]");
+                        "] url[" + address + "] data:[" + Record(true) + "]");
         CheckAppUpdateAndInitResDone();
         return;
     }
@@ -63,8 +83,7 @@ void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
         if (forced) {
             std::string demanded = parsed.at("forceupdate_app_version").get<std::string>();
             Log::LogInfo("[Launch] App will update " + env_.appVersion + " -> " + demanded);
-            env_.preferences->SetString(k_ForceUpdateAppVersion, demanded);
-            env_.preferences->Save();
+            StoreForcedVersion(demanded);
         } else {
             DeleteForcedVersion();
             if (parsed.contains("res_version") && !parsed["res_version"].is_null()) {
@@ -81,8 +100,7 @@ void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
         remoteVersion = 0;
         if (forced) {
             Log::LogInfo("[Launch] App will update " + env_.appVersion + " -> ");
-            env_.preferences->SetString(k_ForceUpdateAppVersion, "");
-            env_.preferences->Save();
+            StoreForcedVersion("");
         } else {
             DeleteForcedVersion();
         }
@@ -96,15 +114,21 @@ void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
     CheckAppUpdateAndInitResDone();
 }
 
+void InitRes::StoreForcedVersion(const std::string& version) {
+    if (!env_.preferences) return;
+    env_.preferences->SetString(k_ForceUpdateAppVersion, version);
+    env_.preferences->Save();
+}
+
 void InitRes::DeleteForcedVersion() {
-    if (!env_.preferences->HasKey(k_ForceUpdateAppVersion)) return;
+    if (!env_.preferences || !env_.preferences->HasKey(k_ForceUpdateAppVersion)) return;
     env_.preferences->DeleteKey(k_ForceUpdateAppVersion);
     env_.preferences->Save();
 }
 
 bool InitRes::CheckForceUpdateApp() {
     // A demand names the version to reach; once this app is that version or later it expires.
-    std::string demanded = env_.preferences->GetString(k_ForceUpdateAppVersion, "");
+    std::string demanded = env_.preferences ? env_.preferences->GetString(k_ForceUpdateAppVersion, "") : std::string();
     if (!demanded.empty() && VersionControl::CompareVersion(env_.appVersion, demanded) < 0) return true;
     DeleteForcedVersion();
     return false;
@@ -115,7 +139,12 @@ void InitRes::CheckAppUpdateAndInitResDone() {
         std::string store = env_.storeUrl ? env_.storeUrl() : std::string();
         Log::LogInfo("[launch] a newer app version is required; get it at " + (store.empty() ? "(no store address set)" : store));
         forcedUpdateShown_ = true;
-        if (env_.showForcedUpdate) env_.showForcedUpdate(store);
+        ShowUpdateTipPopup("force_update_title", "force_update_tips", "force_update_button",
+                           [open = env_.openStore, quit = env_.quitGame, store] {
+                               if (open) open(store);
+                               if (quit) quit();
+                           },
+                           false);
         return;
     }
     isInitResdone = true;

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "app/launch/LaunchState.h"
 #include "app/net/Http.h"
 #include "platform/storage/PreferenceStore.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 // The version step of the launch: asks the game server whether this app version must be
 // replaced or the resources updated, and decides whether the launch may go on. It never waits
 // for ever: without a reply within the time-out the launch goes on as offline, and a late reply
-// is dropped. A forced update keeps the step unfinished and shows where the new version is.
-class InitRes {
+// is dropped. A forced update keeps the step unfinished and shows a tip naming where the new
+// version is; its button opens that address and quits the game.
+class InitRes : public LaunchState {
 public:
     static constexpr const char* k_ForceUpdateAppVersion = "k_forceupdateappversion";
     static constexpr int32_t kReleaseTimeOutSeconds = 3;
@@ -23,7 +26,8 @@ public:
 
     // What the step reads and asks of the rest of the app.
     struct Environment {
-        platform::PreferenceStore* preferences = nullptr;
+        // Where the demanded app version is kept; without a store nothing is kept.
+        std::shared_ptr<platform::PreferenceStore> preferences;
         std::string platform;
         std::string package;
         std::string appVersion;
@@ -34,14 +38,23 @@ public:
         Sender send;
         std::function<bool(int32_t)> willUpdateRes;
         std::function<void(const std::string&)> setRemoteResUrl;
-        // Shows the forced-update tip whose button sends the player to the given store address.
-        std::function<void(const std::string& storeUrl)> showForcedUpdate;
         std::function<std::string()> storeUrl;
+        // The forced-update tip's button: opens the store address, then quits.
+        std::function<void(const std::string& storeUrl)> openStore;
+        std::function<void()> quitGame;
+        // Texts of the loading screen by id, the loading screen (null: none) and the state that
+        // follows the finished step.
+        std::function<std::string(const std::string&)> localize;
+        std::function<LaunchUI*()> ui;
+        std::function<std::unique_ptr<LaunchState>(bool willUpdateRes)> nextState;
     };
 
     explicit InitRes(Environment environment, bool skipUpdateCheck = false);
 
-    void OnEnter();
+    void OnEnter() override;
+    void OnExit() override;
+    // Advances the reply wait; once the step is done, the next state.
+    std::unique_ptr<LaunchState> CheckTransition(float unscaledDeltaSeconds) override;
     // Advances the reply wait by the unscaled frame time.
     void Step(float unscaledDeltaSeconds);
 
@@ -59,6 +72,9 @@ public:
 private:
     void CheckAppUpdateAndInitResDone();
     void DeleteForcedVersion();
+    void StoreForcedVersion(const std::string& version);
+    std::string Record(bool hideDeviceId) const;
+    std::string Localize(const std::string& id) const { return env_.localize ? env_.localize(id) : id; }
 
     Environment env_;
     bool willUpdateRes = false;
@@ -70,4 +86,5 @@ private:
     bool forcedUpdateShown_ = false;
     std::string requestJson_;
     std::optional<std::string> url_;
+    std::shared_ptr<InitRes*> self_ = std::make_shared<InitRes*>(this);
 };

@@ -10,18 +10,20 @@ void LaunchGate::Step(float unscaledDeltaSeconds) {
             return;
         }
         stage_ = Stage::Identifier;
-        hooks_.requestIdentifier([this](const std::string& id) {
-            if (!id.empty() && stage_ == Stage::Identifier) identifier_ = id;  // a late answer changes nothing
+        hooks_.requestIdentifier([answer = std::weak_ptr<Answer>(answer_)](const std::string& id) {
+            const std::shared_ptr<Answer> live = answer.lock();
+            if (live && live->open && !id.empty()) live->identifier = id;  // a late answer changes nothing
         });
         hooks_.initSdks();
     }
     if (stage_ == Stage::Identifier) {
-        if (!identifier_) {
+        if (!answer_->identifier) {
             waited_ += unscaledDeltaSeconds;
             if (waited_ <= kIdentifierWaitSeconds) return;
             Log::LogWarning("[launch] no device identifier in time; going on with a generated one");
-            identifier_ = hooks_.fallbackIdentifier ? hooks_.fallbackIdentifier() : std::string();
+            answer_->identifier = hooks_.fallbackIdentifier ? hooks_.fallbackIdentifier() : std::string();
         }
+        answer_->open = false;
         stage_ = Stage::Done;
     }
 }

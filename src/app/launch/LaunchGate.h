@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,7 @@ public:
     void Step(float unscaledDeltaSeconds);
     Stage stage() const { return stage_; }
     // The identifier the launch goes on with; nullopt until there is one.
-    const std::optional<std::string>& identifier() const { return identifier_; }
+    const std::optional<std::string>& identifier() const { return answer_->identifier; }
 
 private:
     Hooks hooks_;
@@ -35,5 +36,10 @@ private:
     bool consentShown_ = false;
     bool started_ = false;
     float waited_ = 0;
-    std::optional<std::string> identifier_;
+    // Shared with the identifier callback, which may come after the gate is gone.
+    struct Answer {
+        bool open = true;
+        std::optional<std::string> identifier;
+    };
+    std::shared_ptr<Answer> answer_ = std::make_shared<Answer>();
 };

@@ -22,6 +22,8 @@ TEST(VersionControlTest, ComparesDottedVersionsPartByPart) {
         {"1.2.3", "1.2.3", 0}, {"1.2", "1.2.0", -1}, {"2.0", "10.0", -1}, {"1.a", "1.A", 0},
         {"1.10", "1.9", 1},    {"1.09", "1.10", -1}, {"1.2.0", "1.2", 1}, {"1..2", "1..2", 0},
         {"", "", 0},           {"1.3", "1.2.9", 1},  {"0.9.9", "1.0.0", -1},
+        // Number parts by value, not by their length as written.
+        {"1.9.1", "1.10", -1}, {"1.010", "1.11", -1}, {"1.01", "1.1", 0}, {"1.0", "1.00", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Sign(VersionControl::CompareVersion(c.first, c.second)), c.sign) << c.first << " vs " << c.second;

@@ -10,7 +10,7 @@ class InitResOnServerTest : public nettest::NetTest {
 protected:
     std::unique_ptr<InitRes> Make() {
         InitRes::Environment env;
-        env.preferences = &preferences_;
+        env.preferences = store_;
         env.appVersion = "1.1.9";
         env.currentResVersion = [] { return 11; };
         env.hasInternet = [] { return true; };
@@ -19,14 +19,13 @@ protected:
                       Http::HttpResponseCallback reply) { Http::GamePost(url, json, timeout, std::move(reply)); };
         env.willUpdateRes = [](int32_t remote) { return remote != 0 && remote != 11; };
         env.setRemoteResUrl = [this](const std::string& url) { remoteUrl_ = url; };
-        env.showForcedUpdate = [this](const std::string& store) { shownStores_.push_back(store); };
         env.storeUrl = [] { return std::string("https://store.example/app/id42"); };
         return std::make_unique<InitRes>(std::move(env));
     }
 
-    platform::SqlitePreferenceStore preferences_{files_.path() / "prefs.db"};
+    std::shared_ptr<platform::SqlitePreferenceStore> store_ = std::make_shared<platform::SqlitePreferenceStore>(files_.path() / "prefs.db");
+    platform::SqlitePreferenceStore& preferences_ = *store_;
     std::string remoteUrl_;
-    std::vector<std::string> shownStores_;
 };
 
 TEST_F(InitResOnServerTest, AnnouncedResourcesLeadToTheUpdate) {
@@ -42,7 +41,7 @@ TEST_F(InitResOnServerTest, ForcedUpdateShowsTheStoreAndStaysUnfinished) {
     server_->SetUpdateReply({{"is_force_update", true}, {"forceupdate_app_version", "1.2.0"}});
     auto step = Make();
     step->OnEnter();
-    ASSERT_TRUE(PumpUntil([&] { return !shownStores_.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return step->IsForcedUpdateShown(); }));
     EXPECT_FALSE(step->IsDone());
     EXPECT_EQ(preferences_.GetString(InitRes::k_ForceUpdateAppVersion), "1.2.0");
 }

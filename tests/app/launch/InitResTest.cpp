@@ -14,7 +14,7 @@ class InitResTest : public ::testing::Test {
 protected:
     std::unique_ptr<InitRes> Make(const std::string& appVersion, bool online = true) {
         InitRes::Environment env;
-        env.preferences = &preferences_;
+        env.preferences = store_;
         env.platform = "linux";
         env.package = "com.example.game";
         env.appVersion = appVersion;
@@ -30,8 +30,9 @@ protected:
         };
         env.willUpdateRes = [this](int32_t remote) { return remote != 0 && remote != currentRes_; };
         env.setRemoteResUrl = [this](const std::string& url) { remoteUrl_ = url; };
-        env.showForcedUpdate = [this](const std::string& store) { shownStores_.push_back(store); };
         env.storeUrl = [] { return std::string("https://store.example/app/id42"); };
+        env.openStore = [this](const std::string& store) { opened_.push_back(store); };
+        env.quitGame = [this] { opened_.push_back("quit"); };
         return std::make_unique<InitRes>(std::move(env));
     }
     void Answer(const std::string& reply, Http::HttpResultCode code = Http::HttpResultCode::Success) {
@@ -41,13 +42,14 @@ protected:
 
     apptest::TempDir dir_;
     apptest::LogCapture log_;
-    platform::SqlitePreferenceStore preferences_{dir_.path() / "prefs.db"};
+    std::shared_ptr<platform::SqlitePreferenceStore> store_ = std::make_shared<platform::SqlitePreferenceStore>(dir_.path() / "prefs.db");
+    platform::SqlitePreferenceStore& preferences_ = *store_;
     int32_t currentRes_ = 12;
     std::string sentJson_;
     int32_t sentTimeout_ = 0;
     Http::HttpResponseCallback reply_;
     std::string remoteUrl_;
-    std::vector<std::string> shownStores_;
+    std::vector<std::string> opened_;
 };
 
 TEST_F(InitResTest, RequestRecordAndReleaseTimeOut) {
@@ -67,8 +69,19 @@ TEST_F(InitResTest, NoReplyGoesOnAfterTheTimeOutAndALateReplyIsIgnored) {
     EXPECT_TRUE(step->IsDone());
     Answer(R"({"is_force_update":true,"forceupdate_app_version":"9.0"})");
     EXPECT_FALSE(preferences_.HasKey(InitRes::k_ForceUpdateAppVersion));
-    EXPECT_TRUE(shownStores_.empty());
+    EXPECT_FALSE(step->IsForcedUpdateShown());
     EXPECT_FALSE(step->WillUpdateRes());
+}
+
+// The launch goes on after the time-out and drops the step; its reply comes later still.
+TEST_F(InitResTest, AReplyAfterTheStepIsGoneIsDropped) {
+    auto step = Make("1.2.0");
+    step->OnEnter();
+    for (int frame = 0; frame < 4 * 60 && !step->IsDone(); ++frame) step->Step(1.0f / 60.0f);
+    ASSERT_TRUE(step->IsDone());
+    step.reset();
+    Answer(R"({"is_force_update":true,"forceupdate_app_version":"9.0"})");
+    EXPECT_FALSE(preferences_.HasKey(InitRes::k_ForceUpdateAppVersion));
 }
 
 TEST_F(InitResTest, RepliesDecideTheResourceUpdate) {
@@ -104,18 +117,22 @@ TEST_F(InitResTest, ForcedUpdateStopsTheLaunchAndNamesTheStore) {
     step->OnEnter();
     Answer(R"({"is_force_update":true,"forceupdate_app_version":"1.2.0"})");
     EXPECT_FALSE(step->IsDone());
-    EXPECT_EQ(shownStores_, std::vector<std::string>{"https://store.example/app/id42"});
+    ASSERT_TRUE(step->IsForcedUpdateShown());
+    EXPECT_EQ(step->CheckTransition(1.0f), nullptr);
+    // The tip's one button sends the player to the store, then the game quits.
+    ASSERT_NE(step->updateTip(), nullptr);
+    step->updateTip()->OnConfirm();
+    EXPECT_EQ(opened_, (std::vector<std::string>{"https://store.example/app/id42", "quit"}));
     auto texts = log_.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& line) {
         return line.find("https://store.example/app/id42") != std::string::npos;
     }));
 
     // The demand stays on file: a later offline run of the same app version stops too.
-    shownStores_.clear();
     auto offline = Make("1.1.9", false);
     offline->OnEnter();
     EXPECT_FALSE(offline->IsDone());
-    EXPECT_EQ(shownStores_.size(), 1u);
+    EXPECT_TRUE(offline->IsForcedUpdateShown());
 }
 
 TEST_F(InitResTest, StoredDemandExpiresWithTheVersionItNamed) {
@@ -130,7 +147,6 @@ TEST_F(InitResTest, StoredDemandExpiresWithTheVersionItNamed) {
     };
     for (const auto& c : cases) {
         preferences_.SetString(InitRes::k_ForceUpdateAppVersion, c.stored);
-        shownStores_.clear();
         auto step = Make(c.app, false);
         step->OnEnter();
         EXPECT_EQ(step->IsDone(), !c.blocks) << c.stored << " / " << c.app;
@@ -144,9 +160,12 @@ TEST_F(InitResTest, RequestErrorsAndNonForcedRepliesClearTheDemand) {
     Answer("", Http::HttpResultCode::Failed);
     EXPECT_TRUE(failed->IsDone());
     auto texts = log_.texts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& line) {
+    const auto warning = std::find_if(texts.begin(), texts.end(), [](const std::string& line) {
         return line.find("[Launch] check update request error! code:[") != std::string::npos;
-    }));
+    });
+    ASSERT_NE(warning, texts.end());
+    EXPECT_NE(warning->find(R"("app_version":"1.2.0")"), std::string::npos) << *warning;
+    EXPECT_EQ(warning->find("dev-1"), std::string::npos) << "the device id is never logged: " << *warning;
 
     preferences_.SetString(InitRes::k_ForceUpdateAppVersion, "1.0");
     auto cleared = Make("1.2.0");

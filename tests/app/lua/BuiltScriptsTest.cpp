@@ -32,7 +32,7 @@ protected:
 
 TEST_F(BuiltScriptsTest, TheLaunchHelperLocalises) {
     host_->RunLaunchHelper();
-    EXPECT_EQ(host_->getLocalizeText("progress_loading"), "Loading...");
+    EXPECT_EQ(host_->getLocalizeText("progress_loading"), "Loading");
     EXPECT_EQ(host_->getLocalizeText("no_such_text"), "no_such_text");
     host_->ReleaseLaunchHelper();
     for (const auto& [channel, line] : log_.lines()) EXPECT_NE(channel, Log::Channel::Error) << line;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,28 +6,13 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/main/Match3Runner.h"
 #include "platform/render/Texture.h"
-
-extern char** environ;
 
 namespace {
 
-// Runs the game executable with the arguments (and extra environment entries) and returns its
-// exit status.
 int RunMatch3(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment = {}) {
-    arguments.insert(arguments.begin(), M3_MATCH3_EXECUTABLE);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;  // the extra entries first: lookups take the first match
-    for (auto& entry : extraEnvironment) envp.push_back(entry.data());
-    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return apptest::RunMatch3(std::move(arguments), std::move(extraEnvironment)).first;
 }
 
 TEST(Match3ExecutableTest, HeadlessRunWritesAScreenshotOfTheStartScene) {

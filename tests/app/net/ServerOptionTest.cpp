@@ -1,9 +1,5 @@
 // The game executable takes the base address of its servers from --server and logs it once.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -11,30 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppTestSupport.h"
+#include "app/main/Match3Runner.h"
 #include "app/net/NetTestSupport.h"
 #include "platform/crypto/Digest.h"
 
-extern char** environ;
-
 namespace {
 
-// Runs the headless game for a few frames against the server; its exit status and stderr.
+// Runs the headless game for a few frames against the server, the player's consent given.
 std::pair<int, std::string> RunGame(const apptest::TempDir& dir, const std::string& server, int frames) {
-    const std::string log = (dir.path() / "stderr.txt").string();
-    std::vector<std::string> arguments = {M3_MATCH3_EXECUTABLE, "--headless", "--frames", std::to_string(frames),
-                                          "--data-dir", (dir.path() / "data").string(), "--server", server};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return {-1, ""};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, nettest::ReadAll(log)};
+    return apptest::RunMatch3({"--headless", "--frames", std::to_string(frames), "--data-dir", (dir.path() / "data").string(),
+                               "--server", server, "--agree-privacy"},
+                              {}, dir.path() / "stderr.txt");
 }
 
 TEST(ServerOptionTest, TheChosenServerIsLoggedOnceWithoutCredentials) {
@@ -74,8 +57,13 @@ TEST(ServerOptionTest, TheGameAppliesANewerResourceVersionBeforeItStarts) {
         EXPECT_EQ(status, 0);
         output += log;
     }
-    if (server.RequestCount("/update_check") == 0) GTEST_SKIP() << "the device reports no network connection";
+    if (server.RequestCount("/hot_update_check") == 0) GTEST_SKIP() << "the device reports no network connection";
     EXPECT_NE(output.find("[res_up] change to update state:Complete"), std::string::npos) << output;
+    // The launch states: the version check asks for the update, which runs before the game starts.
+    const auto updated = output.find("[launch] complete update res");
+    ASSERT_NE(updated, std::string::npos) << output;
+    EXPECT_LT(output.find("[Launch] res will update, remote/local res ver:7/"), updated);
+    EXPECT_NE(output.find("[launch] start launch game", updated), std::string::npos) << output;
     EXPECT_EQ(nettest::ReadAll(dir.path() / "data/patches/notes.txt"), "patched notes");
 
     // The next start reads the installed version before it asks the server anything.

@@ -1,5 +1,7 @@
 #include "app/lua/bindings/AppBindings.h"
 
+#include "app/launch/LaunchBindings.h"
+
 void RegisterAppBindings(platform::LuaState& lua) {
     RegisterRootBindings(lua);
     RegisterResourceBindings(lua);
@@ -7,4 +9,5 @@ void RegisterAppBindings(platform::LuaState& lua) {
     RegisterMediaBindings(lua);
     RegisterEngineEnums(lua);
     RegisterEngineBindings(lua);
+    RegisterLaunchBindings(lua);
 }

@@ -1,0 +1,65 @@
+#include "LaunchServices.h"
+
+#include "app/launch/GameChannel.h"
+#include "app/launch/Launcher.h"
+#include "app/root/GameApp.h"
+#include "app/root/Log.h"
+#include "app/util/Util.h"
+#include "platform/storage/SqlitePreferenceStore.h"
+#include "ui/privacy/PrivacyContentPopup.h"
+
+namespace {
+
+// The desktop has no store app or browser hand-off of its own: the address is logged.
+void LogUrl(const std::string& url) { Log::LogInfo("[launch] open in the browser: " + url); }
+
+}  // namespace
+
+LaunchServices::LaunchServices(const std::filesystem::path& dataDir, platform::DeviceUtilities& device, BuildSettings settings)
+    : device_(device), settings_(std::move(settings)), consent_(dataDir), provider_(dataDir) {}
+
+platform::PreferenceStore& LaunchServices::Preferences() {
+    if (!preferences_) preferences_ = Util::Preferences();
+    // Without a data folder the app has no store: the answers then last for this run only.
+    if (!preferences_) preferences_ = std::make_shared<platform::SqlitePreferenceStore>(":memory:");
+    return *preferences_;
+}
+
+GameSdk& LaunchServices::Sdk() {
+    if (!sdk_) sdk_ = std::make_unique<GameSdk>(consent_, Preferences(), sdks_, settings_);
+    return *sdk_;
+}
+
+AdsIdentifierHelper& LaunchServices::Identifiers() {
+    if (!identifiers_) identifiers_ = std::make_unique<AdsIdentifierHelper>(Preferences(), provider_, device_);
+    return *identifiers_;
+}
+
+void LaunchServices::Install() {
+    GameChannel::SetUrlOpener(LogUrl);
+
+    LaunchGate::Hooks gate;
+    gate.isAgreePolicy = [this] { return Sdk().IsAgreePolicy(); };
+    gate.showConsent = [] {
+        if (AndroidCN::PrivacyContentPopup* popup = AndroidCN::PrivacyContentPopup::Create()) popup->Open();
+    };
+    gate.requestIdentifier = [this](std::function<void(const std::string&)> done) {
+        Identifiers().RequestIndentifier(std::move(done));
+    };
+    gate.initSdks = [this] { Sdk().InitSdks(); };
+    gate.fallbackIdentifier = [this] { return Identifiers().GenCustomIdentifier(); };
+    Launcher::SetGateHooks(std::move(gate));
+
+    AndroidCN::PrivacyHooks privacy;
+    privacy.agree = [this] { Sdk().SetAgreePolicy(); };
+    privacy.openUrl = LogUrl;
+    privacy.termsOfServiceUrl = settings_.Get("privacy.terms_url");
+    privacy.privacyPolicyUrl = settings_.Get("privacy.policy_url");
+    AndroidCN::PrivacyPanel::SetHooks(std::move(privacy));
+
+    GameApp::IdentifierHooks identifiers;
+    identifiers.GenSimulateAnonymousIdentifier = [this] { return Identifiers().GenSimulateAnonymousIdentifier(); };
+    identifiers.SetAdvertisingId = [this](const std::string& id) { Identifiers().SetAdvertisingId(id); };
+    identifiers.ResetStoredIndentifier = [this] { Identifiers().ResetStoredIndentifier(); };
+    GameApp::SetIdentifierHooks(std::move(identifiers));
+}
