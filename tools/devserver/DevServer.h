@@ -2,6 +2,7 @@
 // The development server: on 127.0.0.1 it answers what the client asks of its game servers.
 //   POST /update_check      game post; the reply fields come from the config file
 //   POST /echo              game post; answers the decoded request text, encoded again
+//   POST /phone_login       game post; the phone login (PhoneLoginHandler.h)
 //   GET  /headers           the request's headers as a JSON object
 //   GET/HEAD /res/<path>    files of the resource folder (with or without Range support)
 //   UDP                     the network-time answer
@@ -19,6 +20,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "PhoneLoginHandler.h"
 
 namespace httplib {
 class Server;
@@ -69,6 +72,7 @@ public:
     // The update-check reply fields.
     void SetUpdateReply(nlohmann::json reply);
     int32_t RequestCount(const std::string& path) const;
+    PhoneLoginHandler& PhoneLogin() { return phoneLogin_; }
 
 private:
     void LoadConfig();
@@ -94,4 +98,5 @@ private:
     std::map<std::string, int32_t> counts_;
     NtpBehaviour ntp_;
     nlohmann::json updateReply_;
+    PhoneLoginHandler phoneLogin_;
 };
