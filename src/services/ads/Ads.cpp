@@ -167,13 +167,13 @@ void Ads::Closed(const std::shared_ptr<AdShow>& show) {
         AdsImpl::GiveReward(*show);
         return;
     }
+    // One wait at a time: an earlier ad still waiting ends as closed first.
+    if (wait_ && wait_->show != show) AdsImpl::GiveClosed(*wait_->show);
     if (show->callbacks) show->callbacks->CallVideoRewardWait();
     StartRewardWait(show);
 }
 
 void Ads::StartRewardWait(std::shared_ptr<AdShow> show) {
-    // One wait at a time: an earlier ad still waiting ends as closed.
-    if (wait_ && wait_->show != show) AdsImpl::GiveClosed(*wait_->show);
     wait_ = RewardWait{std::move(show), time().unscaledDeltaTime(), time().frameCount()};
 }
 

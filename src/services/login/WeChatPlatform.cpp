@@ -26,9 +26,9 @@ void WeChatHostObject::SetLoginCallBack(LoginAction action) {
 void WeChatHostObject::WXLoginCallback(const std::string& response) {
     LoginAction action = std::move(onWechatLoginAction);
     onWechatLoginAction = nullptr;
-    const std::size_t separator = response.find(';');
+    const std::size_t separator = response.size() > kMaxResultBytes ? std::string::npos : response.find(';');
     if (separator == std::string::npos) {
-        Log::LogWarning("[WeChat] login result without a code separator refused");
+        Log::LogWarning("[WeChat] login result without a code separator, or too large, refused");
         if (action) action(std::to_string(static_cast<int>(WXLoginState::Other)), {});
         return;
     }

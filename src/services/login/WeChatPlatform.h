@@ -4,6 +4,7 @@
 #include "services/login/LoginKeys.h"
 #include "services/login/SocialUsers.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +17,12 @@ class WeChatBridge;
 namespace SNS {
 
 // The scene object the WeChat bridge answers to, with the one pending login. A result answers
-// that login exactly once: with success for the code "0", with failure for any other code and
-// for a text that lacks the ';' between code and payload.
+// that login exactly once: with success for the code "0", with failure for any other code, for
+// a text that lacks the ';' between code and payload, and for an oversized one.
 class WeChatHostObject : public platform::Component {
 public:
     using LoginAction = std::function<void(const std::string& code, const std::string& payload)>;
+    static constexpr std::size_t kMaxResultBytes = 16 * 1024;
     static LoginAction onWechatLoginAction;
 
     static void InitHostObject();

@@ -101,6 +101,19 @@ TEST_F(AdsTest, OnlyTheSameAdsRewardEventRewardsIt) {
     EXPECT_TRUE(impressions_.empty());
 }
 
+TEST_F(AdsTest, AnEarlierAdStillWaitingEndsClosedWhenTheNextOneCloses) {
+    const auto first = ShowRewarded("a:");
+    Rewarded(Event::Closed, first);
+    Step();
+    const auto second = ShowRewarded("b:");
+    Rewarded(Event::Closed, second);
+    Step();
+    EXPECT_EQ(heard_, (std::vector<std::string>{"a:wait", "a:closed", "b:wait"}));
+    Rewarded(Event::Reward, second);
+    Step(2);
+    EXPECT_EQ(heard_, (std::vector<std::string>{"a:wait", "a:closed", "b:wait", "b:rewarded"}));
+}
+
 TEST_F(AdsTest, AnInterstitialCloseCallsOnlyItsClosedCallback) {
     ads::Ads::LoadInterstitialVideo();
     ASSERT_TRUE(ads::Ads::IsInterstitialVideoReady());

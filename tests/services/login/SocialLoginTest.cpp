@@ -176,6 +176,11 @@ TEST_F(SocialLoginTest, WeChatResultsAnswerTheirLoginOnce) {
         EXPECT_EQ(answer.success, success) << result;
         EXPECT_EQ(answer.response, payload) << result;
     }
+    LoginAnswer oversized;
+    manager_->Login(Platform::wechat, oversized.Callback());
+    bridge_->deliver("0;" + std::string(SNS::WeChatHostObject::kMaxResultBytes, 'p'));
+    EXPECT_EQ(oversized.calls, 1);
+    EXPECT_FALSE(oversized.success);
     ExpectLogsWithout({"code-a"});
 }
 
