@@ -3,6 +3,7 @@
 #include "services/ServicesBindings.h"
 
 #include "app/AppTestSupport.h"
+#include "app/storage/PlayerPrefs.h"
 #include "platform/device/DesktopAdMediation.h"
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/lua/LuaState.h"
@@ -19,7 +20,7 @@ namespace {
 TEST(ServicesBindingsTest, ScriptsLogInShowAdsScheduleAndFilter) {
     apptest::AppEngine app;
     apptest::TempDir dir;
-    platform::PreferenceStore::Install(app.engine(), std::make_shared<platform::SqlitePreferenceStore>(dir.path() / "p.db"));
+    PlayerPrefs::Install(app.engine(), std::make_shared<platform::SqlitePreferenceStore>(dir.path() / "p.db"));
     app.engine().addService<platform::AdMediation>(std::make_shared<platform::DesktopAdMediation>());
     auto notifications = std::make_shared<platform::DesktopLocalNotifications>();
     app.engine().addService<platform::LocalNotifications>(notifications);

@@ -5,14 +5,14 @@
 namespace SNS {
 
 void StoreLoginKey(const PreferenceSource& source, const char* key, const std::string& value) {
-    platform::PreferenceStore* preferences = source ? source() : nullptr;
+    const auto preferences = source ? source() : nullptr;
     if (!preferences) return;
     preferences->SetString(key, value);
     preferences->Save();
 }
 
 void ForgetLoginKey(const PreferenceSource& source, const char* key) {
-    platform::PreferenceStore* preferences = source ? source() : nullptr;
+    const auto preferences = source ? source() : nullptr;
     if (!preferences || !preferences->HasKey(key)) return;
     preferences->DeleteKey(key);
     preferences->Save();

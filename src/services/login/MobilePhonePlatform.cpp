@@ -26,7 +26,7 @@ std::string MobilePhonePlatform::Data::ToJson() const {
 
 void MobilePhonePlatform::Init() {
     isInitialized = true;
-    platform::PreferenceStore* preferences = preferences_ ? preferences_() : nullptr;
+    const auto preferences = preferences_ ? preferences_() : nullptr;
     if (!preferences || !preferences->HasKey(PhoneNumberIdKey)) return;
     const std::string id = preferences->GetString(PhoneNumberIdKey);
     const Reply proof = ReadReply(preferences->GetString(LoginReplyKey));

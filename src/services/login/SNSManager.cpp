@@ -1,9 +1,9 @@
 #include "services/login/SNSManager.h"
 
 #include "app/root/Log.h"
+#include "app/storage/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/device/WeChatBridge.h"
-#include "platform/storage/PreferenceStore.h"
 
 namespace SNS {
 
@@ -14,13 +14,13 @@ void SNSManager::Awake() {
 
 void SNSManager::RegisterPlatform(Platform platform) {
     supportedPlatforms.push_back(platform);
-    platform::Engine* engine = &this->engine();
-    PreferenceSource preferences = [engine] { return platform::PreferenceStore::Of(*engine); };
+    // The app's one preference store.
+    PreferenceSource preferences = [] { return PlayerPrefs::Store(); };
     std::shared_ptr<IPlatformImpl> impl;
     switch (platform) {
     case Platform::mobliephone: impl = std::make_shared<MobilePhonePlatform>(preferences); break;
     case Platform::wechat:
-        impl = std::make_shared<WeChatPlatform>(preferences, engine->service<platform::WeChatBridge>());
+        impl = std::make_shared<WeChatPlatform>(preferences, engine().service<platform::WeChatBridge>());
         break;
     case Platform::facebook:
     case Platform::apple:

@@ -50,7 +50,7 @@ void WeChatPlatform::Init() {
         weChatAndroid->InitWeChatSDK();
         weChatAndroid->SetResultReceiver(&WeChatHostObject::WXLoginCallback);
     }
-    platform::PreferenceStore* preferences = preferences_ ? preferences_() : nullptr;
+    const auto preferences = preferences_ ? preferences_() : nullptr;
     if (preferences && preferences->HasKey(WeChatOpenIdKey)) {
         storedopenId = preferences->GetString(WeChatOpenIdKey);
         storedName = preferences->GetString(WeChatNameKey);

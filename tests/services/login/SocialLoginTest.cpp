@@ -1,6 +1,7 @@
 #include "services/login/SNSManager.h"
 
 #include "app/net/NetTestSupport.h"
+#include "app/storage/PlayerPrefs.h"
 #include "platform/device/DesktopWeChatBridge.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
@@ -39,12 +40,11 @@ protected:
     SNS::SNSManager& Start() {
         if (manager_) platform::Object::Destroy(manager_->gameObject());
         app_.engine().flushDestroyed();
-        platform::PreferenceStore::Install(app_.engine(),
-                                           std::make_shared<platform::SqlitePreferenceStore>(files_.path() / "prefs.db"));
+        PlayerPrefs::Install(app_.engine(), std::make_shared<platform::SqlitePreferenceStore>(files_.path() / "prefs.db"));
         manager_ = platform::GameObject::Create("GameApp")->AddComponent<SNS::SNSManager>();
         return *manager_;
     }
-    platform::PreferenceStore& Preferences() { return *platform::PreferenceStore::Of(app_.engine()); }
+    platform::PreferenceStore& Preferences() { return *PlayerPrefs::Store(); }
 
     LoginAnswer PhoneLogin(const std::string& number, const std::string& code) {
         LoginAnswer answer;
