@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/InputField.h"
 
+#include <nlohmann/json.hpp>
 #include <regex>
 
 void InputMarker::Show(bool isRight) {
@@ -9,7 +10,18 @@ void InputMarker::Show(bool isRight) {
     if (platform::GameObject* marker = wrong.Get()) marker->SetActive(!isRight);
 }
 
+void InputMarker::ReadFields(const nlohmann::json& fields) {
+    rightPath_ = fields.value("right", rightPath_);
+    wrongPath_ = fields.value("wrong", wrongPath_);
+    fieldPath_ = fields.value("InputField", fieldPath_);
+}
+
 void InputMarker::Start() {
+    auto below = [this](const std::string& path) { return path.empty() ? nullptr : gameObject()->FindChild(path); };
+    if (!right) right = below(rightPath_);
+    if (!wrong) wrong = below(wrongPath_);
+    if (platform::GameObject* object = below(fieldPath_); object && !InputField)
+        InputField = object->GetComponent<platform::InputField>();
     if (platform::GameObject* marker = right.Get()) marker->SetActive(false);
     if (platform::GameObject* marker = wrong.Get()) marker->SetActive(false);
     if (platform::InputField* field = InputField.Get()) Watch(*field);

@@ -18,11 +18,19 @@ public:
     platform::ObjectRef<platform::InputField> InputField;
 
     void Show(bool isRight);
+    // Templates name the markers and the field by their paths below this object
+    // ("right", "wrong", "InputField"); they are found at the first frame.
+    void ReadFields(const nlohmann::json& fields) override;
 
 protected:
     void Start() override;
     // Subscribes the field's event that judges the text.
     virtual void Watch(platform::InputField& field) = 0;
+
+private:
+    std::string rightPath_;
+    std::string wrongPath_;
+    std::string fieldPath_;
 };
 
 // Right for a whole text of the form name@host.domain (letters, digits, '_' and '-').

@@ -149,4 +149,20 @@ TEST_F(TextFiltersTest, MarkersJudgeEmailAtTheEndOfAnEditAndNamesOnEveryChange) 
     EXPECT_TRUE(wrong->activeSelf());
 }
 
+TEST_F(TextFiltersTest, AnEmailMarkerFromATemplateFindsItsPartsByPath) {
+    platform::GameObject* form = platform::GameObject::Create("Form");
+    auto* field = platform::GameObject::Create("Email", form)->AddComponent<platform::InputField>();
+    platform::GameObject* right = platform::GameObject::Create("right", form);
+    platform::GameObject* wrong = platform::GameObject::Create("wrong", form);
+    form->AddComponent<MatchEmail>()->ReadFields(nlohmann::json{{"right", "right"}, {"wrong", "wrong"}, {"InputField", "Email"}});
+    app_.Step();
+    field->SetText("a.b@host.cn");
+    field->onEndEdit.Invoke(field->text());
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_TRUE(wrong->activeSelf());
+    field->onEndEdit.Invoke("ab@host.cn");
+    EXPECT_TRUE(right->activeSelf());
+    EXPECT_FALSE(wrong->activeSelf());
+}
+
 }  // namespace
