@@ -210,6 +210,10 @@ TEST_F(SocialLoginTest, TheAccountsReportedByScriptsAndWhichLoginComesFirst) {
     Start();
     EXPECT_EQ(manager_->GetCurrentSocialType(), "");
     EXPECT_EQ(manager_->GetCurrentSocialId(), "");
+    LoginAnswer formless;
+    manager_->Login(Platform::mobliephone, formless.Callback());
+    EXPECT_EQ(formless.calls, 1) << "a phone login without number and code fails at once";
+    EXPECT_FALSE(formless.success);
     manager_->WeChatImpl()->DealOpenId("", "nobody");
     EXPECT_FALSE(manager_->WeChatImpl()->IsLoginIn()) << "no open id, no login";
     manager_->WeChatImpl()->DealOpenId("open-1", "Mei");
