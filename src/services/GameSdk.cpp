@@ -3,6 +3,10 @@
 #include "app/launch/GameChannel.h"
 #include "app/launch/GameOptionsSetting.h"
 #include "app/root/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "services/ads/Ads.h"
+#include "services/device/NotificationScheduler.h"
 
 using ChannelId = GameChannel::ChannelId;
 
@@ -22,12 +26,26 @@ bool GameSdk::InitSdks() {
         Log::LogWarning("[launch] SDKs not started: the privacy policy is not agreed");
         return false;
     }
+    InitDeviceServices();
     InitAttributionSDK();
     InitSupportSDK();
     InitMediationAds();
     isInitialized_ = true;
     return true;
 }
+
+void GameSdk::InitDeviceServices() {
+    if (!platform::Engine::Current()) return;
+    ads::Ads::Init(settings_);
+    platform::GameObject* host = platform::GameObject::Find("GameSdk");
+    if (!host) {
+        host = platform::GameObject::Create("GameSdk");
+        platform::GameObject::DontDestroyOnLoad(host);
+    }
+    notificationScheduler_ = host->AddComponent<NotificationScheduler>();
+}
+
+NotificationScheduler* GameSdk::GetNotificationScheduler() const { return notificationScheduler_.Get(); }
 
 void GameSdk::InitAttributionSDK() {
     ThirdPartySdks::AttributionConfig config;

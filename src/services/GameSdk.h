@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/launch/BuildSettings.h"
+#include "platform/core/Object.h"
 #include "platform/device/PrivacyConsent.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/ThirdPartySdks.h"
 
 #include <functional>
 #include <string>
+
+class NotificationScheduler;
 
 // Starts the outside SDKs once the player has accepted the privacy policy, and answers the
 // consent state. Consent fails closed: nothing counts as agreed until the player agreed, and no
@@ -38,10 +41,16 @@ public:
         if (onClick) onClick(true);
     }
 
+    // The notification component that InitSdks adds to the kept object "GameSdk"; null before,
+    // and where no engine runs.
+    NotificationScheduler* GetNotificationScheduler() const;
+
     // Hands the attribution device id to ad mediation, at most once per run.
     void SetMediationCustomMap(const std::string& userId);
 
 private:
+    // The ads facade and the notification component, in the running engine.
+    void InitDeviceServices();
     void InitAttributionSDK();
     void InitSupportSDK();
     void InitMediationAds();
@@ -53,4 +62,5 @@ private:
     bool isInitialized_ = false;
     bool isFirstLaunch_ = false;
     bool isMediationMatchAttribution_ = false;
+    platform::ObjectRef<NotificationScheduler> notificationScheduler_;
 };

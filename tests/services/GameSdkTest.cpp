@@ -1,5 +1,8 @@
 #include "services/GameSdk.h"
 
+#include "services/ads/Ads.h"
+#include "services/device/NotificationScheduler.h"
+
 #include "app/AppTestSupport.h"
 #include "app/launch/GameChannel.h"
 #include "platform/device/DesktopPrivacyConsent.h"
@@ -104,3 +107,25 @@ TEST_F(GameSdkTest, TestDevicePreferenceAndModal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameSdkInGameTest, StartsTheAdsAndTheNotificationComponentOnce) {
+    apptest::AppEngine app;
+    apptest::LogCapture log;
+    apptest::TempDir dir;
+    platform::DesktopPrivacyConsent consent{dir.path()};
+    platform::SqlitePreferenceStore preferences{dir.path() / "prefs.db"};
+    DesktopThirdPartySdks sdks;
+    consent.setAgreed(true);
+    GameSdk sdk(consent, preferences, sdks, BuildSettings());
+    EXPECT_FALSE(sdk.GetNotificationScheduler());
+    ASSERT_TRUE(sdk.InitSdks());
+    ASSERT_TRUE(sdk.GetNotificationScheduler());
+    EXPECT_EQ(sdk.GetNotificationScheduler()->gameObject()->name(), "GameSdk");
+    EXPECT_TRUE(ads::Ads::IsInitialized());
+    ASSERT_TRUE(sdk.InitSdks());
+    EXPECT_EQ(platform::GameObject::Find("GameSdk")->GetComponents<NotificationScheduler>().size(), 1u);
+}
+
+}  // namespace

@@ -14,7 +14,7 @@
 
 #include <httplib.h>
 
-#include "app/util/Util.h"
+#include "GamePostEnvelope.h"
 
 namespace {
 
@@ -168,19 +168,8 @@ void DevServer::Route() {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    // A game post: {"payload":"<encoded JSON>"} in, the encoded reply text out.
     auto gamePost = [](const httplib::Request& request, httplib::Response& response, auto&& answer) {
-        std::optional<std::string> decoded;
-        try {
-            decoded = Util::TryGZipDecompressString(nlohmann::json::parse(request.body).at("payload").get<std::string>());
-        } catch (const std::exception&) {
-        }
-        if (!decoded) {
-            response.status = 400;
-            response.set_content("bad envelope", "text/plain");
-            return;
-        }
-        response.set_content(Util::GZipCompressString(answer(*decoded)), "text/plain");
+        AnswerGamePost(request, response, answer);
     };
     // The game's own path, and the short one of earlier tools.
     for (const char* path : {"/hot_update_check", "/update_check"}) {
@@ -194,6 +183,7 @@ void DevServer::Route() {
     server.Post("/echo", [gamePost](const httplib::Request& request, httplib::Response& response) {
         gamePost(request, response, [](const std::string& text) { return text; });
     });
+    phoneLogin_.Route(server);
     server.Post("/plain_echo", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content(request.body, "application/json");
     });

@@ -3,6 +3,7 @@
 //   POST /hot_update_check  game post; the reply fields come from the config file
 //   POST /update_check      the same
 //   POST /echo              game post; answers the decoded request text, encoded again
+//   POST /phone_login       game post; the phone login (PhoneLoginHandler.h)
 //   GET  /headers           the request's headers as a JSON object
 //   GET/HEAD /res/<path>    files of the resource folder (with or without Range support)
 //   UDP                     the network-time answer
@@ -20,6 +21,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "PhoneLoginHandler.h"
 
 namespace httplib {
 class Server;
@@ -70,6 +73,7 @@ public:
     // The update-check reply fields.
     void SetUpdateReply(nlohmann::json reply);
     int32_t RequestCount(const std::string& path) const;
+    PhoneLoginHandler& PhoneLogin() { return phoneLogin_; }
 
 private:
     void LoadConfig();
@@ -95,4 +99,5 @@ private:
     std::map<std::string, int32_t> counts_;
     NtpBehaviour ntp_;
     nlohmann::json updateReply_;
+    PhoneLoginHandler phoneLogin_;
 };

@@ -100,6 +100,13 @@ void ResourceBuilder::Build() {
         }
     }
     for (const auto& file : filesBelow(src, "scenes")) WriteOutput(generic(file), readFile(src / file));
+    // The word lists of the text filter, plain text at the top of the content.
+    for (const char* list : {"dirtywords.txt", "dirtywords_en.txt"}) {
+        if (!fs::is_regular_file(src / list)) continue;
+        const auto bytes = readFile(src / list);
+        WriteOutput(list, bytes);
+        data.entries.push_back({list, AssetKind::Text, bytes, nlohmann::json::object()});
+    }
 
     std::vector<BundleContents> bundles;
     for (const auto& file : filesBelow(src, "templates")) {

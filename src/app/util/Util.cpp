@@ -292,6 +292,10 @@ int32_t Util::GetCharacterByteLength(const std::optional<std::string>& text) {
     return text ? static_cast<int32_t>(text->size()) : 0;
 }
 
+std::u16string Util::ToUtf16(const std::string& text) { return Utf16(text); }
+
+std::string Util::ToUtf8(const std::u16string& units) { return Utf8(units); }
+
 int32_t Util::GetUTF8CodingCharacterCount(const std::optional<std::string>& text) {
     if (!text) return 0;
     int32_t width = 0;

@@ -70,6 +70,9 @@ public:
     static std::string SetNameLength(const std::optional<std::string>& name, int32_t num);
     static int32_t GetCharacterByteLength(const std::optional<std::string>& text);
     static int32_t GetUTF8CodingCharacterCount(const std::optional<std::string>& text);
+    // UTF-16 units of a UTF-8 text (bad bytes become replacement characters) and back.
+    static std::u16string ToUtf16(const std::string& text);
+    static std::string ToUtf8(const std::u16string& units);
 
     static void CopyToClipboard(const std::string& text);
     static std::string GetLocaleLanguageCode();

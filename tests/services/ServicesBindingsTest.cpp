@@ -1,0 +1,66 @@
+// Scripts reach the logins, ads, notifications and the word filter through the bindings.
+
+#include "services/ServicesBindings.h"
+
+#include "app/AppTestSupport.h"
+#include "app/storage/PlayerPrefs.h"
+#include "platform/device/DesktopAdMediation.h"
+#include "platform/device/DesktopLocalNotifications.h"
+#include "platform/lua/LuaState.h"
+#include "platform/storage/SqlitePreferenceStore.h"
+#include "services/ads/Ads.h"
+#include "services/device/NotificationScheduler.h"
+#include "services/filters/DirtyWordsManager.h"
+#include "services/login/SNSManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ServicesBindingsTest, ScriptsLogInShowAdsScheduleAndFilter) {
+    apptest::AppEngine app;
+    apptest::TempDir dir;
+    PlayerPrefs::Install(app.engine(), std::make_shared<platform::SqlitePreferenceStore>(dir.path() / "p.db"));
+    app.engine().addService<platform::AdMediation>(std::make_shared<platform::DesktopAdMediation>());
+    auto notifications = std::make_shared<platform::DesktopLocalNotifications>();
+    app.engine().addService<platform::LocalNotifications>(notifications);
+    platform::GameObject* root = platform::GameObject::Create("GameApp");
+    auto* sns = root->AddComponent<SNS::SNSManager>();
+    auto* words = root->AddComponent<DirtyWordsManager>();
+    words->SetTextSource([](const std::string& name) -> std::optional<std::string> {
+        return name == DirtyWordsManager::DIRTY_WORDS_DATA_PATH ? std::optional<std::string>("bad") : std::nullopt;
+    });
+    auto* scheduler = root->AddComponent<NotificationScheduler>();
+
+    platform::LuaState lua;
+    RegisterServicesBindings(lua);
+    lua.setGlobal("sns", static_cast<platform::Component*>(sns));
+    lua.setGlobal("words", words);
+    lua.setGlobal("scheduler", scheduler);
+    lua.run(R"(
+        sns.WeChatImpl:DealOpenId("open-9", "Li")
+        socialType = sns:GetCurrentSocialType()
+        wechat = SNS.Platform.wechat
+        filtered = words:Filter("so b.a.d")
+        email = MatchEmail.IsEmail("a@b.cn")
+        scheduler:ScheduleLocalNotification(60, "t", "b", NotificationScheduler.DefaultChannelId, false)
+        ads.Ads.Init()
+        ads.Ads.LoadRewardVedio()
+        ready = ads.Ads.IsRewardVideoReady()
+        ads.Ads.ShowRewardVideo(function() rewarded = true end, function() closed = true end, nil, nil)
+        phoneAnswered = false
+        sns.MobilePhoneImpl:Login(function(ok, reply) phoneAnswered = true end, "", "", "")
+    )");
+    app.Step();
+    EXPECT_EQ(lua.getGlobal<std::string>("socialType"), "wechat");
+    EXPECT_EQ(lua.getGlobal<int>("wechat"), 3);
+    EXPECT_EQ(lua.getGlobal<std::string>("filtered"), "so *");
+    EXPECT_TRUE(lua.getGlobal<bool>("email"));
+    EXPECT_EQ(notifications->scheduled().size(), 1u);
+    EXPECT_TRUE(lua.getGlobal<bool>("ready"));
+    EXPECT_TRUE(lua.getGlobal<bool>("rewarded"));
+    EXPECT_FALSE(lua.getGlobal<bool>("closed"));
+    EXPECT_TRUE(lua.getGlobal<bool>("phoneAnswered")) << "a login without an address fails, but answers";
+}
+
+}  // namespace
