@@ -26,7 +26,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DesktopAdMediation.h"
 #include "platform/device/DesktopDeviceUtilities.h"
+#include "platform/device/DesktopLocalNotifications.h"
+#include "platform/device/DesktopNativeShare.h"
+#include "platform/device/DesktopWeChatBridge.h"
+#include "platform/device/DisplayCutout.h"
 #include "platform/input/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBackend.h"
@@ -39,6 +44,7 @@
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
 #include "purchase/store/Store.h"
+#include "services/ServicesComponentTypes.h"
 #include "ui/UIToolkit.h"
 
 namespace {
@@ -57,6 +63,15 @@ std::string Describe(std::exception_ptr error) {
 }
 
 // Installs the render and input back ends: a window, or recorders when headless.
+// The phone-side services the platform services call, as the desktop's stand-ins.
+void InstallDeviceStandIns(platform::Engine& engine) {
+    engine.addService<platform::WeChatBridge>(std::make_shared<platform::DesktopWeChatBridge>());
+    engine.addService<platform::AdMediation>(std::make_shared<platform::DesktopAdMediation>());
+    engine.addService<platform::LocalNotifications>(std::make_shared<platform::DesktopLocalNotifications>());
+    engine.addService<platform::NativeShare>(std::make_shared<platform::DesktopNativeShare>());
+    engine.addService<platform::DisplayCutout>(std::make_shared<platform::DesktopDisplayCutout>());
+}
+
 platform::Input* InstallBackEnds(platform::Engine& engine, bool headless) {
     if (headless) {
         platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(kWindowWidth, kWindowHeight));
@@ -114,12 +129,14 @@ int Run(const CommandLine& options) {
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
     engine.addService<platform::DeviceUtilities>(device);
+    InstallDeviceStandIns(engine);
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
     platform::RegisterUIComponentTypes();
     LuaMananger::AddBindings(&platform::RegisterUIBindings);
     RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
+    RegisterServicesComponentTypes();
     RegisterAppComponentTypes();
     RegisterBattle();
     BattleManager::SetPlayedAtTheWindow(!options.headless);
