@@ -144,6 +144,7 @@ void GameApp::InitGameResource() {
     if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
     Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     Fs().AddBundleResList(std::string(AppConst::DataResAssetBundleName));
+    if (DLCManager* packs = DLCManager::Instance()) packs->SetupAllDLCPacks();
 }
 
 platform::Routine GameApp::InitGameResourceAsync() {
@@ -159,6 +160,7 @@ platform::Routine GameApp::InitGameResourceAsync() {
         fs->AddBundleResListAsync(std::string(bundle), [done] { *done = true; });
         while (!*done) co_await platform::NextFrame{};
     }
+    if (DLCManager* packs = DLCManager::Instance()) packs->SetupAllDLCPacks();
 }
 
 float GameApp::GetCanvasScaleFactor() const {

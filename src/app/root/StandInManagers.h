@@ -8,11 +8,9 @@
 #include "app/net/HTTPManager.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/ResourceMgr.h"
+#include "app/resources/packs/DLCManager.h"
 #include "app/root/SingletonComponent.h"
 #include "platform/core/Component.h"
-
-// The app host's own managers, reached through the app root by type.
-class DLCManager : public SingletonComponent<DLCManager> {};
 
 // Components of the higher layers (touch input, social login, word filter, back key): the app
 // root adds them by their registered type names, which those layers fill in at start-up. Empty

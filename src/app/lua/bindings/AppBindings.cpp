@@ -4,6 +4,7 @@ void RegisterAppBindings(platform::LuaState& lua) {
     RegisterRootBindings(lua);
     RegisterResourceBindings(lua);
     RegisterNetBindings(lua);
+    RegisterPackBindings(lua);
     RegisterMediaBindings(lua);
     RegisterEngineEnums(lua);
     RegisterEngineBindings(lua);
