@@ -58,9 +58,9 @@ void DLCDownloadProcessor::DownloadAssetByChain() {
         if (!curDownloadingTask) {
             next = DLCDownloadState::STOP;
         } else {
-            oversized_ = false;
             const std::weak_ptr<DLCDownloadProcessor> self = weak_from_this();
             curDownloadingTask->SetMaxRetryCount(AssetTaskRetryCount);
+            curDownloadingTask->SetMaxContentLength(static_cast<uint64_t>(head.assetInfo.size));
             curDownloadingTask->OnProgress.Add(MakeDelegate<void(float)>([self](float progress) {
                 if (auto processor = self.lock()) processor->OnTaskProgress(progress);
             }));
@@ -76,9 +76,6 @@ void DLCDownloadProcessor::DownloadAssetByChain() {
 
 void DLCDownloadProcessor::OnTaskProgress(float progress) {
     const auto keepAlive = shared_from_this();
-    if (curDownloadingTask && !downloadAssetsChain.empty() &&
-        curDownloadingTask->DownloadedBytes() > static_cast<uint64_t>(downloadAssetsChain.front().assetInfo.size))
-        oversized_ = true;  // stopped on the next frame, outside the transfer's own call
     if (progress > 0.0f && state != DLCDownloadState::DOWNLOADING) SetState(DLCDownloadState::DOWNLOADING);
 }
 
@@ -112,12 +109,6 @@ void DLCDownloadProcessor::OnTaskComplete(bool success) {
 
 void DLCDownloadProcessor::Update() {
     const auto keepAlive = shared_from_this();
-    if (oversized_ && curDownloadingTask) {
-        oversized_ = false;
-        Log::LogError("[DLC] asset larger than its description, stopped: " + downloadAssetsChain.front().assetInfo.asset);
-        curDownloadingTask->Stop();
-        return;
-    }
     if (!verifying_ || !IsReady(verifying_->failure)) return;
     const std::optional<std::string> failure = verifying_->failure.get();
     const uint64_t bytes = verifying_->bytes;

@@ -2,8 +2,8 @@
 // One pack download under way: the pack's missing assets, fetched one after the other through
 // the download manager with a free-space test before each. A finished asset counts only once its
 // size and then its MD5 (on a worker thread) match the description; an asset that arrives wrong
-// is fetched again, at most MaxAssetAttempts times, and one that grows past its listed size is
-// stopped.
+// is fetched again, at most MaxAssetAttempts times, and a transfer that grows past the listed
+// size fails (the disk never holds more than the description allows).
 
 #include <cstdint>
 #include <deque>
@@ -43,7 +43,7 @@ public:
 
     // Starts or continues with the head asset, or reports COMPLETE or ERR_NOT_ENOUGH_SPACE.
     void DownloadAssetByChain();
-    // Once per frame on the main thread: takes the worker's MD5 answer, stops an oversized file.
+    // Once per frame on the main thread: takes the worker's MD5 answer.
     void Update();
     void StopDownload();
 
@@ -86,6 +86,5 @@ private:
         uint64_t bytes = 0;
     };
     std::optional<Verification> verifying_;
-    bool oversized_ = false;
     bool stopAfterVerification_ = false;
 };

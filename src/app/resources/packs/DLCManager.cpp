@@ -169,7 +169,10 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
         request->TimeOut = PackInfoTimeOut;
         preparation->request = request;
         request->Send();
-        co_await request->Wait();
+        // Waits capture plain pointers only (the frame keeps their objects): GCC 12 destroys a
+        // co_await operand's captured shared pointers twice.
+        const HTTPRequest* sent = request.get();
+        co_await platform::WaitUntil{[sent] { return !sent->MoveNext(); }};
         preparation->request.reset();
         if (preparation->cancelled) break;
         const auto& response = request->Response;
@@ -180,7 +183,8 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
         }
         Log::LogInfo("[DLC] get pack info failed, status code: " + std::to_string(response ? response->ResponseCode() : 0));
         const double until = UnscaledNow() + PackInfoRetrySeconds;
-        co_await platform::WaitUntil{[preparation, until] { return preparation->cancelled || UnscaledNow() >= until; }};
+        const Preparation* waiting = preparation.get();
+        co_await platform::WaitUntil{[waiting, until] { return waiting->cancelled || UnscaledNow() >= until; }};
     }
     if (!pack || preparation->cancelled) {
         finish();
