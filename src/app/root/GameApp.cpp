@@ -137,9 +137,10 @@ void GameApp::SetUpFileSystem(platform::Engine& engine) {
 }
 
 void GameApp::InitGameResource() {
+    // The manifest's package folder ("patches") is joined to the root: the root is the data folder.
     if (platform::Paths::hasCurrent() && GameResMgr::Instance().IsPatchesResAvailable()) {
-        const std::string patches = GameResMgr::Instance().InstalledPatchDir().string();
-        Fs().AddPatchResList(patches, patches + "/res_manifest");
+        const std::filesystem::path patches = GameResMgr::Instance().InstalledPatchDir();
+        Fs().AddPatchResList(patches.parent_path().string(), (patches / "res_manifest").string());
     }
     if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
     Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
