@@ -147,3 +147,7 @@ void DLCInstaller::DisableDLCPack(const std::string& name) {
                                     [&](const auto& pack) { return pack->alias == name; });
     if (found != enabledDlcPacks.end()) enabledDlcPacks.erase(found);
 }
+
+void DLCInstaller::ForgetEnabledDLCPack(const std::string& name) {
+    std::erase_if(enabledDlcPacks, [&](const auto& pack) { return pack->alias == name; });
+}

@@ -34,6 +34,8 @@ public:
     bool IsDLCPackEnabled(const std::string& name) const;
     void EnableDLCPack(const std::string& name);
     void DisableDLCPack(const std::string& name);
+    // Forgets every enabled occurrence of the pack (one that was enabled twice, then uninstalled).
+    void ForgetEnabledDLCPack(const std::string& name);
 
     // The pack's folder under this root, created when missing; empty for an unsafe name.
     std::string PackPath(const std::string& name) const;

@@ -113,6 +113,8 @@ void DLCManager::InstallDLC(const std::string& name) {
 void DLCManager::UnInstallDLC(const std::string& name, bool removeDlcAssets) {
     if (!IsDlcInstalled(name)) return;
     installer->DisableDLCPack(name);
+    // A pack enabled twice keeps an entry after one disable: an uninstalled pack is enabled no more.
+    installer->ForgetEnabledDLCPack(name);
     installer->RemoveInstallDLCPackInfo(name);
     installer->SaveInstalledDLCIndexFile();
     if (!removeDlcAssets) return;

@@ -117,6 +117,8 @@ TEST_F(DLCManagerTest, APackIsDownloadedInstalledMountedAheadOfTheBundlesAndUnin
     // The index holds the pack for the next process, which enables it at the resource set-up.
     StartManager();
     ASSERT_TRUE(manager_->IsDlcInstalled("forest"));
+    GameApp::App().InitGameResource();
+    EXPECT_TRUE(manager_->IsDlcEnabled("forest"));  // and enabled a second time below
     std::vector<std::string> installed;
     manager_->DLCInstalledCallback.Add(MakeDelegate<void(const std::string&)>([&](const std::string& n) { installed.push_back(n); }));
     manager_->InstallDLC("forest");
