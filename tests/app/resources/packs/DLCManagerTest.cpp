@@ -206,6 +206,19 @@ TEST_F(DLCManagerTest, ADroppedConnectionResumesAndProgressCountsTheBytes) {
     EXPECT_FALSE(std::get<0>(manager_->GetDlcDownloadProgress(std::nullopt)));
 }
 
+TEST_F(DLCManagerTest, AStopEndsTheRunningAssetAndKeepsTheFinishedOnes) {
+    Offer("forest", "2", {{"a.bundle", "first"}, {"slow.bundle", "second"}});
+    server_->SetDelay("/dlc/forest/2/slow.bundle", 5000);
+    ASSERT_TRUE(manager_->DownloadDLC("forest"));
+    ASSERT_TRUE(PumpUntil([&] { return server_->RequestCount("/dlc/forest/2/slow.bundle") == 1; }));
+    EXPECT_EQ(std::get<1>(manager_->GetDlcDownloadProgress("forest")), 1);
+    manager_->StopDownloadDLC("any name");
+    ASSERT_TRUE(PumpUntil([&] { return DownloadEnded(); }, 100));
+    EXPECT_EQ(states_.back(), State::STOP);
+    EXPECT_EQ(nettest::ReadAll(PackFile("forest", "a.bundle")), "first");
+    EXPECT_FALSE(manager_->IsDlcInstalled("forest"));
+}
+
 // Names, asset paths and addresses from the server or the scripts: refused before any write.
 TEST_F(DLCManagerTest, DescriptionsAndAddressesThatLeaveThePackFolderAreRefused) {
     nettest::WriteAll(dataDir_ / "victim.bundle", "keep me");
