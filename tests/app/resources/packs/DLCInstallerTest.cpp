@@ -28,6 +28,11 @@ void Write(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string Md5(const std::string& content) { return platform::Digest::md5Hex(platform::asBytes(content)); }
 
 class DLCInstallerTest : public ::testing::Test {
@@ -125,6 +130,15 @@ TEST_F(DLCInstallerTest, AnIndexRecordThatLeavesItsFolderDeletesNothing) {
         EXPECT_TRUE(fs::exists(dir_.path() / "victim.txt")) << alias << " " << asset;
     }
     EXPECT_THAT(log_.texts().back(), HasSubstr("[DLC] load install index error: "));
+
+    // A link inside the pack folder that leads out: the record is dropped, the file it reaches stays.
+    fs::create_directories(root_ + "forest");
+    fs::create_directory_symlink(dir_.path(), root_ + "forest/link");
+    WriteIndex(nlohmann::json::array({{{"alias", "forest"}, {"version", "1"}, {"assets", {{{"asset", "link/victim.txt"}, {"md5", ""}, {"size", 1}}}}}}));
+    DLCInstaller installer(root_, "1.0.0");
+    EXPECT_TRUE(installer.LoadInstalledDLCIndexFile());
+    EXPECT_TRUE(installer.GetInstalledDLCPackInfos().empty());
+    EXPECT_EQ(ReadAll(dir_.path() / "victim.txt"), "keep me");
 }
 
 TEST_F(DLCInstallerTest, AddingReplacesEnablingTwiceKeepsOneListAndDisablingRemovesIt) {
