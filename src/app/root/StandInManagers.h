@@ -1,6 +1,6 @@
 #pragma once
-// Managers of the app root whose behaviour is built by later work; until then each is an empty
-// component under its own name, so the app root has its full shape from the start.
+// The managers the app root carries, and empty stand-ins for the components of higher layers
+// that nobody has registered yet, so the app root has its full shape from the start.
 
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaMananger.h"
