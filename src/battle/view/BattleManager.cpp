@@ -76,7 +76,7 @@ void BattleManager::init() {
     EffRootObject.Reset();
     BattleStatus = BattleStatus_None;
     ChessBoardCenter = {};
-    canvasScaleFactor = 1.0f;  // the UI canvas's scale factor once the canvas exists
+    canvasScaleFactor = GameApp::App().GetCanvasScaleFactor();
     SeedStartBattle = 0;
     battleUsedTime = 0.0f;
     SwapStartColumn = -1;
@@ -273,6 +273,7 @@ void BattleManager::setRecordChessboardLeftBottomPos() {
             width = static_cast<float>(input->screenWidth());
             height = static_cast<float>(input->screenHeight());
         }
+    canvasScaleFactor = GameApp::App().GetCanvasScaleFactor();
     const float s = canvasScaleFactor;
     const float tileWidth = MatchConfig::Cof_TileWidth, tileHeight = MatchConfig::Cof_TileHeight;
     const auto columns = static_cast<float>(MatchDataPool::TotalNumColumns);
@@ -337,9 +338,7 @@ void BattleManager::processEachFrame() {
 
 void BattleManager::playStepToEffect(int32_t column, int32_t row) {
     const platform::Vector3 target = BattleCoordinate::GetPosition(column, row);
-    // Without the script's step counter the flight starts at the world origin.
-    const platform::GameObject* counter = GetLuaBattleActions().GetBattleUITransform("Top/StepPanel");
-    const platform::Vector3 start = counter ? counter->transform().position() : platform::Vector3{};
+    const platform::Vector3 start = StepPanelPosition();
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(103, 0.0f, -1.0f, false);
     auto& pool = BattlePoolManager::getInstance();
     platform::GameObject* flying = pool.spwanPartical(static_cast<int32_t>(ParticalType::step_to_eff));
@@ -369,8 +368,16 @@ void BattleManager::playStepToEffect(int32_t column, int32_t row) {
     });
 }
 
+platform::Vector3 BattleManager::StepPanelPosition() {
+    // Without the script's step counter the step effects start at the world origin.
+    const platform::GameObject* counter = GetLuaBattleActions().GetBattleUITransform("Top/StepPanel");
+    return counter ? counter->transform().position() : platform::Vector3{};
+}
+
 void BattleManager::gameReborn(int32_t addStep) {
     GameDirector::getInstance()->increaseStepToContinue(addStep);
+    const platform::Vector3 panel = StepPanelPosition();
+    FrameAniManager::getInstance()->PlayAddStep(panel.x, panel.y, panel.z, addStep);
     BattleStatus = BattleStatus_Running;
 }
 

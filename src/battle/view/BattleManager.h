@@ -144,7 +144,7 @@ public:
     platform::ObjectRef<platform::GameObject> MaskSprite_Front;
     platform::ObjectRef<platform::GameObject> MaskSprite_Back;
     int32_t m_battleType = static_cast<int32_t>(BattleType::normal);
-    float canvasScaleFactor = 1.0f;
+    float canvasScaleFactor = 1.0f;  // of the UI canvas "Canvas", read at construction and when the board is placed
     uint64_t SeedStartBattle = 0;
     uint64_t SelectedTagPiecesId = 0;
     bool IsSkipBalance = false;
@@ -176,6 +176,8 @@ private:
     void processEachFrame();
     // The flight of a left-over step from the step counter to the piece that becomes special.
     void playStepToEffect(int32_t column, int32_t row);
+    // The world position of the script's step counter "Top/StepPanel".
+    platform::Vector3 StepPanelPosition();
     platform::GameObject* gameSceneChild(const char* name) const;
     bool cachedLevelUses(const std::vector<int32_t>& anyOf, const std::vector<int32_t>& allOf) const;
 

@@ -1,8 +1,13 @@
 #pragma once
 // Listeners of an animation or pool event. A listener added for an owner object is skipped
-// (and dropped) once that object is destroyed, so no event reaches a destroyed object.
+// (and dropped) once that object is destroyed, so no event reaches a destroyed object. Each
+// listener gets an id by which it can be removed alone, so a one-shot listener on a pooled,
+// long-lived object does not pile up.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,28 +19,50 @@ template <typename... Args>
 class GuardedCallbacks {
 public:
     using Callback = std::function<void(Args...)>;
+    using ListenerId = uint64_t;
 
-    // A null owner keeps the listener until Clear.
-    void Add(Object* owner, Callback callback) { entries_.push_back({ObjectRef<Object>(owner), owner != nullptr, std::move(callback)}); }
-    void Clear() { entries_.clear(); }
+    // A null owner keeps the listener until it is removed or cleared.
+    ListenerId Add(Object* owner, Callback callback) {
+        const ListenerId id = nextId_++;
+        entries_.push_back({id, ObjectRef<Object>(owner), owner != nullptr, std::make_shared<bool>(false), std::move(callback)});
+        return id;
+    }
+    // Takes one listener out; it is not called again, even later in an event being raised now.
+    // False when the id is not listening (removed already, or its owner gone).
+    bool Remove(ListenerId id) {
+        const auto found = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+        if (found == entries_.end()) return false;
+        *found->removed = true;
+        entries_.erase(found);
+        return true;
+    }
+    void Clear() {
+        for (const Entry& entry : entries_) *entry.removed = true;
+        entries_.clear();
+    }
     bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
 
     // Calls the live listeners in the order they were added; listeners added meanwhile wait
-    // for the next event.
+    // for the next event. A listener may drop this list itself: the call works on its own copy.
     void Invoke(Args... args) {
         std::erase_if(entries_, [](const Entry& e) { return e.owned && !e.owner.IsAlive(); });
         const auto snapshot = entries_;
         for (const Entry& entry : snapshot)
-            if (!entry.owned || entry.owner.IsAlive()) entry.callback(args...);
+            if ((!entry.owned || entry.owner.IsAlive()) && !*entry.removed) entry.callback(args...);
     }
 
 private:
     struct Entry {
+        ListenerId id;
         ObjectRef<Object> owner;
         bool owned;
+        std::shared_ptr<bool> removed;  // shared with the copies an event being raised holds
         Callback callback;
     };
+
     std::vector<Entry> entries_;
+    ListenerId nextId_ = 1;
 };
 
 }  // namespace platform

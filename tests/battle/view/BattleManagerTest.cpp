@@ -12,6 +12,7 @@
 #include "battle/view/GameScene.h"
 #include "battle/view/ViewControllers.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
@@ -104,6 +105,19 @@ TEST_F(BattleManagerTest, ASeedOfZeroIsDrawnAndLeftOpenAnyOtherIsFixed) {
     battle->gameExit();
     battle = Enter(12345);
     EXPECT_TRUE(MatchDataPool::getFixedSeed());
+}
+
+TEST_F(BattleManagerTest, TheBoardsCellsOnScreenFollowTheCanvasScale) {
+    platform::GameObject* canvas = platform::GameObject::Find("Canvas");
+    if (!canvas) canvas = platform::GameObject::Create("Canvas");
+    canvas->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    auto battle = Enter();
+    EXPECT_EQ(battle->canvasScaleFactor, 2.0f);
+    // The middle cell stays at the screen's centre; the others lie twice as far from it.
+    const float tile = MatchConfig::Cof_TileWidth * BattleManager::TilePixelSize().x;
+    EXPECT_NEAR(battle->GetPeiceScreenPosAt(4, 4).x, 640.0f, 1e-3f);
+    EXPECT_NEAR(battle->GetPeiceScreenPosAt(0, 4).x, 640.0f - 4 * tile * 2.0f, 1e-3f);
+    EXPECT_NEAR(battle->GetPeiceScreenPosAt(4, 8).y, 360.0f + 4 * tile * 2.0f, 1e-3f);
 }
 
 TEST_F(BattleManagerTest, TheBattleIsFirstOnTheBusAndTheControllersFollowInTheirFixedOrder) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,12 @@
 #include "app/root/GameApp.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
+#include "battle/view/pool/BattlePoolManager.h"
 #include "engine/turn/GameDirector.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/HeadlessRenderBackend.h"
@@ -70,6 +74,45 @@ protected:
     apptest::LogCapture log_{Log::LogLevel::LL_Info};
     platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
     platform::NullAudioBackend* mixer_ = nullptr;  // records what the battle asks of the mixer
+};
+
+// A sample level's text from res/levels.
+inline std::string SampleLevel(const std::string& name) {
+    std::ifstream in(std::string(M3_RES_DIR) + "/levels/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A readied battle, on the plain board (its pool holds the keys of every battle) or on the given
+// level text.
+class ReadiedBattleFixture : public BattleFixture {
+protected:
+    explicit ReadiedBattleFixture(const std::string& levelText = "") {
+        if (!levelText.empty()) BattleManager::InjectDebugLevelInfo(0, 1, levelText);
+        battle_ = std::make_shared<BattleManager>();
+        battle_->readyBattle(1, 0, 1);
+    }
+    // Before the members go: a battle destroyed without its exit would leave its level cached.
+    ~ReadiedBattleFixture() override {
+        if (BattleManager::getInstance() == battle_.get()) battle_->gameExit();
+    }
+    static BattlePoolManager& Pool() { return BattlePoolManager::getInstance(); }
+    static bool IsOut(const platform::GameObject* object) { return Pool().SpawnSerial(object) != 0; }
+    // The pool's instances of the asset that are out now.
+    static std::vector<platform::GameObject*> OutInstances(const std::string& asset) {
+        std::vector<platform::GameObject*> out;
+        if (platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle"))
+            for (std::size_t i = 0; i < holder->childCount(); ++i)
+                if (holder->GetChild(i)->name() == asset && IsOut(holder->GetChild(i))) out.push_back(holder->GetChild(i));
+        return out;
+    }
+    static platform::GameObject* OutInstance(const std::string& asset) {
+        const auto out = OutInstances(asset);
+        return out.empty() ? nullptr : out.front();
+    }
+
+    std::shared_ptr<BattleManager> battle_;
 };
 
 }  // namespace battletest

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleTestSupport.h"
@@ -10,7 +13,9 @@
 #include "battle/view/GameScene.h"
 #include "battle/view/effects/ChessBoardShake.h"
 #include "engine/foundation/MatchDefine.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/components/SpriteRenderer.h"
 
 namespace {
@@ -86,6 +91,45 @@ TEST_F(BattleSceneTest, ParticleOrdersSkipDisabledRenderersAndMissingRenderersAr
     BattleUtils::SetSpriteSortingOrder(bare, BattleOrderInLayer::Pieces);
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("bare"), std::string::npos);
+}
+
+TEST_F(BattleSceneTest, ASkeletonAnimationReportsItsOwnFirstCompletionOnceAndLetsGoOfItsListeners) {
+    platform::GameObject* mascot = engine_.scenes().Instantiate(nlohmann::json::parse(R"({"name": "mascot", "components": [
+        {"type": "SkeletonAnimation", "fields": {"skeleton": {"animations": [
+            {"name": "idle", "duration": 0.25}, {"name": "cheer", "duration": 0.5, "events": [{"time": 0.1, "name": "clap"}]}]}}}]})"));
+    auto* skeleton = mascot->GetComponent<platform::SkeletonAnimation>();
+    skeleton->state().SetAnimation(0, "idle", true);
+    const std::size_t listening = skeleton->state().Complete.size();
+    std::vector<std::string> heard;
+    // Appended to a looping idle: starts when the current lap ends, reports its own first lap only.
+    BattleUtils::PlaySkeletonAnimation(
+        skeleton, "cheer", true, true, [&](platform::TrackEntry&, const platform::TimedEvent& e) { heard.push_back(e.name); },
+        [&](platform::TrackEntry* entry) { heard.push_back(entry ? "done " + entry->animationName() : "done none"); });
+    Step(10);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->animationName(), "idle");
+    Step(50);  // idle ends at 0.25 s, cheer runs to 0.75 s and loops on
+    EXPECT_EQ((std::vector<std::string>{"clap", "done cheer"}), heard);
+    Step(60);  // further laps and their events reach nobody
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(skeleton->state().Complete.size(), listening);
+    EXPECT_TRUE(skeleton->state().Event.empty());
+
+    // Replaced before it completes: its caller hears nothing of a later play of the same animation.
+    int stale = 0, fresh = 0;
+    BattleUtils::PlaySkeletonAnimation(skeleton, "cheer", false, false, nullptr, [&](platform::TrackEntry*) { ++stale; });
+    skeleton->state().SetAnimation(0, "idle", true);
+    BattleUtils::PlaySkeletonAnimation(skeleton, "cheer", false, false, nullptr, [&](platform::TrackEntry*) { ++fresh; });
+    Step(40);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(skeleton->state().Complete.size(), listening);
+
+    // No component: logged, and the caller still goes on.
+    BattleUtils::PlaySkeletonAnimation(nullptr, "cheer", false, false, nullptr,
+                                       [&](platform::TrackEntry* entry) { heard.push_back(entry ? "entry" : "done none"); });
+    EXPECT_EQ(heard.back(), "done none");
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines()[0].find("cheer"), std::string::npos);
 }
 
 }  // namespace

@@ -16,18 +16,7 @@
 
 namespace {
 
-// A readied battle on the plain board: its pool holds the keys of every battle.
-class PoolAndEffectsTest : public battletest::BattleFixture {
-protected:
-    PoolAndEffectsTest() {
-        battle_ = std::make_shared<BattleManager>();
-        battle_->readyBattle(1, 0, 1);
-    }
-    static BattlePoolManager& Pool() { return BattlePoolManager::getInstance(); }
-    static bool IsOut(platform::GameObject* object) { return Pool().SpawnSerial(object) != 0; }
-
-    std::shared_ptr<BattleManager> battle_;
-};
+using PoolAndEffectsTest = battletest::ReadiedBattleFixture;
 
 TEST_F(PoolAndEffectsTest, SpawnsComeResetFromThePreparedKeysOnly) {
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;  // every prepared key has its template
@@ -56,12 +45,8 @@ TEST_F(PoolAndEffectsTest, SpawnsComeResetFromThePreparedKeysOnly) {
 
 TEST_F(PoolAndEffectsTest, AParticleEffectIsOrderedAndGivenBackAfterItsLength) {
     ParticleManager::getInstance()->PlayParticles(1.0f, 2.0f, 0.0f, 1);  // the small bomb
-    // The bomb's placeholder lasts 0.4 s; find it among the pool's children that are out.
-    platform::GameObject* effect = nullptr;
-    platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
-    ASSERT_NE(holder, nullptr);
-    for (std::size_t i = 0; i < holder->childCount(); ++i)
-        if (holder->GetChild(i)->name().starts_with("eff_bomb_small") && IsOut(holder->GetChild(i))) effect = holder->GetChild(i);
+    // The bomb's placeholder lasts 0.4 s.
+    platform::GameObject* effect = OutInstance("eff_bomb_small");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform().position(), (platform::Vector3{1.0f, 2.0f, 0.0f}));
     EXPECT_EQ(effect->GetComponent<platform::MeshRenderer>()->sortingOrder(), -79);
@@ -75,10 +60,7 @@ TEST_F(PoolAndEffectsTest, AParticleEffectIsOrderedAndGivenBackAfterItsLength) {
 
 TEST_F(PoolAndEffectsTest, AnEffectGivenBackEarlyIsNotTakenFromItsNextUser) {
     ParticleManager::getInstance()->PlayParticles(0.0f, 0.0f, 0.0f, 40);
-    platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
-    platform::GameObject* effect = nullptr;
-    for (std::size_t i = 0; i < holder->childCount(); ++i)
-        if (holder->GetChild(i)->name().starts_with("step_bomb") && IsOut(holder->GetChild(i))) effect = holder->GetChild(i);
+    platform::GameObject* effect = OutInstance("step_bomb");
     ASSERT_NE(effect, nullptr);
     Pool().despawnObject(effect);  // back early, e.g. at game over
     platform::GameObject* nextUser = nullptr;  // spawn until the pool hands that instance out again
@@ -91,15 +73,7 @@ TEST_F(PoolAndEffectsTest, AnEffectGivenBackEarlyIsNotTakenFromItsNextUser) {
     Step(1);
 }
 
-class FramePlayerTest : public PoolAndEffectsTest {
-protected:
-    static platform::GameObject* OutInstance(const std::string& asset) {
-        platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
-        for (std::size_t i = 0; i < holder->childCount(); ++i)
-            if (holder->GetChild(i)->name().starts_with(asset) && IsOut(holder->GetChild(i))) return holder->GetChild(i);
-        return nullptr;
-    }
-};
+using FramePlayerTest = battletest::ReadiedBattleFixture;
 
 TEST_F(FramePlayerTest, StoppingTheIdleHintsEndsOnlyTheirFadeOutsAndPendingReleasesStillHappen) {
     FrameAniManager* frames = FrameAniManager::getInstance();

@@ -7,11 +7,18 @@
 #include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/effects/Delay.h"
+#include "battle/view/components/PropBinder.h"
 #include "battle/view/effects/EffectBase.h"
+#include "battle/view/effects/ParticleController.h"
 #include "platform/core/GameObject.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/lua/LuaState.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBindings.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -32,6 +39,7 @@ class ScriptBridgeTest : public battletest::BattleFixture {
 protected:
     ScriptBridgeTest() {
         RegisterAppBindings(lua_);
+        platform::RegisterUIBindings(lua_);  // as the game binds them, before the battle's
         RegisterBattleBindings(lua_);
     }
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
@@ -141,6 +149,38 @@ TEST_F(ScriptBridgeTest, AScriptPlayedEffectReportsOnceItsDelayedPartsHavePlayed
     EXPECT_FALSE(root->activeSelf());
     Run("result = table.concat(ended, ',')");
     EXPECT_EQ(Global<std::string>("result"), "effect");
+}
+
+TEST_F(ScriptBridgeTest, AScriptReadsAPropSlotsPartsAndStopsAParticleObjectsSystems) {
+    auto* slot = platform::GameObject::Create("slot");
+    slot->SetActive(false);  // its fields are read before it wakes, as a scene gives them
+    platform::GameObject::Create("lock", slot);
+    platform::GameObject::Create("count", slot)->AddComponent<platform::Text>()->SetText("3");
+    auto* binder = slot->AddComponent<PropBinder>();
+    binder->ReadFields(nlohmann::json{{"propId", 4}, {"lockSlot", "lock"}, {"countText", "count"}, {"countBgAd", "missing"}});
+    slot->SetActive(true);
+
+    auto* effect = platform::GameObject::Create("effect");
+    auto* own = effect->AddComponent<platform::ParticleSystem>();
+    auto* off = platform::GameObject::Create("off", effect)->AddComponent<platform::ParticleSystem>();
+    off->gameObject()->SetActive(false);
+    own->Play();
+    Step(10);
+    ASSERT_GT(own->particleCount(), 0);
+    lua_.setGlobal("binder", binder);
+    lua_.setGlobal("controller", effect->AddComponent<ParticleController>());
+    Run(R"(
+        slot = binder.PropId .. ":" .. binder.LockSlot.name .. ":" .. binder.CountText.text .. ":" .. tostring(binder.CountBgAd)
+        controller:CollectAllParticles()
+        controller:ChangeGravity(2.5)
+        controller:Stop(0.25)
+    )");
+    EXPECT_EQ(Global<std::string>("slot"), "4:lock:3:nil");
+    EXPECT_EQ(own->emission().rateOverTime, 0.0f);
+    EXPECT_EQ(own->main().gravityModifier, 2.5f);
+    for (const auto& particle : own->GetParticles()) EXPECT_EQ(particle.startLifetime, 0.25f);
+    EXPECT_EQ(off->emission().rateOverTime, 10.0f);  // inactive at the collection: left alone
+    EXPECT_EQ(off->main().gravityModifier, 0.0f);
 }
 
 }  // namespace

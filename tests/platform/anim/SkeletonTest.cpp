@@ -112,6 +112,36 @@ TEST_F(SkeletonTest, AListenerThatReplacesTheEntryStopsItsOtherCallbacks) {
     EXPECT_EQ(player->state().GetCurrent(0)->animationName(), "idle");
 }
 
+TEST_F(SkeletonTest, ARemovedListenerHearsNothingMoreEvenWithinTheEventBeingRaised) {
+    int first = 0, second = 0;
+    GuardedCallbacks<TrackEntry&>::ListenerId secondId = 0;
+    // The first listener takes itself and the next one out while the completion is raised.
+    const auto firstId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++first; });
+    secondId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++second; });
+    player->state().Complete.Add(nullptr, [&, firstId](TrackEntry&) {
+        player->state().Complete.Remove(firstId);
+        player->state().Complete.Remove(secondId);
+    });
+    const std::size_t listening = player->state().Complete.size();
+    player->state().SetAnimation(0, "idle", true);
+    Frames(15);  // one loop of 0.25 s
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(player->state().Complete.size(), listening - 2);
+    Frames(15);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(player->state().Complete.Remove(firstId));
+
+    // Removed before a later listener of the same event runs: that one is skipped.
+    int late = 0;
+    GuardedCallbacks<TrackEntry&>::ListenerId lateId = 0;
+    player->state().Complete.Add(nullptr, [&](TrackEntry&) { player->state().Complete.Remove(lateId); });
+    lateId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++late; });
+    Frames(15);
+    EXPECT_EQ(late, 0);
+}
+
 TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
     player->state().SetAnimation(0, "idle", false);
     Frames(15);  // the body has turned 90 degrees: the hand swings from (0.5, 0.5) to (0, 1)

@@ -1,19 +1,32 @@
 #include "battle/view/effects/FrameAniManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "app/audio/AudioManager.h"
+#include "app/root/GameApp.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/effects/BreakEffect.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/EffectMessages.h"
+#include "engine/turn/GameDirector.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/tween/EngineTweens.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/ui/Text.h"
 
 platform::ObjectRef<FrameAniManager> FrameAniManager::instance;
 
@@ -37,6 +50,20 @@ float TurnFor(MatchThree::CoordinateInt direction, float up, float down, float l
     return 0.0f;
 }
 
+bool IsFinished(const platform::Animator& animator) { return animator.normalizedTime() >= 1.0f; }
+
+// The object is still out for the spawn a player started with.
+bool StillOwn(const platform::GameObject* object, uint64_t serial) {
+    return object && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(object) == serial;
+}
+
+// Tweens the battle starts are scoped to it, so its exit kills them.
+template <typename F>
+auto BattleTweens(F make) {
+    if (BattleManager* battle = BattleManager::getInstance()) return battle->scopedTweens(make);
+    return make();
+}
+
 }  // namespace
 
 FrameAniManager* FrameAniManager::getInstance() {
@@ -46,6 +73,8 @@ FrameAniManager* FrameAniManager::getInstance() {
     }
     return instance.Get();
 }
+
+float FrameAniManager::ParticleSystemLength(const platform::GameObject* object) { return ParticleManager::ParticleSystemLength(object); }
 
 void FrameAniManager::destroy(platform::GameObject* object) {
     if (!object) return;
@@ -66,6 +95,20 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
     // Released only while the object is still the one this wait was started for.
     if (platform::GameObject* target = object.Get(); target && BattlePoolManager::getInstance().SpawnSerial(target) == serial)
         release(target);
+}
+
+platform::Routine FrameAniManager::YieldAniFinish(std::vector<platform::ObjectRef<platform::Animator>> animators, Release release,
+                                                  platform::ObjectRef<platform::GameObject> object) {
+    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object.Get());
+    const auto allFinished = [&animators] {
+        return std::all_of(animators.begin(), animators.end(), [](const platform::ObjectRef<platform::Animator>& animator) {
+            const platform::Animator* playing = animator.Get();
+            return !playing || IsFinished(*playing);
+        });
+    };
+    while (!allFinished()) co_await platform::NextFrame{};
+    co_await platform::NextFrame{};
+    if (platform::GameObject* target = object.Get(); StillOwn(target, serial)) release(target);
 }
 
 void FrameAniManager::releaseWhenFinished(platform::GameObject* object, platform::Animator* animator) {
@@ -99,7 +142,7 @@ void FrameAniManager::Play(float x, float y, float z, int32_t type) {
             for (auto* system : object->GetComponentsInChildren<platform::ParticleSystem>(true)) system->Play(false);
             const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
             StartRoutine(DesetroyParticle(platform::ObjectRef<platform::GameObject>(object), serial,
-                                          ParticleManager::ParticleSystemLength(object)));
+                                          ParticleSystemLength(object)));
             return;
         }
         case 77: SetSortingGroup(object, -87); play("merge_start"); break;
@@ -188,4 +231,175 @@ void FrameAniManager::PlayDirection(float x, float y, float z, MatchThree::Coord
     auto* animator = object->GetComponent<platform::Animator>();
     if (animator) animator->Play("direction");
     releaseWhenFinished(object, animator);
+}
+
+// ---- the colour bomb ---------------------------------------------------------------------------
+
+void FrameAniManager::Play(float x, float y, float z, int32_t type, const MatchThree::MsgColorMatch& msg) {
+    std::vector<uint64_t> targets;
+    for (const auto& record : msg.willMatchRecordList) targets.push_back(record.piecesID);
+    playColorBomb({x, y, z}, type, targets);
+}
+
+void FrameAniManager::Play(float x, float y, float z, int32_t type, const MatchThree::MsgColorWithNormalEffectMatch& msg) {
+    std::vector<uint64_t> targets;
+    for (const auto& pieces : msg.piecesRecordList)
+        if (pieces) targets.push_back(pieces->ObjUUID());
+    playColorBomb({x, y, z}, type, targets);
+}
+
+void FrameAniManager::playColorBomb(platform::Vector3 start, int32_t type, const std::vector<uint64_t>& targetIds) {
+    platform::GameObject* ball = BattlePoolManager::getInstance().spwanFrame(type);
+    if (!ball) return;
+    ball->transform().SetPosition(start);
+    SetSortingGroup(ball, -74);
+    std::vector<platform::ObjectRef<platform::GameObject>> targets;
+    if (BattleManager* battle = BattleManager::getInstance())
+        for (const uint64_t id : targetIds) targets.emplace_back(battle->getElementObject(id));
+    StartRoutine(all_clear_eff(start, platform::ObjectRef<platform::GameObject>(ball), BattlePoolManager::getInstance().SpawnSerial(ball),
+                               std::move(targets)));
+}
+
+platform::Routine FrameAniManager::all_clear_eff(platform::Vector3 start, platform::ObjectRef<platform::GameObject> ball, uint64_t ballSerial,
+                                                 std::vector<platform::ObjectRef<platform::GameObject>> targets) {
+    co_await platform::WaitForSeconds{all_clear_bullet_wait_time};
+    for (const auto& target : targets) {
+        // A target whose piece has left the board meanwhile gets no bullet.
+        const platform::GameObject* aim = target.Get();
+        if (!aim) continue;
+        const platform::Vector3 end = aim->transform().position();
+        const float dx = start.x - end.x, dy = start.y - end.y, dz = start.z - 450.0f;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float angle = length < 1e-15f ? 0.0f : std::acos(std::clamp(dx / length, -1.0f, 1.0f)) * platform::Quaternion::kDegrees;
+        if (platform::GameObject* bullet = BattlePoolManager::getInstance().spwanFrame(71)) {
+            bullet->transform().SetPosition(start);
+            SetSortingGroup(bullet, -74);
+            bullet->transform().SetLocalRotation((end.y > start.y ? -angle : angle) - 90.0f);
+            platform::Vector3 scale = bullet->transform().localScale();
+            scale.y *= length / (4.5f * MatchConfig::Cof_TileWidth);
+            bullet->transform().SetLocalScale(scale);
+            std::vector<platform::ObjectRef<platform::Animator>> animators;
+            for (auto* animator : bullet->GetComponentsInChildren<platform::Animator>(true)) animators.emplace_back(animator);
+            StartRoutine(YieldAniFinish(std::move(animators), &FrameAniManager::destroy, platform::ObjectRef<platform::GameObject>(bullet)));
+        }
+        co_await platform::WaitForSeconds{0.048f};
+    }
+    co_await platform::WaitForSeconds{MatchConfig::Cof_ColorEffectMatchWaitTime_1 + MatchConfig::Cof_ColorEffectMatchWaitTime_2 -
+                                      all_clear_bullet_wait_time};
+    if (platform::GameObject* object = ball.Get(); StillOwn(object, ballSerial)) {
+        destroy(object);
+        ParticleManager::getInstance()->PlayParticles(start.x, start.y, start.z, 44);
+        if (AudioManager* audio = GameApp::App().AudioMgr()) {
+            audio->StopSFX(35);
+            audio->PlaySFX(36, 0.0f, -1.0f, false);
+        }
+    }
+}
+
+// ---- the penguin -------------------------------------------------------------------------------
+
+void FrameAniManager::Play(platform::GameObject* object, int32_t type) {
+    if (!object) return;
+    platform::GameObject* effect = BattlePoolManager::getInstance().spwanFrame(type);
+    if (!effect) return;
+    const float spawned = effect->transform().rotation();
+    effect->transform().SetLocalPosition(object->transform().position());
+    effect->transform().SetLocalScale(object->transform().localScale());
+    effect->transform().SetRotation(object->transform().rotation());
+    if (type != 75) return;
+    SetSortingGroup(effect, 1);
+    auto* animator = effect->GetComponent<platform::Animator>();
+    if (!animator) return;
+    const float copied = effect->transform().rotation();
+    const bool unturned = platform::Quaternion::Dot(platform::Quaternion::Euler({0.0f, 0.0f, copied}),
+                                                    platform::Quaternion::Euler({0.0f, 0.0f, spawned})) > 0.999999f;
+    animator->Play(unturned ? "penguin_y_start" : "penguin_x_start");
+    StartRoutine(YieldAniFinish(platform::ObjectRef<platform::Animator>(animator)));
+}
+
+platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::Animator> animator) {
+    platform::Animator* start = animator.Get();
+    if (!start) co_return;
+    const platform::ObjectRef<platform::GameObject> penguin(start->gameObject());
+    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(start->gameObject());
+    while (true) {
+        platform::Animator* playing = animator.Get();
+        if (!playing || !StillOwn(penguin.Get(), serial)) co_return;
+        if (IsFinished(*playing)) break;
+        co_await platform::NextFrame{};
+    }
+    platform::GameObject* object = penguin.Get();
+    animator.Get()->Play("penguin_collect");
+    SetSortingGroup(object, 1);
+    // Held until the flight lands: a penguin given back mid-flight would be moved (and counted)
+    // while the pool hands it to someone else.
+    const auto flying = std::make_shared<bool>(false);
+    BattleManager* battle = BattleManager::getInstance();
+    if (battle && battle->m_battleType != static_cast<int32_t>(BattleType::nightmare)) {
+        const platform::Vector3 icon = battle->GetLuaBattleActions().GetMissionTargetPosition(MatchThree::Mission_BearBottomIce);
+        *flying = true;
+        BattleTweens([&] {
+            auto move = platform::moveTo(platform::tweenManagerOf(engine()), object->transform(), icon, 0.8f);
+            move->setEase(platform::Ease::InOutSine)
+                .setTarget(object, [penguin, serial] { return StillOwn(penguin.Get(), serial); })
+                .onComplete([] {
+                    if (BattleManager* current = BattleManager::getInstance())
+                        current->GetLuaBattleActions().UpdateMissionProgress(MatchThree::Mission_BearBottomIce, 1);
+                })
+                .onKill([flying] { *flying = false; });
+            return move;
+        });
+    }
+    co_await platform::WaitForSeconds{0.016f};
+    while (*flying) co_await platform::NextFrame{};
+    if (!StillOwn(penguin.Get(), serial)) co_return;
+    co_await YieldAniFinish(animator, &FrameAniManager::destroy, penguin);
+}
+
+// ---- the add-steps animation -------------------------------------------------------------------
+
+void FrameAniManager::PlayAddStep(float x, float y, float z, int32_t step) {
+    MatchThree::GameDirector* director = MatchThree::GameDirector::getInstanceIfExists();
+    if (!director) return;  // no engine, no steps to count
+    remainStep = director->getRemainStep();
+    aniStartStep = remainStep - step;
+    platform::GameObject* object = BattleUtils::InstantiateTemplate("eff_addstep");
+    if (!object) return;
+    object->transform().SetLocalScale(platform::Vector3::One());
+    object->transform().SetLocalPosition({x, y, z});
+    BattleManager* battle = BattleManager::getInstance();
+    platform::GameObject* counter = battle ? battle->GetLuaBattleActions().GetBattleUITransform("Top/StepPanel/TextStepRemain") : nullptr;
+    if (counter)
+        if (auto* text = counter->GetComponent<platform::Text>()) text->SetText(std::to_string(aniStartStep));
+
+    const platform::ObjectRef<platform::GameObject> effect(object);
+    const platform::ObjectRef<FrameAniManager> self(this);
+    platform::TweenManager& tweens = platform::tweenManagerOf(engine());
+    BattleTweens([&] {
+        auto sequence = tweens.sequence();
+        sequence->insertCallback(0.0f, [effect, self, step] {
+            if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(47, 0.0f, -1.0f, false);
+            if (platform::GameObject* shown = effect.Get())
+                if (auto* animator = shown->GetComponent<platform::Animator>()) animator->Play("add_step_start_2");
+            if (FrameAniManager* player = self.Get()) player->aniStartStep += step;
+        });
+        if (counter) {
+            const auto pulse = [&](float to, float duration) {
+                auto scale = platform::scaleTo(tweens, counter->transform(), {to, to, to}, duration);
+                scale->setTarget(counter, platform::aliveWhile(*counter));
+                return scale;
+            };
+            auto grow = pulse(1.2f, 0.4f);
+            grow->setEase(platform::Ease::InExpo);
+            sequence->insert(0.0f, grow);
+            sequence->insert(0.4f, pulse(1.0f, 0.4f));
+        }
+        sequence->insertCallback(0.8f, [] {
+            if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateStep();
+        });
+        // Gone at 1.1 s, or with the battle when it exits first.
+        sequence->insertCallback(1.1f, [effect] { platform::Object::Destroy(effect.Get()); });
+        sequence->onKill([effect] { platform::Object::Destroy(effect.Get()); });
+        return sequence;
+    });
 }

@@ -7,7 +7,11 @@
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/EffectMessages.h"
+#include "engine/foundation/messages/ElementMessages.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/RendererComponent.h"
@@ -152,9 +156,21 @@ platform::Routine ParticleManager::playParticle(platform::ObjectRef<platform::Ga
     Release(effect.Get(), serial);
 }
 
+void ParticleManager::PlayQiziSelectedByColorEffect(const MatchThree::MsgColorMatchInProcess& msg) {
+    BattleManager* battle = BattleManager::getInstance();
+    if (!battle || !msg.pieces) return;
+    const platform::GameObject* piece = battle->getElementObject(msg.pieces->ObjUUID());
+    if (!piece) return;
+    const auto p = piece->transform().position();
+    PlayQiziLinkedParticle(p.x, p.y, p.z, 38, msg.pieces->ObjUUID());
+}
+
 void ParticleManager::PlayQiziLinkedParticle(float x, float y, float z, int32_t particalType, uint64_t piecesId) {
     platform::GameObject* effect = BattlePoolManager::getInstance().spwanPartical(particalType);
     if (!effect) return;
+    // One per piece: an earlier one would otherwise stay out, unreachable, until the battle ends.
+    if (const auto earlier = qizi_quanxiaoAni.find(piecesId); earlier != qizi_quanxiaoAni.end())
+        if (platform::GameObject* old = earlier->second.Get()) BattlePoolManager::getInstance().despawnObject(old);
     qizi_quanxiaoAni[piecesId] = platform::ObjectRef<platform::GameObject>(effect);
     effect->transform().SetPosition({x, y, z});
     for (auto* system : effect->GetComponentsInChildren<platform::ParticleSystem>(true)) system->Play(false);
@@ -171,3 +187,27 @@ void ParticleManager::DestroyEffectSelectedByColorEffcet(uint64_t piecesId) {
     BattlePoolManager::getInstance().despawnObject(effect);
     if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(effect);
 }
+
+platform::Routine ParticleManager::WhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg) {
+    const platform::ObjectRef<platform::GameObject> effect(particle);
+    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(particle);
+    float length = 0.0f;
+    if (particle) {
+        for (auto* system : particle->GetComponentsInChildren<platform::ParticleSystem>(true)) {
+            length = std::max(length, ParticleSystemLength(system->gameObject()));
+            system->Play(false);
+        }
+    }
+    constexpr float kSpriteChange = 0.35f;
+    co_await platform::WaitForSeconds{kSpriteChange};
+    if (BattleManager* battle = BattleManager::getInstance(); battle && msg && msg->itemChocolate)
+        BattleUtils::SetSprite(battle->getElementObject(msg->itemChocolate->ObjUUID()), "element_whitechocolate2");
+    co_await platform::WaitForSeconds{length - kSpriteChange};
+    Release(effect.Get(), serial);
+}
+
+void ParticleManager::playWhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg) {
+    StartRoutine(WhiteChocGrowParticle(particle, std::move(msg)));
+}
+
+void ParticleManager::PlaySkillParticles(float, float, float, SkillType) {}

@@ -12,6 +12,10 @@
 #include "battle/view/effects/ChessBoardShake.h"
 #include "battle/view/effects/Delay.h"
 #include "battle/view/effects/EffectBase.h"
+#include "battle/view/components/CombineColorButton.h"
+#include "battle/view/components/PropBinder.h"
+#include "battle/view/components/WhiteBoardStatus.h"
+#include "battle/view/effects/ParticleController.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -19,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -160,6 +165,28 @@ void RegisterComponents(platform::LuaState& lua) {
         .base<platform::Component>()
         .method("StartShake", &ChessBoardShake::StartShake)
         .method("StartPieceShake", &ChessBoardShake::StartPieceShake);
+    platform::ClassBinder<ParticleController>(lua, "ParticleController")
+        .base<platform::Component>()
+        .method("CollectAllParticles", &ParticleController::CollectAllParticles)
+        .method("Stop", &ParticleController::Stop)
+        .method("StopEmit", &ParticleController::StopEmit)
+        .method("ChangeGravity", &ParticleController::ChangeGravity);
+    platform::ClassBinder<PropBinder>(lua, "PropBinder")
+        .base<platform::Component>()
+        .property("PropId", &PropBinder::PropId)
+        .property("LockSlot", &PropBinder::LockSlot)
+        .property("CountBgNormal", &PropBinder::CountBgNormal)
+        .property("CountBgAd", &PropBinder::CountBgAd)
+        .property("CountBgEmpty", &PropBinder::CountBgEmpty)
+        .property("CountText", &PropBinder::CountText);
+    // A button to scripts when the UI's classes are bound (the game binds them first).
+    platform::ClassBinder<CombineColorButton> button(lua, "CombineColorButton");
+    if (lua.types().find<platform::Button>())
+        button.base<platform::Button>();
+    else
+        button.base<platform::Component>();
+    button.method("UpdateCombineGraphics", &CombineColorButton::UpdateCombineGraphics)
+        .property("useChildGraphics", &CombineColorButton::useChildGraphics);
 }
 
 }  // namespace
@@ -178,6 +205,10 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<Delay>("Delay");
         platform::ComponentRegistry::Instance().Register<EffectBase>("EffectBase");
         platform::ComponentRegistry::Instance().Register<MatchEffect::BreakEffect>("BreakEffect");
+        platform::ComponentRegistry::Instance().Register<ParticleController>("ParticleController");
+        platform::ComponentRegistry::Instance().Register<PropBinder>("PropBinder");
+        platform::ComponentRegistry::Instance().Register<CombineColorButton>("CombineColorButton");
+        platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
         return true;
     }();
