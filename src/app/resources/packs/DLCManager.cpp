@@ -15,6 +15,7 @@
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/storage/Paths.h"
 
 namespace {
 
@@ -52,12 +53,9 @@ struct DLCManager::Preparation {
 };
 
 void DLCManager::Init() {
-    try {
-        installer = std::make_unique<DLCInstaller>(DLCUtils::GetLocalInstallDLCPath(), DLCUtils::ApplicationVersion());
-    } catch (const std::exception& error) {
-        Log::LogError(std::string("[DLC] no pack folder: ") + error.what());
-        return;
-    }
+    // Without the client folders (a host that set none up) there is no installer: queries answer false.
+    if (!platform::Paths::hasCurrent()) return;
+    installer = std::make_unique<DLCInstaller>(DLCUtils::GetLocalInstallDLCPath(), DLCUtils::ApplicationVersion());
     // A damaged index is kept aside instead of deleting the pack root: the pack files stay, and
     // a new download finds the ones that are still right.
     if (!installer->LoadInstalledDLCIndexFile()) installer->SetAsideDamagedIndex();
