@@ -36,6 +36,7 @@
 #include "platform/ui/UIComponentTypes.h"
 #include "world/WorldComponentTypes.h"
 #include "clan/ClanBindings.h"
+#include "purchase/store/Store.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ int Run(const CommandLine& options) {
     RegisterAppComponentTypes();
     RegisterBattle();
     Clan::AddClanBindings();
+    billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options);
 

@@ -211,10 +211,6 @@ void MatchDataPool::deleteData() {
 
 // ---------------------------------------------------------------- cell queries
 
-bool MatchDataPool::isValidColumnRow(int32_t column, int32_t row) const {
-    return inRange(column, S_StartColumn, S_EndColumn) && inRange(row, S_StartRow, S_EndRow);
-}
-
 bool MatchDataPool::isInFocusWindow(const CoordinateInt& focus, int32_t column, int32_t row) {
     const int32_t halfColumns = MatchConfig::Cof_ColumnNum / 2;
     const int32_t halfRows = MatchConfig::Cof_RowNum / 2;
@@ -244,16 +240,23 @@ bool MatchDataPool::isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int
     return isInFocusWindow(focusPointWithOverSizeChessboard[static_cast<std::size_t>(focusIndex)], column, row);
 }
 
-bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::curtainRecords() const {
     // Asked for every cell of every scan: the curtain record is read by its place in the tracked
     // kinds when the map holds them in that order, by its key otherwise.
     constexpr auto curtainPlace = static_cast<std::size_t>(
         std::find(std::begin(kTrackedElements), std::end(kTrackedElements), Ele_Curtain) - std::begin(kTrackedElements));
-    const std::vector<BlockPtr>* curtains = nullptr;
     if (recordElementMap.size() > curtainPlace && (recordElementMap.begin() + curtainPlace)->first == Ele_Curtain)
-        curtains = &(recordElementMap.begin() + curtainPlace)->second;
-    else
-        curtains = recordElementMap.get(Ele_Curtain);
+        return &(recordElementMap.begin() + curtainPlace)->second;
+    return recordElementMap.get(Ele_Curtain);
+}
+
+bool MatchDataPool::anyCurtain() const {
+    const auto* curtains = curtainRecords();
+    return curtains && !curtains->empty();
+}
+
+bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
+    const auto* curtains = curtainRecords();
     if (!curtains || curtains->empty()) return false;
     return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
         const auto* curtain = dynamic_cast<const ItemCurtain*>(block.get());

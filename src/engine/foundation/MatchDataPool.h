@@ -172,11 +172,16 @@ public:
     void deleteData();
 
     // ---- cell queries ----
-    bool isValidColumnRow(int32_t column, int32_t row) const;
+    // Inline: asked for nearly every cell read of every frame.
+    bool isValidColumnRow(int32_t column, int32_t row) const {
+        return column >= S_StartColumn && column <= S_EndColumn && row >= S_StartRow && row <= S_EndRow;
+    }
     bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
     bool isExistTileMatchZone(int32_t column, int32_t row) const;
     bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;
     bool isUnderCurtain(int32_t column, int32_t row) const;
+    // Whether any curtain is on the board: a whole-board scan asks once instead of per cell.
+    bool anyCurtain() const;
     bool isMatchValidAtColumnRow(int32_t column, int32_t row) const { return !isUnderCurtain(column, row); }
     bool isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const;
     PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
@@ -329,6 +334,7 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    const std::vector<BlockPtr>* curtainRecords() const;
     // The tile of a board cell; null for a hole or a cell off the board.
     MatchTile* tileOnBoard(int32_t column, int32_t row) const;
     bool holdsRoadFinal(int32_t column, int32_t row) const;

@@ -209,10 +209,22 @@ void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateIn
 }
 
 void DropControlV2::checkPiecesMove() {
+    // With every flow-line cell holding a piece nothing can fill or slide: both walks below would
+    // change nothing (the line order is still drawn, as the walk would).
+    const bool linesFull = std::all_of(_level->totalMoveLineList.begin(), _level->totalMoveLineList.end(), [&](const auto& line) {
+        return std::all_of(line.begin(), line.end(), [&](const CoordinateInt& cell) { return _level->piecesInCell(cell.column, cell.row) != nullptr; });
+    });
+    if (linesFull) {
+        checkPiecesCreate();
+        const auto lineCount = static_cast<int32_t>(_level->totalMoveLineList.size());
+        if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
+        return;
+    }
     std::vector<CoordinateInt> sources;
     for (const auto& line : _level->totalMoveLineList) {
         for (const CoordinateInt& cell : line) {
-            if (!isNeedFillColumnRow(cell.column, cell.row)) continue;
+            // A cell that holds a piece needs no filling (the common case, read inline).
+            if (_level->piecesInCell(cell.column, cell.row) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
             _level->findSourceColumnRow(cell.column, cell.row, sources);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -268,8 +280,11 @@ void DropControlV2::checkPiecesMove() {
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPieces = _level->getPiecesWithPos(cell.column, cell.row) != nullptr;
-            if (!isCouldPassPieces(cell.column, cell.row)) {
+            const bool holdsPieces = _level->piecesInCell(cell.column, cell.row) != nullptr;
+            if (holdsPieces && startIdx == i) {
+                // No open stretch ends here, so no slant move can start: the cell tests are moot.
+                startIdx = i + 1;
+            } else if (!isCouldPassPieces(cell.column, cell.row)) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = i + 1;
             } else if (_level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {

@@ -106,20 +106,20 @@ void MatchControl::update(float dTime) {
 
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
-    if (isExistCouldMatchs()) return false;
-    bool idle = true;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (!idle) return;
-        if (const auto pieces = level->getPiecesWithPos(c, r)) {
-            if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) idle = false;
+    // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
+            if (const auto& pieces = level->piecesInCell(c, r)) {
+                if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) return false;
+            }
+            const auto& cell = level->_items(c, r);
+            if (!cell) continue;
+            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) return false;
+            }
         }
-        const auto& cell = level->_items(c, r);
-        if (!cell) return;
-        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) idle = false;
-        }
-    });
-    return idle;
+    }
+    return !isExistCouldMatchs();
 }
 
 // ---------------------------------------------------------------- cell tags
@@ -149,11 +149,26 @@ void MatchControl::clearCurrentCBMatchState() {
 
 // ---------------------------------------------------------------- match timers
 
+namespace {
+
+// Whether a frame's timer step changes this piece or element: most of the board is at rest.
+bool matchTimerRuns(const BlockBase& block) {
+    return block.MatchRecoverState == MatchRecover_Ing || block.MatchState == MatchState_MatchOver ||
+           block.MatchState == MatchState_Matching;
+}
+
+}  // namespace
+
 void MatchControl::updateElementMatchState(float dTime) {
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (const auto pieces = level->getPiecesWithPos(c, r)) updatePiecesMatchState(pieces, dTime);
-        const auto cell = level->_items(c, r);
+        if (const Pieces* resting = level->piecesInCell(c, r).get(); resting && matchTimerRuns(*resting)) {
+            // A copy: a piece whose time is over leaves the board in the call.
+            updatePiecesMatchState(PiecesPtr(level->piecesInCell(c, r)), dTime);
+        }
+        const auto& cell = level->_items(c, r);
         if (!cell) return;
+        const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
+        if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
         // Copies: a finished element leaves its slot while we walk.
         const ItemPtr layers[] = {cell->getBottomOrderItem(), cell->getPiecesOrderItem(), cell->getTopOrderItem()};
         for (const auto& item : layers)
@@ -192,7 +207,7 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 
 void MatchControl::updatePiecesCombineState(float dTime) {
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const auto pieces = level->getPiecesWithPos(c, r);
+        const auto& pieces = level->piecesInCell(c, r);
         if (!pieces || !pieces->BeInCombining) return;
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
@@ -202,53 +217,73 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 // ---------------------------------------------------------------- detection
 
 bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
+    return piecesCouldMatchOutsideCurtains(pieces, ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+}
+
+bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
     const auto& cell = level->_items(pieces->Column, pieces->Row);
-    if (cell && cell->isHaveForbidPiecesNormalMatch()) return false;
-    return level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+    return !cell || !cell->isHaveForbidPiecesNormalMatch();
+}
+
+// The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece
+// (or its cell) cannot join one now. PiecesType values are never negative.
+constexpr int32_t kNoMatchKey = -1;
+
+void MatchControl::readZoneMatchKeys() {
+    zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
+    zoneMatchRows = std::max(MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1, 0);
+    const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1, 0);
+    zoneMatchKeys.resize(static_cast<std::size_t>(columns * zoneMatchRows));
+    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    const bool curtains = level->anyCurtain();
+    auto key = zoneMatchKeys.begin();
+    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
+        const PiecesPtr& pieces = level->piecesInCell(c, r);
+        const bool matches = curtains ? piecesCouldMatchByNormal(pieces, ignoreMove) : piecesCouldMatchOutsideCurtains(pieces, ignoreMove);
+        *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+    });
+}
+
+int32_t MatchControl::zoneMatchKey(int32_t column, int32_t row) const {
+    const auto index = (column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row);
+    return zoneMatchKeys[static_cast<std::size_t>(index)];
 }
 
 namespace {
 
-// Detects straight runs of three or more along one axis. Outer runs over the lines, inner along
-// each line; cellAt maps (line, position) to a board cell.
+// Detects straight runs of three or more along one axis over the keys read for the zone. Outer
+// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell.
 // With firstOnly the walk stops at the first run (the completion test only asks whether there is
-// one). The cell tests read the grid in place, without copying the piece handles.
+// one).
 template <typename CellAt>
 std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt, bool firstOnly = false) {
+                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt, bool firstOnly) {
     std::vector<ChainPtr> result;
-    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
-    static const PiecesPtr none;
-    const auto piecesAt = [&](int32_t line, int32_t pos) -> const PiecesPtr& {
+    const auto keyAt = [&](int32_t line, int32_t pos) {
         const CoordinateInt cell = cellAt(line, pos);
-        const PiecesPtr& pieces = level.piecesInCell(cell.column, cell.row);
-        return control.piecesCouldMatchByNormal(pieces, ignoreMove) ? pieces : none;
+        return control.zoneMatchKey(cell.column, cell.row);
     };
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
         int32_t j = posFrom;
         while (j < posTo - 1) {
-            const PiecesPtr& first = piecesAt(line, j);
-            const PiecesPtr& second = first ? piecesAt(line, j + 1) : none;
-            const PiecesPtr& third = second ? piecesAt(line, j + 2) : none;
-            if (!third || second->PiecesType != first->PiecesType || third->PiecesType != first->PiecesType) {
+            const int32_t key = keyAt(line, j);
+            if (key == kNoMatchKey || keyAt(line, j + 1) != key || keyAt(line, j + 2) != key) {
                 ++j;
                 continue;
             }
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = type;
-            chain->ChainPiecesType = first->PiecesType;
+            chain->ChainPiecesType = static_cast<PiecesType>(key);
             if (firstOnly) {
                 result.push_back(std::move(chain));
                 return result;
             }
-            while (j <= posTo) {
-                const PiecesPtr& next = piecesAt(line, j);
-                if (!next || next->PiecesType != first->PiecesType) break;
-                chain->addPieces(next);
-                ++j;
+            for (; j <= posTo && keyAt(line, j) == key; ++j) {
+                const CoordinateInt cell = cellAt(line, j);
+                chain->addPieces(level.piecesInCell(cell.column, cell.row));
             }
             result.push_back(std::move(chain));
         }
@@ -258,33 +293,30 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
 
 }  // namespace
 
-std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) {
+std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) const {
     return detectRuns(*this, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
                       MatchDataPool::MZ_EndColumn, ChainType_Horizontal,
                       [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
 }
 
-std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) {
+std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) const {
     return detectRuns(*this, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
                       MatchDataPool::MZ_EndRow, ChainType_Vertical,
                       [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
 }
 
-std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) {
+std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
     std::vector<ChainPtr> result;
-    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr* block[] = {&level->piecesInCell(c, r), &level->piecesInCell(c + 1, r), &level->piecesInCell(c, r + 1),
-                                        &level->piecesInCell(c + 1, r + 1)};
-            const bool all = std::all_of(std::begin(block), std::end(block), [&](const PiecesPtr* p) {
-                return piecesCouldMatchByNormal(*p, ignoreMove) && (*p)->PiecesType == (*block[0])->PiecesType;
-            });
-            if (!all) continue;
+            const int32_t key = zoneMatchKey(c, r);
+            if (key == kNoMatchKey || zoneMatchKey(c + 1, r) != key || zoneMatchKey(c, r + 1) != key ||
+                zoneMatchKey(c + 1, r + 1) != key)
+                continue;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
-            chain->ChainPiecesType = (*block[0])->PiecesType;
-            for (const auto* p : block) chain->addPieces(*p);
+            chain->ChainPiecesType = static_cast<PiecesType>(key);
+            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) chain->addPieces(level->piecesInCell(c + dc, r + dr));
             result.push_back(std::move(chain));
             if (firstOnly) return result;
         }
@@ -326,6 +358,7 @@ bool MatchControl::combineChain(MatchChain& chainA, MatchChain& chainB) {
 }
 
 std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
+    readZoneMatchKeys();
     auto horizontal = detectHorizontalMatches();
     auto vertical = detectVerticalMatches();
     std::vector<ChainPtr> squares;
@@ -397,6 +430,7 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
 }
 
 bool MatchControl::isExistCouldMatchs() {
+    readZoneMatchKeys();
     if (!detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty()) return true;
     return squaresMatch() && !detectSquareMatches(true).empty();
 }

@@ -63,6 +63,30 @@ TEST(BearBottomIceControl, RandomBearsLieOnIceApartFromEachOtherAndFromTheLevels
     });
 }
 
+// On a board of two view windows each focus point places its own bears, inside its own window.
+TEST(BearBottomIceControl, EachFocusPointPlacesItsOwnRandomBearsInItsWindow) {
+    onFreshThread([] {
+        ScopedSetting<int32_t> columns(MatchConfig::Cof_ColumnNum, 9);
+        ScopedSetting<int32_t> rows(MatchConfig::Cof_RowNum, 9);
+        // 9 x 17, windows of rows 0-8 and 8-16: ice and anchors on rows 1-6 and 10-15 only.
+        Cells cells;
+        for (int32_t c = 0; c < 9; ++c)
+            for (int32_t r : {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15}) cells[{c, r}] = {Ele_Ice, 1, Ele_RandomBearPos, 1};
+        const nlohmann::json perFocus = {{{Ele_BearBottomIce, 1, 2}}, {{Ele_BearBottomIce, 1, 3}}};
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            Battle battle(levelText(9, 17, cells, {{"focus", {4, 4, 4, 12}}, {"multiCBRandomEle", perFocus}}), seed);
+            int lower = 0;
+            int upper = 0;
+            for (const auto& bear : recordsOf<ItemBearBottomIce>(*battle.pool, Ele_BearBottomIce)) {
+                for (const auto& cell : bear->getHoldPositionList()) EXPECT_TRUE(battle.pool->_items(cell.column, cell.row)->isHaveFixedItem(Ele_Ice));
+                ++(bear->Row <= 7 ? lower : upper);
+            }
+            EXPECT_EQ(lower, 2) << "seed " << seed;
+            EXPECT_EQ(upper, 3) << "seed " << seed;
+        }
+    });
+}
+
 TEST(BearBottomIceControl, PlacementWithoutRoomEndsAndCreatesNothing) {
     onFreshThread([] {
         // A bear of size 3 needs 3 x 6 or 6 x 3 iced cells; the area is 6 x 6 but the level's bear

@@ -1,9 +1,11 @@
 // Element controls inside a running battle: what they hand to the turn director, the match
 // control's effect timeline and the task control.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/kinds/ItemJellyBomb.h"
 #include "engine/elements/controls/ChocolateControl.h"
 #include "engine/elements/controls/FishControl.h"
@@ -92,6 +94,46 @@ TEST(ControlsInBattle, AFishOnAJellyBombMarksItsOtherCellsUntilTheFlightEnds) {
         EXPECT_FALSE(pool->getExistStateAtColumnRow(bomb->Column + 1, bomb->Row - 1, ChessBoardState_SingleMatch));
         EXPECT_TRUE(pool->getExistStateAtColumnRow(bomb->Column, bomb->Row, ChessBoardState_SingleMatch))
             << "the target's own mark goes when the fish lands";
+        director.exitGame();
+    });
+}
+
+// Outside the immediate mode a broken egg hatches only when the turn has settled: the director
+// asks for it at the turn's end, once, and the turn goes on to the next wait for a swap.
+TEST(ControlsInBattle, AtATurnEndTheDirectorHatchesABrokenEgg) {
+    onFreshThread([] {
+        GameDirector& director = startLevel(sampleLevel("eggs.json"));
+        ASSERT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+        auto egg = std::dynamic_pointer_cast<ItemEgg>(director.getLevel()->getElementList(Ele_Egg)->front());
+        ASSERT_TRUE(egg);
+        egg->NeedBrood = true;
+        BusLog log;
+        // A script puts the engine back into matching on the settled board.
+        director.MatchState(GameState_Matching);
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_IntoNextTurn) == 1; }));
+        EXPECT_EQ(log.count(Msg_ItemEggBrood), 1);
+        EXPECT_FALSE(egg->NeedBrood);
+        EXPECT_LT(std::find(log.types.begin(), log.types.end(), Msg_ItemEggBrood),
+                  std::find(log.types.begin(), log.types.end(), Msg_IntoNextTurn));
+        director.exitGame();
+    });
+}
+
+// Conveyors run at the end of a turn that spent a move: a prop's turn leaves them where they are.
+TEST(ControlsInBattle, ConveyorsRunAfterASwapButNotAfterAPropTurn) {
+    onFreshThread([] {
+        GameDirector& director = startLevel(sampleLevel("structure.json"));
+        const auto waitsAfterTurns = [&](const BusLog& log, int turns) {
+            return stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap && log.count(Msg_IntoNextTurn) == turns; });
+        };
+        ASSERT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+        BusLog log;
+        director.useHorPropAtRow(6);
+        ASSERT_TRUE(waitsAfterTurns(log, 1));
+        EXPECT_EQ(log.count(Msg_ItemTransBoard), 0) << "a prop's turn";
+        director.operateWithAI();
+        ASSERT_TRUE(waitsAfterTurns(log, 2));
+        EXPECT_GE(log.count(Msg_ItemTransBoard), 1) << "a swap's turn";
         director.exitGame();
     });
 }

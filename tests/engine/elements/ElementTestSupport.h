@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/elements/kinds/ItemBase.h"
+#include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemMultiLink.h"
+#include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchInfoDef.h"
 
 namespace MatchThree::test {
@@ -30,6 +32,14 @@ inline bool hitThroughEntry(ItemBase& item, const std::shared_ptr<MatchInfoDef>&
     const bool allLevels = info->matchType == MatchType_StepToEffect || drill ||
                            (info->matchWay == MatchWay_Auto && item.OrderType() == OrderType_Top);
     return item.itemMatchDecreaseLevel(allLevels ? 999 : 1, info);
+}
+
+// A one-cell curtain at (column, row) that opens after count pieces of colour.
+inline std::shared_ptr<ItemCurtain> addCurtain(MatchDataPool& pool, int32_t column, int32_t row, PiecesType colour, int32_t count) {
+    auto curtain = std::make_shared<ItemCurtain>(column, row, 1, 1, colour, count);
+    pool.addItemAtColumnRow(curtain, column, row);
+    pool.recordElement(curtain);
+    return curtain;
 }
 
 // One frame of the engine's count-down of an element's timers.

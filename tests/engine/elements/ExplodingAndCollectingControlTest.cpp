@@ -83,13 +83,6 @@ TEST_F(ExplosionTest, AJellyCakeWaitsForEveryCellAndABombForItsRecovery) {
 
 using CollectorTest = ControlTest;
 
-std::shared_ptr<ItemCurtain> addCurtain(MatchDataPool& pool, int32_t column, int32_t row, PiecesType colour, int32_t count) {
-    auto curtain = std::make_shared<ItemCurtain>(column, row, 1, 1, colour, count);
-    pool.addItemAtColumnRow(curtain, column, row);
-    pool.recordElement(curtain);
-    return curtain;
-}
-
 TEST_F(CollectorTest, CurtainsOfOneColourFillInRecordOrderAndOpenByTimerOrCallback) {
     board({"AB",
            "AB"});

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/elements/kinds/ItemCatNest.h"
 #include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
@@ -102,6 +103,41 @@ TEST_F(FishTest, TheJamMissionWantsAJamCarryingFishAndColourBFallsBackToEggs) {
     auto jam = fish(-1, true);
     control.findTargetPos(jam, {});
     EXPECT_EQ(jam.targetForMission, Mission_Jam) << "a frozen egg is no target; the jam fish takes a jam-free cell";
+}
+
+// With no open mission to serve, the fish takes a piece that a curtain still collects, then an
+// element of the level's tracked kinds, in that order.
+TEST_F(FishTest, WithoutAMissionTheFishServesACurtainThenATrackedElement) {
+    board({"AAA",
+           "AAA",
+           "AAC"});
+    const auto curtain = addCurtain(*pool, 0, 2, PiecesType_C, 1);
+    element(Ele_Ice, 1, 1);
+    pool->findTargetFixedOtherElementList = {Ele_Ice};
+    FishControl control(pool);
+    auto first = fish();
+    EXPECT_EQ(control.findTargetPos(first, {}), CoordinateInt(2, 0)) << "the curtain's colour first";
+    curtain->CollectCount = 0;
+    auto second = fish();
+    EXPECT_EQ(control.findTargetPos(second, {}), CoordinateInt(1, 1)) << "an open curtain wants nothing";
+    EXPECT_EQ(second.targetForMission, Mission_None);
+}
+
+// A mission's element is a target only while a hit can do it some good: a cat nest with its cat.
+TEST_F(FishTest, AnEmptyCatNestIsNoTargetForTheCatMission) {
+    for (const bool cat : {false, true}) {
+        board({"AAA",
+               "AAA"});
+        const auto nest = element<ItemCatNest>(Ele_CatNest, 2, 1);
+        ASSERT_TRUE(nest);
+        nest->ExistCat = cat;
+        mission(Mission_Cat, 1);
+        FishControl control(pool);
+        auto info = fish();
+        const CoordinateInt target = control.findTargetPos(info, {});
+        EXPECT_EQ(info.targetForMission, cat ? Mission_Cat : Mission_None) << "cat " << cat;
+        EXPECT_TRUE(!cat || target == CoordinateInt(2, 1));
+    }
 }
 
 TEST_F(FishTest, WhenEveryOccupiedCellIsStruckTheLastOneTriedStillTakesTheFish) {

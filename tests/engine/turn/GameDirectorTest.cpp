@@ -21,6 +21,20 @@ const std::string kStepLevel = levelText("[1,200]", "[0,20,1000,2000,3000]");
 
 bool isState(GameDirector& director, GameState state) { return director.MatchState() == state; }
 
+// Starts the step level, waits for its first swap, repaints every piece with kindAt(column, row)
+// and hands the settled board back to matching, as a script may.
+template <typename KindAt>
+GameDirector& startMatchingRepainted(KindAt kindAt) {
+    GameDirector& director = startLevel(kStepLevel);
+    EXPECT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+    auto level = director.getLevel();
+    for (int32_t c = 0; c < 9; ++c)
+        for (int32_t r = 0; r < 9; ++r)
+            if (auto pieces = level->getPiecesWithPos(c, r)) pieces->PiecesType = kindAt(c, r);
+    director.MatchState(GameState_Matching);
+    return director;
+}
+
 TEST(GameDirector, LevelLoadCreatesEveryControlOnceInListOrder) {
     onFreshThread([] {
         BusLog log;
@@ -172,16 +186,11 @@ TEST(GameDirector, TimeLimitRunsOutInTheWaitForASwap) {
 TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
     onFreshThread([] {
         BusLog log;
-        GameDirector& director = startLevel(kStepLevel);
-        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
         // Colour (column + 2 row) mod 5: equal colours are five cells apart in every row and column,
         // so no swap makes a line or a square.
-        auto level = director.getLevel();
-        for (int32_t c = 0; c < 9; ++c)
-            for (int32_t r = 0; r < 9; ++r)
-                if (auto pieces = level->getPiecesWithPos(c, r)) pieces->PiecesType = static_cast<PiecesType>(PiecesType_A + (c + 2 * r) % 5);
+        GameDirector& director =
+            startMatchingRepainted([](int32_t c, int32_t r) { return static_cast<PiecesType>(PiecesType_A + (c + 2 * r) % 5); });
         const int32_t steps = director.getRemainStep();
-        director.MatchState(GameState_Matching);
         ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_Shuffle) == 1; }, 600));
         ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
         EXPECT_EQ(log.count(Msg_Shuffle), 1);
@@ -189,6 +198,26 @@ TEST(GameDirector, ATurnEndingWithoutAMoveShufflesTheBoard) {
         EXPECT_FALSE(director.getAllSwapEnableData().empty()) << "the shuffled board offers a move";
         EXPECT_EQ(director.getRemainStep(), steps) << "a shuffle costs no move";
         EXPECT_TRUE(director.checkHaveRebornCondition());
+        director.exitGame();
+    });
+}
+
+// A board of walnuts has no move and nothing a shuffle could move: the level is lost for good, and
+// none of the continue operations brings it back.
+TEST(GameDirector, AShuffleThatCannotMakeAMoveEndsTheLevelWithoutAContinue) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startMatchingRepainted([](int32_t, int32_t) { return PiecesType_Walnut; });
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 1; }, 600));
+        EXPECT_EQ(log.count(Msg_Shuffle), 0);
+        EXPECT_FALSE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+        EXPECT_GT(director.getRemainStep(), 0) << "lost with moves left";
+        EXPECT_FALSE(director.checkHaveRebornCondition());
+        director.increaseStepToContinue(3);
+        director.reborn({{ProfitItem_AddStep2, 1}});
+        director.increaseTimeToContinue(10);
+        EXPECT_NE(director.MatchState(), GameState_WaitSwap);
+        EXPECT_EQ(director.getRemainStep(), 20);
         director.exitGame();
     });
 }

@@ -27,9 +27,10 @@
 namespace MatchThree::test {
 namespace {
 
-// Fifty seeds per level, in blocks of five so the test runner can play them in parallel.
-constexpr uint64_t kSeedBlock = 5;
-constexpr uint64_t kSeedBlocks = 10;
+// Fifty seeds per level, in blocks of two so the test runner can play them in parallel and no
+// block runs long on a loaded machine.
+constexpr uint64_t kSeedBlock = 2;
+constexpr uint64_t kSeedBlocks = 25;
 
 std::vector<std::string> sampleLevels() {
     std::vector<std::string> names;
