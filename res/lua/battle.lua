@@ -5,6 +5,7 @@
 local Battle = {}
 
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
+local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
 
 local current = nil
 
@@ -29,13 +30,14 @@ local function onMessage(msgType, value)
     end
 end
 
--- Enters a level. options: seed (0 draws one), autoPlay (the engine's move chooser plays),
+-- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
+-- autoPlay (the engine's move chooser plays as well),
 -- onExit (called with the victory flag when the battle is left after its game over).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
     local manager = BattleManager()
-    current = { manager = manager, options = options, over = false, victory = false, collected = 0 }
+    current = { manager = manager, options = options, over = false, victory = false, collected = 0, waited = 0 }
 
     manager:registerLuaMsgReceiver(onMessage)
     manager:addListenMsgTypeForLua(kMsgGameOver)
@@ -46,6 +48,7 @@ function Battle.Enter(levelId, levelType, battleType, options)
     manager:readyBattle(levelId, levelType, battleType)
     manager:intoBattle(levelId, levelType, 0, 0, options.seed or 0)
     manager:StartBattle()
+    manager:registerTouchEvent()
     Log.LogInfo(string.format("[battle] entered level %d (type %d, battle type %d)", levelId, levelType, battleType))
     return manager
 end
@@ -54,6 +57,7 @@ function Battle.Leave()
     if current == nil then return end
     local battle = current
     current = nil
+    battle.manager:deregisterTouchEvent()
     battle.manager:gameOver()
     battle.manager:gameExit()
     if battle.over and battle.options.onExit then battle.options.onExit(battle.victory) end
@@ -66,9 +70,16 @@ function Battle.Update()
         Battle.Leave()
         return
     end
-    if current.options.autoPlay and current.manager:isStateWaitSwap() then
-        local director = MatchThree.GameDirector.getInstance()
-        if director:isCurrrentSwapPiecesEnable() then director:operateWithAI() end
+    if not current.options.autoPlay then return end
+    local director = MatchThree.GameDirector.getInstance()
+    if current.manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() then
+        current.waited = current.waited + 1
+    else
+        current.waited = 0
+    end
+    if current.waited >= kAutoPlayPause then
+        current.waited = 0
+        director:operateWithAI()
     end
 end
 

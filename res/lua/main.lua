@@ -1,11 +1,13 @@
 -- Main script: the game's entry points. Until the screens exist it enters a battle on the first
--- sample level, which the engine's own move chooser plays, and logs the result.
+-- sample level, logs the result and, at a window, enters it again. A person at the window plays
+-- it with the mouse; without a window the engine's own move chooser plays it.
 
 local Battle = require("lua/battle")
 
 local kLevelId = 1
 local kLevelType = 0
 local kSeed = 1
+local replay = false  -- enter the level again on the next frame
 
 local texts = {
     en = {
@@ -23,9 +25,10 @@ local function startBattle()
     end
     Battle.Enter(kLevelId, kLevelType, BattleType.normal, {
         seed = kSeed,
-        autoPlay = true,
+        autoPlay = not BattleManager.PlayedAtTheWindow(),
         onExit = function(victory)
             Log.LogInfo(string.format("[main] level %d over: victory=%s", kLevelId, tostring(victory)))
+            replay = BattleManager.PlayedAtTheWindow()
         end,
     })
 end
@@ -40,6 +43,11 @@ function Start()
 end
 
 function Update(dt)
+    if replay then
+        replay = false
+        startBattle()
+        return
+    end
     Battle.Update()
 end
 

@@ -20,6 +20,7 @@
 #include "app/root/GameApp.h"
 #include "app/root/Launcher.h"
 #include "app/root/Log.h"
+#include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -114,6 +115,7 @@ int Run(const CommandLine& options) {
     RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
     RegisterAppComponentTypes();
     RegisterBattle();
+    BattleManager::SetPlayedAtTheWindow(!options.headless);
     Clan::AddClanBindings();
     billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);

@@ -80,6 +80,8 @@ void BattleManager::init() {
     SeedStartBattle = 0;
     battleUsedTime = 0.0f;
     SwapStartColumn = -1;
+    SwapStartRow = -1;
+    showHint = LoadHintIsOnStatus();
     couldTouchMoveEnd = true;
     MsgDispatch::getInstance().registMsgReceive(this);
 }
@@ -246,6 +248,8 @@ void BattleManager::loadGameDisplay() {
     prepareBeforeDraw();
     setRecordChessboardLeftBottomPos();
     drawBackground();
+    TileManager::getInstance()->DrawTile();
+    ChessBoardManager::getInstance()->drawElement();
 }
 
 void BattleManager::prepareBeforeDraw() {
@@ -319,6 +323,7 @@ void BattleManager::update(float dTime) {
     battleUsedTime += dTime;
     processEachFrame();
     GameDirector::getInstance()->matchGameLoop(dTime);
+    if (const auto elements = ElementControl::currentInstance()) elements->followBoard();
 }
 
 void BattleManager::processEachFrame() {
@@ -326,8 +331,8 @@ void BattleManager::processEachFrame() {
     if (director && director->MatchState() == GameState_WaitSwap) {
         // The hint timers run on the fixed step, not the frame time.
         const float step = platform::Engine::Current() ? platform::Engine::Current()->time().fixedDeltaTime() : 0.02f;
-        directionWaitTime += step;
-        waitTime += step;
+        DelayHideSeletedTagSprite(step);
+        CheckIfActivePiecesMatchIndicator(step);
         return;
     }
     directionWaitTime = 0.0f;
@@ -390,9 +395,18 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
                 if (const auto* step = dynamic_cast<const MsgStepToEffect*>(msgData.get()); step && step->toPieces)
                     playStepToEffect(step->toPieces->Column, step->toPieces->Row);
             break;
+        case Msg_ChessBoardWillChange:
+            clearHint();
+            break;
+        case Msg_GameStateChange:
+            if (const GameDirector* director = GameDirector::getInstanceIfExists();
+                director && !director->isCurrrentSwapPiecesEnable() && isExistSelectTage())
+                hideSeletedTagSprite();
+            break;
         case Msg_SwapTipsInfo: {
             // Only an ordinary swap hint that comes with a match chain reaches the script.
             const auto* tips = dynamic_cast<const MsgSwapTipsInfo*>(msgData.get());
+            if (tips) handleSwapTips(*tips);
             const MatchSwap* swap = tips ? tips->matchSwap.get() : nullptr;
             handOn = swap && tips->matchChain && !swap->clickMatch && !swap->effectPiecesSwapMatch;
             break;
@@ -444,9 +458,7 @@ void BattleManager::gameExit() {
         luaBattleActions->Clear();
         luaBattleActions.reset();
     }
-    lockedSwapOrSigleClickPieces.reset();
-    lockedDoubleClickPieces.reset();
-    lockedTouchArea.reset();
+    ClearAlllockedPieces();
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->EmptyPlaylist();
     levelInfoCache.reset();
     if (s_BattleManager == this) s_BattleManager = nullptr;
@@ -476,6 +488,12 @@ void BattleManager::startRoutine(platform::Routine routine) {
 platform::GameObject* BattleManager::getElementObject(uint64_t objectID) const {
     const auto* entry = elementObjectCache.get(objectID);
     return entry ? entry->Get() : nullptr;
+}
+
+std::vector<uint64_t> BattleManager::elementObjectIds() const {
+    std::vector<uint64_t> ids;
+    for (const auto& [id, entry] : elementObjectCache) ids.push_back(id);
+    return ids;
 }
 
 void BattleManager::setElementObject(uint64_t objectID, platform::GameObject* object) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/view/BattleManagerBase.h"
@@ -26,8 +27,15 @@
 #include "platform/tween/TweenScope.h"
 
 namespace platform {
+class Animator;
 class GameObject;
+class Sequence;
 }  // namespace platform
+
+namespace MatchThree {
+class MsgSwapTipsInfo;
+class Pieces;
+}  // namespace MatchThree
 
 enum BattleStatus : int32_t {
     BattleStatus_None = 0,
@@ -101,6 +109,8 @@ public:
     void removeElementObject(platform::GameObject* object);
     void removeElementObject(uint64_t objectID);
     std::size_t elementObjectCount() const { return elementObjectCache.size(); }
+    // The mapped ids, in the order they were added.
+    std::vector<uint64_t> elementObjectIds() const;
 
     // ---- controllers ----
     void addControler(const std::shared_ptr<BattleManagerBase>& controler);
@@ -123,6 +133,45 @@ public:
     bool exist_choco_and_whitechoco() const;
     static bool exist_whitechoco1(int32_t levelid, int32_t levelType);
     static bool exist_choco_and_whitechoco1(int32_t levelid, int32_t levelType);
+
+    // ---- touch, selection, tutorial locks (touch/BattleManagerTouch.cpp) ----
+    void registerTouchEvent();
+    void deregisterTouchEvent();
+    void SetTouchEventEnable(bool enable);
+    void touchBegin(platform::Vector2 touchPos, float dis);
+    void touchMoved(platform::Vector2 touchPos, float dis);
+    void touchEnded(platform::Vector2 touchPos, float dis);
+    // Screen pixels to a cell; no bounds test (off-board points give indices outside the board).
+    std::pair<int32_t, int32_t> getTouchPosColumnRow(platform::Vector2 touchPos) const;
+    // A world point to a cell; false off the board (its right and top edges included).
+    bool getColumRowByPoint(MatchThree::MatchVec2 pos, int32_t& column, int32_t& row) const;
+    static bool checkTwoPosAdjacent(int32_t columnA, int32_t rowA, int32_t columnB, int32_t rowB);
+    bool trySwapPieces(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
+    bool CanSwapOrSingleClickPieceAt(int32_t col, int32_t row) const;
+    bool CanDoubleClickPieceAt(int32_t col, int32_t row) const;
+    bool CanTouchPieceAt(int32_t col, int32_t row) const;
+    void LockSwapOrSingleClickPieces(std::optional<std::vector<MatchThree::MatchVec2>> posArray);
+    void LockDoubleClickPieces(std::optional<std::vector<MatchThree::MatchVec2>> posArray);
+    void LockTouchablePieces(std::optional<std::vector<MatchThree::MatchVec2>> touchArea);
+    void ClearAlllockedPieces();
+    void showSelectedTagSprite(int32_t column, int32_t row);
+    void hideSeletedTagSprite();
+    bool isExistSelectTage() const { return SelectedTagColumn != -1 && SelectedTagRow != -1; }
+    platform::GameObject* SelectedTagObject() const;
+
+    // Whether a person plays the battles at a window (the game sets it when it opens one); the
+    // scripts let the engine's move chooser play otherwise.
+    static bool PlayedAtTheWindow() { return playedAtTheWindow; }
+    static void SetPlayedAtTheWindow(bool atTheWindow) { playedAtTheWindow = atTheWindow; }
+
+    // ---- idle hints (touch/BattleManagerHints.cpp) ----
+    void clearHint();
+    void StartDirectionHint();
+    bool isExitPieces(int32_t column, int32_t row) const;
+    bool LoadHintIsOnStatus() const;
+    void SaveShowHint() const;
+    void SetWaiTime() { waitTime = hintTime - 1.0f; }
+    const std::vector<std::shared_ptr<platform::Sequence>>& HintSequences() const { return sequencesList; }
 
     // ---- what the battle starts later is scoped to it and ends at gameExit ----
     // Runs make() with the battle's tween scope entered, so the tweens and delayed calls it
@@ -158,7 +207,13 @@ public:
     std::optional<std::vector<MatchThree::MatchVec2>> lockedDoubleClickPieces;
     std::optional<std::vector<MatchThree::MatchVec2>> lockedTouchArea;
     int32_t SwapStartColumn = -1;
+    int32_t SwapStartRow = -1;
     bool couldTouchMoveEnd = true;
+    int32_t registerCount = 0;
+    int32_t SelectedTagColumn = -1;
+    int32_t SelectedTagRow = -1;
+    int32_t countTouchEndedInSelectedTagPos = 0;
+    float delayHideSelectedTime = 0.0f;
 
     // Idle-hint timers, advanced while the engine waits for a swap.
     float directionWaitTime = 0.0f;
@@ -179,12 +234,23 @@ private:
     // The world position of the script's step counter "Top/StepPanel".
     platform::Vector3 StepPanelPosition();
     platform::GameObject* gameSceneChild(const char* name) const;
+    // Touch and hint steps (touch/).
+    void DelayHideSeletedTagSprite(float dt);
+    void CheckIfActivePiecesMatchIndicator(float dt);
+    void handleSwapTips(const MatchThree::MsgSwapTipsInfo& tips);
+    void playHintAnimation();
+    void replayHint();
+    void drawHintLine(const MatchThree::Pieces& pieces);
+    // A sequence that moves the piece 1/7 of the way toward the other and back, from atTime.
+    void addNudge(platform::Sequence& sequence, const MatchThree::Pieces& moving, const MatchThree::Pieces& toward, float atTime) const;
+    void keepHintSequence(const std::shared_ptr<platform::Sequence>& sequence);
     bool cachedLevelUses(const std::vector<int32_t>& anyOf, const std::vector<int32_t>& allOf) const;
 
     static BattleManager* s_BattleManager;
     static std::optional<LevelInfoCache> levelInfoCache;
     static bool hadSetConfigData;
     static platform::Vector2 tilePixelSize;
+    static inline bool playedAtTheWindow = false;
 
     float battleUsedTime = 0.0f;
     std::shared_ptr<BattleMsgLuaReceiver> battleMsgLuaReceiver;
@@ -194,6 +260,14 @@ private:
     std::vector<std::shared_ptr<BattleManagerBase>> battleManagerList;
     std::vector<BattleSounds::Clip> preloadedSounds;
     std::unique_ptr<platform::TweenScope> tweenScope;
+
+    platform::ObjectRef<platform::GameObject> seletedTagObject;
+    std::shared_ptr<MatchThree::Pieces> piecesA;
+    std::shared_ptr<MatchThree::Pieces> piecesB;
+    std::vector<std::shared_ptr<MatchThree::Pieces>> piecesList;
+    std::vector<std::shared_ptr<MatchThree::Pieces>> piecesComposedList;
+    std::vector<std::shared_ptr<platform::Sequence>> sequencesList;
+    std::vector<platform::ObjectRef<platform::Animator>> hintAniList;
 };
 
 template <typename F>

@@ -10,6 +10,7 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "battle/elements/ElementProperty.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/RendererComponent.h"
@@ -40,6 +41,12 @@ void BattleUtils::SetSpriteSortingOrderNumber(platform::GameObject* target, int3
         return;
     }
     renderer->SetSortingOrder(order);
+}
+
+void BattleUtils::SetPieceSortingOrder(platform::GameObject* target, int32_t order) {
+    SetSpriteSortingOrderNumber(target, order);
+    if (auto* property = target ? target->GetComponent<ElementProperty>() : nullptr; property && property->HasAttachNodes())
+        property->SetAttchNodeOrder(order + 1);
 }
 
 void BattleUtils::SetParticleSortingOrder(platform::GameObject* target, int32_t order) {

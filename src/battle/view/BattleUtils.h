@@ -20,6 +20,8 @@ public:
     static void SetSprite(platform::GameObject* target, const std::string& spriteName);
     static void SetSpriteSortingOrder(platform::GameObject* target, BattleOrderInLayer order);
     static void SetSpriteSortingOrderNumber(platform::GameObject* target, int32_t order);
+    // The piece's own order and, when it has attached nodes (signs), order + 1 for them.
+    static void SetPieceSortingOrder(platform::GameObject* target, int32_t order);
     // Every enabled renderer of the target and its active descendants.
     static void SetParticleSortingOrder(platform::GameObject* target, int32_t order);
 

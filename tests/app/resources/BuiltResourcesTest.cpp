@@ -64,7 +64,7 @@ TEST_F(BuiltResourcesTest, PlaceholderTemplatesAndSpritesComeOutOfTheBundles) {
     platform::RegisterAnimComponentTypes();
     platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(64, 64));
     // A pool template the battle has no authored file for: the generated placeholder.
-    auto effect = platform::Template::Load(engine_, "eff_chesswhite");
+    auto effect = platform::Template::Load(engine_, "eff_element_smoke");
     ASSERT_NE(effect, nullptr);
     platform::GameObject* object = effect->Instantiate(engine_);
     ASSERT_NE(object->GetComponent<platform::ParticleSystem>(), nullptr);

@@ -70,6 +70,7 @@ TEST_F(BattleManagerTest, AReadiedAndEnteredSampleLevelRunsAndWaitsForASwap) {
     ASSERT_TRUE(battle->backgroundObject);
     EXPECT_EQ(battle->backgroundObject->parent(), GameScene::Current()->gameObject());
 
+    battle->registerTouchEvent();  // the hint timers run only for a battle that takes touches
     battle->StartBattle();
     Step(300);
     EXPECT_EQ(battle->BattleStatus, BattleStatus_Running);
@@ -160,11 +161,11 @@ TEST_F(BattleManagerTest, GameOverAndExitRunTheirStepsInOrderAndNothingReachesTh
     battle->addControler(second);  // listed once
     EXPECT_EQ(battle->controlers().size(), 45u);
     auto* object = platform::GameObject::Create("piece");
-    battle->setElementObject(42, object);
-    battle->setElementObject(43, object);
+    battle->setElementObject(900042, object);
+    battle->setElementObject(900043, object);
     battle->removeElementObject(object);  // one entry only
-    EXPECT_EQ(battle->getElementObject(42), nullptr);
-    EXPECT_EQ(battle->getElementObject(43), object);
+    EXPECT_EQ(battle->getElementObject(900042), nullptr);
+    EXPECT_EQ(battle->getElementObject(900043), object);
 
     battle->StartBattle();
     Step(5);

@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
+#include "world/WorldComponentTypes.h"
 
 namespace battletest {
 
@@ -33,10 +34,13 @@ class BattleFixture : public ::testing::Test {
 protected:
     BattleFixture() {
         platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
-        platform::Input::Install(engine_, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
+        auto input = std::make_unique<platform::HeadlessInputBackend>(1280, 720);
+        input_ = input.get();
+        platform::Input::Install(engine_, std::move(input));
         auto mixer = std::make_unique<platform::NullAudioBackend>();
         mixer_ = mixer.get();
         platform::AudioSystem::Install(engine_, std::move(mixer));
+        RegisterWorldComponentTypes();  // the real touch manager, as the game registers it
         RegisterAppComponentTypes();
         RegisterBattle();
         GameApp::App().Init();
@@ -74,6 +78,7 @@ protected:
     apptest::LogCapture log_{Log::LogLevel::LL_Info};
     platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
     platform::NullAudioBackend* mixer_ = nullptr;  // records what the battle asks of the mixer
+    platform::HeadlessInputBackend* input_ = nullptr;  // injects the mouse and touches
 };
 
 // A sample level's text from res/levels.

@@ -2,6 +2,7 @@
 // control's effect timeline and the task control.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/elements/controls/ChocolateControl.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/elements/controls/JellyBombControl.h"
+#include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/DirectorTestSupport.h"
 #include "engine/turn/MatchControl.h"
@@ -115,6 +117,69 @@ TEST(ControlsInBattle, AtATurnEndTheDirectorHatchesABrokenEgg) {
         EXPECT_FALSE(egg->NeedBrood);
         EXPECT_LT(std::find(log.types.begin(), log.types.end(), Msg_ItemEggBrood),
                   std::find(log.types.begin(), log.types.end(), Msg_IntoNextTurn));
+        director.exitGame();
+    });
+}
+
+// Two jelly bombs worn down by hits in the same turn explode at the turn's end, one per settled
+// board: the second waits for the first explosion and its refill, and only then is the turn done.
+TEST(ControlsInBattle, JellyBombsWornDownInOneTurnExplodeAtItsEndOneAfterTheOther) {
+    onFreshThread([] {
+        // The shipped tuning (its drop speeds fit the drop model it picks), and the sample's bombs
+        // and cake with a mission their blasts cannot finish.
+        std::istringstream tuning(readFile(std::filesystem::path(M3_RES_DIR) / "json" / "MatchThreeConfig.yaml"));
+        MatchConfig::Cof_SetConfigData(tuning);
+        std::string text = sampleLevel("jelly.json");
+        const std::string mission = "\"mission\": [9, 10]";
+        ASSERT_NE(text.find(mission), std::string::npos);
+        text.replace(text.find(mission), mission.size(), "\"mission\": [1, 999]");
+        GameDirector& director = startLevel(text);
+        ASSERT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+        auto pool = director.getLevel();
+        const std::vector<std::shared_ptr<ItemJellyBomb>> bombs = {
+            std::dynamic_pointer_cast<ItemJellyBomb>(pool->getElementList(Ele_JellyBomb)->front()),
+            std::dynamic_pointer_cast<ItemJellyBomb>(pool->getElementList(Ele_JellyBomb)->back())};
+        ASSERT_TRUE(bombs[0] && bombs[1] && bombs[0] != bombs[1]);
+        ASSERT_EQ(bombs[0]->Row, 5);
+        ASSERT_EQ(bombs[1]->Row, 5);
+        // As after seven hits each: one more wears a bomb out.
+        for (const auto& bomb : bombs) bomb->ItemLevel(1);
+        // Every piece rests and every other cell holds an element in the piece's place.
+        const auto settled = [&] {
+            for (int32_t c = 0; c < 9; ++c)
+                for (int32_t r = 0; r < 9; ++r) {
+                    const auto pieces = pool->getPiecesWithPos(c, r);
+                    if (pieces ? pieces->DropState != DropState_None || pieces->MatchState != MatchState_None
+                               : !pool->_items(c, r) || !pool->_items(c, r)->getPiecesOrderItem())
+                        return false;
+                }
+            return true;
+        };
+        BusLog log;
+        const auto starts = [&] { return log.count(Msg_JellyBombBombStart); };
+        director.useHorPropAtRow(5);
+        ASSERT_TRUE(stepUntil(director, [&] { return bombs[0]->ItemLevel() == 0 && bombs[1]->ItemLevel() == 0; }));
+        EXPECT_EQ(starts(), 0) << "a worn-out bomb waits for the turn's end";
+
+        ASSERT_TRUE(stepUntil(director, [&] { return starts() == 1; }, 60000));
+        EXPECT_EQ(log.last<MsgJellyBombBombStart>(Msg_JellyBombBombStart)->realityJellyBomb, bombs[0]);
+        EXPECT_TRUE(settled()) << "the row's strike and its refill are over";
+        EXPECT_EQ(pool->getElementCount(Ele_JellyBomb), 1) << "the second bomb waits";
+        EXPECT_TRUE(pool->isGlobalSwapLocked());
+        EXPECT_EQ(log.count(Msg_IntoNextTurn), 0);
+
+        ASSERT_TRUE(stepUntil(director, [&] { return starts() == 2; }, 60000));
+        EXPECT_EQ(log.last<MsgJellyBombBombStart>(Msg_JellyBombBombStart)->realityJellyBomb, bombs[1]);
+        EXPECT_TRUE(settled()) << "the first explosion and its refill are over";
+        EXPECT_TRUE(pool->getPiecesWithPos(bombs[0]->Column, bombs[0]->Row)) << "the first bomb's cells are refilled";
+        EXPECT_EQ(log.count(Msg_IntoNextTurn), 0);
+
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_IntoNextTurn) == 1; }, 60000));
+        EXPECT_EQ(starts(), 2);
+        EXPECT_EQ(pool->getElementCount(Ele_JellyBomb), 0);
+        EXPECT_FALSE(pool->isGlobalSwapLocked());
+        EXPECT_EQ(director.MatchState(), GameState_WaitSwap);
+        EXPECT_TRUE(settled());
         director.exitGame();
     });
 }

@@ -37,7 +37,10 @@ TEST_F(FacadeTest, OverlappingWaitsGiveOneStartAndOneEndAndAnEndWithoutStartGive
 TEST_F(FacadeTest, ATickOfTwoAndAHalfSecondsRunsOneStepAndCarriesTheRest) {
     Install<iap::DefaultPurchaseHandler>();
     SetUpFacade();
-    ASSERT_TRUE(Drive([&] { return recorder_->lists > 0; }));
+    // The catalogue was asked for during set-up; it is awaited without ticking the facade, so
+    // nothing is carried into the ticks below (every tick of Dt leaves 0.1 s behind, and how many
+    // the reply takes depends on how fast the loopback server answers).
+    ASSERT_TRUE(PumpUntil([&] { return recorder_->lists > 0; }));
     // The order-report stage sends one report per step once the catalogue is there: count the
     // steps by the reports that go out.
     iap::IAPOrderPatchAspect& reports = *facade_->orderPatchAspect;

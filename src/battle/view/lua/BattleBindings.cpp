@@ -17,6 +17,7 @@
 #include "battle/view/components/WhiteBoardStatus.h"
 #include "battle/view/effects/ParticleController.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "battle/view/flight/FlightBindings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -126,6 +127,23 @@ void RegisterBattleManager(platform::LuaState& lua) {
         .method("NeedShowfixedPosChangeToEffectPieces", &BattleManager::NeedShowfixedPosChangeToEffectPieces)
         .method("exist_whitechoco", &BattleManager::exist_whitechoco)
         .method("exist_choco_and_whitechoco", &BattleManager::exist_choco_and_whitechoco)
+        .method("registerTouchEvent", &BattleManager::registerTouchEvent)
+        .method("deregisterTouchEvent", &BattleManager::deregisterTouchEvent)
+        .method("SetTouchEventEnable", &BattleManager::SetTouchEventEnable)
+        .method("touchBegin", &BattleManager::touchBegin)
+        .method("touchMoved", &BattleManager::touchMoved)
+        .method("touchEnded", &BattleManager::touchEnded)
+        .method("LockSwapOrSingleClickPieces", &BattleManager::LockSwapOrSingleClickPieces)
+        .method("LockDoubleClickPieces", &BattleManager::LockDoubleClickPieces)
+        .method("LockTouchablePieces", &BattleManager::LockTouchablePieces)
+        .method("ClearAlllockedPieces", &BattleManager::ClearAlllockedPieces)
+        .method("hideSeletedTagSprite", &BattleManager::hideSeletedTagSprite)
+        .method("clearHint", &BattleManager::clearHint)
+        .method("StartDirectionHint", &BattleManager::StartDirectionHint)
+        .method("isExitPieces", &BattleManager::isExitPieces)
+        .method("SaveShowHint", &BattleManager::SaveShowHint)
+        .method("SetWaiTime", &BattleManager::SetWaiTime)
+        .staticFunction("PlayedAtTheWindow", &BattleManager::PlayedAtTheWindow)
         .property("BattleStatus", &BattleManager::BattleStatus)
         .property("ChessBoardCenter", &BattleManager::ChessBoardCenter)
         .property("ChessBoardLeftBottomPos", &BattleManager::ChessBoardLeftBottomPos)
@@ -210,6 +228,7 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<CombineColorButton>("CombineColorButton");
         platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
+        RegisterFlight();
         return true;
     }();
     (void)registered;
