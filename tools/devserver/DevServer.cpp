@@ -8,12 +8,12 @@
 
 #include <array>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <httplib.h>
 
+#include "FileAnswer.h"
+#include "app/util/Util.h"
 #include "GamePostEnvelope.h"
 
 namespace {
@@ -22,45 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kUnixToNtpSeconds = 2208988800u;
 constexpr int kNtpPacket = 48;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A path below the resource folder, or nothing when the request leaves it.
-std::optional<fs::path> ResourceFile(const fs::path& root, const std::string& relative) {
-    const fs::path asked(relative);
-    if (relative.empty() || asked.is_absolute()) return std::nullopt;
-    for (const auto& part : asked)
-        if (part == "..") return std::nullopt;
-    std::error_code error;
-    const fs::path full = fs::weakly_canonical(root / asked, error);
-    const fs::path base = fs::weakly_canonical(root, error);
-    if (error) return std::nullopt;
-    const fs::path inside = full.lexically_relative(base);
-    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
-    if (!fs::is_regular_file(full, error)) return std::nullopt;
-    return full;
-}
-
-// "bytes=N-" or "bytes=N-M".
-std::optional<std::pair<uint64_t, std::optional<uint64_t>>> ParseRange(const std::string& header) {
-    if (header.rfind("bytes=", 0) != 0) return std::nullopt;
-    const std::string bounds = header.substr(6);
-    const auto dash = bounds.find('-');
-    if (dash == std::string::npos || dash == 0) return std::nullopt;
-    try {
-        const uint64_t first = std::stoull(bounds.substr(0, dash));
-        const std::string last = bounds.substr(dash + 1);
-        if (last.empty()) return std::make_pair(first, std::optional<uint64_t>());
-        return std::make_pair(first, std::optional<uint64_t>(std::stoull(last)));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 void PutBigEndian32(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value >> 24);
@@ -87,7 +48,7 @@ std::string DevServer::BaseUrl() const {
 // "statuses": {path: status}, "ntp": {"seconds": n, "fraction": n, "mode": n, "stratum": n}}.
 void DevServer::LoadConfig() {
     if (options_.configFile.empty()) return;
-    const nlohmann::json config = nlohmann::json::parse(ReadFile(options_.configFile));
+    const nlohmann::json config = nlohmann::json::parse(devserver::ReadWholeFile(options_.configFile));
     if (config.contains("update")) updateReply_ = config["update"];
     if (config.contains("range")) rangeSupport_ = config["range"].get<bool>();
     const nlohmann::json delays = config.value("delays", nlohmann::json::object());
@@ -193,50 +154,20 @@ void DevServer::Route() {
         response.set_content(headers.dump(), "application/json");
     });
     server.Get(R"(/res/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-        const auto file = ResourceFile(options_.resourceDir, request.matches[1].str());
+        const auto file = devserver::ContainedFile(options_.resourceDir, request.matches[1].str());
         if (!file) {
             response.status = 404;
             return;
         }
-        const std::string content = ReadFile(*file);
-        std::size_t dropAfter = 0;
-        {
-            std::lock_guard guard(lock_);
-            if (auto found = dropAfter_.find(request.path); found != dropAfter_.end()) dropAfter = found->second;
-        }
-        const auto range = rangeSupport_ && request.has_header("Range") ? ParseRange(request.get_header_value("Range"))
-                                                                         : std::nullopt;
-        // Announces the whole part, sends only its first bytes, then ends the connection.
-        auto answer = [&response, dropAfter](std::string body) {
-            if (dropAfter == 0 || dropAfter >= body.size()) {
-                response.set_content(std::move(body), "application/octet-stream");
-                return;
-            }
-            const auto shared = std::make_shared<std::string>(std::move(body));
-            response.set_content_provider(shared->size(), "application/octet-stream",
-                                          [shared, dropAfter](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                              if (offset >= dropAfter) return false;
-                                              sink.write(shared->data() + offset, dropAfter - offset);
-                                              return true;
-                                          });
-        };
-        if (!range) {
-            response.status = 200;
-            answer(content);
-            return;
-        }
-        const uint64_t size = content.size();
-        if (range->first >= size && !(range->first == 0 && size == 0)) {
-            response.status = 416;
-            response.set_header("Content-Range", "bytes */" + std::to_string(size));
-            return;
-        }
-        const uint64_t last = std::min<uint64_t>(range->second.value_or(size - 1), size - 1);
-        response.status = 206;
-        response.set_header("Content-Range",
-                            "bytes " + std::to_string(range->first) + "-" + std::to_string(last) + "/" + std::to_string(size));
-        answer(content.substr(range->first, last - range->first + 1));
+        devserver::AnswerContent(request, response, devserver::ReadWholeFile(*file), rangeSupport_, DropAfter(request.path));
     });
+    RoutePacks();
+}
+
+std::size_t DevServer::DropAfter(const std::string& path) const {
+    std::lock_guard guard(lock_);
+    const auto found = dropAfter_.find(path);
+    return found == dropAfter_.end() ? 0 : found->second;
 }
 
 void DevServer::Start() {

@@ -6,6 +6,8 @@
 //   POST /phone_login       game post; the phone login (PhoneLoginHandler.h)
 //   GET  /headers           the request's headers as a JSON object
 //   GET/HEAD /res/<path>    files of the resource folder (with or without Range support)
+//   GET/HEAD /dlc/<alias>/<version>/dlcpack.json and /dlc/<alias>/<version>/<asset>
+//                           downloadable packs of the pack folder (PackRoutes.cpp)
 //   UDP                     the network-time answer
 // Per-path delays, error statuses and connections dropped mid-file make slow and failing servers. Over https when given a
 // certificate and key.
@@ -35,6 +37,7 @@ public:
         std::optional<int> ntpPort = 0;      // 0: pick a free one; nothing: no time server
         std::filesystem::path configFile;    // JSON; may be empty
         std::filesystem::path resourceDir;   // served under /res/
+        std::filesystem::path packDir;       // served under /dlc/: <alias>/<version>/<files>
         std::filesystem::path certFile;      // https when both are given
         std::filesystem::path keyFile;
     };
@@ -78,6 +81,8 @@ public:
 private:
     void LoadConfig();
     void Route();
+    void RoutePacks();
+    std::size_t DropAfter(const std::string& path) const;
     void ServeNtp();
     // A configured delay and status for the path; true when the status answered the request.
     bool Intercept(const std::string& path, int& status);

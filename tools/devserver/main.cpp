@@ -17,6 +17,7 @@ const char* kUsage =
     "  --ntp-port N    UDP port of the time server (0, the default: pick one; none: no time server)\n"
     "  --config FILE   JSON with the update-check reply, delays, statuses, range switch and time answer\n"
     "  --res DIR       folder served under /res/ (res_manifest and the resource files)\n"
+    "  --packs DIR     folder served under /dlc/ (<alias>/<version>/ with the pack's files)\n"
     "  --no-range      answer every GET with the whole file, ignoring Range\n"
     "  --cert, --key   serve https with this certificate and key (PEM)\n";
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
                 options.ntpPort = port == "none" ? std::nullopt : std::optional<int>(std::stoi(port));
             } else if (args[i] == "--config") options.configFile = value();
             else if (args[i] == "--res") options.resourceDir = value();
+            else if (args[i] == "--packs") options.packDir = value();
             else if (args[i] == "--cert") options.certFile = value();
             else if (args[i] == "--key") options.keyFile = value();
             else if (args[i] == "--no-range") noRange = true;

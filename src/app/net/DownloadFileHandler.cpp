@@ -78,7 +78,15 @@ bool DownloadFileHandler::Restart() {
 }
 
 void DownloadFileHandler::ReceiveContentLengthHeader(uint64_t contentLength) {
-    if (bodyUse_ == BodyUse::Write) curDownloadContentLength = contentLength;
+    if (bodyUse_ != BodyUse::Write) return;
+    curDownloadContentLength = contentLength;
+    if (maxFileBytes_ > 0 && lastDownloadedLength + contentLength > maxFileBytes_) RefuseOversize();
+}
+
+void DownloadFileHandler::RefuseOversize() {
+    Restart();
+    bodyUse_ = BodyUse::Refuse;
+    failure_ = fmt::format("HTTP download larger than the expected {0} bytes", maxFileBytes_);
 }
 
 bool DownloadFileHandler::ReceiveData(const uint8_t* data, std::size_t dataLength) {
@@ -86,6 +94,10 @@ bool DownloadFileHandler::ReceiveData(const uint8_t* data, std::size_t dataLengt
     if (bodyUse_ != BodyUse::Write) return bodyUse_ == BodyUse::Discard;
     if (!fs) {
         Log::LogWarning("HTTP received data but not stream valid, abort");
+        return false;
+    }
+    if (maxFileBytes_ > 0 && lastDownloadedLength + curDownloadedLength + dataLength > maxFileBytes_) {
+        RefuseOversize();
         return false;
     }
     if (std::fwrite(data, 1, dataLength, fs) != dataLength) {

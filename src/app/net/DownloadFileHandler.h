@@ -26,6 +26,9 @@ public:
     float GetProgress() const override;
     std::string FailureText() const override { return failure_; }
     void OnDispose();
+    // The file may not grow past this many bytes (0: no cap); a longer answer fails and the
+    // partial file starts over.
+    void SetMaxFileBytes(uint64_t bytes) { maxFileBytes_ = bytes; }
 
     uint64_t DownloadedLength() const { return lastDownloadedLength + curDownloadedLength; }
     uint64_t ContentLength() const { return lastDownloadedLength + curDownloadContentLength; }
@@ -34,6 +37,7 @@ public:
 
 private:
     bool Restart();
+    void RefuseOversize();
 
     std::string targetFilePath;
     std::string cacheFilePath;
@@ -46,5 +50,6 @@ private:
     enum class BodyUse { Write, Discard, Refuse };
     BodyUse bodyUse_ = BodyUse::Write;
     int32_t flushCount_ = 0;
+    uint64_t maxFileBytes_ = 0;
     std::string failure_ = "HTTP received data but not stream valid, abort";
 };

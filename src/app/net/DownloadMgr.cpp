@@ -49,6 +49,7 @@ void DownloadTask::StartDownload() {
         if (auto task = self.lock()) task->OnProgress.Invoke(progress);
     };
     request->TimeOut = 60;
+    request->MaxDownloadBytes = maxContentLength_;
     isDownloading = true;
     request->Send();
 }

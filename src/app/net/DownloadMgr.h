@@ -38,6 +38,8 @@ public:
     bool CanRetry() const;
     bool IsWaitForRetry() const { return retryWaitStartTime > 0.0; }
     void SetMaxRetryCount(int32_t count) { maxRetryCount = count; }
+    // The file may not grow past this many bytes (0: no cap): a longer answer fails the transfer.
+    void SetMaxContentLength(uint64_t bytes) { maxContentLength_ = bytes; }
     bool IsComplete() const { return isComplete; }
     bool IsDownloading() const { return isDownloading; }
     int32_t RetriesUsed() const { return curRetryCount; }
@@ -58,6 +60,7 @@ private:
     bool isDownloading = false;
     bool completionRaised_ = false;
     int32_t maxRetryCount = 0;
+    uint64_t maxContentLength_ = 0;
     int32_t curRetryCount = 0;
     double retryWaitStartTime = 0.0;
 };

@@ -185,6 +185,7 @@ void HTTPRequest::StartOrdinary() {
 void HTTPRequest::StartDownload() {
     webRequest_ = std::make_shared<platform::WebRequest>(HTTPManager::Pool(), Url, "GET");
     auto handler = std::make_unique<DownloadFileHandler>(DownloadFilePath);
+    handler->SetMaxFileBytes(MaxDownloadBytes);
     SetRangeHeader(static_cast<int32_t>(handler->DownloadedLength()));
     webRequest_->SetDownloadHandler(std::move(handler));
     webRequest_->SetTimeoutSeconds(TimeOut);

@@ -80,6 +80,8 @@ public:
     OnDownloadProgressDelegate OnProgress;
     std::shared_ptr<HTTPResponse> Response;
     std::string DownloadFilePath;
+    // A downloaded file may not grow past this many bytes (0: no cap).
+    uint64_t MaxDownloadBytes = 0;
 
     std::shared_ptr<HTTPRequest> Unique(std::string requestTag);
     void AddRequestHeader(const std::string& name, const std::string& value);

@@ -137,13 +137,15 @@ void GameApp::SetUpFileSystem(platform::Engine& engine) {
 }
 
 void GameApp::InitGameResource() {
+    // The manifest's package folder ("patches") is joined to the root: the root is the data folder.
     if (platform::Paths::hasCurrent() && GameResMgr::Instance().IsPatchesResAvailable()) {
-        const std::string patches = GameResMgr::Instance().InstalledPatchDir().string();
-        Fs().AddPatchResList(patches, patches + "/res_manifest");
+        const std::filesystem::path patches = GameResMgr::Instance().InstalledPatchDir();
+        Fs().AddPatchResList(patches.parent_path().string(), (patches / "res_manifest").string());
     }
     if (AssetBundleManager* bundles = AssetBundleMgr()) bundles->Initialize(std::string(AppConst::ResBundlesDirName));
     Fs().AddBundleResList(std::string(AppConst::LuaScriptAssetBundleName));
     Fs().AddBundleResList(std::string(AppConst::DataResAssetBundleName));
+    if (DLCManager* packs = DLCManager::Instance()) packs->SetupAllDLCPacks();
 }
 
 platform::Routine GameApp::InitGameResourceAsync() {
@@ -159,6 +161,7 @@ platform::Routine GameApp::InitGameResourceAsync() {
         fs->AddBundleResListAsync(std::string(bundle), [done] { *done = true; });
         while (!*done) co_await platform::NextFrame{};
     }
+    if (DLCManager* packs = DLCManager::Instance()) packs->SetupAllDLCPacks();
 }
 
 float GameApp::GetCanvasScaleFactor() const {

@@ -46,7 +46,7 @@ public:
 
     // Builds the root and its managers in the running engine (Engine::Current()).
     void Init();
-    // Mounts the packaged bundles of the game resources (patches, fonts and packs once those exist).
+    // Mounts the game resources: the installed patches, the packaged bundles, then the enabled packs.
     void InitGameResource();
     // The same over several frames, for scripts: the routine to run (on the GlobalTaskHost).
     platform::Routine InitGameResourceAsync();

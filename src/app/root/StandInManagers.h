@@ -1,6 +1,6 @@
 #pragma once
-// Managers of the app root whose behaviour is built by later work; until then each is an empty
-// component under its own name, so the app root has its full shape from the start.
+// The managers the app root carries, and empty stand-ins for the components of higher layers
+// that nobody has registered yet, so the app root has its full shape from the start.
 
 #include "app/audio/AudioManager.h"
 #include "app/lua/LuaMananger.h"
@@ -8,11 +8,9 @@
 #include "app/net/HTTPManager.h"
 #include "app/resources/AssetBundleManager.h"
 #include "app/resources/ResourceMgr.h"
+#include "app/resources/packs/DLCManager.h"
 #include "app/root/SingletonComponent.h"
 #include "platform/core/Component.h"
-
-// The app host's own managers, reached through the app root by type.
-class DLCManager : public SingletonComponent<DLCManager> {};
 
 // Components of the higher layers (touch input, social login, word filter, back key): the app
 // root adds them by their registered type names, which those layers fill in at start-up. Empty

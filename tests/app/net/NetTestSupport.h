@@ -46,6 +46,7 @@ protected:
         std::filesystem::create_directories(resDir_);
         DevServer::Options options;
         options.resourceDir = resDir_;
+        options.packDir = files_.path() / "packs";
         StartServer(options);
         platform::GameObject::Create("GameApp")->AddComponent<HTTPComponent>();  // sets the manager up
         Http::SetReachabilityCheck([] { return true; });
@@ -77,6 +78,10 @@ protected:
 
     std::string Url(const std::string& path) const { return server_->BaseUrl() + path; }
     std::filesystem::path Served(const std::string& name) const { return resDir_ / name; }
+    // A file of a pack version the server offers under /dlc/<alias>/<version>/.
+    std::filesystem::path ServedPack(const std::string& alias, const std::string& version, const std::string& name) const {
+        return files_.path() / "packs" / alias / version / name;
+    }
     std::filesystem::path Local(const std::string& name) const { return files_.path() / "local" / name; }
 
     apptest::LogCapture log_;

@@ -6,6 +6,7 @@ void RegisterAppBindings(platform::LuaState& lua) {
     RegisterRootBindings(lua);
     RegisterResourceBindings(lua);
     RegisterNetBindings(lua);
+    RegisterPackBindings(lua);
     RegisterMediaBindings(lua);
     RegisterEngineEnums(lua);
     RegisterEngineBindings(lua);

@@ -15,6 +15,8 @@ void RegisterRootBindings(platform::LuaState& lua);
 void RegisterResourceBindings(platform::LuaState& lua);
 // Game posts and web calls, downloads, the server clock and the util helpers.
 void RegisterNetBindings(platform::LuaState& lua);
+// The downloadable packs: the pack manager, its events and the download states.
+void RegisterPackBindings(platform::LuaState& lua);
 // The key-value store, the audio manager and the background video.
 void RegisterMediaBindings(platform::LuaState& lua);
 // Tuning settings, board values, the battle state's class-wide operations and the director.
