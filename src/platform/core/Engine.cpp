@@ -173,7 +173,10 @@ void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.
 void Engine::flushDestroyed() {
     if (flushDepth_ > 0) return;  // the running flush picks up what its callbacks destroy
     DepthGuard flushing(flushDepth_);
+    constexpr int kFlushesBetweenSweeps = 64;
+    bool compact = ++flushesSinceCompaction_ >= kFlushesBetweenSweeps;
     while (!pendingDestroy_.empty()) {
+        compact = true;
         const auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (const auto& object : batch) {
@@ -184,8 +187,10 @@ void Engine::flushDestroyed() {
             }
         }
     }
-    if (iteratingComponents_ == 0)
+    if (compact && iteratingComponents_ == 0) {
         std::erase_if(components_, [](const std::weak_ptr<Component>& c) { return c.expired(); });
+        flushesSinceCompaction_ = 0;
+    }
 }
 
 }  // namespace platform

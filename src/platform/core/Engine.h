@@ -126,6 +126,9 @@ private:
     HookId nextHookId_ = 1;
     std::vector<std::weak_ptr<Component>> components_;  // update order: order of creation
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    // Flushes since the component list last dropped its expired entries; every loop over the
+    // list skips them, so dropping them can wait for a teardown or a periodic sweep.
+    int flushesSinceCompaction_ = 0;
     int flushDepth_ = 0;
     int frameDepth_ = 0;
     int iteratingComponents_ = 0;

@@ -2,22 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace platform {
 
 namespace {
-
-struct SortKey {
-    int32_t outerLayer;
-    int32_t outerOrder;
-    uint64_t unit;  // group's first submission, or the draw's own
-    int32_t innerLayer;
-    int32_t innerOrder;
-    uint64_t sequence;
-
-    auto tie() const { return std::tie(outerLayer, outerOrder, unit, innerLayer, innerOrder, sequence); }
-};
 
 // Places a box of the given size so that the pivot (normalised) sits on the position.
 Rect placeAtPivot(Vector3 position, Vector2 size, Vector2 pivot) {
@@ -34,8 +22,18 @@ Rect SpriteDraw::worldRect() const {
     return placeAtPivot(position, {area.x * std::fabs(scale.x), area.y * std::fabs(scale.y)}, sprite->pivot());
 }
 
+bool DrawList::SortKey::operator<(const SortKey& other) const {
+    if (outerLayer != other.outerLayer) return outerLayer < other.outerLayer;
+    if (outerOrder != other.outerOrder) return outerOrder < other.outerOrder;
+    if (unit != other.unit) return unit < other.unit;
+    if (innerLayer != other.innerLayer) return innerLayer < other.innerLayer;
+    if (innerOrder != other.innerOrder) return innerOrder < other.innerOrder;
+    return sequence < other.sequence;
+}
+
 void DrawList::clear() {
     commands_.clear();
+    keys_.clear();
     groupFirstSequence_.clear();
 }
 
@@ -47,8 +45,14 @@ void DrawList::add(DrawCommand command, const DrawStyle& style) {
     }
     command.mask = style.mask;
     command.sequence = commands_.size();
-    if (command.sorting.group) {
-        groupFirstSequence_.try_emplace(command.sorting.group->id, command.sequence);
+    const DrawSorting& s = command.sorting;
+    if (s.group) {
+        const uint64_t unit = groupFirstSequence_.try_emplace(s.group->id, command.sequence).first->second;
+        keys_.push_back({s.group->sortingLayer, s.group->sortingOrder, unit, s.sortingLayer, s.orderInLayer,
+                         command.sequence});
+    } else {
+        keys_.push_back({s.sortingLayer, s.orderInLayer, command.sequence, s.sortingLayer, s.orderInLayer,
+                         command.sequence});
     }
     commands_.push_back(std::move(command));
 }
@@ -114,39 +118,30 @@ void DrawList::submit(const MeshDraw& draw) {
 }
 
 RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {
+    RenderFrame frame;
+    sortInto(frame, std::move(cameras), screenSize);
+    return frame;
+}
+
+void DrawList::sortInto(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) const {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
-    std::vector<SortKey> keys;
-    keys.reserve(commands_.size());
-    for (const auto& command : commands_) {
-        const auto& s = command.sorting;
-        if (s.group) {
-            keys.push_back({s.group->sortingLayer, s.group->sortingOrder, groupFirstSequence_.at(s.group->id),
-                            s.sortingLayer, s.orderInLayer, command.sequence});
-        } else {
-            keys.push_back({s.sortingLayer, s.orderInLayer, command.sequence, s.sortingLayer, s.orderInLayer,
-                            command.sequence});
-        }
-    }
-    std::vector<size_t> order(commands_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a].tie() < keys[b].tie(); });
+    std::vector<SortKey> keys = keys_;
+    std::sort(keys.begin(), keys.end());
 
-    RenderFrame frame;
     frame.screenSize = screenSize;
+    frame.commands.clear();
+    frame.commands.reserve(commands_.size() * cameras.size());
     for (size_t c = 0; c < cameras.size(); ++c) {
-        for (const size_t index : order) {
-            const DrawSorting& sorting = commands_[index].sorting;
-            if (cameras[c].seesLayer(sorting.layer) && cameras[c].screenOverlay == sorting.screenOverlay) {
-                frame.commands.push_back(commands_[index]);
+        for (const SortKey& key : keys) {
+            const DrawCommand& command = commands_[key.sequence];
+            if (cameras[c].seesLayer(command.sorting.layer) && cameras[c].screenOverlay == command.sorting.screenOverlay) {
+                frame.commands.push_back(command);
                 frame.commands.back().camera = static_cast<int32_t>(c);
             }
         }
     }
     frame.cameras = std::move(cameras);
-    return frame;
 }
 
 }  // namespace platform

@@ -139,11 +139,26 @@ public:
     // Cameras are taken in ascending depth (ties keep their order); a draw appears once for
     // every camera whose culling mask includes its layer.
     RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
+    // The same, written into a frame whose buffers are reused from one frame to the next.
+    void sortInto(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) const;
 
 private:
+    // Where a command falls in the order, worked out once when it is submitted.
+    struct SortKey {
+        int32_t outerLayer;
+        int32_t outerOrder;
+        uint64_t unit;  // group's first submission, or the draw's own
+        int32_t innerLayer;
+        int32_t innerOrder;
+        uint64_t sequence;  // unique, so the order is total and needs no stable sort
+
+        bool operator<(const SortKey& other) const;
+    };
+
     void add(DrawCommand command, const DrawStyle& style);
 
     std::vector<DrawCommand> commands_;
+    std::vector<SortKey> keys_;
     // First submission of each sorting group: groups stay together and keep their place on ties.
     std::unordered_map<uint64_t, uint64_t> groupFirstSequence_;
 };

@@ -21,7 +21,7 @@ void Renderer::addCamera(const CameraView& camera) {
 }
 
 const RenderFrame& Renderer::endFrame() {
-    lastFrame_ = drawList_.sort(std::move(cameras_), backend_->screenSize());
+    drawList_.sortInto(lastFrame_, std::move(cameras_), backend_->screenSize());
     lastFrame_.frameIndex = frameIndex_++;
     cameras_.clear();
     backend_->present(lastFrame_);

@@ -74,13 +74,16 @@ Camera* RenderSystem::mainCamera() const {
 
 void RenderSystem::RenderFrame() {
     renderer_.beginFrame();
-    for (const Camera* camera : allCameras()) {
-        renderer_.addCamera(camera->view());
-    }
     std::vector<RendererComponent*> drawn;
+    // One walk of the scene gathers the cameras and the draws; cameras keep the walk's order.
     engine_.scenes().ForEachObject([this, &drawn](GameObject& object) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
+        }
+        for (const Camera* camera : object.GetComponents<Camera>()) {
+            if (camera->enabled() && !camera->IsDestroyed()) {
+                renderer_.addCamera(camera->view());
+            }
         }
         for (RendererComponent* component : object.GetComponents<RendererComponent>()) {
             if (component->enabled() && !component->IsDestroyed()) {
