@@ -8,11 +8,10 @@
 #include "battle/view/board/ChessBoardManager.h"
 #include "battle/view/board/ChessWhiteBoardManager.h"
 #include "battle/view/board/TileManager.h"
+#include "battle/view/match/PiecesMatchControl.h"
 #include "battle/view/pieces/PiecesMoveControl.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
-
-class PiecesMatchControl final : public BattleController<PiecesMatchControl> {};
-class PropUseControl final : public BattleController<PropUseControl> {};
+#include "battle/view/props/PropUseControl.h"
 
 // The honey tiles' controller: on the bus when made, but the battle never makes it (the honey
 // view draws the honey floor).

@@ -1,4 +1,4 @@
-#include "battle/elements/ElementControllers.h"
+#include "battle/elements/blockers/BlockerControls.h"
 
 #include "battle/view/BattleManager.h"
 #include "engine/elements/kinds/ItemIceBox.h"
