@@ -18,6 +18,7 @@
 #include "battle/view/effects/ParticleController.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FlightBindings.h"
+#include "battle/view/match/MatchBindings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -229,6 +230,7 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
         RegisterFlight();
+        RegisterMatch();
         return true;
     }();
     (void)registered;

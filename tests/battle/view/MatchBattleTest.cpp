@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/lua/bindings/AppBindings.h"
+#include "battle/view/BattleTestSupport.h"
+#include "battle/view/match/MatchBindings.h"
+#include "battle/view/match/PiecesMatchControl.h"
+#include "battle/view/pool/BattlePoolManager.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "platform/lua/LuaState.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/ui/UIBindings.h"
+
+namespace {
+
+using namespace MatchThree;
+
+// Every message of the bus, counted by type; on the bus after the battle's views.
+class MessageCounter : public MsgDispatchDelegate {
+public:
+    MessageCounter() { MsgDispatch::getInstance().registMsgReceive(this); }
+    ~MessageCounter() override { MsgDispatch::getInstance().removeMsgReceive(this); }
+    void receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>&) override { ++sent[type]; }
+    std::map<MsgDispatchType, int32_t> sent;
+};
+
+// The message types the match view shows.
+const std::vector<MsgDispatchType> kMatchTypes = {
+    Msg_NormalMatchChain, Msg_PiecesMatch,       Msg_FishStartFly,      Msg_HorizontalMatch,    Msg_VerticalMatch,
+    Msg_BombMatch,        Msg_ColorMatch,        Msg_ColorMatchInProcess, Msg_ColorMatchEnd,    Msg_LineWithLineMatch,
+    Msg_FishWithLineMatch, Msg_FishWithFishMatch, Msg_FishWithBombMatch, Msg_BombWithLineMatch, Msg_BombWithBombMatch,
+    Msg_ColorWithNormalEffectMatch, Msg_ColorWithNormalEffectMatchInProcess, Msg_ColorWithColorMatch, Msg_BombPropMatch,
+    Msg_LineMatchBroken};
+
+// A sample level cut short: a few moves (or seconds), so its battle ends quickly.
+std::string ShortLevel(const std::string& name, int moves, const nlohmann::json& mission = nullptr) {
+    auto level = nlohmann::json::parse(battletest::SampleLevel(name));
+    auto& limit = level["missionLimit"];
+    if (limit[0].get<int>() > 0)
+        limit[0] = 6;  // seconds
+    else
+        limit[1] = moves;
+    if (!mission.is_null()) level["mission"] = mission;
+    return level.dump();
+}
+
+class MatchBattleTest : public battletest::BattleFixture {
+protected:
+    // What the script side saw of a battle.
+    struct Played {
+        int32_t missionUnits = 0;
+        int32_t coinCalls = 0;
+        int32_t gold = 0;
+    };
+
+    // Plays the level with the move chooser to game over with the script's mission icons and coin
+    // counter in place, then lets every animation finish; checks the battle's bookkeeping on the way.
+    Played PlayToTheEnd(const std::string& levelText) {
+        BattleManager::InjectDebugLevelInfo(0, 1, levelText);
+        auto battle = std::make_shared<BattleManager>();
+        battle->readyBattle(1, 0, 1);
+        battle->intoBattle(1, 0, 0, 0, 3);
+        EXPECT_TRUE(lua_.tryRun(R"(
+            units, coins = 0, 0
+            local battle = BattleManager.getInstance()
+            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function(a, m) return Vector3(2, 5, 0) end)
+            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(a, m, n) units = units + n end)
+            battle:RegisterActionHandler(LuaActionType.CoinsChange, function() coins = coins + 1 end)
+            PiecesMatchControl.getInstance():set_conis_target(Vector3(-2, 5, 0))
+        )"));
+        MessageCounter counter;
+        battle->StartBattle();
+        EXPECT_TRUE(AutoPlayToGameOver(*battle, 6000));
+        Step(240);  // the last flights, beams and particles end
+
+        const auto view = PiecesMatchControl::currentInstance();
+        for (MsgDispatchType type : kMatchTypes) {
+            const auto sent = counter.sent.find(type);
+            const auto handled = view->HandledMessages().find(type);
+            EXPECT_EQ(sent == counter.sent.end() ? 0 : sent->second, handled == view->HandledMessages().end() ? 0 : handled->second)
+                << "message type " << type;
+        }
+        // Nothing is out of the pool but what the board still shows.
+        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle));
+        Played played{lua_.getGlobal<int>("units"), lua_.getGlobal<int>("coins"), view->Balance().get_total_gold()};
+
+        battle->gameOver();
+        for (const auto& [key, entry] : *BattlePoolManager::getInstance().Entity()) {
+            if (entry.PreloadCount <= 0 || !entry.Template()) continue;
+            EXPECT_EQ(Pool()->SpawnedCount(entry.AssetName()), 0) << entry.AssetName();
+            EXPECT_GE(Pool()->FreeCount(entry.AssetName()), std::min(entry.PreloadCount, platform::ObjectPool::kMaxPreload)) << entry.AssetName();
+        }
+        battle->gameExit();
+        for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+        return played;
+    }
+
+    static platform::ObjectPool* Pool() {
+        return platform::GameObject::Find("GameScene/SpawnPool_Battle")->GetComponent<platform::ObjectPool>();
+    }
+    static int32_t OutOfThePool() {
+        int32_t out = 0;
+        for (const auto& [key, entry] : *BattlePoolManager::getInstance().Entity())
+            if (entry.PreloadCount > 0 && entry.Template()) out += Pool()->SpawnedCount(entry.AssetName());
+        return out;
+    }
+    static int32_t MappedPoolObjects(const BattleManager& battle) {
+        int32_t mapped = 0;
+        for (uint64_t id : battle.elementObjectIds())
+            if (BattlePoolManager::getInstance().SpawnSerial(battle.getElementObject(id)) != 0) ++mapped;
+        return mapped;
+    }
+
+    MatchBattleTest() {
+        RegisterAppBindings(lua_);
+        platform::RegisterUIBindings(lua_);
+        RegisterBattleBindings(lua_);
+        RegisterMatchBindings(lua_);
+    }
+    platform::LuaState lua_;
+};
+
+class SampleLevelBattleTest : public MatchBattleTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every sample level, cut to four moves: its battle reaches game over, every match message is
+// shown by the match view, and nothing is left out of the pool.
+TEST_P(SampleLevelBattleTest, AnAutoPlayedBattleEndsWithEveryMatchShownAndThePoolBackToItsSize) {
+    PlayToTheEnd(ShortLevel(GetParam(), 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelBattleTest,
+                         ::testing::Values("cats.json", "chocolate.json", "covers.json", "creators.json", "curtains.json", "drops.json",
+                                           "eggs.json", "gifts.json", "groups.json", "honeybears.json", "jelly.json", "magicbox.json",
+                                           "mailbox.json", "multicell.json", "oversize.json", "oversize_zones.json", "plain.json",
+                                           "randombears.json", "spreaders.json", "structure.json", "timed.json", "triggered.json"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+// A level won early: the left-over moves become specials that earn gold and fly coins, the
+// mission pieces fly to their icons, and every coin lands and goes back.
+TEST_F(MatchBattleTest, AWonLevelsBonusFliesItsCoinsAndTheMissionUnitsReachTheirIcons) {
+    const Played played = PlayToTheEnd(ShortLevel("plain.json", 8, nlohmann::json::array({1, 3, 3, 3})));
+    EXPECT_GE(played.missionUnits, 6);
+    EXPECT_GT(played.gold, 50);
+    EXPECT_GT(played.coinCalls, 1);  // the win gold, then every landed coin
+}
+
+}  // namespace
