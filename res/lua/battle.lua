@@ -1,11 +1,13 @@
 -- The battle screen: loads the battle scene, creates the battle controller, answers its
--- callbacks, readies and enters a level and starts it; on game over it ends and leaves the
--- battle on the next frame (never inside the engine's own message delivery).
+-- callbacks, readies and enters a level and starts it; on game over it shows the result over the
+-- board for a moment, then ends and leaves the battle (never inside the engine's own message
+-- delivery).
 
 local Battle = {}
 
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
 local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
+local kResultFrames = 150         -- frames the result stays over the board before the battle is left
 
 local current = nil
 
@@ -26,18 +28,23 @@ local function onMessage(msgType, value)
     if msgType == kMsgGameOver then
         current.victory = value
         current.over = true
-        Log.LogInfo("[battle] game over: victory=" .. tostring(value))
+        local balance = PiecesMatchControl.getInstance()
+        current.gold = balance and balance:get_total_gold() or 0
+        Log.LogInfo(string.format("[battle] game over: victory=%s gold=%d", tostring(value), current.gold))
+        if current.options.onResult then current.options.onResult(current.victory, current.gold) end
     end
 end
 
 -- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
--- autoPlay (the engine's move chooser plays as well),
--- onExit (called with the victory flag when the battle is left after its game over).
+-- autoPlay (the engine's move chooser plays as well), onResult (called with the victory flag and
+-- the gold at game over, while the board is still shown), onExit (called with the victory flag
+-- and the gold when the battle is left after its game over).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
     local manager = BattleManager()
-    current = { manager = manager, options = options, over = false, victory = false, collected = 0, waited = 0 }
+    current = { manager = manager, options = options, over = false, victory = false, gold = 0, collected = 0, waited = 0,
+                shown = 0 }
 
     manager:registerLuaMsgReceiver(onMessage)
     manager:addListenMsgTypeForLua(kMsgGameOver)
@@ -60,14 +67,15 @@ function Battle.Leave()
     battle.manager:deregisterTouchEvent()
     battle.manager:gameOver()
     battle.manager:gameExit()
-    if battle.over and battle.options.onExit then battle.options.onExit(battle.victory) end
+    if battle.over and battle.options.onExit then battle.options.onExit(battle.victory, battle.gold) end
 end
 
 -- Called once per frame by the main script, after the battle scene has stepped the engine.
 function Battle.Update()
     if current == nil then return end
     if current.over then
-        Battle.Leave()
+        current.shown = current.shown + 1
+        if current.shown >= kResultFrames then Battle.Leave() end
         return
     end
     if not current.options.autoPlay then return end

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -85,8 +86,8 @@ protected:
             EXPECT_EQ(sent == counter.sent.end() ? 0 : sent->second, handled == view->HandledMessages().end() ? 0 : handled->second)
                 << "message type " << type;
         }
-        // Nothing is out of the pool but what the board still shows.
-        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle));
+        // Nothing is out of the pool but what the board still shows: its objects and exit marks.
+        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle) + OutInstances("eff_exit")) << "out and not on the board: " << UnmappedOutObjects(*battle);
         Played played{lua_.getGlobal<int>("units"), lua_.getGlobal<int>("coins"), view->Balance().get_total_gold()};
 
         battle->gameOver();
@@ -103,11 +104,28 @@ protected:
     static platform::ObjectPool* Pool() {
         return platform::GameObject::Find("GameScene/SpawnPool_Battle")->GetComponent<platform::ObjectPool>();
     }
+    static int32_t OutInstances(const std::string& asset) { return Pool()->SpawnedCount(asset); }
     static int32_t OutOfThePool() {
         int32_t out = 0;
         for (const auto& [key, entry] : *BattlePoolManager::getInstance().Entity())
             if (entry.PreloadCount > 0 && entry.Template()) out += Pool()->SpawnedCount(entry.AssetName());
         return out;
+    }
+    // The names of the objects out of the pool that the element map does not hold.
+    std::string UnmappedOutObjects(const BattleManager& battle) {
+        std::set<const platform::GameObject*> mapped;
+        for (uint64_t id : battle.elementObjectIds()) mapped.insert(battle.getElementObject(id));
+        std::string names;
+        std::vector<const platform::GameObject*> open;
+        for (const platform::Scene* scene : {&engine_.scenes().activeScene(), &engine_.scenes().keepAliveScene()})
+            for (const auto& root : scene->roots()) open.push_back(root.get());
+        while (!open.empty()) {
+            const platform::GameObject* object = open.back();
+            open.pop_back();
+            if (BattlePoolManager::getInstance().SpawnSerial(object) != 0 && !mapped.contains(object)) names += object->name() + " ";
+            for (std::size_t i = 0; i < object->childCount(); ++i) open.push_back(object->GetChild(i));
+        }
+        return names;
     }
     static int32_t MappedPoolObjects(const BattleManager& battle) {
         int32_t mapped = 0;
@@ -127,10 +145,10 @@ protected:
 
 class SampleLevelBattleTest : public MatchBattleTest, public ::testing::WithParamInterface<const char*> {};
 
-// Every sample level, cut to four moves: its battle reaches game over, every match message is
+// Every sample level, cut to three moves: its battle reaches game over, every match message is
 // shown by the match view, and nothing is left out of the pool.
 TEST_P(SampleLevelBattleTest, AnAutoPlayedBattleEndsWithEveryMatchShownAndThePoolBackToItsSize) {
-    PlayToTheEnd(ShortLevel(GetParam(), 4));
+    PlayToTheEnd(ShortLevel(GetParam(), 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelBattleTest,

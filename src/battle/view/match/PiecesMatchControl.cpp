@@ -130,6 +130,16 @@ ElementProperty* PropertyOf(platform::GameObject* object) {
     return property ? property : object->AddComponent<ElementProperty>();
 }
 
+// The object that shows the piece. A piece can be hit before the board has drawn it (one that
+// spawns into a beam's column is never reported as dropping): there is nothing to show then.
+platform::GameObject* ObjectOf(const BattleManager& battle, const Pieces& pieces) {
+    platform::GameObject* object = battle.getElementObject(pieces.ObjUUID());
+    if (!object)
+        Log::LogWarning(fmt::format("[battle] piece {0} (type {1}) has no object to show its match", pieces.ObjUUID(),
+                                    static_cast<int32_t>(pieces.PiecesType)));
+    return object;
+}
+
 template <typename M>
 const M* As(const MsgBase& msg) {
     return dynamic_cast<const M*>(&msg);
@@ -227,11 +237,8 @@ void PiecesMatchControl::piecesMatchCommonAnimate(const PiecesPtr& pieces, float
     BattleManager* battle = BattleManager::getInstance();
     if (!pieces || !battle) return;
     const uint64_t id = pieces->ObjUUID();
-    platform::GameObject* object = battle->getElementObject(id);
-    if (!object) {
-        Log::LogError(fmt::format("[battle] the match view has no object for piece {0}", id));
-        return;
-    }
+    platform::GameObject* object = ObjectOf(*battle, *pieces);
+    if (!object) return;
     if (battle->SelectedTagPiecesId == id) battle->hideSeletedTagSprite();
     if (pieces->BeColorEffectHit) ParticleManager::getInstance()->DestroyEffectSelectedByColorEffcet(id);
 
@@ -249,7 +256,11 @@ void PiecesMatchControl::piecesMatchCommonAnimate(const PiecesPtr& pieces, float
             PlayParticle(at, ParticalType::Walnut);
             PlaySound(kSoundWalnut);
             break;
-        case PiecesType_Coin: matchItem(object, pieces, 0); return;
+        case PiecesType_Coin:
+        case PiecesType_Shell:
+            // Items take their own hits: a hit that only took a level leaves the level shown.
+            matchItem(object, pieces, pieces->isMatchStateNone() ? pieces->ItemLevel() : 0);
+            return;
         default: break;
     }
     const bool obstacle = type == PiecesType_Liquorice || type == PiecesType_Walnut;
@@ -258,10 +269,6 @@ void PiecesMatchControl::piecesMatchCommonAnimate(const PiecesPtr& pieces, float
         PiecesObjectControl& objects = *PiecesObjectControl::getInstance();
         objects.updatePiecesProperty(object, pieces);
         objects.updatePiecesSprite(object);
-        return;
-    }
-    if (type == PiecesType_Shell) {
-        matchItem(object, pieces, pieces->isMatchStateNone() ? pieces->ItemLevel() : 0);
         return;
     }
     if (pieces->MatchCompleteMission && type != PiecesType_None && !obstacle) {
@@ -326,31 +333,7 @@ void PiecesMatchControl::flyCollectable(platform::GameObject* object, const Piec
         return;
     }
     BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::Coins_Fly));
-    const platform::Vector3 from = CellPoint(*pieces);
-    const float flyTime = fly_time;
-    BattleTweens::Make([&](platform::TweenManager& tweens) {
-        auto sequence = SequenceOn(tweens, object, taken);
-        sequence->insertCallback(0.0f, [taken, from, target, flyTime] {
-            platform::GameObject* flying = taken.get();
-            if (!flying) return;
-            auto* flight = flying->AddComponent<FishAnimation>();
-            flight->initdata();
-            flight->SetEaseInOutSine();
-            flight->PlayBezierFly(*target, from, flyTime);
-        });
-        auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, 40 * unitTime);
-        shrink->setEase(platform::Ease::InQuart);
-        sequence->insert(0.0f, shrink);
-        sequence->insertCallback(flyTime, [taken] {
-            platform::GameObject* flying = taken.get();
-            if (!flying) return;
-            if (BattleManager* current = BattleManager::getInstance())
-                current->GetLuaBattleActions().UpdateMissionProgress(Mission_CollectA, 1);
-            if (auto* flight = flying->GetComponent<FishAnimation>()) platform::Object::Destroy(flight);
-            taken.release();
-        });
-        return sequence;
-    });
+    flyToIcon(object, pieces, Mission_CollectA, *target, 0.0f, std::nullopt);
 }
 
 void PiecesMatchControl::flyToMission(platform::GameObject* object, const PiecesPtr& pieces, MissionTypeEnum mission,
@@ -358,7 +341,13 @@ void PiecesMatchControl::flyToMission(platform::GameObject* object, const Pieces
     BattleManager& battle = *BattleManager::getInstance();
     BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::EffectBegin) - num);
     battle.TryCollectPiece(object, pieces.get());
-    const Spawned taken = Take(battle, object, pieces->ObjUUID());
+    Take(battle, object, pieces->ObjUUID());
+    flyToIcon(object, pieces, mission, target, delay, num + 1);
+}
+
+void PiecesMatchControl::flyToIcon(platform::GameObject* object, const PiecesPtr& pieces, MissionTypeEnum mission, platform::Vector3 target,
+                                   float delay, std::optional<int32_t> orderAbove) {
+    const Spawned taken(object);
     const platform::Vector3 from = CellPoint(*pieces);
     const float flyTime = fly_time;
     BattleTweens::Make([&](platform::TweenManager& tweens) {
@@ -374,9 +363,10 @@ void PiecesMatchControl::flyToMission(platform::GameObject* object, const Pieces
         auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, 40 * unitTime);
         shrink->setEase(platform::Ease::InQuart);
         sequence->insert(delay, shrink);
-        sequence->insertCallback(delay + kAboveBoardAfter, [taken, num] {
-            if (platform::GameObject* flying = taken.get()) BattleUtils::SetPieceSortingOrder(flying, num + 1);
-        });
+        if (orderAbove)
+            sequence->insertCallback(delay + kAboveBoardAfter, [taken, order = *orderAbove] {
+                if (platform::GameObject* flying = taken.get()) BattleUtils::SetPieceSortingOrder(flying, order);
+            });
         sequence->insertCallback(delay + flyTime, [taken, mission] {
             platform::GameObject* flying = taken.get();
             if (!flying) return;
@@ -440,11 +430,8 @@ void PiecesMatchControl::clearPlain(platform::GameObject* object, const PiecesPt
 void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
     BattleManager& battle = *BattleManager::getInstance();
     const PiecesPtr& target = chain.CombineEffectPieces;
-    platform::GameObject* tobj = battle.getElementObject(target->ObjUUID());
-    if (!tobj) {
-        Log::LogError(fmt::format("[battle] the match view has no object for piece {0}", target->ObjUUID()));
-        return;
-    }
+    platform::GameObject* tobj = ObjectOf(battle, *target);
+    if (!tobj) return;
     ElementProperty* property = PropertyOf(tobj);
     property->PiecesType = target->PiecesType;
     property->EffectType = target->getEffectType();
@@ -475,11 +462,8 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
     const platform::Vector3 gather = tobj->transform().localPosition();
     const float gatherTime = 10 * unitTime;
     for (const PiecesPtr& pieces : combineList) {
-        platform::GameObject* object = battle.getElementObject(pieces->ObjUUID());
-        if (!object) {
-            Log::LogError(fmt::format("[battle] the match view has no object for piece {0}", pieces->ObjUUID()));
-            continue;
-        }
+        platform::GameObject* object = ObjectOf(battle, *pieces);
+        if (!object) continue;
         Scale(object, kCombineScale);
         PropertyOf(object)->ObjUUID = pieces->ObjUUID();
         BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::PiecesCombine));
@@ -727,11 +711,8 @@ void PiecesMatchControl::handleCombination(MsgDispatchType type, const MsgBase& 
         case Msg_ColorWithNormalEffectMatchInProcess:
             if (const auto* m = As<MsgColorWithNormalEffectMatchInProcess>(msg); m && m->pieces) {
                 BattleManager& battle = *BattleManager::getInstance();
-                platform::GameObject* object = battle.getElementObject(m->pieces->ObjUUID());
-                if (!object) {
-                    Log::LogError(fmt::format("[battle] the match view has no object for piece {0}", m->pieces->ObjUUID()));
-                    return;
-                }
+                platform::GameObject* object = ObjectOf(battle, *m->pieces);
+                if (!object) return;
                 PlayParticle(object->transform().position(), ParticalType::step_bomb);
                 ElementProperty* property = PropertyOf(object);
                 property->PiecesType = m->pieces->PiecesType;

@@ -98,6 +98,10 @@ private:
     void flyCollectable(platform::GameObject* object, const PiecesPtr& pieces);
     void flyToMission(platform::GameObject* object, const PiecesPtr& pieces, MatchThree::MissionTypeEnum mission,
                       platform::Vector3 target, float delay, int32_t num);
+    // The flight of a cleared object to its mission icon after delay: it shrinks on the way, rises
+    // to orderAbove (when given) after 0.4 s and reports one unit on arrival.
+    void flyToIcon(platform::GameObject* object, const PiecesPtr& pieces, MatchThree::MissionTypeEnum mission, platform::Vector3 target,
+                   float delay, std::optional<int32_t> orderAbove);
     void clearGift(platform::GameObject* object, const PiecesPtr& pieces);
     void clearPlain(platform::GameObject* object, const PiecesPtr& pieces, int32_t num);
     // The item's view hears of the match; true when the piece is an item.

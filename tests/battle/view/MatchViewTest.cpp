@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioManager.h"
+#include "app/lua/bindings/AppBindings.h"
+#include "battle/elements/ElementProperty.h"
+#include "battle/view/BattleTestSupport.h"
+#include "battle/view/match/MatchBindings.h"
+#include "battle/view/match/PiecesMatchControl.h"
+#include "engine/foundation/MatchDefine.h"
+#include "engine/foundation/MsgDispatch.h"
+#include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/EffectMessages.h"
+#include "engine/foundation/messages/PiecesMessages.h"
+#include "engine/turn/MatchChain.h"
+#include "platform/lua/LuaState.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/ui/UIBindings.h"
+
+namespace {
+
+using namespace MatchThree;
+using platform::Vector3;
+using ::testing::Contains;
+
+TEST(MatchViewTablesTest, ShakeDirectionsCascadeSoundsAndTheCopysWay) {
+    struct Case {
+        int column, row;
+        CoordinateInt direction;
+    };
+    for (const Case& c : {Case{2, 7, MatchDefine::CoorDirection_BottomRight}, Case{2, 2, MatchDefine::CoorDirection_BottomLeft},
+                          Case{7, 2, MatchDefine::CoorDirection_TopLeft}, Case{5, 5, MatchDefine::CoorDirection_TopRight},
+                          Case{4, 5, MatchDefine::CoorDirection_BottomRight}}) {
+        const CoordinateInt got = PiecesMatchControl::GetPieceCoordinateInChessBoard(c.column, c.row);
+        EXPECT_EQ(got.column, c.direction.column) << c.column << "," << c.row;
+        EXPECT_EQ(got.row, c.direction.row) << c.column << "," << c.row;
+    }
+    // "sfx_gem_1" (24) to "sfx_gem_8" (31); bonus 8 and above, and a bonus out of range, play the last.
+    EXPECT_EQ(PiecesMatchControl::CascadeSound(1), 24);
+    EXPECT_EQ(PiecesMatchControl::CascadeSound(5), 28);
+    EXPECT_EQ(PiecesMatchControl::CascadeSound(8), 31);
+    EXPECT_EQ(PiecesMatchControl::CascadeSound(9), 31);
+    EXPECT_EQ(PiecesMatchControl::CascadeSound(0), 31);
+
+    const platform::Vector2 h{0.5f, 0.4f};
+    const auto right = PiecesMatchControl::CalculateTargetElementAnimatePaths({1, 1, 3}, {5, 9, 0}, h);
+    EXPECT_EQ(right[0], (Vector3{1.5f, 1.2f, 0}));  // beside the start, on the target's side
+    EXPECT_EQ(right[1], (Vector3{3.5f, 5.4f, 0}));  // past the middle
+    EXPECT_EQ(right[2], (Vector3{5, 9, 0}));
+    const auto left = PiecesMatchControl::CalculateTargetElementAnimatePaths({5, 1, 0}, {1, 9, 0}, h);
+    EXPECT_EQ(left[0], (Vector3{4.5f, 0.8f, 0}));
+}
+
+// A battle on the plain board, entered but not started: the tests post the engine's messages
+// themselves, with real pieces of the board, and step the clock.
+class MatchViewTest : public battletest::ReadiedBattleFixture {
+protected:
+    MatchViewTest() : ReadiedBattleFixture(battletest::SampleLevel("plain.json")) {
+        battle_->intoBattle(1, 0, 0, 0, 3);
+        RegisterAppBindings(lua_);
+        platform::RegisterUIBindings(lua_);
+        RegisterBattleBindings(lua_);
+        RegisterMatchBindings(lua_);
+        // The battle's clips load over frames.
+        AudioManager* audio = GameApp::App().AudioMgr();
+        for (int frame = 0; frame < 600 && !audio->PlaylistClip(104); ++frame) Step();
+    }
+    static int SpawnedCount(const std::string& asset) {
+        return platform::GameObject::Find("GameScene/SpawnPool_Battle")->GetComponent<platform::ObjectPool>()->SpawnedCount(asset);
+    }
+    // The script's mission icon at (2, 5) and its count of arrived units.
+    void ListenForMissions() {
+        ASSERT_TRUE(lua_.tryRun(R"(
+            units = 0
+            local battle = BattleManager.getInstance()
+            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function(a, m) return Vector3(2, 5, 0) end)
+            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(a, m, n) units = units + n end)
+        )"));
+    }
+    int Units() const { return lua_.getGlobal<int>("units"); }
+
+    std::shared_ptr<Pieces> At(int column, int row) const { return GameDirector::getInstance()->piecesAtColumnRow(column, row); }
+    platform::GameObject* ObjectOf(const std::shared_ptr<Pieces>& pieces) const { return battle_->getElementObject(pieces->ObjUUID()); }
+    // A chain of the pieces of row 0 from column 0, all matching.
+    std::shared_ptr<MatchChain> Chain(int length, int bonus = 1) const {
+        auto chain = std::make_shared<MatchChain>();
+        for (int c = 0; c < length; ++c) {
+            const auto pieces = At(c, 0);
+            pieces->MatchState = MatchState_Matching;
+            chain->addPieces(pieces);
+        }
+        chain->MatchBouns = bonus;
+        return chain;
+    }
+    static void PostChain(const std::shared_ptr<MatchChain>& chain) {
+        auto msg = std::make_shared<MsgPiecesNormalMatch>();
+        msg->normalMatchList.push_back(chain);
+        MsgDispatch::getInstance().postMsg(Msg_NormalMatchChain, msg);
+    }
+    std::vector<std::string> Played() const {
+        std::vector<std::string> played;
+        for (const auto& call : mixer_->callsOf(platform::NullAudioBackend::Call::Play)) played.push_back(call.clip);
+        return played;
+    }
+
+    platform::LuaState lua_;
+};
+
+TEST_F(MatchViewTest, AChainOfFiveWithoutMissionShrinksAwayWithItsParticlesAndItsCascadeSound) {
+    const auto chain = Chain(5, 9);
+    std::vector<platform::GameObject*> objects;
+    for (const auto& pieces : chain->getPiecesList()) objects.push_back(ObjectOf(pieces));
+    PostChain(chain);
+    for (const auto& pieces : chain->getPiecesList()) EXPECT_EQ(ObjectOf(pieces), nullptr);  // the view has taken them over
+    EXPECT_EQ(OutInstances("eff_qizi_light").size(), 5u);
+    EXPECT_EQ(OutInstances("eff_qizi_point").size(), 5u);
+    Step(10);
+    EXPECT_THAT(Played(), Contains("sfx_gem_8"));
+    EXPECT_LT(objects[0]->transform().localScale().x, 1.0f);
+    EXPECT_TRUE(IsOut(objects[0]));
+    Step(12);  // past 0.32 s
+    for (platform::GameObject* object : objects) EXPECT_FALSE(IsOut(object));
+}
+
+TEST_F(MatchViewTest, MissionPiecesFlyOneAfterAnotherAndCountWhereTheyArrive) {
+    ListenForMissions();
+    const auto chain = Chain(3);
+    std::vector<platform::GameObject*> objects;
+    for (const auto& pieces : chain->getPiecesList()) {
+        pieces->MatchCompleteMission = true;
+        objects.push_back(ObjectOf(pieces));
+    }
+    PostChain(chain);
+    Step(40);
+    EXPECT_EQ(Units(), 0);
+    EXPECT_GT(objects[0]->transform().position().y, 1.0f);  // on its way up to the icon
+    Step(9);  // 0.817 s: the first (0.8 s) is there, the second (0.832 s) not yet
+    EXPECT_EQ(Units(), 1);
+    EXPECT_FALSE(IsOut(objects[0]));
+    EXPECT_TRUE(IsOut(objects[1]));
+    Step(4);  // 0.883 s: the third left 0.064 s after the first
+    EXPECT_EQ(Units(), 3);
+    for (platform::GameObject* object : objects) EXPECT_FALSE(IsOut(object));
+}
+
+TEST_F(MatchViewTest, AChainMakingASpecialGathersIntoItShowsItAndSendsACopyPerMissionPiece) {
+    ListenForMissions();
+    const auto chain = Chain(4);
+    const auto special = chain->getPiecesList()[1];
+    chain->CombineEffectPieces = special;
+    special->MatchState = MatchState_None;  // it stays, as the new special
+    special->changePiecesEffect(PiecesEffect_Horizontal);
+    chain->getPiecesList()[3]->MatchCompleteMission = true;
+    platform::GameObject* tobj = ObjectOf(special);
+    platform::GameObject* gathering = ObjectOf(chain->getPiecesList()[0]);
+    PostChain(chain);
+    EXPECT_EQ(tobj->GetComponent<ElementProperty>()->EffectType, PiecesEffect_Horizontal);
+    EXPECT_EQ(ObjectOf(special), tobj);
+    EXPECT_EQ(OutInstances("eff_effqizi_composed").size(), 1u);
+    Step(11);  // 10 frame units: gathered
+    EXPECT_THAT(Played(), Contains("sfx_combine_eff_qizi"));
+    EXPECT_FALSE(IsOut(gathering));
+    EXPECT_TRUE(IsOut(tobj));
+    Step(30);  // the pulse is over
+    EXPECT_FLOAT_EQ(tobj->transform().localScale().x, 1.0f);
+    EXPECT_EQ(Units(), 0);
+    Step(30);  // the copy: 0.096 s beside the special, then 0.8 s to the icon
+    EXPECT_EQ(Units(), 1);
+    EXPECT_EQ(SpawnedCount("element_sprite"), static_cast<int>(battle_->elementObjectCount()));  // the copy went back
+}
+
+TEST_F(MatchViewTest, TwoColourBombsOneAboveTheOtherCollideTurnedAndGoBack) {
+    const auto a = At(3, 3), b = At(3, 4);
+    platform::GameObject* objectA = ObjectOf(a);
+    platform::GameObject* objectB = ObjectOf(b);
+    MsgDispatch::getInstance().postMsg(Msg_ColorWithColorMatch, std::make_shared<MsgColorWithColorMatch>(a, b));
+    EXPECT_FALSE(IsOut(objectA));
+    EXPECT_FALSE(IsOut(objectB));
+    platform::GameObject* collision = platform::GameObject::Find("GameScene/ElementRoot/quanxiao_plus_qiublur_collision");
+    ASSERT_NE(collision, nullptr);
+    EXPECT_FLOAT_EQ(collision->transform().localRotation(), 90.0f);
+    const platform::ObjectRef<platform::GameObject> ref(collision);
+    Step(65);
+    EXPECT_THAT(Played(), Contains("sfx_allclear_and_allclear"));
+    EXPECT_EQ(ref.Get(), nullptr);  // gone after a second
+}
+
+TEST_F(MatchViewTest, AFishAndFishTakeOffFliesItsRocketsAndGivesThemBack) {
+    std::vector<FishFlyInfo> fish{{PiecesType_A, FishMix_FishFish, 4, 4, 1, 7, false}, {PiecesType_A, FishMix_FishFish, 4, 4, 7, 1, false}};
+    MsgDispatch::getInstance().postMsg(Msg_FishStartFly, std::make_shared<MsgFishStartFly>(fish, std::vector<CoordinateInt>{}));
+    EXPECT_EQ(SpawnedCount("fx_rocketfly"), 2);
+    EXPECT_NE(platform::GameObject::Find("GameScene/ElementRoot/fish_ani"), nullptr);
+    Step(300);
+    EXPECT_THAT(Played(), Contains("sfx_fish_and_fish"));
+    EXPECT_EQ(SpawnedCount("fx_rocketfly"), 0);
+}
+
+// A late step of an animation never reaches an object that went back to the pool meanwhile and
+// was handed out again to someone else.
+TEST_F(MatchViewTest, AClearingLeavesItsObjectAloneOnceItHasGoneBackAndOutAgain) {
+    const auto chain = Chain(1);
+    platform::GameObject* object = ObjectOf(chain->getPiecesList()[0]);
+    PostChain(chain);
+    Pool().despawnObject(object);
+    platform::GameObject* reused = nullptr;
+    for (int i = 0; i < 200 && reused != object; ++i) reused = Pool().spawnSpriteElement();
+    ASSERT_EQ(reused, object);  // the pool has handed the same instance out again
+    Step(30);
+    EXPECT_TRUE(IsOut(reused));
+    EXPECT_FLOAT_EQ(reused->transform().localScale().x, 1.0f);
+}
+
+}  // namespace
