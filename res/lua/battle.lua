@@ -5,6 +5,7 @@
 
 local Battle = {}
 
+local kMsgAllComplete = 83        -- MsgDispatchType.Msg_AllComplete: the bonus of the left-over moves starts
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
 local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
 local kResultFrames = 150         -- frames the result stays over the board before the battle is left
@@ -25,7 +26,9 @@ local function battleUITransform(action, childPath)
 end
 
 local function onMessage(msgType, value)
-    if msgType == kMsgGameOver then
+    if msgType == kMsgAllComplete then
+        current.bonus = true
+    elseif msgType == kMsgGameOver then
         current.victory = value
         current.over = true
         local balance = PiecesMatchControl.getInstance()
@@ -47,6 +50,7 @@ function Battle.Enter(levelId, levelType, battleType, options)
                 shown = 0 }
 
     manager:registerLuaMsgReceiver(onMessage)
+    manager:addListenMsgTypeForLua(kMsgAllComplete)
     manager:addListenMsgTypeForLua(kMsgGameOver)
     manager:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, missionTargetPosition)
     manager:RegisterActionHandler(LuaActionType.UpdateMissionProgress, missionProgress)
@@ -89,6 +93,18 @@ function Battle.Update()
         current.waited = 0
         director:operateWithAI()
     end
+end
+
+-- While the bonus plays, the player may skip it: the battle runs to its end at once, with the
+-- same gold.
+function Battle.InBonus()
+    return current ~= nil and current.bonus == true and not current.over
+end
+
+function Battle.SkipBonus()
+    if not Battle.InBonus() then return end
+    Log.LogInfo("[battle] bonus skipped")
+    PiecesMatchControl.getInstance():set_is_skip_balance()
 end
 
 function Battle.IsIn()

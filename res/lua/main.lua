@@ -61,8 +61,13 @@ local function showStartScreen(show, id, arg)
     titleLabel:updateLocalization(id)
 end
 
+-- A click on the start screen enters the next level; one during a level's bonus skips the bonus.
 local function onClick(position, distance)
-    if waiting ~= nil then clicked = true end
+    if waiting ~= nil then
+        clicked = true
+    elseif Battle.InBonus() then
+        Battle.SkipBonus()
+    end
 end
 
 -- The start screen hears the player's clicks from the touch manager, once it exists.
@@ -104,6 +109,7 @@ local function startBattle()
             listenForClicks()
         end,
     })
+    listenForClicks()
 end
 
 function Awake()

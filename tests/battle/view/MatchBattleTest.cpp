@@ -57,11 +57,13 @@ protected:
         int32_t missionUnits = 0;
         int32_t coinCalls = 0;
         int32_t gold = 0;
+        bool skipped = false;
     };
 
     // Plays the level with the move chooser to game over with the script's mission icons and coin
     // counter in place, then lets every animation finish; checks the battle's bookkeeping on the way.
-    Played PlayToTheEnd(const std::string& levelText) {
+    // With skipBonus the script fast-forwards the bonus as soon as the missions are complete.
+    Played PlayToTheEnd(const std::string& levelText, bool skipBonus = false) {
         BattleManager::InjectDebugLevelInfo(0, 1, levelText);
         auto battle = std::make_shared<BattleManager>();
         battle->readyBattle(1, 0, 1);
@@ -76,19 +78,36 @@ protected:
         )"));
         MessageCounter counter;
         battle->StartBattle();
-        EXPECT_TRUE(AutoPlayToGameOver(*battle, 6000));
+        Played played;
+        const auto view = PiecesMatchControl::currentInstance();
+        for (int frame = 0; frame < 6000 && battle->BattleStatus != BattleStatus_GameOver; ++frame) {
+            if (skipBonus && view->Balance().is_mission_clear && !played.skipped) {
+                const int32_t coinsOut = Pool()->SpawnedCount("coin_fly");
+                EXPECT_TRUE(lua_.tryRun("PiecesMatchControl.getInstance():set_is_skip_balance()"));
+                played.skipped = true;
+                EXPECT_EQ(battle->BattleStatus, BattleStatus_GameOver);  // within the call
+                EXPECT_EQ(Pool()->SpawnedCount("coin_fly"), coinsOut);  // no coin flies for the skipped specials
+                break;
+            }
+            auto* director = GameDirector::getInstance();
+            if (battle->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
+            Step();
+        }
+        EXPECT_EQ(battle->BattleStatus, BattleStatus_GameOver);
         Step(240);  // the last flights, beams and particles end
 
-        const auto view = PiecesMatchControl::currentInstance();
         for (MsgDispatchType type : kMatchTypes) {
             const auto sent = counter.sent.find(type);
             const auto handled = view->HandledMessages().find(type);
             EXPECT_EQ(sent == counter.sent.end() ? 0 : sent->second, handled == view->HandledMessages().end() ? 0 : handled->second)
                 << "message type " << type;
         }
-        // Nothing is out of the pool but what the board still shows: its objects and exit marks.
-        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle) + OutInstances("eff_exit")) << "out and not on the board: " << UnmappedOutObjects(*battle);
-        Played played{lua_.getGlobal<int>("units"), lua_.getGlobal<int>("coins"), view->Balance().get_total_gold()};
+        // Nothing is out of the pool but what the board still shows: its objects and exit marks (and,
+        // after a skip, the coins that landed during it, which stay until the game over).
+        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle) + OutInstances("eff_exit") + (played.skipped ? OutInstances("coin_fly") : 0)) << "out and not on the board: " << UnmappedOutObjects(*battle);
+        played.missionUnits = lua_.getGlobal<int>("units");
+        played.coinCalls = lua_.getGlobal<int>("coins");
+        played.gold = view->Balance().get_total_gold();
 
         battle->gameOver();
         for (const auto& [key, entry] : *BattlePoolManager::getInstance().Entity()) {
@@ -159,12 +178,19 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelBattleTest,
                          [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
 
 // A level won early: the left-over moves become specials that earn gold and fly coins, the
-// mission pieces fly to their icons, and every coin lands and goes back.
+// mission pieces fly to their icons, and every coin lands and goes back; skipped, the bonus ends
+// at once with the same gold.
 TEST_F(MatchBattleTest, AWonLevelsBonusFliesItsCoinsAndTheMissionUnitsReachTheirIcons) {
-    const Played played = PlayToTheEnd(ShortLevel("plain.json", 8, nlohmann::json::array({1, 3, 3, 3})));
+    const Played played = PlayToTheEnd(ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})));
     EXPECT_GE(played.missionUnits, 6);
     EXPECT_GT(played.gold, 50);
     EXPECT_GT(played.coinCalls, 1);  // the win gold, then every landed coin
+
+    // The same bonus skipped by the script: game over within the call, the same gold, no coin.
+    log_.clear();
+    const Played skipped = PlayToTheEnd(ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})), true);
+    EXPECT_TRUE(skipped.skipped);
+    EXPECT_EQ(skipped.gold, played.gold);
 }
 
 }  // namespace

@@ -172,7 +172,11 @@ void PiecesMatchControl::set_is_skip_balance() {
 void PiecesMatchControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
     BattleManager* battle = BattleManager::getInstance();
     if (!msg || !battle) return;
-    if (balance.BalanceMessage(*battle, type, *msg) || battle->IsSkipBalance) return;
+    if (balance.BalanceMessage(*battle, type, *msg)) {
+        ++handled[type];  // the balance has counted it; the fast-forward draws nothing
+        return;
+    }
+    if (battle->IsSkipBalance) return;
     switch (type) {
         case Msg_NormalMatchChain: handleNormalMatchChain(*msg); break;
         case Msg_PiecesMatch:
