@@ -10,7 +10,10 @@
 #include "battle/elements/ElementProperty.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/match/MatchBindings.h"
+#include "battle/view/board/ChessWhiteBoardManager.h"
+#include "battle/view/effects/ChessBoardShake.h"
 #include "battle/view/match/PiecesMatchControl.h"
+#include "battle/view/pieces/PiecesObjectControl.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
@@ -59,7 +62,7 @@ TEST(MatchViewTablesTest, ShakeDirectionsCascadeSoundsAndTheCopysWay) {
 // themselves, with real pieces of the board, and step the clock.
 class MatchViewTest : public battletest::ReadiedBattleFixture {
 protected:
-    MatchViewTest() : ReadiedBattleFixture(battletest::SampleLevel("plain.json")) {
+    explicit MatchViewTest(const std::string& level = "plain.json") : ReadiedBattleFixture(battletest::SampleLevel(level)) {
         battle_->intoBattle(1, 0, 0, 0, 3);
         RegisterAppBindings(lua_);
         platform::RegisterUIBindings(lua_);
@@ -197,6 +200,68 @@ TEST_F(MatchViewTest, AFishAndFishTakeOffFliesItsRocketsAndGivesThemBack) {
     Step(300);
     EXPECT_THAT(Played(), Contains("sfx_fish_and_fish"));
     EXPECT_EQ(SpawnedCount("fx_rocketfly"), 0);
+}
+
+TEST_F(MatchViewTest, SingleSpecialsShowTheirBeamTheirBlastWithHighlightsAndShakeTheBoard) {
+    ChessBoardShake* shake = platform::GameObject::Find("GameScene")->GetComponent<ChessBoardShake>();
+    auto line = std::make_shared<MsgHorizontalMatch>(2, 7, MatchWay_Normal);
+    line->left_id = 501;
+    line->right_id = 502;
+    MsgDispatch::getInstance().postMsg(Msg_HorizontalMatch, line);
+    EXPECT_EQ(SpawnedCount("eff_break2"), 1);
+    EXPECT_TRUE(shake->IsShaking());
+
+    MsgDispatch::getInstance().postMsg(Msg_BombMatch,
+                                       std::make_shared<MsgBombMatch>(4, 4, std::vector<CoordinateInt>{{3, 4}, {5, 4}}));
+    EXPECT_EQ(OutInstances("eff_bomb_small").size(), 1u);
+    for (const CoordinateInt cell : {CoordinateInt{3, 4}, CoordinateInt{5, 4}, CoordinateInt{4, 4}})
+        EXPECT_EQ(ChessWhiteBoardManager::getInstance()->WhiteAt(cell.column, cell.row)->GetComponent<WhiteBoardStatus>()->isActive, 1);
+    Step(3);
+    EXPECT_THAT(Played(), Contains("sfx_missile"));
+    EXPECT_THAT(Played(), Contains("sfx_bomb"));
+    Step(120);  // the beam's life is over
+    EXPECT_EQ(SpawnedCount("eff_break2"), 0);
+}
+
+// In a nightmare battle a mission piece flies nowhere: it goes back at once (the nightmare trails
+// show the collection).
+TEST_F(MatchViewTest, InANightmareBattleAMissionPieceVanishesAtOnce) {
+    ListenForMissions();
+    battle_->m_battleType = static_cast<int32_t>(BattleType::nightmare);
+    const auto chain = Chain(3);
+    chain->getPiecesList()[0]->MatchCompleteMission = true;
+    platform::GameObject* mission = ObjectOf(chain->getPiecesList()[0]);
+    platform::GameObject* plain = ObjectOf(chain->getPiecesList()[1]);
+    PostChain(chain);
+    EXPECT_FALSE(IsOut(mission));
+    EXPECT_TRUE(IsOut(plain));  // a plain one still shrinks away
+    Step(60);
+    EXPECT_EQ(Units(), 0);
+}
+
+// On the board of the drop rules, whose pool holds the obstacles' effects.
+class MatchViewOnDropsTest : public MatchViewTest {
+protected:
+    MatchViewOnDropsTest() : MatchViewTest("drops.json") {}
+};
+
+// A liquorice hit that only took a level is re-skinned and stays; its gear particle is that of the
+// level it showed.
+TEST_F(MatchViewOnDropsTest, ALiquoriceHitThatOnlyTookALevelIsReskinnedWithTheGearOfItsOldLevel) {
+    const auto pieces = At(6, 6);
+    platform::GameObject* object = ObjectOf(pieces);
+    pieces->PiecesType = PiecesType_Liquorice;
+    PiecesObjectControl::getInstance()->updatePiecesProperty(object, pieces);
+    object->GetComponent<ElementProperty>()->Level = 2;  // shown before the hit
+    pieces->ItemLevel(1);
+    pieces->MatchState = MatchState_None;
+    MsgDispatch::getInstance().postMsg(Msg_PiecesMatch, std::make_shared<MsgPiecesMatch>(pieces, MatchType_Horizontal, MatchWay_Normal));
+    EXPECT_EQ(OutInstances("eff_element_obstacle_gear_lv2").size(), 1u);
+    EXPECT_EQ(ObjectOf(pieces), object);
+    EXPECT_EQ(object->GetComponent<ElementProperty>()->Level, 1);
+    Step(30);
+    EXPECT_TRUE(IsOut(object));
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 1.0f);
 }
 
 // A late step of an animation never reaches an object that went back to the pool meanwhile and
