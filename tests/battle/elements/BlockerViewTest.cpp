@@ -8,6 +8,7 @@
 #include "battle/elements/ElementLevelFixture.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleUtils.h"
+#include "battle/view/flight/FishAnimation.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/Pieces.h"
@@ -172,9 +173,13 @@ TEST_F(BlockerViewTest, AClearedHardStoneFliesToItsIconAndReportsOnceWhenItLands
     // A battle that ends while a stone flies hears nothing of it.
     Hit(stones[1], 0);
     Step(10);
+    platform::GameObject* flying = OutInstance("eff_hardrock_shake");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_NE(flying->GetComponent<FishAnimation>(), nullptr);
     battle_->gameOver();
     Step(60);
     EXPECT_EQ(Reports(), "29x1");
+    EXPECT_EQ(flying->GetComponent<FishAnimation>(), nullptr);  // nothing flies the pooled object on its next use
     ExpectEverythingBack();
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }

@@ -239,6 +239,11 @@ TEST_F(CupHolderViewTest, AHitShowsTheNewLevelAndShakesTheGroupsFullHoldersThenT
     ASSERT_EQ(tiles.size(), 6u);
     std::map<std::string, int32_t> orders;
     for (platform::GameObject* tile : tiles) orders[tile->name()] = OrderOf(tile->FindChild("Tile"));
+    std::map<std::string, std::string> pictures;
+    for (platform::GameObject* tile : tiles) pictures[tile->name()] = SpriteOf(tile->FindChild("Tile"));
+    EXPECT_EQ(pictures, (std::map<std::string, std::string>{{"CupHolderTile_3*1", "cupholder_floor_2"}, {"CupHolderTile_4*1", "cupholder_floor_8"},
+                                                            {"CupHolderTile_3*2", "cupholder_floor_3"}, {"CupHolderTile_4*2", "cupholder_floor_12"},
+                                                            {"CupHolderTile_3*3", "cupholder_floor_1"}, {"CupHolderTile_4*3", "cupholder_floor_4"}}));
     EXPECT_EQ(orders["CupHolderTile_3*1"], static_cast<int32_t>(BattleOrderInLayer::CupHolder_Tile));  // piece 2
     EXPECT_EQ(orders["CupHolderTile_4*1"], static_cast<int32_t>(BattleOrderInLayer::Honey_Tile));      // piece 8
     EXPECT_EQ(orders["CupHolderTile_4*2"], static_cast<int32_t>(BattleOrderInLayer::Honey_Tile));      // piece 12

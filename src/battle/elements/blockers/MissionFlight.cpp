@@ -36,11 +36,13 @@ void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3
         BattleManager::DelayedCall(wait, [ours, from, to] {
             if (platform::GameObject* flying = ours()) start(*flying, from, to);
         }, object);
-    BattleManager::DelayedCall(wait + kFlyTime, [ours, arrived = std::move(arrived)] {
+    BattleManager::DelayedCall(wait + kFlyTime, [ref, ours, arrived = std::move(arrived)] {
         platform::GameObject* flying = ours();
-        if (!flying) return;
-        platform::Object::Destroy(flying->GetComponent<FishAnimation>());
-        if (arrived) arrived(flying);
+        // A flight the pool took back leaves no flight component on the pooled object either.
+        platform::GameObject* landed = flying ? flying : ref.Get();
+        if (landed && (flying || BattlePoolManager::getInstance().SpawnSerial(landed) == 0))
+            platform::Object::Destroy(landed->GetComponent<FishAnimation>());
+        if (flying && arrived) arrived(flying);
     }, object);
 }
 

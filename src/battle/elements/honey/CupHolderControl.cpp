@@ -33,7 +33,12 @@ platform::GameObject* spawnHolderObject() {
 }
 
 // A floor picture of the template copied onto the tile object as its child "Tile".
-platform::GameObject* copyPicture(const platform::GameObject& picture, platform::GameObject* tile) {
+platform::GameObject* copyPicture(platform::GameObject& picture, platform::GameObject* tile) {
+    // A picture never shown has not looked its sprite up yet: showing it once does.
+    if (!picture.activeSelf()) {
+        picture.SetActive(true);
+        picture.SetActive(false);
+    }
     platform::GameObject* copy = platform::GameObject::Create("Tile", tile);
     copy->transform().SetLocalPosition(picture.transform().localPosition());
     copy->transform().SetLocalScale(picture.transform().localScale());
@@ -167,7 +172,7 @@ platform::GameObject* ElementCupHolderControl::SpawnTile(int32_t column, int32_t
     tile->SetName(fmt::format("CupHolderTile_{0}*{1}", row, column));
     tile->transform().SetLocalPosition(FloorPieces::TilePosition(column, row));
     tile->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (const platform::GameObject* picture = component->TilePicture(piece)) {
+    if (platform::GameObject* picture = component->TilePicture(piece)) {
         platform::GameObject* copy = copyPicture(*picture, tile);
         const bool lower = piece == 4 || piece == 8 || piece == 12;
         BattleUtils::SetSpriteSortingOrderNumber(copy, lower ? static_cast<int32_t>(BattleOrderInLayer::Honey_Tile)
