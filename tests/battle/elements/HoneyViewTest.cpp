@@ -265,4 +265,49 @@ TEST_F(CupHolderViewTest, AHitShowsTheNewLevelAndShakesTheGroupsFullHoldersThenT
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
+// Two groups side by side, group 1 at (1, 2) and (2, 2), group 2 at (3, 2) and (4, 2), all at level 1.
+constexpr const char* kTouchingGroups = R"({
+  "eVersion": 3, "column": 6, "row": 6, "colorEnable": [1, 1, 1, 1, 1, 0, 0],
+  "element": [
+    [[],[],[],[],[],[]],
+    [[],[],[],[],[],[]],
+    [[],[66,1,1],[66,1,1],[66,1,2],[66,1,2],[]],
+    [[],[],[],[],[],[]],
+    [[],[],[],[],[],[]],
+    [[1,1],[1,1],[1,1],[1,1],[1,1],[1,1]]
+  ],
+  "mission": [46, 4], "missionLimit": [0, 20, 100, 200, 300]
+})";
+
+class TouchingCupHolderGroupsTest : public elementtest::ElementLevelFixture {
+protected:
+    TouchingCupHolderGroupsTest() : ElementLevelFixture(kTouchingGroups) {}
+};
+
+TEST_F(TouchingCupHolderGroupsTest, EachGroupDrawsItsOwnTileAtASharedCornerAndABreakTakesOnlyItsOwn) {
+    ElementCupHolderControl& holders = *ElementCupHolderControl::getInstance();
+    const int32_t left = holders.GetGroupID(*ItemAt(ItemType_CupHolder, 1, 2));
+    const int32_t right = holders.GetGroupID(*ItemAt(ItemType_CupHolder, 3, 2));
+    ASSERT_NE(left, right);
+    const auto pictureAt = [&holders](int32_t group, const std::string& name) {
+        for (platform::GameObject* tile : holders.GroupTiles(group))
+            if (tile->name() == name) return SpriteOf(tile->FindChild("Tile"));
+        return std::string();
+    };
+    // Corner (3, 2) lies between the groups: the left one sees only its cell (2, 2), the right one only (3, 2).
+    EXPECT_EQ(pictureAt(left, "CupHolderTile_2*3"), "cupholder_floor_1");
+    EXPECT_EQ(pictureAt(right, "CupHolderTile_2*3"), "cupholder_floor_2");
+    const auto rightTiles = holders.GroupTiles(right);
+    MsgDispatch::getInstance().postMsg(Msg_CupHolderBroken, std::make_shared<MsgCupHolderBroken>(left));
+    Step(61);
+    EXPECT_TRUE(holders.GroupTiles(left).empty());
+    EXPECT_EQ(holders.GroupTiles(right), rightTiles);
+    for (platform::GameObject* tile : rightTiles) {
+        EXPECT_TRUE(IsOut(tile));
+        EXPECT_NE(tile->FindChild("Tile"), nullptr);
+    }
+    EXPECT_NE(ObjectOf(ItemAt(ItemType_CupHolder, 3, 2)), nullptr);
+    EXPECT_EQ(ObjectOf(ItemAt(ItemType_CupHolder, 1, 2)), nullptr);
+}
+
 }  // namespace
