@@ -170,7 +170,7 @@ void ElementHardStoneControl::remove(platform::GameObject* object, const ItemBas
         shrink->setEase(platform::Ease::InQuart).setTarget(&shake->transform(), platform::aliveWhile(*shake));
         return shrink;
     });
-    MissionFlight::Fly(shake, from, target, kFlightWaitFrames * unitTime, [](platform::GameObject* landed) {
+    MissionFlight::Fly(shake, from, target, kFlightWaitFrames * unitTime, fly_time, [](platform::GameObject* landed) {
         if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(Mission_HardStone, 1);
         BattlePoolManager::getInstance().despawnObject(landed);
     });

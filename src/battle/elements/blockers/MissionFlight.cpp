@@ -12,16 +12,16 @@ namespace MissionFlight {
 
 namespace {
 
-void start(platform::GameObject& object, platform::Vector3 from, platform::Vector3 to) {
+void start(platform::GameObject& object, platform::Vector3 from, platform::Vector3 to, float flyTime) {
     auto* flight = object.GetComponent<FishAnimation>();
     if (!flight) flight = object.AddComponent<FishAnimation>();
-    flight->PlayBezierFly(to, from, kFlyTime);
+    flight->PlayBezierFly(to, from, flyTime);
     flight->SetEaseInOutSine();
 }
 
 }  // namespace
 
-void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3 to, float wait, Arrival arrived) {
+void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3 to, float wait, float flyTime, Arrival arrived) {
     if (!object) return;
     // The object is ours while the pool counts the same spawn of it.
     const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
@@ -31,12 +31,12 @@ void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3
         return flying && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(flying) == serial ? flying : nullptr;
     };
     if (wait <= 0.0f)
-        start(*object, from, to);
+        start(*object, from, to, flyTime);
     else
-        BattleManager::DelayedCall(wait, [ours, from, to] {
-            if (platform::GameObject* flying = ours()) start(*flying, from, to);
+        BattleManager::DelayedCall(wait, [ours, from, to, flyTime] {
+            if (platform::GameObject* flying = ours()) start(*flying, from, to, flyTime);
         }, object);
-    BattleManager::DelayedCall(wait + kFlyTime, [ref, ours, arrived = std::move(arrived)] {
+    BattleManager::DelayedCall(wait + flyTime, [ref, ours, arrived = std::move(arrived)] {
         platform::GameObject* flying = ours();
         // A flight the pool took back leaves no flight component on the pooled object either.
         platform::GameObject* landed = flying ? flying : ref.Get();

@@ -1,6 +1,6 @@
 #pragma once
 // The flight of a freed element (or its stand-in) to its mission icon: after a wait, a Bézier
-// flight of 0.8 s eased in and out; when it lands, the arrival callback runs once, unless the
+// flight eased in and out; when it lands, the arrival callback runs once, unless the
 // pool has taken the object back meanwhile (the battle ended), in which case it never runs.
 
 #include <functional>
@@ -13,11 +13,9 @@ class GameObject;
 
 namespace MissionFlight {
 
-constexpr float kFlyTime = 0.8f;
-
 using Arrival = std::function<void(platform::GameObject* object)>;
 
 // The flight component is added to object when the flight starts and removed before arrived.
-void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3 to, float wait, Arrival arrived);
+void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3 to, float wait, float flyTime, Arrival arrived);
 
 }  // namespace MissionFlight

@@ -172,7 +172,7 @@ void ElementHoneyBearControl::clear(const ItemBase& item) {
     from.z = 0.0f;
     BattleUtils::SetSpriteSortingOrder(object, BattleOrderInLayer::Coins_Fly);
     const uint64_t id = item.ObjUUID();
-    MissionFlight::Fly(object, from, target, 0.0f, [id](platform::GameObject* landed) {
+    MissionFlight::Fly(object, from, target, 0.0f, fly_time, [id](platform::GameObject* landed) {
         BattleManager* current = BattleManager::getInstance();
         if (current) current->GetLuaBattleActions().UpdateMissionProgress(Mission_BearInHoney, 1);
         BattlePoolManager::getInstance().despawnObject(landed);
