@@ -95,7 +95,6 @@ TEST_F(BlockerViewTest, EachHitPlaysTheParticlesOfItsLevelsAndTheKindsSound) {
         mixer_->clear();
 
         Hit(item, c.hitTo);
-        Step();  // the mixer starts the sound on the next frame
         std::map<std::string, int> played;
         for (const char* asset : kParticleAssets)
             if (const int n = OutCount(asset) - before[asset]; n != 0) played[asset] = n;

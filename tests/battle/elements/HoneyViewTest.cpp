@@ -68,7 +68,6 @@ TEST_F(HoneyViewTest, ASingleHoneyCellLiesOnFourCornerTilesThatAllGoWithIt) {
     platform::GameObject* object = ObjectOf(honey);
     const std::size_t tiles = Honey().TileCount();
     Hit(honey, 0);
-    Step();  // the mixer starts the sound on the next frame
     EXPECT_EQ(ObjectOf(honey), nullptr);
     EXPECT_FALSE(IsOut(object));
     for (const Corner& corner : corners) EXPECT_EQ(Honey().TileAt(corner.column, corner.row), nullptr);
