@@ -35,7 +35,7 @@ void playSound(int32_t id) {
 }
 
 // Name, the level's sprite (kept when there is no such art) and order of a sprite element.
-void dress(platform::GameObject* object, const char* name, const std::string& sprite, BattleOrderInLayer order) {
+void dress(platform::GameObject* object, const std::string& name, const std::string& sprite, BattleOrderInLayer order) {
     if (!object) return;
     object->SetName(name);
     if (SpriteMgr::Instance().GetSpriteAtlasName(sprite)) BattleUtils::SetSprite(object, sprite);
@@ -100,8 +100,7 @@ void ElementHoneyControl::DrawTile() {
             tile->SetParent(mRootObject_Tile.Get(), false);
             tile->transform().SetLocalPosition(FloorPieces::TilePosition(column, row));
             tile->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-            dress(tile, "", floorSprite(piece), BattleOrderInLayer::Honey_Tile);
-            tile->SetName(fmt::format("HoneyTile_{0}*{1}", row, column));
+            dress(tile, fmt::format("HoneyTile_{0}*{1}", row, column), floorSprite(piece), BattleOrderInLayer::Honey_Tile);
         }
 }
 
