@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/lua/bindings/AppBindings.h"
+#include "app/resources/ResourceMgr.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/match/MatchBindings.h"
 #include "battle/view/match/PiecesMatchControl.h"
@@ -102,9 +104,11 @@ protected:
             EXPECT_EQ(sent == counter.sent.end() ? 0 : sent->second, handled == view->HandledMessages().end() ? 0 : handled->second)
                 << "message type " << type;
         }
-        // Nothing is out of the pool but what the board still shows: its objects and exit marks (and,
+        // Nothing is out of the pool but what the board still shows: its objects and its floor (and,
         // after a skip, the coins that landed during it, which stay until the game over).
-        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle) + OutInstances("eff_exit") + (played.skipped ? OutInstances("coin_fly") : 0)) << "out and not on the board: " << UnmappedOutObjects(*battle);
+        const Unmapped unmapped = UnmappedOutObjects(*battle, played.skipped);
+        EXPECT_EQ(unmapped.names, "") << "out of the pool and not on the board";
+        EXPECT_EQ(OutOfThePool(), MappedPoolObjects(*battle) + unmapped.kept);
         played.missionUnits = lua_.getGlobal<int>("units");
         played.coinCalls = lua_.getGlobal<int>("coins");
         played.gold = view->Balance().get_total_gold();
@@ -123,28 +127,38 @@ protected:
     static platform::ObjectPool* Pool() {
         return platform::GameObject::Find("GameScene/SpawnPool_Battle")->GetComponent<platform::ObjectPool>();
     }
-    static int32_t OutInstances(const std::string& asset) { return Pool()->SpawnedCount(asset); }
     static int32_t OutOfThePool() {
         int32_t out = 0;
         for (const auto& [key, entry] : *BattlePoolManager::getInstance().Entity())
             if (entry.PreloadCount > 0 && entry.Template()) out += Pool()->SpawnedCount(entry.AssetName());
         return out;
     }
-    // The names of the objects out of the pool that the element map does not hold.
-    std::string UnmappedOutObjects(const BattleManager& battle) {
+    // The objects out of the pool that the element map does not hold: how many belong to the board's
+    // floor (floor tiles, exit marks) or are coins kept after a skip, and the names of the others.
+    struct Unmapped {
+        int32_t kept = 0;
+        std::string names;
+    };
+    Unmapped UnmappedOutObjects(const BattleManager& battle, bool skipped) {
         std::set<const platform::GameObject*> mapped;
         for (uint64_t id : battle.elementObjectIds()) mapped.insert(battle.getElementObject(id));
-        std::string names;
+        Unmapped unmapped;
         std::vector<const platform::GameObject*> open;
         for (const platform::Scene* scene : {&engine_.scenes().activeScene(), &engine_.scenes().keepAliveScene()})
             for (const auto& root : scene->roots()) open.push_back(root.get());
         while (!open.empty()) {
             const platform::GameObject* object = open.back();
             open.pop_back();
-            if (BattlePoolManager::getInstance().SpawnSerial(object) != 0 && !mapped.contains(object)) names += object->name() + " ";
+            if (BattlePoolManager::getInstance().SpawnSerial(object) != 0 && !mapped.contains(object)) {
+                const std::string& name = object->name();
+                if (name.find("Tile_") != std::string::npos || name == "eff_exit" || (skipped && name == "coin_fly"))
+                    ++unmapped.kept;
+                else
+                    unmapped.names += name + " ";
+            }
             for (std::size_t i = 0; i < object->childCount(); ++i) open.push_back(object->GetChild(i));
         }
-        return names;
+        return unmapped;
     }
     static int32_t MappedPoolObjects(const BattleManager& battle) {
         int32_t mapped = 0;
@@ -191,6 +205,31 @@ TEST_F(MatchBattleTest, AWonLevelsBonusFliesItsCoinsAndTheMissionUnitsReachTheir
     const Played skipped = PlayToTheEnd(ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})), true);
     EXPECT_TRUE(skipped.skipped);
     EXPECT_EQ(skipped.gold, played.gold);
+}
+
+// The battle script skips a won level's bonus from inside a script call: the engine runs to its
+// game over within it, the script's own message receiver hears the game over, and the result
+// shows as a win.
+TEST_F(MatchBattleTest, TheBattleScriptSkipsTheBonusAndShowsTheWin) {
+    BattleManager::InjectDebugLevelInfo(0, 1, ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})));
+    const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
+    ASSERT_TRUE(script && !script->empty());
+    ASSERT_TRUE(lua_.tryRun("Battle = (function() " + *script + " end)()"));
+    ASSERT_TRUE(lua_.tryRun(R"(
+        results = {}
+        Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true,
+            onResult = function(victory, gold) results[#results + 1] = tostring(victory) .. ":" .. gold end })
+    )"));
+    for (int frame = 0; frame < 6000; ++frame) {
+        Step();
+        ASSERT_TRUE(lua_.tryRun("Battle.Update() if Battle.InBonus() then Battle.SkipBonus() end inBattle = Battle.IsIn()"));
+        if (!lua_.getGlobal<bool>("inBattle")) break;
+    }
+    EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("[battle] bonus skipped")));
+    ASSERT_TRUE(lua_.tryRun("result = table.concat(results, ',')"));
+    EXPECT_THAT(lua_.getGlobal<std::string>("result"), ::testing::StartsWith("true:"));
+    EXPECT_EQ(BattleManager::getInstance(), nullptr);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
