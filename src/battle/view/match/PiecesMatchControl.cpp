@@ -140,6 +140,14 @@ platform::GameObject* ObjectOf(const BattleManager& battle, const Pieces& pieces
     return object;
 }
 
+// The world position of a piece's object, or its cell point without one.
+platform::Vector3 WorldOf(const Pieces* pieces) {
+    if (!pieces) return {};
+    BattleManager* battle = BattleManager::getInstance();
+    const platform::GameObject* object = battle ? battle->getElementObject(pieces->ObjUUID()) : nullptr;
+    return object ? object->transform().position() : CellPoint(*pieces);
+}
+
 template <typename M>
 const M* As(const MsgBase& msg) {
     return dynamic_cast<const M*>(&msg);
@@ -591,8 +599,7 @@ void PiecesMatchControl::handleSpecial(MsgDispatchType type, const MsgBase& msg)
             return;
         case Msg_ColorMatch:
             if (const auto* colour = As<MsgColorMatch>(msg); colour && colour->colorPieces) {
-                const platform::GameObject* object = BattleManager::getInstance()->getElementObject(colour->colorPieces->ObjUUID());
-                const platform::Vector3 p = object ? object->transform().position() : CellPoint(*colour->colorPieces);
+                const platform::Vector3 p = WorldOf(colour->colorPieces.get());
                 piecesMatchCommonAnimate(colour->colorPieces, 0.0f, 0);
                 frames.Play(p.x, p.y, p.z, static_cast<int32_t>(FrameType::quanxiao_qizi), *colour);
                 PlaySound(kSoundColour);
@@ -612,18 +619,6 @@ void PiecesMatchControl::handleSpecial(MsgDispatchType type, const MsgBase& msg)
 }
 
 // ---- combinations ----------------------------------------------------------------------------
-
-namespace {
-
-// The world position of a piece's object, or its cell point without one.
-platform::Vector3 WorldOf(const Pieces* pieces) {
-    if (!pieces) return {};
-    BattleManager* battle = BattleManager::getInstance();
-    const platform::GameObject* object = battle ? battle->getElementObject(pieces->ObjUUID()) : nullptr;
-    return object ? object->transform().position() : CellPoint(*pieces);
-}
-
-}  // namespace
 
 void PiecesMatchControl::handleCombination(MsgDispatchType type, const MsgBase& msg) {
     FrameAniManager& frames = *FrameAniManager::getInstance();
