@@ -85,7 +85,10 @@ local function startBattle()
     if level.file ~= nil then
         local text = GameApp.App.ResMgr:LoadText(level.file, true)
         if text == nil then
+            -- The start screen offers the level after it instead.
             Log.LogError("[main] missing level file " .. level.file)
+            showStartScreen(true, "start_next", kLevels[nextLevel].name)
+            waiting = 0
             return
         end
         BattleManager.InjectDebugLevelInfo(kLevelType, level.id, text)
