@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ protected:
 };
 
 TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
+    // Level 1 cut to a few moves, so its battle ends soon.
+    auto level = nlohmann::json::parse(battletest::SampleLevel("plain.json"));
+    level["missionLimit"][1] = 4;
+    BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
     LuaMananger* host = GameApp::App().LuaMgr();
     host->RunLaunchHelper();
     host->ReleaseLaunchHelper();
