@@ -264,6 +264,45 @@ TEST_F(MatchViewOnDropsTest, ALiquoriceHitThatOnlyTookALevelIsReskinnedWithTheGe
     EXPECT_FLOAT_EQ(object->transform().localScale().x, 1.0f);
 }
 
+// A piece an element collects is handed to that element's view (which takes its object over); in a
+// chain that makes a special it goes with the special's id, as part of a combination.
+TEST_F(MatchViewTest, CollectedPiecesGoToTheirCollectorsView) {
+    struct Call {
+        uint64_t element, pieces;
+        bool combine;
+        int32_t num;
+    };
+    std::vector<Call> calls;
+    PiecesMatchControl::getInstance()->SetPiecesCollector(Ele_Drill, [&calls](uint64_t element, uint64_t pieces, bool combine, int32_t num) {
+        calls.push_back({element, pieces, combine, num});
+    });
+    const auto single = At(7, 7);
+    single->MatchState = MatchState_Matching;
+    single->CompleteElementCollectType = Ele_Drill;
+    single->CompleteElementCollectID = 77;
+    platform::GameObject* object = ObjectOf(single);
+    MsgDispatch::getInstance().postMsg(Msg_PiecesMatch, std::make_shared<MsgPiecesMatch>(single, MatchType_Horizontal, MatchWay_Normal));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].element, 77u);
+    EXPECT_EQ(calls[0].pieces, single->ObjUUID());
+    EXPECT_FALSE(calls[0].combine);
+    Step(30);
+    EXPECT_EQ(ObjectOf(single), object);  // the collector's now: the match view neither shrinks nor returns it
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 1.0f);
+
+    const auto chain = Chain(3);
+    chain->CombineEffectPieces = chain->getPiecesList()[0];
+    chain->getPiecesList()[0]->MatchState = MatchState_None;
+    chain->getPiecesList()[2]->CompleteElementCollectType = Ele_Drill;
+    chain->getPiecesList()[2]->CompleteElementCollectID = 78;
+    PostChain(chain);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].element, 78u);
+    EXPECT_EQ(calls[1].pieces, chain->CombineEffectPieces->ObjUUID());
+    EXPECT_TRUE(calls[1].combine);
+    EXPECT_EQ(calls[1].num, 2);
+}
+
 // A late step of an animation never reaches an object that went back to the pool meanwhile and
 // was handed out again to someone else.
 TEST_F(MatchViewTest, AClearingLeavesItsObjectAloneOnceItHasGoneBackAndOutAgain) {
