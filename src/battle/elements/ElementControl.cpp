@@ -57,6 +57,12 @@ platform::GameObject* createItem(const std::shared_ptr<ItemBase>& item) {
     }
 }
 
+// Kinds whose views give their objects back themselves, once their way out has played.
+bool clearsItself(ItemTypeEnum kind) {
+    return kind == ItemType_Curtain || kind == ItemType_Drill || kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump ||
+           kind == ItemType_Marshmallow_Net;
+}
+
 // A sprite piece whose engine piece now has another kind, effect or level.
 void reskinIfChanged(platform::GameObject* object, const std::shared_ptr<Pieces>& pieces) {
     const auto* property = object->GetComponent<ElementProperty>();
@@ -83,7 +89,8 @@ platform::GameObject* ElementControl::createElement(const std::shared_ptr<BlockB
     if (!element) return nullptr;
     if (element->BlockType == Block_Item) {
         const auto item = std::static_pointer_cast<ItemBase>(element);
-        return remember(element, createItem(item));
+        platform::GameObject* object = createItem(item);
+        return clearsItself(item->ItemType) ? object : remember(element, object);
     }
     if (element->BlockType == Block_Pieces) {
         const auto pieces = std::static_pointer_cast<Pieces>(element);
