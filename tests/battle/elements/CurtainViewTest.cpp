@@ -7,12 +7,15 @@
 
 #include "battle/elements/ElementControllers.h"
 #include "battle/view/BattleTestSupport.h"
+#include "engine/elements/kinds/ItemCollectionCreator.h"
 #include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemDrill.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/ElementMessages.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/turn/MatchChain.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -199,6 +202,57 @@ TEST_F(CurtainViewTest, ACombinedMatchFliesAFreshSpriteAndAnUnknownTargetFliesNo
     EXPECT_EQ(battle->getElementObject(pieces->ObjUUID()), piece);  // the piece stayed where it was
     EXPECT_TRUE(IsOut(piece));
     EXPECT_EQ(piece->transform().position().y, pieceAt.y);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace MatchThree;
+
+class CollectionCreatorViewTest : public battletest::ReadiedBattleFixture {
+protected:
+    CollectionCreatorViewTest() : ReadiedBattleFixture(battletest::SampleLevel("creators.json")) { battle_->intoBattle(1, 0, 0, 0, 3); }
+
+    static std::string AnimationOf(const platform::GameObject* object) {
+        auto* skeleton = object ? object->GetComponent<platform::SkeletonPlayer>() : nullptr;
+        const auto entry = skeleton && skeleton->valid() ? skeleton->state().GetCurrent(0) : nullptr;
+        return entry ? entry->animationName() : std::string();
+    }
+};
+
+TEST_F(CollectionCreatorViewTest, EachCreationThrowsACollectableAndTheLastClearsTheCreatorAfterItsWayOut) {
+    std::shared_ptr<ItemCollectionCreator> creator;
+    for (const auto& block : *GameDirector::getInstance()->getLevel()->getElementList(Ele_CollectionCreator))
+        if (auto typed = std::dynamic_pointer_cast<ItemCollectionCreator>(block); typed && typed->isReality()) creator = typed;
+    ASSERT_TRUE(creator);
+    platform::GameObject* object = battle_->getElementObject(creator->ObjUUID());
+    ASSERT_NE(object, nullptr);
+    platform::GameObject* body = object->FindChild("root/body");
+    platform::GameObject* remain = object->FindChild("root/remain");
+    platform::GameObject* fly = object->FindChild("root/fly");
+    ASSERT_TRUE(body && remain && fly);
+    EXPECT_EQ(AnimationOf(body), "lv1_breath");  // full, level 4
+    EXPECT_EQ(AnimationOf(remain), "light_one");  // three held
+    const auto pieces = GameDirector::getInstance()->piecesAtColumnRow(4, 2);
+    ASSERT_TRUE(pieces);
+
+    creator->setRemainCollectionCreateNum(2);
+    MsgDispatch::getInstance().postMsg(Msg_ItemCollectionCreate, std::make_shared<MsgCollectionCreate>(creator, pieces, false));
+    EXPECT_EQ(AnimationOf(remain), "light_two");
+    EXPECT_TRUE(fly->activeSelf());
+    Step(35);  // the 0.5 s jump onto the cell
+    EXPECT_FALSE(fly->activeSelf());
+
+    creator->setRemainCollectionCreateNum(0);
+    MsgDispatch::getInstance().postMsg(Msg_ItemCollectionCreate, std::make_shared<MsgCollectionCreate>(creator, pieces, false));
+    EXPECT_FALSE(remain->activeSelf());
+    EXPECT_EQ(AnimationOf(body), "lv4_out");
+    EXPECT_EQ(battle_->getElementObject(creator->ObjUUID()), object);  // until its way out is over
+    Step(45);
+    EXPECT_EQ(battle_->getElementObject(creator->ObjUUID()), nullptr);
+    EXPECT_FALSE(IsOut(object));
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
