@@ -57,12 +57,6 @@ platform::GameObject* createItem(const std::shared_ptr<ItemBase>& item) {
     }
 }
 
-// Kinds whose views give their objects back themselves, once their way out has played.
-bool clearsItself(ItemTypeEnum kind) {
-    return kind == ItemType_Curtain || kind == ItemType_Drill || kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump ||
-           kind == ItemType_Marshmallow_Net;
-}
-
 // A sprite piece whose engine piece now has another kind, effect or level.
 void reskinIfChanged(platform::GameObject* object, const std::shared_ptr<Pieces>& pieces) {
     const auto* property = object->GetComponent<ElementProperty>();
@@ -78,10 +72,19 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
                        [id](const auto& copy) { return copy && copy->ObjUUID() == id; });
 }
 
+// Kinds whose views give their objects back themselves once their way out has played: curtains,
+// drills and collection creators after their opening, marshmallow after its way out.
+bool viewOutlivesElement(const BlockBase& element) {
+    if (element.BlockType != Block_Item) return false;
+    const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
+    return kind == ItemType_Curtain || kind == ItemType_Drill || kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump ||
+           kind == ItemType_Marshmallow_Net;
+}
+
 }  // namespace
 
 platform::GameObject* ElementControl::remember(const std::shared_ptr<BlockBase>& element, platform::GameObject* object) {
-    if (object) madeObjects[element->ObjUUID()] = element;
+    if (object && !viewOutlivesElement(*element)) madeObjects[element->ObjUUID()] = element;
     return object;
 }
 
@@ -89,8 +92,7 @@ platform::GameObject* ElementControl::createElement(const std::shared_ptr<BlockB
     if (!element) return nullptr;
     if (element->BlockType == Block_Item) {
         const auto item = std::static_pointer_cast<ItemBase>(element);
-        platform::GameObject* object = createItem(item);
-        return clearsItself(item->ItemType) ? object : remember(element, object);
+        return remember(element, createItem(item));
     }
     if (element->BlockType == Block_Pieces) {
         const auto pieces = std::static_pointer_cast<Pieces>(element);

@@ -55,11 +55,12 @@ struct PendingSpread {
     bool collectsDropWater = false;
 };
 
-// What the battle does when a piece with a drop-water sign is collected: the sign goes with its
-// particle.
-void CollectDropWater(platform::GameObject* piece) {
+// What the battle does when a piece with a drop-water sign is collected: the script counts it, the
+// sign goes with its particle.
+void CollectDropWater(BattleManager& battle, platform::GameObject* piece) {
     auto* property = piece->GetComponent<ElementProperty>();
     if (!property || !property->HasDropWater()) return;
+    battle.GetLuaBattleActions().ShowCollectingDropWater(1);
     property->ClearDropWaterSign();
     const platform::Vector3 at = piece->transform().position();
     ParticleManager::getInstance()->PlayParticles(at.x, at.y, at.z, static_cast<int32_t>(ParticalType::DropWater));
@@ -74,7 +75,7 @@ void FinishSpread(const PendingSpread& pending) {
     BattleManager* battle = BattleManager::getInstance();
     platform::GameObject* piece = battle ? battle->getElementObject(pending.coveredPieceId) : nullptr;
     if (!piece) return;
-    if (pending.collectsDropWater) CollectDropWater(piece);
+    if (pending.collectsDropWater) CollectDropWater(*battle, piece);
     pool.despawnObject(piece);
     battle->removeElementObject(pending.coveredPieceId);
 }
