@@ -200,6 +200,24 @@ TEST_F(MarshmallowViewTest, ANetGoesAfterItsWayOutAndLeavesTheLumpBelow) {
     EXPECT_FALSE(IsOut(netObject));
     EXPECT_EQ(battle->getElementObject(lump->ObjUUID()), lumpObject);
     EXPECT_TRUE(lumpObject->FindChild("lump")->activeSelf());
+
+    // A net grows over the lump again: it comes in and the mission hears of it. A spread does not
+    // post an update.
+    int frame = 0;
+    SpreadWatch watch(frame);
+    MsgDispatch::getInstance().postMsg(Msg_MarshmallowSpread, std::make_shared<MsgMarshmallowSpread>(lump, net));
+    EXPECT_TRUE(watch.emptyUpdates.empty());
+    platform::GameObject* spread = battle->getElementObject(net->ObjUUID());
+    ASSERT_NE(spread, nullptr);
+    EXPECT_TRUE(spread->FindChild("lump")->activeSelf());
+    Pool().despawnObject(spread);  // the net's id serves the grow next
+    battle->removeElementObject(net->ObjUUID());
+    MsgDispatch::getInstance().postMsg(Msg_MarshmallowGrow, std::make_shared<MsgMarshmallowGrow>(net));
+    EXPECT_EQ(watch.emptyUpdates.size(), 1u);
+    platform::GameObject* grown = battle->getElementObject(net->ObjUUID());
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(grown->FindChild("net")->activeSelf());
+    EXPECT_EQ(grown->parent(), battle->ElementRootObject.Get());
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

@@ -74,7 +74,7 @@ private:
 
 class CurtainViewTest : public battletest::ReadiedBattleFixture {
 protected:
-    CurtainViewTest() : ReadiedBattleFixture(FewPiecesLevel()) {
+    explicit CurtainViewTest(const std::string& levelText = FewPiecesLevel()) : ReadiedBattleFixture(levelText) {
         battle_->intoBattle(1, 0, 0, 0, 3);
         battle_->StartBattle();
     }
@@ -88,6 +88,18 @@ protected:
         auto* director = GameDirector::getInstance();
         if (battle_->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
         Step();
+    }
+};
+
+// The right-hand curtain two rows high.
+class LowCurtainViewTest : public CurtainViewTest {
+protected:
+    LowCurtainViewTest() : CurtainViewTest(LowCurtainLevel()) {}
+    static std::string LowCurtainLevel() {
+        std::string text = FewPiecesLevel();
+        const std::string high = "{\"x\": 6, \"y\": 7, \"w\": 3, \"h\": 3";
+        if (const std::size_t at = text.find(high); at != std::string::npos) text.replace(at, high.size(), "{\"x\": 6, \"y\": 7, \"w\": 3, \"h\": 2");
+        return text;
     }
 };
 
@@ -202,6 +214,23 @@ TEST_F(CurtainViewTest, ACombinedMatchFliesAFreshSpriteAndAnUnknownTargetFliesNo
     EXPECT_EQ(battle->getElementObject(pieces->ObjUUID()), piece);  // the piece stayed where it was
     EXPECT_TRUE(IsOut(piece));
     EXPECT_EQ(piece->transform().position().y, pieceAt.y);
+}
+
+TEST_F(LowCurtainViewTest, EachHeightHasItsOwnBodyAndALowCurtainNoChains) {
+    std::map<int32_t, platform::GameObject*> byHeight;
+    for (const auto& block : Elements(Ele_Curtain))
+        byHeight[std::static_pointer_cast<ItemCurtain>(block)->Height] = battle_->getElementObject(block->ObjUUID());
+    ASSERT_EQ(byHeight.size(), 2u);
+    for (const auto& [height, object] : byHeight) {
+        ASSERT_NE(object, nullptr);
+        const auto* curtain = object->GetComponent<ElementItem::Curtain>();
+        ASSERT_NE(curtain->BodySkeleton(), nullptr);
+        EXPECT_EQ(curtain->BodySkeleton()->gameObject()->name(), "body" + std::to_string(height));
+        EXPECT_TRUE(curtain->BodySkeleton()->gameObject()->activeSelf());
+        const bool chains = height != 2;
+        EXPECT_EQ(object->FindChild("root/fx/chainFat")->activeSelf(), chains) << height;
+        EXPECT_EQ(object->FindChild("root/fx/chainThin")->activeSelf(), chains) << height;
+    }
 }
 
 }  // namespace
