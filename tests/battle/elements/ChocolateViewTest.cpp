@@ -161,6 +161,11 @@ TEST_F(ChocolateViewTest, HitsRedrawOrRemoveChocolate) {
     EXPECT_EQ(whiteObject->name(), "White_choc");
     EXPECT_EQ(SpriteOf(whiteObject), "element_whitechocolate2");
 
+    battle->IsSkipBalance = true;  // the end-of-level run shows nothing
+    Hit(white, 1);
+    EXPECT_EQ(SpriteOf(whiteObject), "element_whitechocolate2");
+    battle->IsSkipBalance = false;
+
     Hit(white, 1);
     EXPECT_EQ(battle->getElementObject(white->ObjUUID()), whiteObject);
     EXPECT_EQ(SpriteOf(whiteObject), "element_whitechocolate1");
