@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battle/elements/ElementControllers.h"
+#include "battle/elements/ElementProperty.h"
+#include "battle/view/pieces/PiecesObjectControl.h"
 #include "battle/view/BattleTestSupport.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -107,6 +109,10 @@ TEST(ChocolateSpreadRotationTest, TheSpreadTurnsFromTheSourceTowardsTheNewCell) 
 
 TEST_F(ChocolateViewTest, ASpreadShowsTheNewChocolateAndTakesTheCoveredPieceAwayAfterHalfASecond) {
     BattleManager* battle = battle_.get();
+    // Every piece carries a drop-water sign, so the covered one does too.
+    for (const uint64_t id : battle->elementObjectIds())
+        if (GameDirector::getInstance()->getPiecesWithID(id))
+            PiecesObjectControl::getInstance()->CreatePieceSign(battle->getElementObject(id), PieceSign::DropWater);
     int frame = 0;
     SpreadWatch watch(frame);
     auto* director = GameDirector::getInstance();
@@ -134,6 +140,8 @@ TEST_F(ChocolateViewTest, ASpreadShowsTheNewChocolateAndTakesTheCoveredPieceAway
     EXPECT_EQ(SpriteOf(watch.chocolate), black ? "element_chocolate" : "element_whitechocolate" + std::to_string(target.ItemLevel()));
     ASSERT_NE(watch.covered, nullptr);
     ASSERT_NE(watch.coveredSerial, 0u);
+    const auto* coveredProperty = watch.covered->GetComponent<ElementProperty>();
+    ASSERT_TRUE(coveredProperty && coveredProperty->HasDropWater());
 
     // The covered piece goes when the new chocolate shows, 0.5 s after the spread.
     int gone = -1;
@@ -149,6 +157,9 @@ TEST_F(ChocolateViewTest, ASpreadShowsTheNewChocolateAndTakesTheCoveredPieceAway
     EXPECT_NE(Pool().SpawnSerial(appears.front()), appearSerial);
     ASSERT_FALSE(watch.emptyUpdates.empty());
     EXPECT_EQ(watch.emptyUpdates.front(), gone);
+    // Black chocolate collects the sign (its particle plays); white takes it away with the piece.
+    EXPECT_EQ(coveredProperty->HasDropWater(), !black);
+    EXPECT_EQ(OutInstances("eff_dropwater").empty(), !black);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
