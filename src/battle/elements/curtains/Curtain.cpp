@@ -166,7 +166,7 @@ void Curtain::SetupItem(platform::GameObject*, const std::shared_ptr<ItemBase>& 
     leftCollectTargetAmount = curtain->CollectCount;
     SetupBombBody(*curtain);
     SetBodyBoneFollower();
-    SetupBombEffectShap(w, h);
+    SetupBombEffectShap(*curtain, w, h);
     showScore();
     onItemClear = std::move(clear);
     curtainUUID = curtain->ObjUUID();
@@ -204,13 +204,13 @@ void Curtain::SetBodyBoneFollower() {
     }
 }
 
-void Curtain::SetupBombEffectShap(float w, float h) {
+void Curtain::SetupBombEffectShap(const ItemCurtain& curtain, float w, float h) {
     platform::GameObject* fat = part("chainFat");
     platform::GameObject* thin = part("chainThin");
     platform::GameObject* child = part("rootChild");
     platform::GameObject* bombs = part("bombsRoot");
     platform::SkeletonPlayer* body = bodySkeleton.Get();
-    const bool chains = std::lround(h / MatchConfig::Cof_TileHeight) != 2 && child && bombs && body;
+    const bool chains = curtain.Height != 2 && child && bombs && body;
     SetActive(fat, chains);
     SetActive(thin, chains);
     if (chains) {

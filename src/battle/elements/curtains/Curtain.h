@@ -65,7 +65,7 @@ private:
     void SetChildOffset(float x, float y);
     void SetupBombBody(const MatchThree::ItemCurtain& curtain);
     void SetBodyBoneFollower();
-    void SetupBombEffectShap(float w, float h);
+    void SetupBombEffectShap(const MatchThree::ItemCurtain& curtain, float w, float h);
     void showScore() const;
     void open();
     platform::GameObject* part(const std::string& key) const;
