@@ -194,6 +194,21 @@ TEST_F(ChocolateViewTest, HitsRedrawOrRemoveChocolate) {
     EXPECT_EQ(OutInstances("eff_element_chocolate").size(), 1u);
 }
 
+TEST_F(ChocolateViewTest, AWhiteChocolateGrowsItsNewLookAfterAThirdOfASecond) {
+    const auto white = FirstItem(ItemType_WhiteChoc, 1);
+    ASSERT_TRUE(white);
+    platform::GameObject* object = battle_->getElementObject(white->ObjUUID());
+    EXPECT_EQ(SpriteOf(object), "element_whitechocolate1");
+    white->ItemLevel(2);
+    MsgDispatch::getInstance().postMsg(Msg_ChocolateGrow, std::make_shared<MsgChocolateGrow>(white));
+    EXPECT_EQ(OutInstances("eff_white_choc_grow").size(), 1u);
+    Step(18);  // 0.3 s
+    EXPECT_EQ(SpriteOf(object), "element_whitechocolate1");
+    Step(6);
+    EXPECT_EQ(SpriteOf(object), "element_whitechocolate2");
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
 TEST_F(MarshmallowViewTest, ANetGoesAfterItsWayOutAndLeavesTheLumpBelow) {
     BattleManager* battle = battle_.get();
     const auto net = FirstItem(ItemType_Marshmallow_Net);
