@@ -72,13 +72,14 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
                        [id](const auto& copy) { return copy && copy->ObjUUID() == id; });
 }
 
-// Kinds whose views give their objects back themselves once their way out has played: curtains,
-// drills and collection creators after their opening, marshmallow after its way out.
+// Kinds whose views give their objects back themselves, after the element has left the board: a
+// freed bear flies to its icon, an emptied cup holder waits for its group to break, curtains,
+// drills and collection creators play their opening, marshmallow its way out.
 bool viewOutlivesElement(const BlockBase& element) {
     if (element.BlockType != Block_Item) return false;
     const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
-    return kind == ItemType_Curtain || kind == ItemType_Drill || kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump ||
-           kind == ItemType_Marshmallow_Net;
+    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder || kind == ItemType_Curtain || kind == ItemType_Drill ||
+           kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump || kind == ItemType_Marshmallow_Net;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/elements/curtains/Drill.h"
 #include "battle/elements/dishes/FruitDishControls.h"
 #include "battle/elements/hatchers/EggControls.h"
+#include "battle/elements/honey/CupHolderControl.h"
 #include "battle/elements/honey/HoneyControls.h"
 #include "battle/elements/spreaders/ChocolateControls.h"
 #include "battle/elements/spreaders/MarshMallowControl.h"
