@@ -9,6 +9,7 @@
 #include "app/audio/AudioManager.h"
 #include "battle/elements/ElementProperty.h"
 #include "battle/props/PropsFixture.h"
+#include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 
@@ -126,8 +127,10 @@ TEST_F(BoosterTest, StepBoostersAddTheirStepsAtOnceOrWhenTheirThrowLands) {
     WaitForClip(104);
     ASSERT_TRUE(Settle());
     const int32_t steps = Director().getRemainStep();
-    battle_->handlePropUsedHighPriority({{1, "Prop_15"}, {2, "Prop_8"}});
+    battle_->handlePropUsedHighPriority({{1, "Prop_15"}, {2, "Prop_8"}, {3, "Prop_3"}});
     EXPECT_EQ(Director().getRemainStep(), steps + 3);
+    EXPECT_TRUE(Director().getLevel()->DoubleAmountFish);
+    for (int list = 0; list < 3; ++list) EXPECT_THAT(List(list), IsEmpty());
 
     // Step boosters from the machine fly to the step panel first; "Prop_1" flies and does nothing.
     battle_->handleMachineBoosterBeforeLevel({{1, "Prop_14"}, {2, "Prop_1"}});

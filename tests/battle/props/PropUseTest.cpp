@@ -113,12 +113,17 @@ TEST_F(PropUseTest, TheHammerStrikesWhenItsStoneLandsAndTouchComesBackAfterwards
     Enter();
     ASSERT_NE(TouchManager::GetInstance(), nullptr);
     battle_->clickUseProp(PropId_Hammer, true);
-    TapCell(4, 4);
+    TapCell(1, 4);
     EXPECT_FALSE(battle_->usingProp);
     EXPECT_FALSE(Mask().IsShown());
     EXPECT_FALSE(TouchOn());
 
-    StepSeconds(2.4f);
+    // The slingshot comes up on the side away from a cell left of the centre.
+    StepSeconds(0.4f);
+    const auto slingshots = RootsNamed("Slingshot");
+    ASSERT_EQ(slingshots.size(), 1u);
+    EXPECT_FLOAT_EQ(slingshots.front().x, -4.6f);
+    StepSeconds(2.0f);
     EXPECT_TRUE(battle_->isStateWaitSwap());  // the engine has not been called yet
     EXPECT_THAT(Used(), IsEmpty());
     StepSeconds(0.2f);
@@ -143,6 +148,19 @@ TEST_F(PropUseTest, AHammerTheBoardNoLongerTakesIsNotChargedAndTheLogSaysWhy) {
     EXPECT_THAT(Used(), IsEmpty());
     EXPECT_EQ(Lua<int>("counts[4]"), 1);
     EXPECT_THAT(ErrorLines(), Contains(HasSubstr("[battle] prop 4 not used at (4, 4): the board is not waiting for a move")));
+}
+
+TEST_F(PropUseTest, RocketsTheEngineRefusesAreNotChargedAndLockNothing) {
+    Enter();
+    battle_->clickUseProp(PropId_RandomEliminate, true);
+    ASSERT_TRUE(Director().useRandomMatchProp());  // the board is busy
+    EXPECT_TRUE(Props().tryReleasePropAtColumnRow(0, 0));
+    EXPECT_FALSE(battle_->usingProp);
+    EXPECT_TRUE(TouchOn());
+    EXPECT_THAT(Used(), IsEmpty());
+    EXPECT_EQ(Lua<int>("counts[5]"), 1);
+    EXPECT_THAT(ErrorLines(), Contains(HasSubstr("[battle] prop 5 not used at (0, 0): the board is not waiting for a move")));
+    EXPECT_THAT(ErrorLines(), Contains(HasSubstr("play elimate list null")));
 }
 
 TEST_F(PropUseTest, RocketsLandOnTheCellsTheEngineStrikes) {
