@@ -12,6 +12,8 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -146,6 +148,27 @@ TEST_F(BoosterTest, StepBoostersAddTheirStepsAtOnceOrWhenTheirThrowLands) {
     battle_->handleMachineBoosterBeforeLevel({{1, "Prop_10"}});
     Step();
     EXPECT_EQ(PlaysOf("sfx_prop_before_level"), 1);
+}
+
+TEST_F(BoosterTest, ACoinBonusBoosterFliesToItsPanelAndFadesItInWithItsBonus) {
+    Enter();
+    platform::GameObject* panel = platform::GameObject::Create("ad_extra_coin");
+    auto* group = panel->AddComponent<platform::CanvasGroup>();
+    auto* text = platform::GameObject::Create("Text", platform::GameObject::Create("value", panel))->AddComponent<platform::Text>();
+    text->SetText("+0%");
+    panel->SetActive(false);
+    lua_.setGlobal("coinPanel", panel);
+    Run("uiObjects['Top/ad_extra_coin'] = coinPanel");
+
+    battle_->handleMachineBoosterBeforeLevel({{1, "gold_mulitple4"}});
+    StepSeconds(1.8f);
+    EXPECT_FALSE(panel->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(text->text(), "+400%");
+    EXPECT_LT(group->alpha(), 0.5f);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
 TEST_F(BoosterTest, OnTheFixedCellLevelTheScriptsCellsTurnAndTheListDrains) {

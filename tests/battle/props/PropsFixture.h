@@ -1,6 +1,7 @@
 #pragma once
 // A battle entered on a level and settled, with a script that answers the prop view's callbacks
-// (prop button place and size, fixed booster cells) and records the props it is told were used.
+// (prop button place and size, fixed booster cells, the battle screen's objects by path) and
+// records the props it is told were used.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ constexpr const char* kScript = R"(
     used = {}
     counts = { [4] = 1, [5] = 1, [6] = 1, [7] = 1 }
     fixedCells = {}
+    uiObjects = {}
     local battle = BattleManager.getInstance()
+    battle:RegisterActionHandler(LuaActionType.GetBattleUITransform, function(action, path) return uiObjects[path] end)
     battle:RegisterActionHandler(LuaActionType.UsePropSuccess, function(action, propId)
         used[#used + 1] = propId
         counts[propId] = counts[propId] - 1
