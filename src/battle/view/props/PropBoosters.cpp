@@ -108,6 +108,17 @@ platform::Vector3 PositionOf(const std::shared_ptr<Pieces>& pieces) {
     return object ? object->transform().position() : platform::Vector3{};
 }
 
+// Counts the kinds into the insertion-ordered list: a new kind enters with 1; a kind seen again
+// gets one more from the machine, and 2 before the level (where each name comes once, so a kind
+// comes at most twice).
+void AddKinds(PropUseControl::EffectCountList& counts, const std::vector<PiecesEffectType>& kinds, bool machine) {
+    for (const PiecesEffectType kind : kinds) {
+        auto found = std::find_if(counts.begin(), counts.end(), [kind](const auto& pair) { return pair.first == kind; });
+        if (found == counts.end()) counts.emplace_back(kind, 1);
+        else found->second = machine ? found->second + 1 : 2;
+    }
+}
+
 // Takes the first `placed` units off the list, in order, as the engine does when it places them.
 void Drain(PropUseControl::EffectCountList& list, std::size_t placed) {
     while (placed > 0 && !list.empty()) {
@@ -126,51 +137,36 @@ void PropUseControl::handleClearAllPropsList() {
 }
 
 void PropUseControl::handlePropUsedHighPriority(const BoosterMap& usedPropList) {
-    for (const auto& [key, name] : usedPropList) {
-        if (name == "Prop_3") DoubleFish();
-        else if (const int32_t steps = StepsOf(name)) handleAddStep(steps);
-    }
+    for (const auto& [key, name] : usedPropList) actAtOnce(name);
 }
 
-PropUseControl::EffectCountList PropUseControl::countBeforeLevel(const BoosterMap& usedPropList) {
-    EffectCountList counts;
-    for (const auto& [key, name] : usedPropList) {
-        if (name == "Prop_3") DoubleFish();
-        else if (const int32_t steps = StepsOf(name)) handleAddStep(steps);
-        for (const PiecesEffectType kind : KindsOf(name, false)) {
-            auto found = std::find_if(counts.begin(), counts.end(), [kind](const auto& pair) { return pair.first == kind; });
-            if (found == counts.end()) counts.emplace_back(kind, 1);
-            else found->second = 2;  // each name comes once, so a kind comes at most twice
-        }
-    }
-    return counts;
-}
-
-PropUseControl::EffectCountList PropUseControl::countMachine(const BoosterMap& usedPropList) {
-    EffectCountList counts;
-    for (const auto& [key, name] : usedPropList) {
-        const auto kinds = KindsOf(name, true);
-        if (kinds.empty()) BoosterThrow(name);
-        for (const PiecesEffectType kind : kinds) {
-            auto found = std::find_if(counts.begin(), counts.end(), [kind](const auto& pair) { return pair.first == kind; });
-            if (found == counts.end()) counts.emplace_back(kind, 1);
-            else ++found->second;
-        }
-    }
-    return counts;
+void PropUseControl::actAtOnce(const std::string& name) {
+    if (name == "Prop_3") DoubleFish();
+    else if (const int32_t steps = StepsOf(name)) handleAddStep(steps);
 }
 
 void PropUseControl::handlePropUsedBeforeLevel(const BoosterMap& usedPropList, bool isLevelAdBox) {
+    EffectCountList counts;
+    for (const auto& [key, name] : usedPropList) {
+        actAtOnce(name);
+        AddKinds(counts, KindsOf(name, false), false);
+    }
     EffectCountList& list = propList[isLevelAdBox ? level_adbox : buff_and_before_level];
-    for (const auto& pair : countBeforeLevel(usedPropList)) list.push_back(pair);
+    list.insert(list.end(), counts.begin(), counts.end());
     handlePropUsedEveryStep();
 }
 
 void PropUseControl::hanldeMachineBoosterBeforeLevel(const BoosterMap& usedPropList) {
-    const EffectCountList counts = countMachine(usedPropList);
+    EffectCountList counts;
+    for (const auto& [key, name] : usedPropList) {
+        const auto kinds = KindsOf(name, true);
+        if (kinds.empty()) BoosterThrow(name);  // steps, coin bonuses and the rest fly to their panel
+        AddKinds(counts, kinds, true);
+    }
     if (counts.empty()) return;
     PlaySound(kSoundBeforeLevel);
-    for (const auto& pair : counts) propList[machines_booster].push_back(pair);
+    EffectCountList& list = propList[machines_booster];
+    list.insert(list.end(), counts.begin(), counts.end());
     handlePropUsedEveryStep();
 }
 

@@ -20,7 +20,7 @@ using namespace MatchThree;
 
 PropUseControl::PropUseControl() = default;
 
-PropUseControl::~PropUseControl() { MsgDispatch::getInstance().removeMsgReceive(this); }
+PropUseControl::~PropUseControl() = default;
 
 void PropUseControl::init() {
     BattleController::init();

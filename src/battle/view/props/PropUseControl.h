@@ -118,8 +118,8 @@ private:
     void showMask(int32_t propID);
 
     // Booster helpers.
-    EffectCountList countBeforeLevel(const BoosterMap& usedPropList);
-    EffectCountList countMachine(const BoosterMap& usedPropList);
+    // The boosters that act at once: double fish and steps.
+    void actAtOnce(const std::string& name);
     void animateMachineThrow(const std::vector<std::shared_ptr<MatchThree::Pieces>>& pieces);
     // The machine's throw: "booster_appear" at once, "fx_skill_start" 0.3 s later and, 1 s after
     // that, one bullet to each target (where it is then) in 0.6 s; onArrival(i) when the bullet to target i lands.
