@@ -111,6 +111,7 @@ TEST_F(BoosterTest, OneCallInTheWaitPlacesEveryListMachineBoostersFirst) {
     EXPECT_THAT(ChangeRecorder::KindsOf(changes.reports[1]), ElementsAre(PiecesEffect_Color));
     EXPECT_THAT(ChangeRecorder::KindsOf(changes.reports[2]), ElementsAre(PiecesEffect_Fish));
     for (int list = 0; list < 3; ++list) EXPECT_THAT(List(list), IsEmpty());
+    EXPECT_EQ(Props().PropBeforeLevelIndex(), PropUseControl::level_adbox);  // the style of later reports
     // The machine's bullet reaches its piece 1.9 s later and the piece changes shape there.
     const platform::Vector3 piece = battle_->getElementObject(changes.reports[0].front()->ObjUUID())->transform().position();
     const auto shapeshift = [this] { return battle_->ElementRootObject->FindChild("eff_shapeshifting"); };
@@ -122,6 +123,8 @@ TEST_F(BoosterTest, OneCallInTheWaitPlacesEveryListMachineBoostersFirst) {
     EXPECT_NEAR(shapeshift()->transform().position().x, piece.x, 0.01f);
     EXPECT_NEAR(shapeshift()->transform().position().y, piece.y, 0.01f);
     EXPECT_EQ(ShownKind(changes.reports[0].front()), PiecesEffect_Bomb);
+    battle_->gameReborn(0);  // a continue goes back to the machine's style
+    EXPECT_EQ(Props().PropBeforeLevelIndex(), PropUseControl::machines_booster);
 }
 
 TEST_F(BoosterTest, StepBoostersAddTheirStepsAtOnceOrWhenTheirThrowLands) {

@@ -122,7 +122,8 @@ private:
     void actAtOnce(const std::string& name);
     void animateMachineThrow(const std::vector<std::shared_ptr<MatchThree::Pieces>>& pieces);
     // The machine's throw: "booster_appear" at once, "fx_skill_start" 0.3 s later and, 1 s after
-    // that, one bullet to each target (where it is then) in 0.6 s; onArrival(i) when the bullet to target i lands.
+    // that, one bullet to each target (where it is then) in 0.6 s; onArrival(i) when the bullet
+    // to target i lands.
     void startMachineThrow(std::vector<platform::ObjectRef<platform::GameObject>> targets, std::function<void(std::size_t)> onArrival);
 
     std::unique_ptr<PropMask> clippingNode;
