@@ -1,7 +1,6 @@
 #include "battle/elements/spreaders/ChocolateControls.h"
 
 #include "battle/elements/ElementControl.h"
-#include "battle/elements/ElementProperty.h"
 #include "battle/elements/ElementViewControl.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleOrderInLayer.h"
@@ -55,17 +54,6 @@ struct PendingSpread {
     bool collectsDropWater = false;
 };
 
-// What the battle does when a piece with a drop-water sign is collected: the script counts it, the
-// sign goes with its particle.
-void CollectDropWater(BattleManager& battle, platform::GameObject* piece) {
-    auto* property = piece->GetComponent<ElementProperty>();
-    if (!property || !property->HasDropWater()) return;
-    battle.GetLuaBattleActions().ShowCollectingDropWater(1);
-    property->ClearDropWaterSign();
-    const platform::Vector3 at = piece->transform().position();
-    ParticleManager::getInstance()->PlayParticles(at.x, at.y, at.z, static_cast<int32_t>(ParticalType::DropWater));
-}
-
 void FinishSpread(const PendingSpread& pending) {
     BattlePoolManager& pool = BattlePoolManager::getInstance();
     if (platform::GameObject* spread = pending.spreadSkeleton.Get()) pool.despawnObject(spread);
@@ -75,7 +63,7 @@ void FinishSpread(const PendingSpread& pending) {
     BattleManager* battle = BattleManager::getInstance();
     platform::GameObject* piece = battle ? battle->getElementObject(pending.coveredPieceId) : nullptr;
     if (!piece) return;
-    if (pending.collectsDropWater) CollectDropWater(*battle, piece);
+    if (pending.collectsDropWater) battle->TryCollectPiece(piece, nullptr);
     pool.despawnObject(piece);
     battle->removeElementObject(pending.coveredPieceId);
 }
