@@ -125,6 +125,11 @@ public:
         MsgDispatch::getInstance().registMsgReceive(this);
     }
     void receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) override {
+        if (type == Msg_RestoreFreezeEgg) {
+            const auto& eggs = static_cast<const MsgRestoreFreezeEgg&>(*msg).restoreEggList;
+            restores.push_back({*frame, eggs.empty() ? -1 : eggs.front()->FreezeRound});
+            return;
+        }
         if (type == Msg_MissionUpdate) {
             const auto* update = dynamic_cast<const MsgMissionUpdate*>(msg.get());
             if (update && update->recordList.empty()) emptyUpdates.push_back(*frame);
@@ -141,6 +146,11 @@ public:
     int arrivedFrame = -1;
     Launch launch;
     std::vector<int> emptyUpdates;  // frames
+    struct Restore {
+        int frame;
+        int32_t firstFreezeRound;
+    };
+    std::vector<Restore> restores;
 };
 
 // What the hit step leaves: every target drawn as its view draws it now (under the element root
@@ -208,18 +218,24 @@ protected:
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
     int Global(const std::string& name) const { return lua_.getGlobal<int>(name); }
 
-    // Adds the skill (launched after every move) and lets the chooser move until it launches.
-    SkillProbe& LaunchAfterOneMove(BattleManager& battle, int32_t skill, int32_t count, const std::vector<std::string>& params,
-                                   MsgDispatchType message, Extract extract) {
-        battle.increaseSkill(skill, 1, count, params);
+    // Adds the skill (launched after every roundStep moves) and lets the chooser move until it
+    // launches.
+    SkillProbe& Launch(BattleManager& battle, int32_t skill, int32_t count, const std::vector<std::string>& params,
+                       MsgDispatchType message, Extract extract, int32_t roundStep = 1) {
+        battle.increaseSkill(skill, roundStep, count, params);
         probe_ = std::make_unique<SkillProbe>(message, std::move(extract), &frame_);
-        for (int i = 0; i < 1200 && probe_->arrivedFrame < 0; ++i) {
+        PlayUntil(battle, [this] { return probe_->arrivedFrame >= 0; });
+        EXPECT_GE(probe_->arrivedFrame, 0) << "the skill never launched";
+        return *probe_;
+    }
+    // The chooser moves whenever the board waits, until done() (at most 2400 frames).
+    template <typename Done>
+    void PlayUntil(BattleManager& battle, Done done) {
+        for (int i = 0; i < 2400 && !done(); ++i) {
             auto* director = GameDirector::getInstance();
             if (battle.isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
             Tick();
         }
-        EXPECT_GE(probe_->arrivedFrame, 0) << "the skill never launched";
-        return *probe_;
     }
     void Tick() {
         Step();
@@ -344,7 +360,7 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
     const SkillCase& kind = GetParam();
     BattleManager& battle = Enter(kSkillLevel);
     if (kind.prepare) kind.prepare(battle);
-    SkillProbe& probe = LaunchAfterOneMove(battle, kind.skill, kind.count, kind.params, kind.message, kind.extract);
+    SkillProbe& probe = Launch(battle, kind.skill, kind.count, kind.params, kind.message, kind.extract);
     ASSERT_GE(probe.arrivedFrame, 0);
     ASSERT_TRUE(probe.launch.success);
     ASSERT_FALSE(probe.launch.targets.empty());
@@ -452,3 +468,175 @@ INSTANTIATE_TEST_SUITE_P(
         SkillCase{"Jam", SkillType_WipeOff_Jam, 0, {}, Msg_SkillJamWipeOffHandle, targetsOf(&MsgSkillJamWipeOff::jamWipeOffList), 0.7f, 0.7f, Update::AtStart, Outcome::Removed},
         SkillCase{"CollectionSwap", SkillType_Swap_Collection, 1, {"2"}, Msg_SkillCollectionSwap, swapTargets, 0.77f, 0.7f, Update::AtStart, Outcome::Swapped}),
     [](const ::testing::TestParamInfo<SkillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SkillViewTest, TheLampCastRunsOnItsTimeline) {
+    BattleManager& battle = Enter(kSkillLevel);
+    HoldTheLampsUnlit(battle);
+    SkillProbe& probe = Launch(battle, SkillType_Upgrade_Lamp, 2, {}, Msg_SkillLampUpgradeHandle, targetsOf(&MsgSkillLampUpgrade::upgradeLampList));
+    ASSERT_TRUE(probe.launch.success);
+    ASSERT_FALSE(probe.launch.targets.empty());
+    const std::vector<platform::Vector3> points = PointsOf(probe.launch.targets);
+    const platform::Vector3 start{kPortraitAt.x - 1.85f, kPortraitAt.y - 1.05f, 0.0f};
+    std::vector<platform::GameObject*> lamps;
+    for (const Target& lamp : probe.launch.targets) {
+        lamps.push_back(battle.getElementObject(lamp.id));
+        ASSERT_NE(lamps.back(), nullptr);
+    }
+
+    // 0 s: the script's cast animation and one empty mission update.
+    EXPECT_EQ(Global("casts"), 1);
+    EXPECT_EQ(probe.emptyUpdates, std::vector<int>{probe.arrivedFrame});
+    // 0.75 s: the cast effect beside the portrait.
+    StepToCastTime(0.75f - kSlack);
+    EXPECT_TRUE(Roots(SkillCast::kCastEffect).empty());
+    StepToCastTime(0.75f + kSlack);
+    ExpectOnePerPoint(SkillCast::kCastEffect, {start});
+    // 0.85 s: one bullet per lamp leaves from there, slowly at first.
+    StepToCastTime(0.85f - kSlack);
+    EXPECT_TRUE(Roots(SkillCast::kBullet).empty());
+    StepToCastTime(0.85f + kSlack);
+    for (const platform::GameObject* bullet : Roots(SkillCast::kBullet)) {
+        const platform::Vector3 at = bullet->transform().position();
+        EXPECT_LT(std::hypot(at.x - start.x, at.y - start.y), 0.1f);
+    }
+    EXPECT_EQ(Roots(SkillCast::kBullet).size(), points.size());
+    // 1.55 s: the bullets land, the hit effects show, the lamps light and the portrait rests.
+    StepToCastTime(1.55f - kSlack);
+    EXPECT_TRUE(Roots(SkillCast::kHitEffect).empty());
+    for (std::size_t i = 0; i < lamps.size(); ++i) EXPECT_NE(SpriteOf(lamps[i]), LookNow(probe.launch.targets[i].element));
+    StepToCastTime(1.55f + kSlack);
+    ExpectOnePerPoint(SkillCast::kBullet, points);
+    ExpectOnePerPoint(SkillCast::kHitEffect, points);
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        EXPECT_EQ(battle.getElementObject(probe.launch.targets[i].id), lamps[i]) << "re-drawn, not replaced";
+        EXPECT_EQ(SpriteOf(lamps[i]), LookNow(probe.launch.targets[i].element));
+    }
+    const auto resting = portrait_->GetComponent<platform::SkeletonPlayer>()->state().GetCurrent(0);
+    ASSERT_NE(resting, nullptr);
+    EXPECT_EQ(resting->animationName(), SkillCast::kRestingAnimation);
+    EXPECT_TRUE(resting->loop());
+    // 2.05 s the bullets go, 2.55 s the hit effects.
+    StepToCastTime(2.05f - kSlack);
+    EXPECT_EQ(Roots(SkillCast::kBullet).size(), points.size());
+    StepToCastTime(2.05f + kSlack);
+    EXPECT_TRUE(Roots(SkillCast::kBullet).empty());
+    EXPECT_EQ(Roots(SkillCast::kHitEffect).size(), points.size());
+    StepToCastTime(2.55f + kSlack);
+    EXPECT_TRUE(Roots(SkillCast::kHitEffect).empty());
+    EXPECT_EQ(probe.emptyUpdates.size(), 1u);
+    EXPECT_EQ(Global("misses"), 0);
+}
+
+// Lit lamps leave the lamp skill nothing to light: it misses.
+TEST_F(SkillViewTest, ASkillWithoutTargetsOnlyMissesAfterItsDelay) {
+    BattleManager& battle = Enter(kSkillLevel);
+    SkillProbe& probe = Launch(battle, SkillType_Upgrade_Lamp, 2, {}, Msg_SkillLampUpgradeHandle, targetsOf(&MsgSkillLampUpgrade::upgradeLampList));
+    ASSERT_FALSE(probe.launch.success);
+    EXPECT_EQ(Global("casts"), 1);
+    StepToCastTime(0.75f - kSlack);
+    EXPECT_EQ(Global("misses"), 0);
+    StepToCastTime(0.75f + kSlack);
+    EXPECT_EQ(Global("misses"), 1);
+    for (int i = 0; i < 150; ++i) {
+        Tick();
+        for (const char* effect : {SkillCast::kCastEffect, SkillCast::kBullet, SkillCast::kHitEffect})
+            ASSERT_TRUE(Roots(effect).empty()) << effect;
+    }
+    EXPECT_TRUE(probe.emptyUpdates.empty());
+}
+
+TEST_F(SkillViewTest, DuringTheEndOfLevelFastForwardASkillShowsNothing) {
+    BattleManager& battle = Enter(kSkillLevel);
+    HoldTheLampsUnlit(battle);
+    battle.IsSkipBalance = true;
+    SkillProbe& probe = Launch(battle, SkillType_Upgrade_Lamp, 2, {}, Msg_SkillLampUpgradeHandle, targetsOf(&MsgSkillLampUpgrade::upgradeLampList));
+    ASSERT_TRUE(probe.launch.success);
+    const platform::GameObject* lamp = battle.getElementObject(probe.launch.targets.front().id);
+    const std::string look = SpriteOf(lamp);
+    StepToCastTime(2.0f);
+    EXPECT_EQ(Global("casts"), 0);
+    for (const char* effect : {SkillCast::kCastEffect, SkillCast::kBullet, SkillCast::kHitEffect}) EXPECT_TRUE(Roots(effect).empty()) << effect;
+    EXPECT_EQ(SpriteOf(lamp), look);
+    EXPECT_TRUE(probe.emptyUpdates.empty());
+}
+
+// Frozen for two turns: the thaw of the launching turn leaves the egg frozen, the next one closes
+// the overlay.
+TEST_F(SkillViewTest, TheFreezeOverlaysCloseWhenNoEggIsFrozenAnyMore) {
+    BattleManager& battle = Enter(kSkillLevel);
+    SkillProbe& probe = Launch(battle, SkillType_Freeze_Egg, 1, {"1"}, Msg_SkillFreezeEgg, targetsOf(&MsgSkillFreezeEgg::freezeEggList), 2);
+    ASSERT_TRUE(probe.launch.success);
+    StepToCastTime(1.4f + kSlack);
+    ASSERT_EQ(probe.restores.size(), 1u);
+    EXPECT_EQ(probe.restores.front().firstFreezeRound, 1);
+    auto overlays = Roots(SkillEggControl::kFreezeOverlay);
+    ASSERT_EQ(overlays.size(), 1u);
+    const platform::ObjectRef<platform::GameObject> overlay(overlays.front());
+    EXPECT_EQ(overlay->GetComponent<platform::MeshRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::Egg_Freeze));
+    EXPECT_EQ(SkillEggControl::currentInstance()->overlayCount(), 1u);
+
+    PlayUntil(battle, [&] { return probe.restores.size() == 2; });
+    ASSERT_EQ(probe.restores.size(), 2u);
+    EXPECT_EQ(probe.restores.back().firstFreezeRound, 0);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->GetComponent<platform::MeshRenderer>()->sortingOrder(), static_cast<int32_t>(BattleOrderInLayer::Effect_Egg));
+    const auto closing = overlay->GetComponent<platform::SkeletonPlayer>()->state().GetCurrent(0);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->animationName(), SkillEggControl::kCloseAnimation);
+    EXPECT_FALSE(closing->loop());
+    EXPECT_EQ(SkillEggControl::currentInstance()->overlayCount(), 0u);
+    for (int i = 0; i < 90 && overlay; ++i) Tick();
+    EXPECT_FALSE(overlay) << "gone once close_over completed";
+}
+
+// A raised ice brick or honey above the highest drawn level keeps its picture and is complained about.
+TEST_F(SkillViewTest, IceBrickAndHoneyAboveLevelFiveKeepTheirPicture) {
+    BattleManager& battle = Enter(kSkillLevel);
+    battle.increaseSkill(SkillType_Upgrade_IceBrick, 99, 1, {"1"});
+    battle.increaseSkill(SkillType_Upgrade_Honey, 99, 1, {"1"});
+    probe_ = std::make_unique<SkillProbe>(Msg_SkillIceBrickUpgradeHandle, targetsOf(&MsgSkillIceBrickUpgrade::upgradeIceBrickList), &frame_);
+    auto brick = std::dynamic_pointer_cast<ItemIceBrick>(GameDirector::getInstance()->itemsAtColumnRow(6, 1)->getFixedTypeItem(Ele_IceBrick));
+    auto honey = std::dynamic_pointer_cast<ItemHoney>(GameDirector::getInstance()->itemsAtColumnRow(2, 3)->getFixedTypeItem(Ele_Honey));
+    ASSERT_TRUE(brick && honey);
+    const platform::GameObject* brickObject = battle.getElementObject(brick->ObjUUID());
+    const platform::GameObject* honeyObject = battle.getElementObject(honey->ObjUUID());
+    const std::string brickLook = SpriteOf(brickObject), honeyLook = SpriteOf(honeyObject);
+    brick->ItemLevel(7);
+    honey->ItemLevel(6);
+    auto brickMsg = std::make_shared<MsgSkillIceBrickUpgrade>();
+    brickMsg->upgradeIceBrickList.push_back(brick);
+    auto honeyMsg = std::make_shared<MsgSkillHoneyUpgrade>();
+    honeyMsg->upgradeHoneyList.push_back(honey);
+    MsgDispatch::getInstance().postMsg(Msg_SkillIceBrickUpgradeHandle, brickMsg);
+    MsgDispatch::getInstance().postMsg(Msg_SkillHoneyUpgradeHandle, honeyMsg);
+    log_.clear();
+    StepToCastTime(0.5f + SkillCast::kBulletWait + 0.7f + kSlack);
+    EXPECT_EQ(SpriteOf(brickObject), brickLook);
+    EXPECT_EQ(SpriteOf(honeyObject), honeyLook);
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find("非法冰砖等级itemlevel：6"), std::string::npos);
+    EXPECT_EQ(std::count_if(log_.lines().begin(), log_.lines().end(), [](const auto& line) {
+                  return line.first == Log::Channel::Warning && line.second.find("非法蜂蜜等级！！！") != std::string::npos;
+              }), 1);
+}
+
+// The engine has usually taken a stolen piece or wiped jam off its board, and the board's follower
+// has given its object back, before the hit step; an object still standing then goes back at it.
+TEST_F(SkillViewTest, TheHitStepGivesTakenObjectsStillStandingBackToThePool) {
+    BattleManager& battle = Enter(kSkillLevel);
+    battle.increaseSkill(SkillType_WipeOff_Jam, 99, 0, {});
+    probe_ = std::make_unique<SkillProbe>(Msg_SkillJamWipeOffHandle, targetsOf(&MsgSkillJamWipeOff::jamWipeOffList), &frame_);
+    auto jam = std::dynamic_pointer_cast<ItemJam>(GameDirector::getInstance()->itemsAtColumnRow(0, 4)->getFixedTypeItem(Ele_Jam));
+    ASSERT_NE(jam, nullptr);
+    const platform::GameObject* object = battle.getElementObject(jam->ObjUUID());
+    ASSERT_NE(object, nullptr);
+    auto msg = std::make_shared<MsgSkillJamWipeOff>();
+    msg->jamWipeOffList.push_back(jam);
+    MsgDispatch::getInstance().postMsg(Msg_SkillJamWipeOffHandle, msg);
+    StepToCastTime(0.7f + SkillCast::kBulletWait + 0.7f - kSlack);
+    EXPECT_EQ(battle.getElementObject(jam->ObjUUID()), object);
+    StepToCastTime(0.7f + SkillCast::kBulletWait + 0.7f + kSlack);
+    EXPECT_EQ(battle.getElementObject(jam->ObjUUID()), nullptr);
+    EXPECT_EQ(BattlePoolManager::getInstance().SpawnSerial(object), 0u) << "back in the pool";
+}
