@@ -138,6 +138,9 @@ public:
         if (type != watched || arrivedFrame >= 0) return;
         arrivedFrame = *frame;
         launch = extract(*msg);
+        const BattleManager* battle = BattleManager::getInstance();
+        for (const Target& target : launch.targets)
+            objectsAtArrival.emplace_back(battle ? battle->getElementObject(target.id) : nullptr);
     }
 
     MsgDispatchType watched;
@@ -145,6 +148,8 @@ public:
     const int* frame;
     int arrivedFrame = -1;
     Launch launch;
+    // The targets' objects as the message arrives (the probe hears it before the skill view).
+    std::vector<platform::ObjectRef<platform::GameObject>> objectsAtArrival;
     std::vector<int> emptyUpdates;  // frames
     struct Restore {
         int frame;
@@ -190,7 +195,11 @@ protected:
         platform::RegisterUIBindings(lua_);
         RegisterBattleBindings(lua_);
     }
-    ~SkillViewTest() override { probe_.reset(); }
+    // The battle leaves before the script that holds it goes, so no controller outlives it.
+    ~SkillViewTest() override {
+        probe_.reset();
+        if (BattleManager* battle = BattleManager::getInstance()) battle->gameExit();
+    }
 
     // Enters the level through a script that counts the cast animations and misses it is asked
     // for and answers the portrait node.
@@ -222,8 +231,8 @@ protected:
     // launches.
     SkillProbe& Launch(BattleManager& battle, int32_t skill, int32_t count, const std::vector<std::string>& params,
                        MsgDispatchType message, Extract extract, int32_t roundStep = 1) {
-        battle.increaseSkill(skill, roundStep, count, params);
         probe_ = std::make_unique<SkillProbe>(message, std::move(extract), &frame_);
+        battle.increaseSkill(skill, roundStep, count, params);
         PlayUntil(battle, [this] { return probe_->arrivedFrame >= 0; });
         EXPECT_GE(probe_->arrivedFrame, 0) << "the skill never launched";
         return *probe_;
@@ -380,6 +389,18 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
     // chocolate's a little before).
     StepToCastTime(hitAt - kSlack);
     EXPECT_TRUE(Roots(SkillCast::kHitEffect).empty());
+    // What the skill takes stands until the hit. Stolen pieces are always drawn; jam that spread
+    // this turn has no view of its own yet.
+    std::vector<platform::GameObject*> taken;
+    for (const auto& object : probe.objectsAtArrival)
+        if (object) taken.push_back(object.Get());
+    if (kind.outcome == Outcome::Removed) {
+        if (kind.skill == SkillType_Steal_Pieces) {
+            EXPECT_EQ(taken.size(), targets.size());
+        }
+        for (const platform::GameObject* object : taken)
+            EXPECT_NE(BattlePoolManager::getInstance().SpawnSerial(object), 0u) << "still standing before the hit";
+    }
     if (kind.outcome == Outcome::Frozen) {
         EXPECT_TRUE(Roots(SkillEggControl::kFreezeOverlay).empty());
     }
@@ -402,6 +423,8 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
             break;
         case Outcome::Removed:
             for (const Target& target : targets) EXPECT_EQ(battle.getElementObject(target.id), nullptr);
+            for (const platform::GameObject* object : taken)
+                EXPECT_EQ(BattlePoolManager::getInstance().SpawnSerial(object), 0u) << "back in the pool at the hit";
             break;
         case Outcome::Swapped:
             for (std::size_t i = 0; i + 1 < targets.size(); i += 2) {
@@ -621,22 +644,19 @@ TEST_F(SkillViewTest, IceBrickAndHoneyAboveLevelFiveKeepTheirPicture) {
               }), 1);
 }
 
-// The engine has usually taken a stolen piece or wiped jam off its board, and the board's follower
-// has given its object back, before the hit step; an object still standing then goes back at it.
-TEST_F(SkillViewTest, TheHitStepGivesTakenObjectsStillStandingBackToThePool) {
+// A skill that makes specials is charged by collected pieces; through the battle it takes the
+// colour and the count, and the pieces it changes take their new look.
+TEST_F(SkillViewTest, ASpecialMakingSkillAddedThroughTheBattleLaunchesAndItsPiecesShowTheirNewLook) {
     BattleManager& battle = Enter(kSkillLevel);
-    battle.increaseSkill(SkillType_WipeOff_Jam, 99, 0, {});
-    probe_ = std::make_unique<SkillProbe>(Msg_SkillJamWipeOffHandle, targetsOf(&MsgSkillJamWipeOff::jamWipeOffList), &frame_);
-    auto jam = std::dynamic_pointer_cast<ItemJam>(GameDirector::getInstance()->itemsAtColumnRow(0, 4)->getFixedTypeItem(Ele_Jam));
-    ASSERT_NE(jam, nullptr);
-    const platform::GameObject* object = battle.getElementObject(jam->ObjUUID());
-    ASSERT_NE(object, nullptr);
-    auto msg = std::make_shared<MsgSkillJamWipeOff>();
-    msg->jamWipeOffList.push_back(jam);
-    MsgDispatch::getInstance().postMsg(Msg_SkillJamWipeOffHandle, msg);
-    StepToCastTime(0.7f + SkillCast::kBulletWait + 0.7f - kSlack);
-    EXPECT_EQ(battle.getElementObject(jam->ObjUUID()), object);
-    StepToCastTime(0.7f + SkillCast::kBulletWait + 0.7f + kSlack);
-    EXPECT_EQ(battle.getElementObject(jam->ObjUUID()), nullptr);
-    EXPECT_EQ(BattlePoolManager::getInstance().SpawnSerial(object), 0u) << "back in the pool";
+    SkillProbe& probe = Launch(battle, SkillType_Create_BombEffect, 0, {}, Msg_SkillCreateBombEffect,
+                               targetsOf(&MsgSkillCreateBombEffect::changeToEffectPiecesList), PiecesType_A);
+    ASSERT_TRUE(probe.launch.success);
+    ASSERT_FALSE(probe.launch.targets.empty());
+    StepToCastTime(0.1f);
+    for (const Target& target : probe.launch.targets) {
+        const platform::GameObject* object = battle.getElementObject(target.id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(SpriteOf(object), LookNow(target.element));
+    }
+    EXPECT_EQ(Global("casts"), 0) << "no monster casts these";
 }

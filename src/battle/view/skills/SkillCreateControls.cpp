@@ -24,13 +24,6 @@ const SkillCastTiming kChocolate{.offset = {-1.6f, -1.2f}, .castWait = 1.0f, .hi
 const SkillCastTiming kColourStone{.offset = {-0.3f, -1.0f}, .castWait = 0.5f, .hitWait = 0.8f, .missDelay = 0.5f, .logsPointCount = true};
 const SkillCastTiming kFence{.offset = {-4.0f, -1.1f}, .castWait = 0.45f, .hitWait = 0.7f, .missDelay = 0.45f, .logsPointCount = true};
 
-std::vector<uint64_t> idsOf(const std::vector<std::shared_ptr<Pieces>>& pieces) {
-    std::vector<uint64_t> ids;
-    for (const auto& piece : pieces)
-        if (piece) ids.push_back(piece->ObjUUID());
-    return ids;
-}
-
 // Each element drawn at its cell, with the workshop particle.
 template <typename Element>
 void createAll(const std::vector<std::shared_ptr<Element>>& elements) {
@@ -53,10 +46,15 @@ void SkillVineControl::handleSkillVine(const MsgSkillVineHandle& msg) {
 }
 
 void SkillChocolateControl::handleSkillChoco(const MsgSkillChocolateCreate& msg) {
-    // The engine has taken the replaced pieces off its board already and posts nothing else for them.
-    SkillCast::Start(kChocolate, msg.success, msg.createdChocoalteList,
-                     [chocolates = msg.createdChocoalteList, deleteList = idsOf(msg.deletePiecesList)] {
-                         for (const uint64_t id : deleteList) SkillViewChange::Remove(id);
+    // The engine has taken the replaced pieces off its board already and posts nothing else for
+    // them; their objects stand until the hit step.
+    if (!msg.success) {
+        SkillCast::Miss(kChocolate);
+        return;
+    }
+    SkillCast::Start(kChocolate, true, msg.createdChocoalteList,
+                     [chocolates = msg.createdChocoalteList, replaced = SkillViewChange::Hold(SkillViewChange::IdsOf(msg.deletePiecesList))] {
+                         for (const auto& held : replaced) SkillViewChange::Remove(held);
                          createAll(chocolates);
                          SkillCast::PostEmptyMissionUpdate();
                      });
@@ -67,12 +65,13 @@ void SkillColourStoneControl::handleSkillColourStone(const MsgSkillColourStoneCr
         SkillCast::Miss(kColourStone);
         return;
     }
-    const std::vector<uint64_t> deleteList = idsOf(msg.deletePiecesList);
+    const std::vector<uint64_t> deleteList = SkillViewChange::IdsOf(msg.deletePiecesList);
     for (const uint64_t id : deleteList) Log::LogInfo(fmt::format("colorstone add deleteList objuuid:{0}", id));
-    SkillCast::Start(kColourStone, true, msg.createdColourStoneList, [colourStoneArray = msg.createdColourStoneList, deleteList] {
-        for (const uint64_t id : deleteList) {
-            Log::LogInfo(fmt::format("colorstone delete pieces uuid:{0}", id));
-            SkillViewChange::Remove(id);
+    SkillCast::Start(kColourStone, true, msg.createdColourStoneList,
+                     [colourStoneArray = msg.createdColourStoneList, replaced = SkillViewChange::Hold(deleteList)] {
+        for (const auto& held : replaced) {
+            Log::LogInfo(fmt::format("colorstone delete pieces uuid:{0}", held.objectID));
+            SkillViewChange::Remove(held);
         }
         createAll(colourStoneArray);
     });

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,10 +24,12 @@ const SkillCastTiming kSteal{.offset = {-2.0f, -1.1f}, .castWait = 0.77f, .hitWa
 const SkillCastTiming kJam{.offset = {-2.0f, -0.5f}, .castWait = 0.7f, .hitWait = 0.7f, .missDelay = 0.75f, .postsUpdate = true};
 const SkillCastTiming kCollectionSwap{.offset = {-2.0f, -1.1f}, .castWait = 0.77f, .hitWait = 0.7f, .missDelay = 0.75f, .postsUpdate = true};
 
+// The objects of the taken elements, held until the hit step gives them back.
 template <typename Element>
-void removeAll(const std::vector<std::shared_ptr<Element>>& elements) {
-    for (const auto& element : elements)
-        if (element) SkillViewChange::Remove(element->ObjUUID());
+std::function<void()> removeAtHit(const std::vector<std::shared_ptr<Element>>& elements) {
+    return [taken = SkillViewChange::Hold(SkillViewChange::IdsOf(elements))] {
+        for (const auto& held : taken) SkillViewChange::Remove(held);
+    };
 }
 
 std::string pointText(platform::Vector3 point) { return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", point.x, point.y, point.z); }
@@ -35,11 +38,19 @@ std::string pointText(platform::Vector3 point) { return fmt::format("({0:.2f}, {
 
 void SkillStealControl::handleSkillSteal(const MsgSkillStealPieces& msg) {
     Log::LogInfo(fmt::format("=====handleSkillSteal msg.success:{0}", msg.success));
-    SkillCast::Start(kSteal, msg.success, msg.stealPiecesList, [piecesArray = msg.stealPiecesList] { removeAll(piecesArray); });
+    if (!msg.success) {
+        SkillCast::Miss(kSteal);
+        return;
+    }
+    SkillCast::Start(kSteal, true, msg.stealPiecesList, removeAtHit(msg.stealPiecesList));
 }
 
 void SkillJamControl::handleSkillJam(const MsgSkillJamWipeOff& msg) {
-    SkillCast::Start(kJam, msg.success, msg.jamWipeOffList, [jamArray = msg.jamWipeOffList] { removeAll(jamArray); });
+    if (!msg.success) {
+        SkillCast::Miss(kJam);
+        return;
+    }
+    SkillCast::Start(kJam, true, msg.jamWipeOffList, removeAtHit(msg.jamWipeOffList));
 }
 
 void SkillCollectionSwapControl::handleSkillCollectionSwap(const MsgSkillCollectionSwap& msg) {

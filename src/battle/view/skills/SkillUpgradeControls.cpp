@@ -48,7 +48,12 @@ SkillViewChange::Redraw cappedRedraw(void (*complain)()) {
 }  // namespace
 
 void SkillSnowControl::handleSkillSnow(const MsgSkillSnowUpgrade& msg) {
-    SkillCast::Start(kSnow, msg.success, msg.upgradeSnowList, [snowArray = msg.upgradeSnowList, deleteArray = msg.deletePiecesList] {
+    if (!msg.success) {
+        SkillCast::Miss(kSnow);
+        return;
+    }
+    SkillCast::Start(kSnow, true, msg.upgradeSnowList,
+                     [snowArray = msg.upgradeSnowList, replaced = SkillViewChange::Hold(SkillViewChange::IdsOf(msg.deletePiecesList))] {
         const SkillViewChange::Redraw redraw = [](platform::GameObject* object, int32_t level) {
             ElementSnowControl::getInstance()->viewObject(object, level);
         };
@@ -57,10 +62,9 @@ void SkillSnowControl::handleSkillSnow(const MsgSkillSnowUpgrade& msg) {
             if (!objectOf(*snow)) Log::LogInfo(fmt::format("======skill snow add iter.ObjUUID:{0}", snow->ObjUUID()));
             SkillViewChange::RedrawOrCreate(snow, redraw);
         }
-        for (const auto& pieces : deleteArray) {
-            if (!pieces) continue;
-            Log::LogInfo(fmt::format("======skill snow remove iter.ObjUUID:{0}", pieces->ObjUUID()));
-            SkillViewChange::Remove(pieces->ObjUUID());
+        for (const auto& held : replaced) {
+            Log::LogInfo(fmt::format("======skill snow remove iter.ObjUUID:{0}", held.objectID));
+            SkillViewChange::Remove(held);
         }
     });
 }

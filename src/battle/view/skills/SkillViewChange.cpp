@@ -32,12 +32,24 @@ bool SkillViewChange::RedrawOrCreate(const std::shared_ptr<MatchThree::BlockBase
     return Create(element, std::nullopt) != nullptr;
 }
 
-void SkillViewChange::Remove(uint64_t objectID) {
+std::vector<SkillViewChange::Held> SkillViewChange::Hold(const std::vector<uint64_t>& objectIDs) {
+    std::vector<Held> held;
     BattleManager* battle = BattleManager::getInstance();
-    platform::GameObject* object = battle ? battle->getElementObject(objectID) : nullptr;
-    if (!object) return;
-    BattlePoolManager::getInstance().despawnObject(object);
-    battle->removeElementObject(object);
+    if (!battle) return held;
+    for (const uint64_t id : objectIDs) {
+        platform::GameObject* object = battle->getElementObject(id);
+        if (!object) continue;
+        held.push_back({id, platform::ObjectRef<platform::GameObject>(object), BattlePoolManager::getInstance().SpawnSerial(object)});
+        battle->removeElementObject(id);
+    }
+    return held;
+}
+
+void SkillViewChange::Remove(const Held& held) {
+    platform::GameObject* object = held.object.Get();
+    BattlePoolManager& pool = BattlePoolManager::getInstance();
+    if (!object || held.serial == 0 || pool.SpawnSerial(object) != held.serial) return;
+    pool.despawnObject(object);
 }
 
 void SkillViewChange::PlaySkillParticle(const platform::GameObject* object, SkillType type) {

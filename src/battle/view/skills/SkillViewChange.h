@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "battle/view/effects/ParticleManager.h"
+#include "platform/core/Object.h"
 #include "platform/core/Vector.h"
 
 namespace MatchThree {
@@ -32,8 +34,25 @@ public:
     // The element's object re-drawn at the element's level, or created when it has none (the skill
     // put a new element on a free cell). True when it was created.
     static bool RedrawOrCreate(const std::shared_ptr<MatchThree::BlockBase>& element, const Redraw& redraw);
-    // The object of that id goes back to the pool and leaves the element map; nothing when the
-    // map holds none (its view has given it back already).
-    static void Remove(uint64_t objectID);
+    // An object a cast will give back at its hit step. The engine has already taken its element
+    // off the board, so it leaves the element map when the message arrives: the board's follower
+    // then leaves it standing until the hit step.
+    struct Held {
+        uint64_t objectID = 0;
+        platform::ObjectRef<platform::GameObject> object;
+        uint64_t serial = 0;  // of its spawn: someone else's once given back and handed out again
+    };
+    // The ids of the elements, in list order.
+    template <typename List>
+    static std::vector<uint64_t> IdsOf(const List& elements) {
+        std::vector<uint64_t> ids;
+        for (const auto& element : elements)
+            if (element) ids.push_back(element->ObjUUID());
+        return ids;
+    }
+    // Holds the mapped objects of those ids; ids the map does not hold are passed over.
+    static std::vector<Held> Hold(const std::vector<uint64_t>& objectIDs);
+    // The held object goes back to the pool, unless it went back meanwhile.
+    static void Remove(const Held& held);
     static void PlaySkillParticle(const platform::GameObject* object, SkillType type);
 };
