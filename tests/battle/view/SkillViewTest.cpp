@@ -389,8 +389,8 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
     // chocolate's a little before).
     StepToCastTime(hitAt - kSlack);
     EXPECT_TRUE(Roots(SkillCast::kHitEffect).empty());
-    // What the skill takes stands until the hit. Stolen pieces are always drawn; jam that spread
-    // this turn has no view of its own yet.
+    // What the skill takes stands until the hit. Stolen pieces are always drawn when they are
+    // taken; the jam of a wiped block need not be (jam spread in the same turn).
     std::vector<platform::GameObject*> taken;
     for (const auto& object : probe.objectsAtArrival)
         if (object) taken.push_back(object.Get());
