@@ -122,9 +122,6 @@ public:
     void RegisterActionHandler(int32_t actionType, const platform::LuaFunction& handler);
     void DismissActionHandler(int32_t actionType);
     LuaBattleActions& GetLuaBattleActions();
-    // A cleared or re-skinned piece's drop-water sign is collected: the script hears of it, the
-    // sign goes and its particle plays. The piece itself is not used.
-    void TryCollectPiece(platform::GameObject* piecesObject, const MatchThree::Pieces* pieces);
     void increaseSkill(int32_t skillID, int32_t roundStep, int32_t affectCount, const std::vector<std::string>& paramList);
     void SetCustomMarkInfo(float createProbability);
     void set_effect_create_ratio(int32_t type, int32_t rate);

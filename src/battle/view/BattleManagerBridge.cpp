@@ -2,10 +2,6 @@
 // action handlers, level skills, settings and level tests, screen positions.
 
 #include "battle/view/BattleManager.h"
-#include "battle/elements/ElementProperty.h"
-#include "battle/view/effects/ParticleManager.h"
-#include "battle/view/pool/PoolKeys.h"
-#include "platform/core/GameObject.h"
 #include "battle/view/SkillControllers.h"
 #include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/MatchConfig.h"
@@ -63,15 +59,6 @@ void BattleManager::addListenMsgTypeForLua(MsgDispatchType type) {
 LuaBattleActions& BattleManager::GetLuaBattleActions() {
     if (!luaBattleActions) luaBattleActions = std::make_unique<LuaBattleActions>();
     return *luaBattleActions;
-}
-
-void BattleManager::TryCollectPiece(platform::GameObject* piecesObject, const Pieces*) {
-    auto* property = piecesObject ? piecesObject->GetComponent<ElementProperty>() : nullptr;
-    if (!property || !property->HasDropWater()) return;
-    GetLuaBattleActions().ShowCollectingDropWater(1);
-    property->ClearDropWaterSign();
-    const platform::Vector3 at = piecesObject->transform().position();
-    ParticleManager::getInstance()->PlayParticles(at.x, at.y, at.z, static_cast<int32_t>(ParticalType::DropWater));
 }
 
 void BattleManager::RegisterActionHandler(int32_t actionType, const platform::LuaFunction& handler) {

@@ -7,6 +7,7 @@
 
 #include "battle/elements/ElementControllers.h"
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/match/PiecesMatchControl.h"
 #include "engine/elements/kinds/ItemCollectionCreator.h"
 #include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemDrill.h"
@@ -34,24 +35,20 @@ std::string FewPiecesLevel() {
     return text;
 }
 
-// Stands in for the match animations: every matched piece the engine counted for a curtain or a
-// drill is sent flying into it, numbered within its batch. Remembers each flying object as it
-// took off.
-class CollectorFeed : public MsgDispatchDelegate {
+// Watches the match animations hand every matched piece the engine counted for a curtain or a
+// drill to it: remembers each flying object as it took off, then lets the element's view fly it.
+class CollectorWatch {
 public:
-    CollectorFeed() { MsgDispatch::getInstance().registMsgReceive(this); }
-    ~CollectorFeed() override { MsgDispatch::getInstance().removeMsgReceive(this); }
-
-    void receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) override {
-        int32_t num = 0;
-        if (type == Msg_NormalMatchChain) {
-            if (const auto* chains = dynamic_cast<const MsgPiecesNormalMatch*>(msg.get()))
-                for (const auto& chain : chains->normalMatchList)
-                    if (chain)
-                        for (const auto& pieces : chain->getPiecesList()) feed(pieces, num);
-        } else if (type == Msg_PiecesMatch) {
-            if (const auto* match = dynamic_cast<const MsgPiecesMatch*>(msg.get())) feed(match->matchedPieces, num);
-        }
+    CollectorWatch() {
+        const auto view = PiecesMatchControl::getInstance();
+        view->SetPiecesCollector(Ele_Curtain, [this](uint64_t element, uint64_t pieces, bool combine, int32_t num) {
+            remember(pieces, combine);
+            ElementCurtainControl::getInstance()->CollectPieces(element, pieces, combine, num);
+        });
+        view->SetPiecesCollector(Ele_Drill, [this](uint64_t element, uint64_t pieces, bool combine, int32_t num) {
+            remember(pieces, combine);
+            ElementDrillControl::getInstance()->CollectPieces(element, pieces, combine, num);
+        });
     }
 
     struct Flown {
@@ -59,16 +56,18 @@ public:
         uint64_t serial;
     };
     std::vector<Flown> flown;
+    // Pieces of chains that make a special: they go under the special's id (a fresh sprite flies)
+    // while their own objects gather into the special.
+    std::size_t combined = 0;
 
 private:
-    void feed(const std::shared_ptr<Pieces>& pieces, int32_t& num) {
-        if (!pieces || pieces->CompleteElementCollectID == 0) return;
-        if (platform::GameObject* object = BattleManager::getInstance()->getElementObject(pieces->ObjUUID()))
+    void remember(uint64_t pieces, bool combine) {
+        if (combine) {
+            ++combined;
+            return;
+        }
+        if (platform::GameObject* object = BattleManager::getInstance()->getElementObject(pieces))
             flown.push_back({object, BattlePoolManager::getInstance().SpawnSerial(object)});
-        if (pieces->CompleteElementCollectType == Ele_Curtain)
-            ElementCurtainControl::getInstance()->CollectPieces(pieces->CompleteElementCollectID, pieces->ObjUUID(), false, num++);
-        else if (pieces->CompleteElementCollectType == Ele_Drill)
-            ElementDrillControl::getInstance()->CollectPieces(pieces->CompleteElementCollectID, pieces->ObjUUID(), false, num++);
     }
 };
 
@@ -144,7 +143,7 @@ TEST_F(CurtainViewTest, CurtainsAndDrillsCountTheirPiecesAndCallTheEngineBackOnT
         timelines[id].calls.push_back(frame);
         GameDirector::getInstance()->drillStartStrike(id);
     };
-    CollectorFeed feed;
+    CollectorWatch feed;
     std::vector<uint64_t> ids{drillId};
     for (const auto& curtain : curtains) ids.push_back(curtain->ObjUUID());
 
@@ -184,7 +183,7 @@ TEST_F(CurtainViewTest, CurtainsAndDrillsCountTheirPiecesAndCallTheEngineBackOnT
     EXPECT_NEAR(seconds(drill.cleared - drill.landed), 1.552f, 3 * kFrame);
 
     // Every piece that flew went back to the pool when it landed; the collectors went back too.
-    ASSERT_GE(feed.flown.size(), 9u);
+    ASSERT_GE(feed.flown.size() + feed.combined, 9u);
     for (const auto& flown : feed.flown) EXPECT_NE(Pool().SpawnSerial(flown.object), flown.serial);
     EXPECT_TRUE(OutInstances("element_curtain").empty());
     EXPECT_TRUE(OutInstances("element_drill").empty());

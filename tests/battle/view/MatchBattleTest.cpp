@@ -214,13 +214,22 @@ TEST_F(MatchBattleTest, TheBattleScriptSkipsTheBonusAndShowsTheWin) {
     BattleManager::InjectDebugLevelInfo(0, 1, ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})));
     const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
     ASSERT_TRUE(script && !script->empty());
+    // The battle script's own module, as the host's loader would find it.
+    const auto props = GameApp::App().ResMgr()->LoadText("lua/battleprops.lua.bytes", true);
+    ASSERT_TRUE(props && !props->empty());
+    lua_.setGlobal("propsSource", *props);
+    ASSERT_TRUE(lua_.tryRun("package.preload['lua/battleprops'] = load(propsSource)"));
     ASSERT_TRUE(lua_.tryRun("Battle = (function() " + *script + " end)()"));
     ASSERT_TRUE(lua_.tryRun(R"(
         results = {}
-        Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true,
+        Battle.Enter(1, 0, BattleType.normal, { seed = 3,
             onResult = function(victory, gold) results[#results + 1] = tostring(victory) .. ":" .. gold end })
     )"));
     for (int frame = 0; frame < 6000; ++frame) {
+        // The chooser moves for the player.
+        BattleManager* battle = BattleManager::getInstance();
+        auto* director = GameDirector::getInstance();
+        if (battle && battle->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
         Step();
         ASSERT_TRUE(lua_.tryRun("Battle.Update() if Battle.InBonus() then Battle.SkipBonus() end inBattle = Battle.IsIn()"));
         if (!lua_.getGlobal<bool>("inBattle")) break;

@@ -9,6 +9,8 @@
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "battle/elements/ElementProperty.h"
+#include "battle/elements/curtains/Curtain.h"
+#include "battle/elements/curtains/Drill.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleOrderInLayer.h"
@@ -161,6 +163,13 @@ PiecesMatchControl::PiecesMatchControl()
       }) {
     if (GameScene* scene = GameScene::Current())
         chessBoardShake = platform::ObjectRef<ChessBoardShake>(scene->gameObject()->GetComponent<ChessBoardShake>());
+    // Drills and curtains fly the pieces they collect themselves.
+    collectors[Ele_Drill] = [](uint64_t element, uint64_t pieces, bool combine, int32_t num) {
+        ElementDrillControl::getInstance()->CollectPieces(element, pieces, combine, num);
+    };
+    collectors[Ele_Curtain] = [](uint64_t element, uint64_t pieces, bool combine, int32_t num) {
+        ElementCurtainControl::getInstance()->CollectPieces(element, pieces, combine, num);
+    };
 }
 
 void PiecesMatchControl::SetPiecesCollector(MyElement kind, PiecesCollector collector) { collectors[kind] = std::move(collector); }
@@ -288,7 +297,7 @@ void PiecesMatchControl::piecesMatchCommonAnimate(const PiecesPtr& pieces, float
         // A piece without a colour mission or an icon to fly to is cleared in place.
         if (const auto target = missionTarget(mission)) {
             if (battle->m_battleType == static_cast<int32_t>(BattleType::nightmare)) {
-                battle->TryCollectPiece(object, pieces.get());
+                battle->TryCollectPiece(object, pieces);
                 Take(*battle, object, id).release();
             } else {
                 flyToMission(object, pieces, mission, *target, delay, num);
@@ -352,7 +361,7 @@ void PiecesMatchControl::flyToMission(platform::GameObject* object, const Pieces
                                       platform::Vector3 target, float delay, int32_t num) {
     BattleManager& battle = *BattleManager::getInstance();
     BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::EffectBegin) - num);
-    battle.TryCollectPiece(object, pieces.get());
+    battle.TryCollectPiece(object, pieces);
     Take(battle, object, pieces->ObjUUID());
     flyToIcon(object, pieces, mission, target, delay, num + 1);
 }
@@ -425,7 +434,7 @@ void PiecesMatchControl::clearPlain(platform::GameObject* object, const PiecesPt
     }
     if (const auto particle = ColourParticle(type)) {
         PlayParticle(at, *particle);
-        battle.TryCollectPiece(object, pieces.get());
+        battle.TryCollectPiece(object, pieces);
     }
     const bool fish = pieces->getEffectType() == PiecesEffect_Fish;
     if (fish || type == PiecesType_Liquorice || type == PiecesType_Walnut) {
@@ -479,7 +488,7 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
         Scale(object, kCombineScale);
         PropertyOf(object)->ObjUUID = pieces->ObjUUID();
         BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::PiecesCombine));
-        battle.TryCollectPiece(object, pieces.get());
+        battle.TryCollectPiece(object, pieces);
         const Spawned taken = Take(battle, object, pieces->ObjUUID());
         BattleTweens::Make([&](platform::TweenManager& tweens) {
             platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, gatherTime)->setTarget(object, taken.alive());
@@ -507,7 +516,7 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
             if (!object) return;
             PiecesObjectControl::getInstance()->updatePiecesSprite(object);
             Scale(object, kCombineScale);
-            if (BattleManager* current = BattleManager::getInstance()) current->TryCollectPiece(object, target.get());
+            if (BattleManager* current = BattleManager::getInstance()) current->TryCollectPiece(object, target);
             BattleTweens::Make([&](platform::TweenManager& pulseTweens) {
                 auto pulse = pulseTweens.sequence();
                 pulse->append(platform::scaleTo(pulseTweens, object->transform(), platform::Vector3::One() * 0.9f, 4 * unit))
@@ -722,7 +731,7 @@ void PiecesMatchControl::handleCombination(MsgDispatchType type, const MsgBase& 
                     platform::GameObject* shown = shownSpawn.get();
                     if (!shown) return;
                     PiecesObjectControl::getInstance()->updatePiecesSprite(shown);
-                    if (BattleManager* current = BattleManager::getInstance()) current->TryCollectPiece(shown, pieces.get());
+                    if (BattleManager* current = BattleManager::getInstance()) current->TryCollectPiece(shown, pieces);
                 }, object);
             }
             return;

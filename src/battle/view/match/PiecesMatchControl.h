@@ -48,7 +48,8 @@ public:
     void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void gameOver() override { balance.gameOver(); }
 
-    // Element and item views hand themselves in; without one, such a piece clears like any other.
+    // The views that take collected pieces (drills and curtains by default) and those of pieces drawn
+    // as items; without one, such a piece clears like any other.
     void SetPiecesCollector(MatchThree::MyElement kind, PiecesCollector collector);
     void SetPiecesItemMatch(MatchThree::PiecesType type, PiecesItemMatch match);
 
