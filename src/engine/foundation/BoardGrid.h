@@ -32,9 +32,12 @@ public:
     }
     const T& operator()(int32_t column, int32_t row) const {
         if (contains(column, row)) return cells[index(column, row)];
-        static const T empty{};
         return empty;
     }
+
+    // What every cell outside the grid reads as (a class member: no guarded local static to ask on
+    // each read).
+    static inline const T empty{};
 
 private:
     std::size_t index(int32_t column, int32_t row) const {

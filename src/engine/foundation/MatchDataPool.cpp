@@ -446,27 +446,37 @@ void MatchDataPool::addPiecesAtColumnRow(const PiecesPtr& pieces, int32_t column
     pieces->CurrentPos = pointForColumnRow(column, row);
 }
 
-std::shared_ptr<ItemFence> MatchDataPool::getItemFence(int32_t column, int32_t row,
-                                                       const CoordinateInt& direction) const {
-    auto fenceOf = [this](int32_t c, int32_t r, const CoordinateInt& side) -> std::shared_ptr<ItemFence> {
-        if (!isValidColumnRow(c, r) || !cellInGrids(c, r) || !_items(c, r)) return nullptr;
-        return _items(c, r)->getItemFence(side);
+const MatchItem* MatchDataPool::fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction,
+                                            CoordinateInt& side) const {
+    const auto holds = [this](int32_t c, int32_t r, const CoordinateInt& s) -> const MatchItem* {
+        if (!isValidColumnRow(c, r) || !cellInGrids(c, r)) return nullptr;
+        const MatchItem* items = _items(c, r).get();
+        return items && items->isHaveItemFence(s) ? items : nullptr;
     };
-    if (auto own = fenceOf(column, row, direction)) return own;
+    side = direction;
+    if (const MatchItem* own = holds(column, row, side)) return own;
     // The neighbour on that side may hold the fence, facing back.
     if (direction.equal(MatchDefine::CoorDirection_Top))
-        return fenceOf(column, row + 1, MatchDefine::CoorDirection_Bottom);
+        return holds(column, row + 1, side = MatchDefine::CoorDirection_Bottom);
     if (direction.equal(MatchDefine::CoorDirection_Left))
-        return fenceOf(column - 1, row, MatchDefine::CoorDirection_Right);
+        return holds(column - 1, row, side = MatchDefine::CoorDirection_Right);
     if (direction.equal(MatchDefine::CoorDirection_Right))
-        return fenceOf(column + 1, row, MatchDefine::CoorDirection_Left);
+        return holds(column + 1, row, side = MatchDefine::CoorDirection_Left);
     if (direction.equal(MatchDefine::CoorDirection_Bottom))
-        return fenceOf(column, row - 1, MatchDefine::CoorDirection_Top);
+        return holds(column, row - 1, side = MatchDefine::CoorDirection_Top);
     return nullptr;
 }
 
+std::shared_ptr<ItemFence> MatchDataPool::getItemFence(int32_t column, int32_t row,
+                                                       const CoordinateInt& direction) const {
+    CoordinateInt side;
+    const MatchItem* holder = fenceHolder(column, row, direction, side);
+    return holder ? holder->getItemFence(side) : nullptr;
+}
+
 bool MatchDataPool::checkItemFenceExist(int32_t column, int32_t row, const CoordinateInt& direction) const {
-    return getItemFence(column, row, direction) != nullptr;
+    CoordinateInt side;
+    return fenceHolder(column, row, direction, side) != nullptr;
 }
 
 // ---------------------------------------------------------------- random streams

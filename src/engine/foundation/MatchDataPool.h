@@ -187,8 +187,7 @@ public:
     PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
     // The same piece read in place (an empty handle off the board), for the per-frame scans.
     const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
-        static const PiecesPtr none;
-        return isValidColumnRow(column, row) ? _chessBoard(column, row) : none;
+        return isValidColumnRow(column, row) ? _chessBoard(column, row) : BoardGrid<PiecesPtr>::empty;
     }
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
 
@@ -304,9 +303,19 @@ public:
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
-    CoordinateInt getMoveDirection(int32_t column, int32_t row) const;
-    bool isEndPosInMoveLine(int32_t column, int32_t row) const;
-    bool isStartPosInMoveLine(int32_t column, int32_t row) const;
+    // Inline: the drop walks ask them for every flow-line cell of every frame.
+    CoordinateInt getMoveDirection(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile ? tile->TileDirection : CoordinateInt(0, 0);
+    }
+    bool isEndPosInMoveLine(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile && tile->IsEndPosInLine;
+    }
+    bool isStartPosInMoveLine(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile && tile->IsStartPosInLine;
+    }
     static bool isContainCoordinate(const std::vector<CoordinateInt>& coordinateList, const CoordinateInt& coordinate) {
         return isContainCoordinate(coordinateList, coordinate.column, coordinate.row);
     }
@@ -336,7 +345,12 @@ private:
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
     const std::vector<BlockPtr>* curtainRecords() const;
     // The tile of a board cell; null for a hole or a cell off the board.
-    MatchTile* tileOnBoard(int32_t column, int32_t row) const;
+    MatchTile* tileOnBoard(int32_t column, int32_t row) const {
+        return isValidColumnRow(column, row) ? _tiles(column, row).get() : nullptr;
+    }
+    // The cell stack holding the fence on the given side of a cell (its own, or the neighbour's
+    // facing back) and that fence's side; null when there is none.
+    const MatchItem* fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction, CoordinateInt& side) const;
     bool holdsRoadFinal(int32_t column, int32_t row) const;
     // The factory's marks: a tile change or a noted cell. False for an id that is no mark.
     bool applyCellMark(int32_t column, int32_t row, MyElement type, int32_t optionProperty_1);

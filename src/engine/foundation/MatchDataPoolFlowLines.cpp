@@ -23,11 +23,6 @@ bool lineHolds(const std::vector<CoordinateInt>& line, const CoordinateInt& cell
 
 }  // namespace
 
-MatchTile* MatchDataPool::tileOnBoard(int32_t column, int32_t row) const {
-    if (!isValidColumnRow(column, row) || !_tiles.contains(column, row)) return nullptr;
-    return _tiles(column, row).get();
-}
-
 bool MatchDataPool::holdsRoadFinal(int32_t column, int32_t row) const {
     if (!isValidColumnRow(column, row) || !_items.contains(column, row)) return false;
     const auto& item = _items(column, row);
@@ -241,21 +236,6 @@ void MatchDataPool::findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
         for (++it; it != line.end() && isMatchZoneColumnRow(it->column, it->row, true); ++it) stretch.push_back(*it);
         moveLineList.push_back(std::move(stretch));
     }
-}
-
-CoordinateInt MatchDataPool::getMoveDirection(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile ? tile->TileDirection : CoordinateInt(0, 0);
-}
-
-bool MatchDataPool::isEndPosInMoveLine(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile && tile->IsEndPosInLine;
-}
-
-bool MatchDataPool::isStartPosInMoveLine(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile && tile->IsStartPosInLine;
 }
 
 }  // namespace MatchThree

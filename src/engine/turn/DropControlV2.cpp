@@ -62,7 +62,7 @@ bool DropControlV2::handleComplete() {
     if (moveOverWaitTime > 0.001f) return false;
     for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
         for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
-            const auto pieces = _level->getPiecesWithPos(c, r);
+            const auto& pieces = _level->piecesInCell(c, r);
             if (pieces && pieces->DropState != DropState_None) return false;
         }
     }

@@ -38,10 +38,15 @@ StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
     }
 }
 
+// The zone is read once: no visit moves it (it changes only between turns).
 template <typename Visit>
 void forEachZoneCellColumnMajor(Visit visit) {
-    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
-        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) visit(c, r);
+    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
+    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
+    const int32_t firstRow = MatchDataPool::MZ_StartRow;
+    const int32_t lastRow = MatchDataPool::MZ_EndRow;
+    for (int32_t c = firstColumn; c <= lastColumn; ++c)
+        for (int32_t r = firstRow; r <= lastRow; ++r) visit(c, r);
 }
 
 }  // namespace
@@ -69,6 +74,7 @@ void MatchControl::initData() {
     eliminatePropUseControl->initData();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
+    anyCBMatchTag = false;
 }
 
 void MatchControl::deleteData() {
@@ -132,7 +138,9 @@ int32_t MatchControl::tagIndex(int32_t column, int32_t row) const {
 
 void MatchControl::setCBMatchTag(int32_t column, int32_t row, CBMatchTagEnum state) {
     const int32_t index = tagIndex(column, row);
-    if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] |= state;
+    if (index < 0) return;
+    chessBoardMatchTag[static_cast<std::size_t>(index)] |= state;
+    anyCBMatchTag = true;
 }
 
 bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnum state) const {
@@ -141,10 +149,13 @@ bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnu
 }
 
 void MatchControl::clearCurrentCBMatchState() {
+    if (!anyCBMatchTag) return;
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
         const int32_t index = tagIndex(c, r);
         if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] = 0;
     });
+    // Cells outside the zone keep their tags until a later zone covers them.
+    anyCBMatchTag = std::any_of(chessBoardMatchTag.begin(), chessBoardMatchTag.end(), [](int32_t tag) { return tag != 0; });
 }
 
 // ---------------------------------------------------------------- match timers
@@ -160,12 +171,13 @@ bool matchTimerRuns(const BlockBase& block) {
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
+    MatchDataPool& board = *level;
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (const Pieces* resting = level->piecesInCell(c, r).get(); resting && matchTimerRuns(*resting)) {
+        if (const Pieces* resting = board.piecesInCell(c, r).get(); resting && matchTimerRuns(*resting)) {
             // A copy: a piece whose time is over leaves the board in the call.
-            updatePiecesMatchState(PiecesPtr(level->piecesInCell(c, r)), dTime);
+            updatePiecesMatchState(PiecesPtr(board.piecesInCell(c, r)), dTime);
         }
-        const auto& cell = level->_items(c, r);
+        const auto& cell = board._items(c, r);
         if (!cell) return;
         const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
         if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
@@ -220,12 +232,22 @@ bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignore
     return piecesCouldMatchOutsideCurtains(pieces, ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
 }
 
-bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
+namespace {
+
+// Whether a piece may join an ordinary chain now, curtains aside. A file-local function so that the
+// key pass, which asks it of every zone cell each frame, has it inline.
+bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
-    const auto& cell = level->_items(pieces->Column, pieces->Row);
+    const MatchItem* cell = level._items(pieces->Column, pieces->Row).get();
     return !cell || !cell->isHaveForbidPiecesNormalMatch();
+}
+
+}  // namespace
+
+bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
+    return couldJoinChain(*level, pieces.get(), ignoreMove);
 }
 
 // The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece
@@ -240,9 +262,11 @@ void MatchControl::readZoneMatchKeys() {
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     const bool curtains = level->anyCurtain();
     auto key = zoneMatchKeys.begin();
+    const MatchDataPool& board = *level;
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const PiecesPtr& pieces = level->piecesInCell(c, r);
-        const bool matches = curtains ? piecesCouldMatchByNormal(pieces, ignoreMove) : piecesCouldMatchOutsideCurtains(pieces, ignoreMove);
+        const Pieces* pieces = board.piecesInCell(c, r).get();
+        const bool matches = couldJoinChain(board, pieces, ignoreMove) &&
+                             (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
         *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
     });
 }

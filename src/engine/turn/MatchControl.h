@@ -199,6 +199,8 @@ public:
     std::vector<SwapPtr> possibleSwaps;
     // Column-major: index column * TotalNumRows + row.
     std::vector<int32_t> chessBoardMatchTag;
+    // Whether any cell may hold a tag: most frames set none, and their clearing walk is skipped.
+    bool anyCBMatchTag = false;
     std::vector<SwapPtr> effectSwapWaitMatchList;
     std::vector<PiecesPtr> effectDoubleClickWaitMatchList;
     bool isFirstNormalMatch = true;
