@@ -39,6 +39,9 @@ public:
     // each read).
     static inline const T empty{};
 
+    // The cells of one column of the grid, rows upward, for walks that read a whole column.
+    const T* columnCells(int32_t column) const { return cells.data() + index(column, 0); }
+
 private:
     std::size_t index(int32_t column, int32_t row) const {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(numRows) + static_cast<std::size_t>(row);

@@ -112,9 +112,11 @@ void MatchDataPool::findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow,
     for (const CoordinateInt& direction : MatchDefine::FourCoorDirectionList) {
         const CoordinateInt neighbour = step({fixedColumn, fixedRow}, direction);
         const MatchTile* neighbourTile = tileOnBoard(neighbour.column, neighbour.row);
-        if (!neighbourTile || holdsRoadFinal(neighbour.column, neighbour.row)) continue;
-        if (!isOpposite(neighbourTile->TileDirection, direction)) continue;
+        // The tile tests first: most neighbours do not flow into the cell, and the road-end lookup
+        // walks the cell's elements.
+        if (!neighbourTile || !isOpposite(neighbourTile->TileDirection, direction)) continue;
         if (isOpposite(tile->TileDirection, neighbourTile->TileDirection)) continue;
+        if (holdsRoadFinal(neighbour.column, neighbour.row)) continue;
         sourcePosList.push_back(neighbour);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/turn/MatchControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/CustomMarkControl.h"
@@ -113,19 +114,19 @@ void MatchControl::update(float dTime) {
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
     // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
-    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
-            if (const auto& pieces = level->piecesInCell(c, r)) {
-                if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) return false;
-            }
-            const auto& cell = level->_items(c, r);
-            if (!cell) continue;
-            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) return false;
-            }
+    bool busy = false;
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (busy) return;
+        if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
+            busy = true;
+            return;
         }
-    }
-    return !isExistCouldMatchs();
+        if (!cell) return;
+        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
+        }
+    });
+    return !busy && !isExistCouldMatchs();
 }
 
 // ---------------------------------------------------------------- cell tags
@@ -171,13 +172,11 @@ bool matchTimerRuns(const BlockBase& block) {
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
-    MatchDataPool& board = *level;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (const Pieces* resting = board.piecesInCell(c, r).get(); resting && matchTimerRuns(*resting)) {
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (pieces && matchTimerRuns(*pieces)) {
             // A copy: a piece whose time is over leaves the board in the call.
-            updatePiecesMatchState(PiecesPtr(board.piecesInCell(c, r)), dTime);
+            updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        const auto& cell = board._items(c, r);
         if (!cell) return;
         const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
         if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
@@ -218,8 +217,7 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 }
 
 void MatchControl::updatePiecesCombineState(float dTime) {
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const auto& pieces = level->piecesInCell(c, r);
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
         if (!pieces || !pieces->BeInCombining) return;
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
@@ -227,10 +225,6 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 }
 
 // ---------------------------------------------------------------- detection
-
-bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
-    return piecesCouldMatchOutsideCurtains(pieces, ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
-}
 
 namespace {
 
@@ -246,8 +240,8 @@ bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignor
 
 }  // namespace
 
-bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
-    return couldJoinChain(*level, pieces.get(), ignoreMove);
+bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
+    return couldJoinChain(*level, pieces.get(), ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
 }
 
 // The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece
@@ -263,39 +257,38 @@ void MatchControl::readZoneMatchKeys() {
     const bool curtains = level->anyCurtain();
     auto key = zoneMatchKeys.begin();
     const MatchDataPool& board = *level;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const Pieces* pieces = board.piecesInCell(c, r).get();
+    board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
+        const Pieces* pieces = piecesInCell.get();
         const bool matches = couldJoinChain(board, pieces, ignoreMove) &&
                              (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
         *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
     });
 }
 
-int32_t MatchControl::zoneMatchKey(int32_t column, int32_t row) const {
-    const auto index = (column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row);
-    return zoneMatchKeys[static_cast<std::size_t>(index)];
-}
-
 namespace {
 
 // Detects straight runs of three or more along one axis over the keys read for the zone. Outer
-// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell.
-// With firstOnly the walk stops at the first run (the completion test only asks whether there is
-// one).
+// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell, and the
+// keys of a line lie posStride apart (lines lineStride apart) from the zone's first cell. With
+// firstOnly the walk stops at the first run (the completion test only asks whether there is one).
 template <typename CellAt>
-std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt, bool firstOnly) {
+std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
+                                 int32_t posFrom, int32_t posTo, std::size_t lineStride, std::size_t posStride,
+                                 ChainType type, CellAt cellAt, bool firstOnly) {
     std::vector<ChainPtr> result;
-    const auto keyAt = [&](int32_t line, int32_t pos) {
-        const CoordinateInt cell = cellAt(line, pos);
-        return control.zoneMatchKey(cell.column, cell.row);
-    };
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
+        const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const auto keyAt = [&](int32_t pos) { return lineKeys[static_cast<std::size_t>(pos - posFrom) * posStride]; };
         int32_t j = posFrom;
         while (j < posTo - 1) {
-            const int32_t key = keyAt(line, j);
-            if (key == kNoMatchKey || keyAt(line, j + 1) != key || keyAt(line, j + 2) != key) {
+            const int32_t key = keyAt(j);
+            // No run starts here; when the third key breaks it, none starts at the next cell either.
+            if (key == kNoMatchKey || keyAt(j + 1) != key) {
                 ++j;
+                continue;
+            }
+            if (keyAt(j + 2) != key) {
+                j += 2;
                 continue;
             }
             auto chain = std::make_shared<MatchChain>();
@@ -305,7 +298,7 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
                 result.push_back(std::move(chain));
                 return result;
             }
-            for (; j <= posTo && keyAt(line, j) == key; ++j) {
+            for (; j <= posTo && keyAt(j) == key; ++j) {
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
             }
@@ -318,24 +311,26 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
 }  // namespace
 
 std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) const {
-    return detectRuns(*this, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
-                      MatchDataPool::MZ_EndColumn, ChainType_Horizontal,
+    return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
+                      MatchDataPool::MZ_EndColumn, 1, static_cast<std::size_t>(zoneMatchRows), ChainType_Horizontal,
                       [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
 }
 
 std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) const {
-    return detectRuns(*this, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
-                      MatchDataPool::MZ_EndRow, ChainType_Vertical,
+    return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
+                      MatchDataPool::MZ_EndRow, static_cast<std::size_t>(zoneMatchRows), 1, ChainType_Vertical,
                       [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
 }
 
 std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
     std::vector<ChainPtr> result;
+    const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
-            const int32_t key = zoneMatchKey(c, r);
-            if (key == kNoMatchKey || zoneMatchKey(c + 1, r) != key || zoneMatchKey(c, r + 1) != key ||
-                zoneMatchKey(c + 1, r + 1) != key)
+            const std::size_t at = static_cast<std::size_t>(c - zoneMatchStart.column) * rows + static_cast<std::size_t>(r - zoneMatchStart.row);
+            const int32_t key = zoneMatchKeys[at];
+            if (key == kNoMatchKey || zoneMatchKeys[at + rows] != key || zoneMatchKeys[at + 1] != key ||
+                zoneMatchKeys[at + rows + 1] != key)
                 continue;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
