@@ -383,7 +383,10 @@ void DropControlV2::resumePiecesMovedOverJust() {
 
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
-    std::vector<PiecesPtr> moved;
+    // Gathered straight into the shared message: its list keeps its room from frame to frame.
+    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
+    auto& moved = msg->piecesDropList;
+    moved.clear();
     std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
         const bool matching = inMatchState(*pieces);
         if (!matching) moved.push_back(pieces);
@@ -402,8 +405,6 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) moved.push_back(std::move(copy));
     if (moved.empty()) return;
-    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
-    msg->piecesDropList = std::move(moved);
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }

@@ -604,8 +604,12 @@ void MatchControl::updateWaitMatchPieces(float dTime) {
 }
 
 void MatchControl::resetCombieFirst() {
+    // Every frame walks every swap of the battle so far: the pieces are looked up in place.
+    const auto& piecesById = level->piecesNumberCache;
     for (const uint64_t id : combieFirstPiecesRecord) {
-        const auto pieces = level->getPiecesWithID(id);
+        const auto found = piecesById.find(id);
+        if (found == piecesById.end()) continue;
+        Pieces* pieces = found->second.get();
         if (pieces && pieces->MatchState == MatchState_None) pieces->CombineFirst = false;
     }
 }
