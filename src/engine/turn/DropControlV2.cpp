@@ -286,6 +286,9 @@ void DropControlV2::checkPiecesMove() {
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         const auto& line = _level->totalMoveLineList[static_cast<std::size_t>((firstLine + visited) % lineCount)];
+        // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
+        // would only pass over it (its cells' tiles need no reading).
+        if (std::all_of(line.begin(), line.end(), holdsPieces)) continue;
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
