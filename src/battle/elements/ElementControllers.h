@@ -9,6 +9,7 @@
 #include "battle/elements/curtains/CurtainControls.h"
 #include "battle/elements/dishes/FruitDishControls.h"
 #include "battle/elements/hatchers/EggControls.h"
+#include "battle/elements/honey/CupHolderControl.h"
 #include "battle/elements/honey/HoneyControls.h"
 #include "battle/elements/spreaders/ChocolateControls.h"
 #include "battle/elements/stones/VineControls.h"
