@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/elements/ElementControllers.h"
+#include "battle/elements/ElementItem.h"
 #include "battle/elements/ElementProperty.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
@@ -115,6 +116,8 @@ void ElementControl::followBoard() {
             gone.push_back(id);  // already given back by its view
             continue;
         }
+        // An element component plays its clear and gives its object back through its clear callback.
+        if (object->GetComponent<ElementItem::ElementImpl>()) continue;
         bool left = !element;
         if (element && element->BlockType == Block_Pieces)
             left = !director->getPiecesWithID(id) && !isTransmitCopy(level, id);
