@@ -3,12 +3,21 @@
 #include <string>
 
 #include "battle/elements/ElementViewTestSupport.h"
+#include "battle/elements/candies/BlackCandy.h"
 #include "battle/elements/candies/Bowling.h"
+#include "battle/elements/candies/JellyCake.h"
+#include "battle/elements/candies/Mailbox.h"
 #include "battle/elements/candies/PiecesCoin.h"
 #include "battle/elements/candies/PiecesShell.h"
 #include "battle/elements/candies/PoppingCandy.h"
 #include "battle/view/BattleUtils.h"
+#include "engine/elements/kinds/ItemBlackCandy.h"
+#include "engine/elements/kinds/ItemJellyCake.h"
+#include "engine/elements/kinds/ItemMailBox.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/foundation/messages/ElementMessages.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 
@@ -185,6 +194,123 @@ TEST_F(CandyViewTest, PoppingCandyReportsTheLevelsEachHitRemoves) {
     EXPECT_EQ(ObjectOf(candy->ObjUUID()), nullptr);
     EXPECT_EQ(OutCount(static_cast<int32_t>(SkeletonType::PoppingCandy)), 0);
     EXPECT_EQ(OutCount(static_cast<int32_t>(FrameType::PoppingCandyCollect)), 0);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// In a nightmare battle the bottles do not fly and nothing is reported; the box still opens,
+// empties and leaves.
+TEST_F(CandyViewTest, InANightmareBattleBowlingSendsNoBottleButStillClears) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]",
+                        "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[67,6],[],[],[],[],[]]"},
+                       "47, 9"),
+          BattleType::nightmare);
+    const auto box = ItemAt(3, 4, ItemType_Bowling);
+    ASSERT_TRUE(box);
+    for (int hit = 0; hit < 7; ++hit) {
+        Settle();
+        Director()->useHammerItem(3, 4);
+        Seconds(0.3f);
+    }
+    Seconds(1.5f);
+    EXPECT_EQ(Reports().find("47x"), std::string::npos);
+    EXPECT_EQ(ObjectOf(box->ObjUUID()), nullptr);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(SkeletonType::Bowling)), 0);
+}
+
+// Neighbours are joined by one line each, drawn by the left or the lower candy; a candy cleared
+// by a hit is not cleared again by the engine's black-candy message.
+TEST_F(CandyViewTest, BlackCandiesDrawOneLinePerPairAndClearOnce) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]",
+                        "[[],[],[42,2],[42,2],[],[42,1],[],[],[]]", "[[],[],[],[],[],[42,2],[],[],[]]"},
+                       "1, 99"));
+    const auto object = [this](int32_t column, int32_t row) { return ObjectOf(ItemAt(column, row, ItemType_BlackCandy)->ObjUUID()); };
+    EXPECT_EQ(Playing(object(2, 3), "line_right"), "line_right");
+    EXPECT_EQ(Playing(object(3, 3), "line_right"), "");
+    EXPECT_EQ(Playing(object(2, 3), "line_up"), "");
+    EXPECT_EQ(Playing(object(5, 3), "line_up"), "line_up");
+    EXPECT_EQ(Playing(object(5, 4), "line_up"), "");
+    EXPECT_EQ(Playing(object(5, 3), "body"), "level1");
+    EXPECT_FALSE(object(5, 3)->GetComponent<ElementItem::BlackCandy>()->CanLighting());
+    EXPECT_TRUE(object(2, 3)->GetComponent<ElementItem::BlackCandy>()->CanLighting());
+    EXPECT_EQ(ElementBlackCandyControl::getInstance()->CandyCount(), 4u);
+    EXPECT_TRUE(ElementBlackCandyControl::getInstance()->LightLoopRunning());
+
+    battle_->gamePause();
+    const auto candy = ItemAt(5, 3, ItemType_BlackCandy);
+    platform::GameObject* candyObject = object(5, 3);
+    auto* body = candyObject->FindChild("body")->GetComponent<platform::SkeletonPlayer>();
+    candy->ItemLevel(0);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(candy, MatchType_Normal));
+    const auto clearing = body->state().GetCurrent(0);
+    ASSERT_TRUE(clearing);
+    EXPECT_EQ(clearing->animationName(), "break1_0");
+    EXPECT_EQ(Playing(candyObject, "line_up"), "line_up_out");
+    MsgDispatch::getInstance().postMsg(Msg_BlackCandyMatch, std::make_shared<MsgBlackCandyMatch>(std::vector{std::dynamic_pointer_cast<ItemBlackCandy>(candy)}));
+    EXPECT_EQ(body->state().GetCurrent(0), clearing);  // not started again
+    EXPECT_EQ(ElementBlackCandyControl::getInstance()->CandyCount(), 3u);
+    Seconds(0.6f);
+    EXPECT_EQ(ObjectOf(candy->ObjUUID()), nullptr);
+}
+
+// The cake's four cells share one object at the top-left cell; a hit crumbles only its own
+// corner, and the engine's blast clears the cake once the blast has run.
+TEST_F(CandyViewTest, AJellyCakeIsOneObjectWhoseCornersCrumbleApartUntilTheBlast) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]",
+                        "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[33,2],[],[],[],[],[]]"},
+                       "1, 99"));
+    const auto reality = std::dynamic_pointer_cast<ItemJellyCake>(ItemAt(3, 4, ItemType_JellyCake));
+    ASSERT_TRUE(reality && reality->isReality());
+    platform::GameObject* object = ObjectOf(reality->ObjUUID());
+    ASSERT_NE(object, nullptr);
+    for (const auto& cell : reality->getLinkedObject()) EXPECT_EQ(ObjectOf(cell->ObjUUID()), nullptr);
+    const auto sprite = [object](const char* corner) {
+        return object->FindChild(std::string("root/") + corner)->GetComponent<platform::SpriteRenderer>()->sprite()->name();
+    };
+    EXPECT_EQ(sprite("left_top"), "element_jellycake_1_2");
+    EXPECT_EQ(sprite("right_bottom"), "element_jellycake_3_2");
+
+    battle_->gamePause();
+    std::shared_ptr<ItemBase> rightTop;
+    for (const auto& cell : reality->getLinkedObject())
+        if (cell->CornerType == SquareCorner_RightTop) rightTop = cell;
+    ASSERT_TRUE(rightTop);
+    rightTop->ItemLevel(1);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(rightTop, MatchType_Normal));
+    EXPECT_EQ(sprite("right_top"), "element_jellycake_2_1");
+    EXPECT_EQ(sprite("left_top"), "element_jellycake_1_2");
+    EXPECT_TRUE(object->FindChild("frame_ani/eff_jellycake_2_1")->activeSelf());
+    Seconds(0.5f);
+    EXPECT_FALSE(object->FindChild("frame_ani/eff_jellycake_2_1")->activeSelf());  // hidden once played
+
+    MsgDispatch::getInstance().postMsg(Msg_JellyCakeBombStart, std::make_shared<MsgJellyCakeBombStart>(reality, std::vector<std::shared_ptr<ItemJellyCake>>{}));
+    EXPECT_FALSE(object->FindChild("root")->activeSelf());
+    EXPECT_TRUE(object->FindChild("boom_up")->activeSelf());
+    Seconds(0.5f);
+    EXPECT_EQ(ObjectOf(reality->ObjUUID()), nullptr);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(SkeletonType::JellyCake)), 0);
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// A hit while a letter is still coming out queues the next; each letter flies and is reported,
+// and the engine's close message closes the box, which stays.
+TEST_F(CandyViewTest, AMailBoxQueuesALetterPerHitAndClosesWhenTheEngineSays) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[57,1],[],[],[],[]]"}, "40, 9"));
+    const auto box = std::dynamic_pointer_cast<ItemMailBox>(ItemAt(4, 1, ItemType_MailBox));
+    ASSERT_TRUE(box);
+    platform::GameObject* object = ObjectOf(box->ObjUUID());
+    ASSERT_NE(object, nullptr);
+    battle_->gamePause();
+    auto* mailbox = object->GetComponent<ElementItem::Mailbox>();
+    mailbox->OnItemMatch(box, 1);
+    mailbox->OnItemMatch(box, 1);
+    EXPECT_EQ(Playing(object, "body"), "tuxin");
+    Seconds(3.0f);
+    EXPECT_EQ(Reports(), "40x1,40x1");
+    EXPECT_EQ(OutCount(static_cast<int32_t>(FrameType::MailboxCollect)), 0);
+    MsgDispatch::getInstance().postMsg(Msg_MailBoxClose, std::make_shared<MsgMailBoxClose>(std::vector{box}));
+    EXPECT_EQ(Playing(object, "body"), "close");
+    Seconds(1.0f);
+    EXPECT_EQ(ObjectOf(box->ObjUUID()), object);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

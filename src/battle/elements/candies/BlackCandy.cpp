@@ -120,7 +120,9 @@ platform::GameObject* ElementBlackCandyControl::create(const std::shared_ptr<Ite
 void ElementBlackCandyControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
     if (ElementParts::IsSkipBalance()) return;
     if (type == Msg_ItemMatch) {
-        ElementComponentControl::receiveMsg(type, msg);
+        const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
+        if (hit && hit->matchItem && hit->matchItem->ItemType == ItemType_BlackCandy)
+            OnItemMatch(ObjectOf(hit->matchItem->ObjUUID()), hit->matchItem, hit->matchItem->ItemLevel());
         return;
     }
     if (type != Msg_BlackCandyMatch) return;
