@@ -121,8 +121,8 @@ void ElementControl::followBoard() {
         bool left = !element;
         if (element && element->BlockType == Block_Pieces)
             left = !director->getPiecesWithID(id) && !isTransmitCopy(level, id);
-        else if (element)
-            left = element->ItemLevel() <= 0;
+        else if (element)  // a portal end has no level and stays for the whole battle
+            left = element->ItemLevel() <= 0 && static_cast<const ItemBase&>(*element).ItemType != ItemType_Transmit;
         if (!left) {
             if (element && element->BlockType == Block_Pieces) reskinIfChanged(object, std::static_pointer_cast<Pieces>(element));
             continue;

@@ -64,6 +64,29 @@ TEST(DoorPlacementTest, AnEntrySitsOnTheEdgeThePiecesLeaveByAndAnExitOnTheirWayI
 
 class DishViewTest : public elementtest::ElementBattleFixture {};
 
+// Pieces fall through the sample portal: its entry sits on the bottom edge of its cell, the exit
+// on the top edge of its own, turned round; both stay for the battle.
+TEST_F(DishViewTest, PortalDoorsSitOnTheEdgesTheFlowCrossesAndStay) {
+    Enter(battletest::SampleLevel("structure.json"));
+    Seconds(0.5f);
+    const float h = MatchConfig::Cof_TileHeight / 2;
+    struct End {
+        int32_t column, row;
+        float y, degrees;
+    };
+    for (const End& end : {End{4, 6, -h, 0.0f}, End{4, 3, h, 180.0f}}) {
+        const auto portal = ItemAt(end.column, end.row, ItemType_Transmit);
+        ASSERT_TRUE(portal) << end.row;
+        platform::GameObject* door = ObjectOf(portal->ObjUUID());
+        ASSERT_NE(door, nullptr) << end.row;
+        EXPECT_TRUE(door->activeSelf());
+        EXPECT_EQ(door->name(), "Door");
+        const platform::Transform& child = door->GetChild(0)->transform();
+        EXPECT_FLOAT_EQ(child.localPosition().y, end.y) << end.row;
+        EXPECT_NEAR(child.localRotation(), end.degrees, 1e-3f) << end.row;
+    }
+}
+
 // A dish hit once sends its first fruit to the icon while the seven left shake.
 TEST_F(DishViewTest, AFruitDishHitOnceSendsFruitOneAndShowsSeven) {
     Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[51,8],[],[],[],[],[]]"}, "33, 9"));
