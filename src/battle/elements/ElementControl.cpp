@@ -73,10 +73,18 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
                        [id](const auto& copy) { return copy && copy->ObjUUID() == id; });
 }
 
+// Kinds whose views give their objects back themselves, after the element has left the board: a
+// freed bear flies to its icon, an emptied cup holder waits for its group to break.
+bool viewOutlivesElement(const BlockBase& element) {
+    if (element.BlockType != Block_Item) return false;
+    const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
+    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder;
+}
+
 }  // namespace
 
 platform::GameObject* ElementControl::remember(const std::shared_ptr<BlockBase>& element, platform::GameObject* object) {
-    if (object) madeObjects[element->ObjUUID()] = element;
+    if (object && !viewOutlivesElement(*element)) madeObjects[element->ObjUUID()] = element;
     return object;
 }
 

@@ -15,6 +15,7 @@
 #include "battle/elements/dishes/Gift.h"
 #include "battle/elements/dishes/Potion.h"
 #include "battle/elements/hatchers/EggControls.h"
+#include "battle/elements/honey/CupHolderControl.h"
 #include "battle/elements/honey/HoneyControls.h"
 #include "battle/elements/spreaders/ChocolateControls.h"
 #include "battle/elements/stones/VineControls.h"

@@ -39,13 +39,14 @@ class ElementSpriteView {
 public:
     // hitsHandled: false for the kinds that are on the bus without a handler.
     explicit ElementSpriteView(std::vector<ElementViewKind> kinds, bool hitsHandled = true);
+    virtual ~ElementSpriteView() = default;
 
     // A dressed object for the item, not parented, placed or in the element map; null for a
     // kind this view does not draw, the linked cells of a multi-cell element, or without a pool.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     void viewObject(platform::GameObject* object, int32_t level) const;
-    // A hit on an element of this view.
-    void clear(const MatchThree::ItemBase& item);
+    // A hit on an element of this view; a kind with its own hit replaces it.
+    virtual void clear(const MatchThree::ItemBase& item);
 
 protected:
     void onMessage(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg);

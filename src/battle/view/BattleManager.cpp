@@ -250,6 +250,9 @@ void BattleManager::loadGameDisplay() {
     drawBackground();
     TileManager::getInstance()->DrawTile();
     ChessBoardManager::getInstance()->drawElement();
+    const GameDirector* director = GameDirector::getInstance();
+    if (director->isExistFixedElementWholeChessboard(Ele_Honey)) ElementHoneyControl::getInstance()->DrawTile();
+    if (director->isExistFixedElementWholeChessboard(Ele_CupHolder)) ElementCupHolderControl::getInstance()->DrawTile();
 }
 
 void BattleManager::prepareBeforeDraw() {
