@@ -197,6 +197,24 @@ TEST_F(CandyViewTest, PoppingCandyReportsTheLevelsEachHitRemoves) {
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
+// One hit may take several levels: the candy plays the subtract animation from the level above the
+// new one and reports every level it lost.
+TEST_F(CandyViewTest, APoppingCandyHitFromThreeToOneReportsTwo) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[39,3],[],[],[],[]]"}, "27, 9"));
+    const auto candy = ItemAt(4, 1, ItemType_PoppingCandy);
+    ASSERT_TRUE(candy);
+    platform::GameObject* object = ObjectOf(candy->ObjUUID());
+    EXPECT_EQ(Playing(object, "body"), "breath_lv3");
+    battle_->gamePause();
+    candy->ItemLevel(1);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(candy, MatchType_Bomb));
+    EXPECT_EQ(Playing(object, "body"), "subtract_2_1");
+    EXPECT_EQ(object->GetComponent<ElementItem::PoppingCandy>()->ClearLevel(), 2);
+    Seconds(1.5f);
+    EXPECT_EQ(Reports(), "27x2");
+    EXPECT_EQ(ObjectOf(candy->ObjUUID()), object);
+}
+
 // In a nightmare battle the bottles do not fly and nothing is reported; the box still opens,
 // empties and leaves.
 TEST_F(CandyViewTest, InANightmareBattleBowlingSendsNoBottleButStillClears) {

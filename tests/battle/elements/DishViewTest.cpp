@@ -115,6 +115,54 @@ TEST_F(DishViewTest, AFruitDishHitOnceSendsFruitOneAndShowsSeven) {
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
+// A hit that takes a dish from 2 to 0 sends fruits 7 and 8 side by side, closes the box and gives
+// the dish back a second later; both fruits are reported when their flights end. Only the first step
+// may shake (fruit 8, which leaves in the same frame); the second finds the shake under way.
+TEST_F(DishViewTest, AHitTakingTheLastTwoLevelsSendsBothFruitsAndTheDishLeaves) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[51,8],[],[],[],[],[]]"}, "33, 9"));
+    const auto dish = ItemAt(3, 2, ItemType_FruitDish);
+    ASSERT_TRUE(dish);
+    platform::GameObject* object = ObjectOf(dish->ObjUUID());
+    auto& control = *ElementFruitDishControl::getInstance();
+    battle_->gamePause();  // the view hears the hits below
+    dish->ItemLevel(2);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(dish, MatchType_Bomb));
+    Seconds(1.0f);
+    EXPECT_EQ(Reports(), "33x1,33x1,33x1,33x1,33x1,33x1");
+    EXPECT_TRUE(object->FindChild("fruit_7")->activeSelf());
+    EXPECT_TRUE(object->FindChild("fruit_8")->activeSelf());
+    for (int32_t k = 1; k <= 6; ++k) EXPECT_FALSE(object->FindChild("fruit_" + std::to_string(k))->activeSelf());
+
+    dish->ItemLevel(0);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(dish, MatchType_Bomb));
+    EXPECT_EQ(control.PendingShakes(), 1);
+    EXPECT_EQ(object->FindChild("box_main")->GetComponent<platform::Animator>()->currentStateName(), "fruitdish_box_over");
+    Seconds(0.8f);
+    EXPECT_EQ(Reports(), "33x1,33x1,33x1,33x1,33x1,33x1");  // both still on their way
+    Seconds(0.1f);
+    EXPECT_EQ(Reports(), "33x1,33x1,33x1,33x1,33x1,33x1,33x1,33x1");
+    EXPECT_EQ(ObjectOf(dish->ObjUUID()), object);
+    Seconds(0.15f);
+    EXPECT_EQ(ObjectOf(dish->ObjUUID()), nullptr);
+    EXPECT_EQ(OutCount(static_cast<int32_t>(FrameType::FruitDish)), 0);
+}
+
+// In a nightmare battle no fruit flies and the view reports nothing; the fruit that left is hidden
+// at once.
+TEST_F(DishViewTest, InANightmareBattleTheFruitIsHiddenAtOnceWithoutAReport) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[51,8],[],[],[],[],[]]"}, "33, 9"),
+          BattleType::nightmare);
+    const auto dish = ItemAt(3, 2, ItemType_FruitDish);
+    ASSERT_TRUE(dish);
+    platform::GameObject* object = ObjectOf(dish->ObjUUID());
+    battle_->gamePause();
+    dish->ItemLevel(4);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(dish, MatchType_Bomb));
+    for (int32_t k = 1; k <= 8; ++k) EXPECT_EQ(object->FindChild("fruit_" + std::to_string(k))->activeSelf(), k > 4) << k;
+    Seconds(1.5f);
+    EXPECT_EQ(Reports().find("33x"), std::string::npos);
+}
+
 // One hit that empties both blue bottles clears them in slot order, each with its sound and
 // effect; the last bottle clears the box, which leaves half a second later.
 TEST_F(DishViewTest, APotionClearsBothBottlesOfAColourThenTheBoxWithTheLast) {
