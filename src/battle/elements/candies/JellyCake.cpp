@@ -103,7 +103,7 @@ platform::Routine JellyCake::YieldAniFinish(platform::ObjectRef<platform::Animat
     if (onClear) onClear();
 }
 
-void JellyCake::StartBoom(const ItemBase& reality) {
+void JellyCake::StartBoom(const ItemBase& /*reality*/) {
     ElementParts::SetActive(ElementParts::Child(gameObject(), "root"), false);
     PlayAnimAndSetSortingGroup(ElementParts::Child(gameObject(), "boom_bg"), "jellycake_blast", kBlastOrder, nullptr);
     const platform::Vector3 at = transform().position();
@@ -117,7 +117,7 @@ void JellyCake::StartBoom(const ItemBase& reality) {
         clear(cake, nullptr);
     });
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(kBlastSound, kBlastSoundDelay, -1.0f, false);
-    (void)reality;  // the board shake at the cake's cell belongs to the match view's shake
+    // The board shake at the real cell is the match view's (PiecesMatchControl.ShakeChessboard).
 }
 
 void JellyCake::Reset() {
