@@ -36,7 +36,7 @@ int Count(const std::string& text, const std::string& part) {
 std::string Playing(const platform::GameObject* object, const std::string& part, bool* known = nullptr) {
     const platform::GameObject* child = object ? object->FindChild(part) : nullptr;
     auto* skeleton = child ? child->GetComponent<platform::SkeletonPlayer>() : nullptr;
-    const auto entry = skeleton ? skeleton->state().GetCurrent(0) : nullptr;
+    const auto entry = skeleton && skeleton->valid() ? skeleton->state().GetCurrent(0) : nullptr;
     if (!entry) return "";
     if (known) *known = skeleton->state().data().FindAnimation(entry->animationName()) != nullptr;
     return entry->animationName();
@@ -268,6 +268,21 @@ TEST_F(CandyViewTest, BlackCandiesDrawOneLinePerPairAndClearOnce) {
     EXPECT_EQ(ElementBlackCandyControl::getInstance()->CandyCount(), 3u);
     Seconds(0.6f);
     EXPECT_EQ(ObjectOf(candy->ObjUUID()), nullptr);
+}
+
+// Every 5 s the glimmer runs over a candy of level 2 or more for a 20-frame window of its animation.
+TEST_F(CandyViewTest, TheLightLoopLightsALoneCandyEveryFiveSeconds) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[42,2],[],[],[],[]]"}, "1, 99"));
+    platform::GameObject* object = ObjectOf(ItemAt(4, 1, ItemType_BlackCandy)->ObjUUID());
+    platform::GameObject* glimmer = object->FindChild("lighting");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(StepUntil([&] { return glimmer->activeSelf(); }, 5 * 60 + 5)) << round;
+        EXPECT_EQ(Playing(object, "lighting"), "electric_flow");
+        const auto entry = glimmer->GetComponent<platform::SkeletonPlayer>()->state().GetCurrent(0);
+        ASSERT_TRUE(entry);
+        EXPECT_NEAR(entry->animationEnd() - entry->animationStart(), 20.0f / 30.0f, 1e-4f);
+        EXPECT_TRUE(StepUntil([&] { return !glimmer->activeSelf(); }, 45)) << round;
+    }
 }
 
 // The cake's four cells share one object at the top-left cell; a hit crumbles only its own

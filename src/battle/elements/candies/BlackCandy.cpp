@@ -88,9 +88,10 @@ float BlackCandy::RandomLightPhaseBeginTime() {
 void BlackCandy::ActiveLighting() {
     if (!CanLighting()) return;
     platform::GameObject* glimmer = ElementParts::Child(gameObject(), "lighting");
-    platform::SkeletonPlayer* skeleton = ElementParts::SkeletonAt(gameObject(), "lighting");
-    if (!glimmer || !skeleton || !skeleton->valid()) return;
-    glimmer->SetActive(true);
+    if (!glimmer) return;
+    glimmer->SetActive(true);  // a part hidden since it was made wakes its skeleton here
+    platform::SkeletonPlayer* skeleton = glimmer->GetComponent<platform::SkeletonPlayer>();
+    if (!skeleton || !skeleton->valid()) return;
     const platform::ObjectRef<platform::GameObject> ref(glimmer);
     ElementParts::PlayOnce(skeleton, "electric_flow", [ref] { ElementParts::SetActive(ref.Get(), false); });
     if (const platform::TrackEntryPtr entry = skeleton->state().GetCurrent(0)) {
