@@ -74,11 +74,13 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
 }
 
 // Kinds whose views give their objects back themselves, after the element has left the board: a
-// freed bear flies to its icon, an emptied cup holder waits for its group to break.
+// freed bear flies to its icon, an emptied cup holder waits for its group to break, curtains,
+// drills and collection creators play their opening, marshmallow its way out.
 bool viewOutlivesElement(const BlockBase& element) {
     if (element.BlockType != Block_Item) return false;
     const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
-    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder;
+    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder || kind == ItemType_Curtain || kind == ItemType_Drill ||
+           kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump || kind == ItemType_Marshmallow_Net;
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ public:
     // re-skins changed pieces.
     void followBoard();
     void gameOver() override { madeObjects.clear(); }
+    // A view that takes the object of this board object off the screen itself, after an
+    // animation of its own (a piece flying into a collector, a piece under new chocolate), says
+    // so here, so the follow-up does not give it back early.
+    void leaveToView(uint64_t id) { madeObjects.erase(id); }
 
 private:
     platform::GameObject* remember(const std::shared_ptr<MatchThree::BlockBase>& element, platform::GameObject* object);
