@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/elements/ElementControllers.h"
+#include "battle/elements/ElementItem.h"
 #include "battle/elements/ElementProperty.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
@@ -125,11 +126,13 @@ void ElementControl::followBoard() {
             gone.push_back(id);  // already given back by its view
             continue;
         }
+        // An element component plays its clear and gives its object back through its clear callback.
+        if (object->GetComponent<ElementItem::ElementImpl>()) continue;
         bool left = !element;
         if (element && element->BlockType == Block_Pieces)
             left = !director->getPiecesWithID(id) && !isTransmitCopy(level, id);
-        else if (element)
-            left = element->ItemLevel() <= 0;
+        else if (element)  // a portal end has no level and stays for the whole battle
+            left = element->ItemLevel() <= 0 && static_cast<const ItemBase&>(*element).ItemType != ItemType_Transmit;
         if (!left) {
             if (element && element->BlockType == Block_Pieces) reskinIfChanged(object, std::static_pointer_cast<Pieces>(element));
             continue;

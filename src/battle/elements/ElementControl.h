@@ -6,7 +6,8 @@
 // Until the match animations take pieces and elements off the screen themselves, it also
 // remembers what it made and, once a frame, gives back the object of every board object that has
 // left the board (a cleared piece, an element at level 0), so none is left behind, and re-skins a
-// piece whose kind, effect or level the engine has changed (a match that makes a special).
+// piece whose kind, effect or level the engine has changed (a match that makes a special). Objects
+// drawn by an element component are left to the component, which gives them back itself.
 
 #include <cstdint>
 #include <memory>
