@@ -215,8 +215,9 @@ TEST_F(CandyViewTest, APoppingCandyHitFromThreeToOneReportsTwo) {
     EXPECT_EQ(ObjectOf(candy->ObjUUID()), object);
 }
 
-// In a nightmare battle the bottles do not fly and nothing is reported; the box still opens,
-// empties and leaves.
+// In a nightmare battle the bottles do not fly and the box reports nothing itself (the nightmare
+// trails of the match view report its six units, one each); the box still opens, empties and
+// leaves.
 TEST_F(CandyViewTest, InANightmareBattleBowlingSendsNoBottleButStillClears) {
     Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]",
                         "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[67,6],[],[],[],[],[]]"},
@@ -230,7 +231,7 @@ TEST_F(CandyViewTest, InANightmareBattleBowlingSendsNoBottleButStillClears) {
         Seconds(0.3f);
     }
     Seconds(1.5f);
-    EXPECT_EQ(Reports().find("47x"), std::string::npos);
+    EXPECT_EQ(Reports(), "47x1,47x1,47x1,47x1,47x1,47x1");
     EXPECT_EQ(ObjectOf(box->ObjUUID()), nullptr);
     EXPECT_EQ(OutCount(static_cast<int32_t>(SkeletonType::Bowling)), 0);
 }

@@ -9,6 +9,8 @@
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "battle/elements/ElementProperty.h"
+#include "battle/elements/candies/PiecesCoin.h"
+#include "battle/elements/candies/PiecesShell.h"
 #include "battle/elements/curtains/Curtain.h"
 #include "battle/elements/curtains/Drill.h"
 #include "battle/view/BattleCommon.h"
@@ -23,7 +25,6 @@
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FishAnimation.h"
 #include "battle/view/flight/FlyingFish.h"
-#include "battle/view/pieces/PiecesItemPlaceholder.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
@@ -174,8 +175,6 @@ PiecesMatchControl::PiecesMatchControl()
 
 void PiecesMatchControl::SetPiecesCollector(MyElement kind, PiecesCollector collector) { collectors[kind] = std::move(collector); }
 
-void PiecesMatchControl::SetPiecesItemMatch(PiecesType type, PiecesItemMatch match) { itemMatches[type] = std::move(match); }
-
 void PiecesMatchControl::set_is_skip_balance() {
     BattleManager* battle = BattleManager::getInstance();
     if (!battle) return;
@@ -322,19 +321,15 @@ std::optional<platform::Vector3> PiecesMatchControl::missionTarget(MissionTypeEn
     return target;
 }
 
-bool PiecesMatchControl::matchItem(platform::GameObject* object, const PiecesPtr& pieces, int32_t level) {
-    if (const auto found = itemMatches.find(pieces->PiecesType); found != itemMatches.end() && found->second) {
-        found->second(pieces, object, level);
-        return true;
-    }
-    // The stand-in item clears (gives its object back) at level 0.
-    if (auto* item = object->GetComponent<PiecesItemPlaceholder>()) {
-        item->OnItemMatch(pieces, level);
-        return true;
-    }
-    if (level <= 0)
+void PiecesMatchControl::matchItem(platform::GameObject* object, const PiecesPtr& pieces, int32_t level) {
+    // The item views: a matched coin flies off (a second call for the same hit is ignored), a
+    // shell shows the level it kept.
+    if (auto* coin = object->GetComponent<ElementItem::PiecesCoin>())
+        coin->OnItemMatch(pieces, object);
+    else if (auto* shell = object->GetComponent<ElementItem::PiecesShell>())
+        shell->OnItemMatch(pieces, level);
+    else if (level <= 0)
         if (BattleManager* battle = BattleManager::getInstance()) Take(*battle, object, pieces->ObjUUID()).release();
-    return false;
 }
 
 bool PiecesMatchControl::collect(const PiecesPtr& pieces, uint64_t piecesId, bool combine, int32_t num) {

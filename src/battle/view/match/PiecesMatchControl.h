@@ -40,18 +40,15 @@ public:
     // An element that collects cleared pieces (a drill, a curtain) takes their objects over:
     // (element id, id of the piece whose object it takes, part of a combination, running number).
     using PiecesCollector = std::function<void(uint64_t elementId, uint64_t piecesId, bool combine, int32_t num)>;
-    // The view of a piece drawn as an item (coin, shell) hears of its match with the level left.
-    using PiecesItemMatch = std::function<void(const PiecesPtr& pieces, platform::GameObject* object, int32_t level)>;
 
     PiecesMatchControl();
 
     void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void gameOver() override { balance.gameOver(); }
 
-    // The views that take collected pieces (drills and curtains by default) and those of pieces drawn
-    // as items; without one, such a piece clears like any other.
+    // The view that takes a kind's collected pieces (drills and curtains by default); without one,
+    // such a piece clears like any other.
     void SetPiecesCollector(MatchThree::MyElement kind, PiecesCollector collector);
-    void SetPiecesItemMatch(MatchThree::PiecesType type, PiecesItemMatch match);
 
     CoinBalance& Balance() { return balance; }
     const CoinBalance& Balance() const { return balance; }
@@ -105,8 +102,8 @@ private:
                    float delay, std::optional<int32_t> orderAbove);
     void clearGift(platform::GameObject* object, const PiecesPtr& pieces);
     void clearPlain(platform::GameObject* object, const PiecesPtr& pieces, int32_t num);
-    // The item's view hears of the match; true when the piece is an item.
-    bool matchItem(platform::GameObject* object, const PiecesPtr& pieces, int32_t level);
+    // A coin or shell piece's item hears of its hit, with the level left.
+    void matchItem(platform::GameObject* object, const PiecesPtr& pieces, int32_t level);
     bool collect(const PiecesPtr& pieces, uint64_t piecesId, bool combine, int32_t num);
     // The mission icon of a mission; none without a mission or without the script's answer.
     std::optional<platform::Vector3> missionTarget(MatchThree::MissionTypeEnum mission) const;
@@ -114,6 +111,5 @@ private:
     CoinBalance balance;
     platform::ObjectRef<ChessBoardShake> chessBoardShake;
     std::map<MatchThree::MyElement, PiecesCollector> collectors;
-    std::map<MatchThree::PiecesType, PiecesItemMatch> itemMatches;
     std::map<MatchThree::MsgDispatchType, int32_t> handled;
 };
