@@ -11,6 +11,7 @@
 #include "battle/elements/candies/PiecesShell.h"
 #include "battle/elements/candies/PoppingCandy.h"
 #include "battle/view/BattleUtils.h"
+#include "battle/view/effects/ChessBoardShake.h"
 #include "engine/elements/kinds/ItemBlackCandy.h"
 #include "engine/elements/kinds/ItemJellyCake.h"
 #include "engine/elements/kinds/ItemMailBox.h"
@@ -319,6 +320,9 @@ TEST_F(CandyViewTest, AJellyCakeIsOneObjectWhoseCornersCrumbleApartUntilTheBlast
     MsgDispatch::getInstance().postMsg(Msg_JellyCakeBombStart, std::make_shared<MsgJellyCakeBombStart>(reality, std::vector<std::shared_ptr<ItemJellyCake>>{}));
     EXPECT_FALSE(object->FindChild("root")->activeSelf());
     EXPECT_TRUE(object->FindChild("boom_up")->activeSelf());
+    const platform::GameObject* board = platform::GameObject::Find("GameScene");
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->GetComponent<ChessBoardShake>()->IsShaking());  // the blast shakes the board
     Seconds(0.5f);
     EXPECT_EQ(ObjectOf(reality->ObjUUID()), nullptr);
     EXPECT_EQ(OutCount(static_cast<int32_t>(SkeletonType::JellyCake)), 0);

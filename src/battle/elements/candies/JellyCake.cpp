@@ -4,6 +4,7 @@
 #include "app/root/GameApp.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "battle/view/match/PiecesMatchControl.h"
 #include "engine/elements/kinds/ItemJellyCake.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/components/SortingGroup.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int32_t kCrumbleSound = 68;
 constexpr int32_t kBlastSound = 67;
 constexpr float kBlastSoundDelay = 0.16f;
+constexpr float kBlastShake = 0.4f;
 
 const char* cornerObject(int32_t corner) {
     switch (corner) {
@@ -103,7 +105,7 @@ platform::Routine JellyCake::YieldAniFinish(platform::ObjectRef<platform::Animat
     if (onClear) onClear();
 }
 
-void JellyCake::StartBoom(const ItemBase& /*reality*/) {
+void JellyCake::StartBoom(const ItemBase& reality) {
     ElementParts::SetActive(ElementParts::Child(gameObject(), "root"), false);
     PlayAnimAndSetSortingGroup(ElementParts::Child(gameObject(), "boom_bg"), "jellycake_blast", kBlastOrder, nullptr);
     const platform::Vector3 at = transform().position();
@@ -117,7 +119,7 @@ void JellyCake::StartBoom(const ItemBase& /*reality*/) {
         clear(cake, nullptr);
     });
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(kBlastSound, kBlastSoundDelay, -1.0f, false);
-    // The board shake at the real cell is the match view's (PiecesMatchControl.ShakeChessboard).
+    if (const auto match = PiecesMatchControl::currentInstance()) match->ShakeChessboard(reality.Column, reality.Row, kBlastShake);
 }
 
 void JellyCake::Reset() {

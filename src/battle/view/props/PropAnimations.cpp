@@ -14,6 +14,7 @@
 #include "battle/view/BattleUtils.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/effects/ChessBoardShake.h"
+#include "battle/view/match/PiecesMatchControl.h"
 #include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "battle/view/props/PropUseControl.h"
@@ -80,12 +81,6 @@ void MirrorFor(GameObject* object, platform::Vector3 target) {
     platform::Vector3 local = object->transform().localPosition();
     local.x = -local.x;
     object->transform().SetLocalPosition(local);
-}
-
-// The board quadrant a cell pushes the shake towards.
-CoordinateInt ShakeDirection(int32_t column, int32_t row) {
-    if (column < 5) return row < 5 ? MatchDefine::CoorDirection_BottomLeft : MatchDefine::CoorDirection_BottomRight;
-    return row < 5 ? MatchDefine::CoorDirection_TopLeft : MatchDefine::CoorDirection_TopRight;
 }
 
 ChessBoardShake* BoardShake() {
@@ -291,7 +286,7 @@ void PropUseControl::playBombAni(int32_t column, int32_t row) {
         sequence->onStart([] { PlaySound(57); });
         sequence->appendInterval(3.2f);
         sequence->appendCallback([self, column, row] {
-            if (ChessBoardShake* shake = BoardShake()) shake->StartPieceShake(ShakeDirection(column, row), 0.4f);
+            if (ChessBoardShake* shake = BoardShake()) shake->StartPieceShake(PiecesMatchControl::GetPieceCoordinateInChessBoard(column, row), 0.4f);
             self->strikeWithProp(PropId_Bomb, column, row, [column, row](GameDirector& director) { director.useBombPropAtColumnRow(column, row); });
         });
         sequence->appendInterval(2.0f);
