@@ -1,11 +1,14 @@
 -- The battle screen: loads the battle scene, creates the battle controller, answers its
--- callbacks, readies and enters a level and starts it; on game over it ends and leaves the
--- battle on the next frame (never inside the engine's own message delivery).
+-- callbacks, readies and enters a level and starts it; on game over it shows the result over the
+-- board for a moment, then ends and leaves the battle (never inside the engine's own message
+-- delivery).
 
 local Battle = {}
 
+local kMsgAllComplete = 83        -- MsgDispatchType.Msg_AllComplete: the bonus of the left-over moves starts
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
 local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
+local kResultFrames = 150         -- frames the result stays over the board before the battle is left
 
 local current = nil
 
@@ -23,23 +26,31 @@ local function battleUITransform(action, childPath)
 end
 
 local function onMessage(msgType, value)
-    if msgType == kMsgGameOver then
+    if msgType == kMsgAllComplete then
+        current.bonus = true
+    elseif msgType == kMsgGameOver then
         current.victory = value
         current.over = true
-        Log.LogInfo("[battle] game over: victory=" .. tostring(value))
+        local balance = PiecesMatchControl.getInstance()
+        current.gold = balance and balance:get_total_gold() or 0
+        Log.LogInfo(string.format("[battle] game over: victory=%s gold=%d", tostring(value), current.gold))
+        if current.options.onResult then current.options.onResult(current.victory, current.gold) end
     end
 end
 
 -- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
--- autoPlay (the engine's move chooser plays as well),
--- onExit (called with the victory flag when the battle is left after its game over).
+-- autoPlay (the engine's move chooser plays as well), onResult (called with the victory flag and
+-- the gold at game over, while the board is still shown), onExit (called with the victory flag
+-- and the gold when the battle is left after its game over).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
     local manager = BattleManager()
-    current = { manager = manager, options = options, over = false, victory = false, collected = 0, waited = 0 }
+    current = { manager = manager, options = options, over = false, victory = false, gold = 0, collected = 0, waited = 0,
+                shown = 0 }
 
     manager:registerLuaMsgReceiver(onMessage)
+    manager:addListenMsgTypeForLua(kMsgAllComplete)
     manager:addListenMsgTypeForLua(kMsgGameOver)
     manager:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, missionTargetPosition)
     manager:RegisterActionHandler(LuaActionType.UpdateMissionProgress, missionProgress)
@@ -60,14 +71,15 @@ function Battle.Leave()
     battle.manager:deregisterTouchEvent()
     battle.manager:gameOver()
     battle.manager:gameExit()
-    if battle.over and battle.options.onExit then battle.options.onExit(battle.victory) end
+    if battle.over and battle.options.onExit then battle.options.onExit(battle.victory, battle.gold) end
 end
 
 -- Called once per frame by the main script, after the battle scene has stepped the engine.
 function Battle.Update()
     if current == nil then return end
     if current.over then
-        Battle.Leave()
+        current.shown = current.shown + 1
+        if current.shown >= kResultFrames then Battle.Leave() end
         return
     end
     if not current.options.autoPlay then return end
@@ -83,8 +95,22 @@ function Battle.Update()
     end
 end
 
+-- While the bonus plays, the player may skip it: the battle runs to its end at once, with the
+-- same gold.
+function Battle.InBonus()
+    return current ~= nil and current.bonus == true and not current.over
+end
+
+function Battle.SkipBonus()
+    if not Battle.InBonus() then return end
+    Log.LogInfo("[battle] bonus skipped")
+    PiecesMatchControl.getInstance():set_is_skip_balance()
+end
+
 function Battle.IsIn()
     return current ~= nil
 end
+
+require("lua/battleprops").Install(Battle)  -- the prop buttons
 
 return Battle

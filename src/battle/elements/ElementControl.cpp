@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/elements/ElementControllers.h"
+#include "battle/elements/ElementItem.h"
 #include "battle/elements/ElementProperty.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
@@ -73,11 +74,13 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
 }
 
 // Kinds whose views give their objects back themselves, after the element has left the board: a
-// freed bear flies to its icon, an emptied cup holder waits for its group to break.
+// freed bear flies to its icon, an emptied cup holder waits for its group to break, curtains,
+// drills and collection creators play their opening, marshmallow its way out.
 bool viewOutlivesElement(const BlockBase& element) {
     if (element.BlockType != Block_Item) return false;
     const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
-    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder;
+    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder || kind == ItemType_Curtain || kind == ItemType_Drill ||
+           kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump || kind == ItemType_Marshmallow_Net;
 }
 
 }  // namespace
@@ -123,11 +126,13 @@ void ElementControl::followBoard() {
             gone.push_back(id);  // already given back by its view
             continue;
         }
+        // An element component plays its clear and gives its object back through its clear callback.
+        if (object->GetComponent<ElementItem::ElementImpl>()) continue;
         bool left = !element;
         if (element && element->BlockType == Block_Pieces)
             left = !director->getPiecesWithID(id) && !isTransmitCopy(level, id);
-        else if (element)
-            left = element->ItemLevel() <= 0;
+        else if (element)  // a portal end has no level and stays for the whole battle
+            left = element->ItemLevel() <= 0 && static_cast<const ItemBase&>(*element).ItemType != ItemType_Transmit;
         if (!left) {
             if (element && element->BlockType == Block_Pieces) reskinIfChanged(object, std::static_pointer_cast<Pieces>(element));
             continue;

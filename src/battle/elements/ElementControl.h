@@ -6,7 +6,8 @@
 // Until the match animations take pieces and elements off the screen themselves, it also
 // remembers what it made and, once a frame, gives back the object of every board object that has
 // left the board (a cleared piece, an element at level 0), so none is left behind, and re-skins a
-// piece whose kind, effect or level the engine has changed (a match that makes a special).
+// piece whose kind, effect or level the engine has changed (a match that makes a special). Objects
+// drawn by an element component are left to the component, which gives them back itself.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,10 @@ public:
     // re-skins changed pieces.
     void followBoard();
     void gameOver() override { madeObjects.clear(); }
+    // A view that takes the object of this board object off the screen itself, after an
+    // animation of its own (a piece flying into a collector, a piece under new chocolate), says
+    // so here, so the follow-up does not give it back early.
+    void leaveToView(uint64_t id) { madeObjects.erase(id); }
 
 private:
     platform::GameObject* remember(const std::shared_ptr<MatchThree::BlockBase>& element, platform::GameObject* object);

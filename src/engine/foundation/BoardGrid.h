@@ -32,9 +32,15 @@ public:
     }
     const T& operator()(int32_t column, int32_t row) const {
         if (contains(column, row)) return cells[index(column, row)];
-        static const T empty{};
         return empty;
     }
+
+    // What every cell outside the grid reads as (a class member: no guarded local static to ask on
+    // each read).
+    static inline const T empty{};
+
+    // The cells of one column of the grid, rows upward, for walks that read a whole column.
+    const T* columnCells(int32_t column) const { return cells.data() + index(column, 0); }
 
 private:
     std::size_t index(int32_t column, int32_t row) const {

@@ -28,6 +28,24 @@ constexpr MyElement kTrackedElements[] = {
 };
 static_assert(std::size(kTrackedElements) == 50);
 
+// Each tracked kind's place in that order (-1 for ids that are not tracked), by id from
+// kFirstTrackedId: the record lists are asked for many times a frame, and a place is cheaper to
+// read than a hash.
+constexpr int32_t kFirstTrackedId = -5;
+constexpr int32_t kLastTrackedId = 67;
+constexpr auto kTrackedPlaces = [] {
+    std::array<int32_t, kLastTrackedId - kFirstTrackedId + 1> places{};
+    places.fill(-1);
+    for (std::size_t i = 0; i < std::size(kTrackedElements); ++i)
+        places[static_cast<std::size_t>(kTrackedElements[i] - kFirstTrackedId)] = static_cast<int32_t>(i);
+    return places;
+}();
+
+int32_t trackedPlace(MyElement type) {
+    if (type < kFirstTrackedId || type > kLastTrackedId) return -1;
+    return kTrackedPlaces[static_cast<std::size_t>(type - kFirstTrackedId)];
+}
+
 // The element kinds flying fish may aim at as other fixed elements, in preference order.
 const std::vector<MyElement> kFishOtherFixedTargets = {
     Ele_Snow,        Ele_WoodBox,  Ele_Vine,     Ele_Liquorice, Ele_Coin,       Ele_Waltnut,  Ele_Chocolate,
@@ -240,15 +258,7 @@ bool MatchDataPool::isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int
     return isInFocusWindow(focusPointWithOverSizeChessboard[static_cast<std::size_t>(focusIndex)], column, row);
 }
 
-const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::curtainRecords() const {
-    // Asked for every cell of every scan: the curtain record is read by its place in the tracked
-    // kinds when the map holds them in that order, by its key otherwise.
-    constexpr auto curtainPlace = static_cast<std::size_t>(
-        std::find(std::begin(kTrackedElements), std::end(kTrackedElements), Ele_Curtain) - std::begin(kTrackedElements));
-    if (recordElementMap.size() > curtainPlace && (recordElementMap.begin() + curtainPlace)->first == Ele_Curtain)
-        return &(recordElementMap.begin() + curtainPlace)->second;
-    return recordElementMap.get(Ele_Curtain);
-}
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::curtainRecords() const { return getElementList(Ele_Curtain); }
 
 bool MatchDataPool::anyCurtain() const {
     const auto* curtains = curtainRecords();
@@ -394,27 +404,34 @@ void MatchDataPool::expandMatchZoneToWholeChessbard() {
 
 void MatchDataPool::recordElement(const BlockPtr& object) {
     if (!object) return;
-    if (auto* list = recordElementMap.get(object->ElementType())) list->push_back(object);
+    if (auto* list = getElementList(object->ElementType())) list->push_back(object);
 }
 
 void MatchDataPool::removeElementRecord(const BlockPtr& object) {
     if (!object) return;
-    auto* list = recordElementMap.get(object->ElementType());
+    auto* list = getElementList(object->ElementType());
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), object);
     if (it != list->end()) list->erase(it);
 }
 
 std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) {
-    return recordElementMap.get(type);
+    return const_cast<std::vector<BlockPtr>*>(std::as_const(*this).getElementList(type));
 }
 
 const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) const {
+    // A record is read by its place in the tracked kinds when the map holds it there (it does
+    // from initData on), by its key otherwise.
+    const int32_t place = trackedPlace(type);
+    if (place >= 0 && recordElementMap.size() > static_cast<std::size_t>(place)) {
+        const auto entry = recordElementMap.begin() + place;
+        if (entry->first == type) return &entry->second;
+    }
     return recordElementMap.get(type);
 }
 
 int32_t MatchDataPool::getElementCount(MyElement type) const {
-    const auto* list = recordElementMap.get(type);
+    const auto* list = getElementList(type);
     return list ? static_cast<int32_t>(list->size()) : 0;
 }
 
@@ -446,27 +463,37 @@ void MatchDataPool::addPiecesAtColumnRow(const PiecesPtr& pieces, int32_t column
     pieces->CurrentPos = pointForColumnRow(column, row);
 }
 
-std::shared_ptr<ItemFence> MatchDataPool::getItemFence(int32_t column, int32_t row,
-                                                       const CoordinateInt& direction) const {
-    auto fenceOf = [this](int32_t c, int32_t r, const CoordinateInt& side) -> std::shared_ptr<ItemFence> {
-        if (!isValidColumnRow(c, r) || !cellInGrids(c, r) || !_items(c, r)) return nullptr;
-        return _items(c, r)->getItemFence(side);
+const MatchItem* MatchDataPool::fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction,
+                                            CoordinateInt& side) const {
+    const auto holds = [this](int32_t c, int32_t r, const CoordinateInt& s) -> const MatchItem* {
+        if (!isValidColumnRow(c, r) || !cellInGrids(c, r)) return nullptr;
+        const MatchItem* items = _items(c, r).get();
+        return items && items->isHaveItemFence(s) ? items : nullptr;
     };
-    if (auto own = fenceOf(column, row, direction)) return own;
+    side = direction;
+    if (const MatchItem* own = holds(column, row, side)) return own;
     // The neighbour on that side may hold the fence, facing back.
     if (direction.equal(MatchDefine::CoorDirection_Top))
-        return fenceOf(column, row + 1, MatchDefine::CoorDirection_Bottom);
+        return holds(column, row + 1, side = MatchDefine::CoorDirection_Bottom);
     if (direction.equal(MatchDefine::CoorDirection_Left))
-        return fenceOf(column - 1, row, MatchDefine::CoorDirection_Right);
+        return holds(column - 1, row, side = MatchDefine::CoorDirection_Right);
     if (direction.equal(MatchDefine::CoorDirection_Right))
-        return fenceOf(column + 1, row, MatchDefine::CoorDirection_Left);
+        return holds(column + 1, row, side = MatchDefine::CoorDirection_Left);
     if (direction.equal(MatchDefine::CoorDirection_Bottom))
-        return fenceOf(column, row - 1, MatchDefine::CoorDirection_Top);
+        return holds(column, row - 1, side = MatchDefine::CoorDirection_Top);
     return nullptr;
 }
 
+std::shared_ptr<ItemFence> MatchDataPool::getItemFence(int32_t column, int32_t row,
+                                                       const CoordinateInt& direction) const {
+    CoordinateInt side;
+    const MatchItem* holder = fenceHolder(column, row, direction, side);
+    return holder ? holder->getItemFence(side) : nullptr;
+}
+
 bool MatchDataPool::checkItemFenceExist(int32_t column, int32_t row, const CoordinateInt& direction) const {
-    return getItemFence(column, row, direction) != nullptr;
+    CoordinateInt side;
+    return fenceHolder(column, row, direction, side) != nullptr;
 }
 
 // ---------------------------------------------------------------- random streams

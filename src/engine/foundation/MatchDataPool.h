@@ -8,6 +8,7 @@
 // Board size, bounds, match zone and random-stream states are class-wide (per engine thread),
 // so one battle is in play per thread.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -187,10 +188,13 @@ public:
     PiecesPtr getPiecesWithPos(int32_t column, int32_t row) const;
     // The same piece read in place (an empty handle off the board), for the per-frame scans.
     const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
-        static const PiecesPtr none;
-        return isValidColumnRow(column, row) ? _chessBoard(column, row) : none;
+        return isValidColumnRow(column, row) ? _chessBoard(column, row) : BoardGrid<PiecesPtr>::empty;
     }
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
+    // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
+    // reads it) and cell stack (as _items reads it), read in place: the per-frame whole-zone scans.
+    template <typename Visit>
+    void forEachZoneCell(Visit visit) const;
 
     // ---- cell-state counters ----
     void increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
@@ -304,9 +308,19 @@ public:
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
-    CoordinateInt getMoveDirection(int32_t column, int32_t row) const;
-    bool isEndPosInMoveLine(int32_t column, int32_t row) const;
-    bool isStartPosInMoveLine(int32_t column, int32_t row) const;
+    // Inline: the drop walks ask them for every flow-line cell of every frame.
+    CoordinateInt getMoveDirection(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile ? tile->TileDirection : CoordinateInt(0, 0);
+    }
+    bool isEndPosInMoveLine(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile && tile->IsEndPosInLine;
+    }
+    bool isStartPosInMoveLine(int32_t column, int32_t row) const {
+        const MatchTile* tile = tileOnBoard(column, row);
+        return tile && tile->IsStartPosInLine;
+    }
     static bool isContainCoordinate(const std::vector<CoordinateInt>& coordinateList, const CoordinateInt& coordinate) {
         return isContainCoordinate(coordinateList, coordinate.column, coordinate.row);
     }
@@ -336,7 +350,12 @@ private:
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
     const std::vector<BlockPtr>* curtainRecords() const;
     // The tile of a board cell; null for a hole or a cell off the board.
-    MatchTile* tileOnBoard(int32_t column, int32_t row) const;
+    MatchTile* tileOnBoard(int32_t column, int32_t row) const {
+        return isValidColumnRow(column, row) ? _tiles(column, row).get() : nullptr;
+    }
+    // The cell stack holding the fence on the given side of a cell (its own, or the neighbour's
+    // facing back) and that fence's side; null when there is none.
+    const MatchItem* fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction, CoordinateInt& side) const;
     bool holdsRoadFinal(int32_t column, int32_t row) const;
     // The factory's marks: a tile change or a noted cell. False for an id that is no mark.
     bool applyCellMark(int32_t column, int32_t row, MyElement type, int32_t optionProperty_1);
@@ -376,6 +395,31 @@ std::vector<T> MatchDataPool::GetRandomList(const std::vector<T>& inputList) {
         result.push_back(std::move(picked));
     }
     return result;
+}
+
+template <typename Visit>
+void MatchDataPool::forEachZoneCell(Visit visit) const {
+    // The zone is read once: no visit moves it (it changes only between turns). Cells on the board
+    // and in both grids are read straight from their column; any other cell through the accessors.
+    const int32_t firstColumn = MZ_StartColumn;
+    const int32_t lastColumn = MZ_EndColumn;
+    const int32_t firstRow = MZ_StartRow;
+    const int32_t lastRow = MZ_EndRow;
+    const int32_t insideFirstColumn = std::max(S_StartColumn, 0);
+    const int32_t insideLastColumn = std::min({S_EndColumn, _chessBoard.columns() - 1, _items.columns() - 1});
+    const int32_t insideFirstRow = std::max(S_StartRow, 0);
+    const int32_t insideLastRow = std::min({S_EndRow, _chessBoard.rows() - 1, _items.rows() - 1});
+    for (int32_t c = firstColumn; c <= lastColumn; ++c) {
+        const bool columnInside = c >= insideFirstColumn && c <= insideLastColumn;
+        const PiecesPtr* pieces = columnInside ? _chessBoard.columnCells(c) : nullptr;
+        const std::shared_ptr<MatchItem>* items = columnInside ? _items.columnCells(c) : nullptr;
+        for (int32_t r = firstRow; r <= lastRow; ++r) {
+            if (columnInside && r >= insideFirstRow && r <= insideLastRow)
+                visit(c, r, pieces[r], items[r]);
+            else
+                visit(c, r, piecesInCell(c, r), _items(c, r));
+        }
+    }
 }
 
 }  // namespace MatchThree

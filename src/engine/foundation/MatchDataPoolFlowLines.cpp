@@ -23,11 +23,6 @@ bool lineHolds(const std::vector<CoordinateInt>& line, const CoordinateInt& cell
 
 }  // namespace
 
-MatchTile* MatchDataPool::tileOnBoard(int32_t column, int32_t row) const {
-    if (!isValidColumnRow(column, row) || !_tiles.contains(column, row)) return nullptr;
-    return _tiles(column, row).get();
-}
-
 bool MatchDataPool::holdsRoadFinal(int32_t column, int32_t row) const {
     if (!isValidColumnRow(column, row) || !_items.contains(column, row)) return false;
     const auto& item = _items(column, row);
@@ -117,9 +112,11 @@ void MatchDataPool::findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow,
     for (const CoordinateInt& direction : MatchDefine::FourCoorDirectionList) {
         const CoordinateInt neighbour = step({fixedColumn, fixedRow}, direction);
         const MatchTile* neighbourTile = tileOnBoard(neighbour.column, neighbour.row);
-        if (!neighbourTile || holdsRoadFinal(neighbour.column, neighbour.row)) continue;
-        if (!isOpposite(neighbourTile->TileDirection, direction)) continue;
+        // The tile tests first: most neighbours do not flow into the cell, and the road-end lookup
+        // walks the cell's elements.
+        if (!neighbourTile || !isOpposite(neighbourTile->TileDirection, direction)) continue;
         if (isOpposite(tile->TileDirection, neighbourTile->TileDirection)) continue;
+        if (holdsRoadFinal(neighbour.column, neighbour.row)) continue;
         sourcePosList.push_back(neighbour);
     }
 }
@@ -241,21 +238,6 @@ void MatchDataPool::findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
         for (++it; it != line.end() && isMatchZoneColumnRow(it->column, it->row, true); ++it) stretch.push_back(*it);
         moveLineList.push_back(std::move(stretch));
     }
-}
-
-CoordinateInt MatchDataPool::getMoveDirection(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile ? tile->TileDirection : CoordinateInt(0, 0);
-}
-
-bool MatchDataPool::isEndPosInMoveLine(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile && tile->IsEndPosInLine;
-}
-
-bool MatchDataPool::isStartPosInMoveLine(int32_t column, int32_t row) const {
-    const MatchTile* tile = tileOnBoard(column, row);
-    return tile && tile->IsStartPosInLine;
 }
 
 }  // namespace MatchThree

@@ -84,12 +84,17 @@ bool MatchItem::isHaveFixedOrderTypeItem(OrderTypeEnum orderType) const {
     }
 }
 
-MatchItem::ItemPtr MatchItem::getFixedTypeItem(MyElement itemType) const {
+const MatchItem::ItemPtr* MatchItem::fixedTypeSlot(MyElement itemType) const {
     for (const ItemPtr* slot : {&piecesOrderItem, &topOrderItem, &bottomOrderItem})
-        if (*slot && (*slot)->ElementType() == itemType) return *slot;
+        if (*slot && (*slot)->ElementType() == itemType) return slot;
     for (const auto& item : otherOrderItemList)
-        if (item->ElementType() == itemType) return item;
+        if (item->ElementType() == itemType) return &item;
     return nullptr;
+}
+
+MatchItem::ItemPtr MatchItem::getFixedTypeItem(MyElement itemType) const {
+    const ItemPtr* slot = fixedTypeSlot(itemType);
+    return slot ? *slot : nullptr;
 }
 
 bool MatchItem::isHaveOccupyTerrain() const {
@@ -98,8 +103,8 @@ bool MatchItem::isHaveOccupyTerrain() const {
 
 bool MatchItem::isHaveForbidPiecesDrop() const { return topOrderItem && topOrderItem->IsForbidPiecesDrop(); }
 
-bool MatchItem::isHaveForbidPiecesNormalMatch() const {
-    if (!topOrderItem || topOrderItem->ItemLevel() <= 0) return false;
+bool MatchItem::topForbidsNormalMatch() const {
+    if (topOrderItem->ItemLevel() <= 0) return false;
     const MyElement type = topOrderItem->ElementType();
     return type == Ele_Fly || type == Ele_IceBrick || type == Ele_Honey;
 }
@@ -115,13 +120,18 @@ bool MatchItem::hasOtherOfType(MyElement type) const {
                        [type](const ItemPtr& item) { return item->ElementType() == type; });
 }
 
-std::shared_ptr<ItemFence> MatchItem::getItemFence(const CoordinateInt& directionType) const {
+const MatchItem::ItemPtr* MatchItem::fenceSlot(const CoordinateInt& directionType) const {
     for (const auto& item : otherOrderItemList) {
         if (item->ElementType() != Ele_Fence) continue;
-        auto fence = std::dynamic_pointer_cast<ItemFence>(item);
-        if (fence && fence->DirectionType.equal(directionType)) return fence;
+        const auto* fence = dynamic_cast<const ItemFence*>(item.get());
+        if (fence && fence->DirectionType.equal(directionType)) return &item;
     }
     return nullptr;
+}
+
+std::shared_ptr<ItemFence> MatchItem::getItemFence(const CoordinateInt& directionType) const {
+    const ItemPtr* slot = fenceSlot(directionType);
+    return slot ? std::dynamic_pointer_cast<ItemFence>(*slot) : nullptr;
 }
 
 template <typename Question>

@@ -38,18 +38,18 @@ public:
     bool isHaveFixedOrderTypeItem(OrderTypeEnum orderType) const;
 
     ItemPtr getFixedTypeItem(MyElement itemType) const;
-    bool isHaveFixedItem(MyElement itemType) const { return getFixedTypeItem(itemType) != nullptr; }
+    bool isHaveFixedItem(MyElement itemType) const { return fixedTypeSlot(itemType) != nullptr; }
 
     bool isHaveOccupyTerrain() const;
     bool isHaveForbidPiecesDrop() const;
     // Every top-layer element kind forbids swaps.
     bool isHaveForbidPiecesSwap() const { return topOrderItem != nullptr; }
-    bool isHaveForbidPiecesNormalMatch() const;
+    bool isHaveForbidPiecesNormalMatch() const { return topOrderItem && topForbidsNormalMatch(); }
     bool isHaveOverCoverPieces() const;
     bool isHavePiecesCreate() const { return hasOtherOfType(Ele_PiecesCreate); }
     bool isHaveTransmitOut() const { return hasOtherOfType(Ele_Transmit_Out); }
     bool isHaveCollectionHole() const { return hasOtherOfType(Ele_CollectOut); }
-    bool isHaveItemFence(const CoordinateInt& directionType) const { return getItemFence(directionType) != nullptr; }
+    bool isHaveItemFence(const CoordinateInt& directionType) const { return fenceSlot(directionType) != nullptr; }
     std::shared_ptr<ItemFence> getItemFence(const CoordinateInt& directionType) const;
     bool isHaveNeedEffectMatchItem() const;
     bool isHaveBreakJamSpread() const;
@@ -59,6 +59,10 @@ public:
 
 private:
     bool hasOtherOfType(MyElement type) const;
+    // The held element of the kind (or the fence on that side), read in place; null when absent.
+    const ItemPtr* fixedTypeSlot(MyElement itemType) const;
+    const ItemPtr* fenceSlot(const CoordinateInt& directionType) const;
+    bool topForbidsNormalMatch() const;
     // Asks the top, pieces-layer and bottom elements in that order, stopping at the first yes.
     template <typename Question>
     bool anyLayerAnswers(Question question) const;

@@ -107,8 +107,6 @@ float Pieces::piecesMatchNeedTime() const { return MatchConfig::Cof_PiecesMatchN
 
 bool Pieces::isBaseColorTypePieces() const { return isColourKind(PiecesType); }
 
-bool Pieces::isCouldNormalMatchType() const { return isColourKind(PiecesType) || PiecesType == PiecesType_Balloon; }
-
 bool Pieces::isNormalOrColorPieces() const { return isCouldNormalMatchType() || effectType == PiecesEffect_Color; }
 
 bool Pieces::isNormalEffectPieces() const { return isLineFishOrBomb(effectType); }

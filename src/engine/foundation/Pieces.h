@@ -61,7 +61,9 @@ public:
     bool isBeEffectMatchLocked() const { return beEffectMatchLockedTimes > 0; }
 
     bool isBaseColorTypePieces() const;
-    bool isCouldNormalMatchType() const;
+    bool isCouldNormalMatchType() const {
+        return (PiecesType >= PiecesType_A && PiecesType <= PiecesType_F) || PiecesType == PiecesType_Balloon;
+    }
     bool isNormalOrColorPieces() const;
     bool isEffectNone() const { return effectType == PiecesEffect_None; }
     bool isNormalEffectPieces() const;

@@ -49,7 +49,7 @@ bool DropControl::handleComplete() {
     if (_level->isGlobalDropLocked() || moveOverWaitTime > 0.001f) return false;
     for (int32_t column = MatchDataPool::S_StartColumn; column <= MatchDataPool::S_EndColumn; ++column) {
         for (int32_t row = MatchDataPool::S_StartRow; row <= MatchDataPool::S_EndRow; ++row) {
-            const auto pieces = _level->getPiecesWithPos(column, row);
+            const auto& pieces = _level->piecesInCell(column, row);
             if (pieces && pieces->DropState != DropState_None) return false;
         }
     }

@@ -62,7 +62,7 @@ bool DropControlV2::handleComplete() {
     if (moveOverWaitTime > 0.001f) return false;
     for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
         for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
-            const auto pieces = _level->getPiecesWithPos(c, r);
+            const auto& pieces = _level->piecesInCell(c, r);
             if (pieces && pieces->DropState != DropState_None) return false;
         }
     }
@@ -209,20 +209,29 @@ void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateIn
 }
 
 void DropControlV2::checkPiecesMove() {
-    // With every flow-line cell holding a piece nothing can fill or slide: both walks below would
-    // change nothing (the line order is still drawn, as the walk would).
-    const bool linesFull = std::all_of(_level->totalMoveLineList.begin(), _level->totalMoveLineList.end(), [&](const auto& line) {
-        return std::all_of(line.begin(), line.end(), [&](const CoordinateInt& cell) { return _level->piecesInCell(cell.column, cell.row) != nullptr; });
-    });
-    if (linesFull) {
+    // The fill walk below passes over cells holding a piece without a look, so it starts at the
+    // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
+    // slide: both walks would change nothing (the line order is still drawn, as the walk would).
+    const auto& lines = _level->totalMoveLineList;
+    std::size_t firstEmptyLine = 0;
+    std::size_t firstEmptyCell = 0;
+    const auto holdsPieces = [&](const CoordinateInt& cell) { return _level->piecesInCell(cell.column, cell.row) != nullptr; };
+    for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
+        const auto& line = lines[firstEmptyLine];
+        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieces) - line.begin());
+        if (firstEmptyCell < line.size()) break;
+    }
+    if (firstEmptyLine == lines.size()) {
         checkPiecesCreate();
-        const auto lineCount = static_cast<int32_t>(_level->totalMoveLineList.size());
+        const auto lineCount = static_cast<int32_t>(lines.size());
         if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
         return;
     }
     std::vector<CoordinateInt> sources;
-    for (const auto& line : _level->totalMoveLineList) {
-        for (const CoordinateInt& cell : line) {
+    for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
+        const auto& line = lines[l];
+        for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
+            const CoordinateInt& cell = line[k];
             // A cell that holds a piece needs no filling (the common case, read inline).
             if (_level->piecesInCell(cell.column, cell.row) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
             _level->findSourceColumnRow(cell.column, cell.row, sources);
@@ -277,6 +286,9 @@ void DropControlV2::checkPiecesMove() {
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         const auto& line = _level->totalMoveLineList[static_cast<std::size_t>((firstLine + visited) % lineCount)];
+        // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
+        // would only pass over it (its cells' tiles need no reading).
+        if (std::all_of(line.begin(), line.end(), holdsPieces)) continue;
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
@@ -310,8 +322,10 @@ void DropControlV2::checkPiecesCreate() {
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     std::vector<CoordinateInt> sources;
     for (const auto& block : *spawners) {
+        // Most spawners have a piece in their cell: asked before the handle is taken.
+        const auto* spawnerCell = dynamic_cast<const ItemPiecesCreate*>(block.get());
+        if (!spawnerCell || !isNeedFillColumnRow(spawnerCell->Column, spawnerCell->Row)) continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
-        if (!spawner || !isNeedFillColumnRow(spawner->Column, spawner->Row)) continue;
         _level->findSourceColumnRow(spawner->Column, spawner->Row, sources);
         const bool fed = std::any_of(sources.begin(), sources.end(),
                                      [&](const CoordinateInt& s) { return isCouldPassPieces(s.column, s.row); });
@@ -372,7 +386,10 @@ void DropControlV2::resumePiecesMovedOverJust() {
 
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
-    std::vector<PiecesPtr> moved;
+    // Gathered straight into the shared message: its list keeps its room from frame to frame.
+    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
+    auto& moved = msg->piecesDropList;
+    moved.clear();
     std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
         const bool matching = inMatchState(*pieces);
         if (!matching) moved.push_back(pieces);
@@ -391,8 +408,6 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) moved.push_back(std::move(copy));
     if (moved.empty()) return;
-    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
-    msg->piecesDropList = std::move(moved);
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }

@@ -406,7 +406,17 @@ void GameDirector::postPlainMessage(MsgDispatchType type) { post(type, std::make
 // ---------------------------------------------------------------- turn resolution
 
 bool GameDirector::checkMatchComplete() {
-    return std::all_of(controlerList.begin(), controlerList.end(), [](const auto& control) { return control->handleComplete(); });
+    // Every answer only reads the board, so the order does not change the result: the match
+    // control's (a whole-board chain search) is asked last, once every other control is idle.
+    bool holdsMatchControl = false;
+    for (const auto& control : controlerList) {
+        if (control == _matchControler) {
+            holdsMatchControl = true;
+        } else if (!control->handleComplete()) {
+            return false;
+        }
+    }
+    return !holdsMatchControl || _matchControler->handleComplete();
 }
 
 bool GameDirector::triggerAfterHandleComplete() {

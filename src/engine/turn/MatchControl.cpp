@@ -3,6 +3,7 @@
 #include "engine/turn/MatchControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/controls/CustomMarkControl.h"
@@ -38,10 +39,15 @@ StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
     }
 }
 
+// The zone is read once: no visit moves it (it changes only between turns).
 template <typename Visit>
 void forEachZoneCellColumnMajor(Visit visit) {
-    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
-        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) visit(c, r);
+    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
+    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
+    const int32_t firstRow = MatchDataPool::MZ_StartRow;
+    const int32_t lastRow = MatchDataPool::MZ_EndRow;
+    for (int32_t c = firstColumn; c <= lastColumn; ++c)
+        for (int32_t r = firstRow; r <= lastRow; ++r) visit(c, r);
 }
 
 }  // namespace
@@ -69,6 +75,7 @@ void MatchControl::initData() {
     eliminatePropUseControl->initData();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
+    anyCBMatchTag = false;
 }
 
 void MatchControl::deleteData() {
@@ -107,19 +114,19 @@ void MatchControl::update(float dTime) {
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
     // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
-    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-        for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
-            if (const auto& pieces = level->piecesInCell(c, r)) {
-                if (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining) return false;
-            }
-            const auto& cell = level->_items(c, r);
-            if (!cell) continue;
-            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) return false;
-            }
+    bool busy = false;
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (busy) return;
+        if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
+            busy = true;
+            return;
         }
-    }
-    return !isExistCouldMatchs();
+        if (!cell) return;
+        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
+        }
+    });
+    return !busy && !isExistCouldMatchs();
 }
 
 // ---------------------------------------------------------------- cell tags
@@ -132,7 +139,9 @@ int32_t MatchControl::tagIndex(int32_t column, int32_t row) const {
 
 void MatchControl::setCBMatchTag(int32_t column, int32_t row, CBMatchTagEnum state) {
     const int32_t index = tagIndex(column, row);
-    if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] |= state;
+    if (index < 0) return;
+    chessBoardMatchTag[static_cast<std::size_t>(index)] |= state;
+    anyCBMatchTag = true;
 }
 
 bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnum state) const {
@@ -141,10 +150,13 @@ bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnu
 }
 
 void MatchControl::clearCurrentCBMatchState() {
+    if (!anyCBMatchTag) return;
     forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
         const int32_t index = tagIndex(c, r);
         if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] = 0;
     });
+    // Cells outside the zone keep their tags until a later zone covers them.
+    anyCBMatchTag = std::any_of(chessBoardMatchTag.begin(), chessBoardMatchTag.end(), [](int32_t tag) { return tag != 0; });
 }
 
 // ---------------------------------------------------------------- match timers
@@ -160,12 +172,11 @@ bool matchTimerRuns(const BlockBase& block) {
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        if (const Pieces* resting = level->piecesInCell(c, r).get(); resting && matchTimerRuns(*resting)) {
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (pieces && matchTimerRuns(*pieces)) {
             // A copy: a piece whose time is over leaves the board in the call.
-            updatePiecesMatchState(PiecesPtr(level->piecesInCell(c, r)), dTime);
+            updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        const auto& cell = level->_items(c, r);
         if (!cell) return;
         const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
         if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
@@ -206,8 +217,7 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 }
 
 void MatchControl::updatePiecesCombineState(float dTime) {
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const auto& pieces = level->piecesInCell(c, r);
+    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
         if (!pieces || !pieces->BeInCombining) return;
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
@@ -216,16 +226,22 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 
 // ---------------------------------------------------------------- detection
 
-bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
-    return piecesCouldMatchOutsideCurtains(pieces, ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
-}
+namespace {
 
-bool MatchControl::piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const {
+// Whether a piece may join an ordinary chain now, curtains aside. A file-local function so that the
+// key pass, which asks it of every zone cell each frame, has it inline.
+bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
-    const auto& cell = level->_items(pieces->Column, pieces->Row);
+    const MatchItem* cell = level._items(pieces->Column, pieces->Row).get();
     return !cell || !cell->isHaveForbidPiecesNormalMatch();
+}
+
+}  // namespace
+
+bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
+    return couldJoinChain(*level, pieces.get(), ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
 }
 
 // The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece
@@ -240,38 +256,39 @@ void MatchControl::readZoneMatchKeys() {
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     const bool curtains = level->anyCurtain();
     auto key = zoneMatchKeys.begin();
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const PiecesPtr& pieces = level->piecesInCell(c, r);
-        const bool matches = curtains ? piecesCouldMatchByNormal(pieces, ignoreMove) : piecesCouldMatchOutsideCurtains(pieces, ignoreMove);
+    const MatchDataPool& board = *level;
+    board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
+        const Pieces* pieces = piecesInCell.get();
+        const bool matches = couldJoinChain(board, pieces, ignoreMove) &&
+                             (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
         *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
     });
-}
-
-int32_t MatchControl::zoneMatchKey(int32_t column, int32_t row) const {
-    const auto index = (column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row);
-    return zoneMatchKeys[static_cast<std::size_t>(index)];
 }
 
 namespace {
 
 // Detects straight runs of three or more along one axis over the keys read for the zone. Outer
-// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell.
-// With firstOnly the walk stops at the first run (the completion test only asks whether there is
-// one).
+// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell, and the
+// keys of a line lie posStride apart (lines lineStride apart) from the zone's first cell. With
+// firstOnly the walk stops at the first run (the completion test only asks whether there is one).
 template <typename CellAt>
-std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, ChainType type, CellAt cellAt, bool firstOnly) {
+std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
+                                 int32_t posFrom, int32_t posTo, std::size_t lineStride, std::size_t posStride,
+                                 ChainType type, CellAt cellAt, bool firstOnly) {
     std::vector<ChainPtr> result;
-    const auto keyAt = [&](int32_t line, int32_t pos) {
-        const CoordinateInt cell = cellAt(line, pos);
-        return control.zoneMatchKey(cell.column, cell.row);
-    };
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
+        const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const auto keyAt = [&](int32_t pos) { return lineKeys[static_cast<std::size_t>(pos - posFrom) * posStride]; };
         int32_t j = posFrom;
         while (j < posTo - 1) {
-            const int32_t key = keyAt(line, j);
-            if (key == kNoMatchKey || keyAt(line, j + 1) != key || keyAt(line, j + 2) != key) {
+            const int32_t key = keyAt(j);
+            // No run starts here; when the third key breaks it, none starts at the next cell either.
+            if (key == kNoMatchKey || keyAt(j + 1) != key) {
                 ++j;
+                continue;
+            }
+            if (keyAt(j + 2) != key) {
+                j += 2;
                 continue;
             }
             auto chain = std::make_shared<MatchChain>();
@@ -281,7 +298,7 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
                 result.push_back(std::move(chain));
                 return result;
             }
-            for (; j <= posTo && keyAt(line, j) == key; ++j) {
+            for (; j <= posTo && keyAt(j) == key; ++j) {
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
             }
@@ -294,24 +311,26 @@ std::vector<ChainPtr> detectRuns(const MatchControl& control, const MatchDataPoo
 }  // namespace
 
 std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) const {
-    return detectRuns(*this, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
-                      MatchDataPool::MZ_EndColumn, ChainType_Horizontal,
+    return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
+                      MatchDataPool::MZ_EndColumn, 1, static_cast<std::size_t>(zoneMatchRows), ChainType_Horizontal,
                       [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
 }
 
 std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) const {
-    return detectRuns(*this, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
-                      MatchDataPool::MZ_EndRow, ChainType_Vertical,
+    return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
+                      MatchDataPool::MZ_EndRow, static_cast<std::size_t>(zoneMatchRows), 1, ChainType_Vertical,
                       [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
 }
 
 std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
     std::vector<ChainPtr> result;
+    const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
-            const int32_t key = zoneMatchKey(c, r);
-            if (key == kNoMatchKey || zoneMatchKey(c + 1, r) != key || zoneMatchKey(c, r + 1) != key ||
-                zoneMatchKey(c + 1, r + 1) != key)
+            const std::size_t at = static_cast<std::size_t>(c - zoneMatchStart.column) * rows + static_cast<std::size_t>(r - zoneMatchStart.row);
+            const int32_t key = zoneMatchKeys[at];
+            if (key == kNoMatchKey || zoneMatchKeys[at + rows] != key || zoneMatchKeys[at + 1] != key ||
+                zoneMatchKeys[at + rows + 1] != key)
                 continue;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
@@ -585,8 +604,12 @@ void MatchControl::updateWaitMatchPieces(float dTime) {
 }
 
 void MatchControl::resetCombieFirst() {
+    // Every frame walks every swap of the battle so far: the pieces are looked up in place.
+    const auto& piecesById = level->piecesNumberCache;
     for (const uint64_t id : combieFirstPiecesRecord) {
-        const auto pieces = level->getPiecesWithID(id);
+        const auto found = piecesById.find(id);
+        if (found == piecesById.end()) continue;
+        Pieces* pieces = found->second.get();
         if (pieces && pieces->MatchState == MatchState_None) pieces->CombineFirst = false;
     }
 }

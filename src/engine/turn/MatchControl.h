@@ -97,8 +97,6 @@ public:
     static bool checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB);
     bool piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const;
     bool isExistCouldMatchs();
-    // A zone cell's key of the last detection (see readZoneMatchKeys).
-    int32_t zoneMatchKey(int32_t column, int32_t row) const;
     bool handleNormalMatchCreateJam(const std::vector<CoordinateInt>& checkPosList);
     void increaseCombineStatistic(PiecesEffectType effectType, int32_t number);
     static bool isTreatPiecesNoneWithMatch(const PiecesPtr& pieces);
@@ -199,6 +197,8 @@ public:
     std::vector<SwapPtr> possibleSwaps;
     // Column-major: index column * TotalNumRows + row.
     std::vector<int32_t> chessBoardMatchTag;
+    // Whether any cell may hold a tag: most frames set none, and their clearing walk is skipped.
+    bool anyCBMatchTag = false;
     std::vector<SwapPtr> effectSwapWaitMatchList;
     std::vector<PiecesPtr> effectDoubleClickWaitMatchList;
     bool isFirstNormalMatch = true;
@@ -221,8 +221,6 @@ private:
     bool couldCreateJamAtColumnRow(int32_t column, int32_t row) const;
     std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
     int32_t tagIndex(int32_t column, int32_t row) const;
-    // piecesCouldMatchByNormal without the curtain test, for scans that know there is no curtain.
-    bool piecesCouldMatchOutsideCurtains(const PiecesPtr& pieces, bool ignoreMove) const;
     // Detection reads every zone cell once into zoneMatchKeys, then finds the runs and squares
     // there. With firstOnly, at most the first chain found (enough to tell whether there is one).
     void readZoneMatchKeys();

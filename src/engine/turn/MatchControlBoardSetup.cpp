@@ -206,10 +206,11 @@ bool MatchControl::randomInitialChessBoard(std::vector<PiecesPtr>& piecesList) {
 // ---------------------------------------------------------------- line and square tests
 
 bool MatchControl::hasChainAtColumnRow(int32_t column, int32_t row) {
-    const PiecesPtr centre = level->getPiecesWithPos(column, row);
+    // The swap trials ask this for every pair: cells read in place.
+    const PiecesPtr& centre = level->piecesInCell(column, row);
     if (!piecesCouldMatchByNormal(centre, false)) return false;
     const auto sameKind = [&](int32_t c, int32_t r) {
-        const PiecesPtr other = level->getPiecesWithPos(c, r);
+        const PiecesPtr& other = level->piecesInCell(c, r);
         return other && other->PiecesType == centre->PiecesType && piecesCouldMatchByNormal(other, false);
     };
     int32_t run = 1;
@@ -247,7 +248,7 @@ bool MatchControl::hasSquareAtColumnRow(int32_t column, int32_t row, SquareCorne
         default: return false;
     }
     if (!bounds) return false;
-    const PiecesPtr corner = level->getPiecesWithPos(c, r);
+    const PiecesPtr& corner = level->piecesInCell(c, r);
     if (!piecesCouldMatchByNormal(corner, false)) return false;
     return std::all_of(others.begin(), others.end(), [&](const CoordinateInt& cell) {
         return isCouldIntoChain(cell.column, cell.row, corner->PiecesType);
@@ -256,7 +257,7 @@ bool MatchControl::hasSquareAtColumnRow(int32_t column, int32_t row, SquareCorne
 
 bool MatchControl::isCouldIntoChain(int32_t column, int32_t row, PiecesType piecesType) {
     if (!level->isMatchZoneColumnRow(column, row, true) || !level->isMatchValidAtColumnRow(column, row)) return false;
-    const PiecesPtr pieces = level->getPiecesWithPos(column, row);
+    const PiecesPtr& pieces = level->piecesInCell(column, row);
     return piecesCouldMatchByNormal(pieces, false) && pieces->PiecesType == piecesType;
 }
 
@@ -441,14 +442,16 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
 
 void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
+    // Asked every frame of the final matching: cells read in place, curtains looked up only when any.
+    const bool curtains = level->anyCurtain();
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr pieces = level->getPiecesWithPos(c, r);
+            const PiecesPtr& pieces = level->piecesInCell(c, r);
             if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly())
                 continue;
             const auto& item = level->_items(c, r);
             if (item && item->isHaveForbidPiecesNormalMatch()) continue;
-            if (level->isUnderCurtain(c, r)) continue;
+            if (curtains && level->isUnderCurtain(c, r)) continue;
             couldIntoAutoMatchList.push_back(pieces);
         }
     }

@@ -35,7 +35,7 @@ SwapTipsControl::SwapTipsControl(std::shared_ptr<MatchDataPool> _level, MatchCon
 
 bool SwapTipsControl::joinsChainOf(const PiecesPtr& p, int32_t column, int32_t row) const {
     if (!level->isMatchZoneColumnRow(column, row)) return false;
-    const PiecesPtr other = level->getPiecesWithPos(column, row);
+    const PiecesPtr& other = level->piecesInCell(column, row);
     return other && other->PiecesType == p->PiecesType && matchControl->piecesCouldMatchByNormal(other, false);
 }
 

@@ -56,7 +56,7 @@ TEST_F(ElementViewTest, EveryElementWithAViewIsDrawnFromItsKindAndTheOthersAreNo
     };
     const Kind kinds[] = {{ItemType_IceCake, "IceCake"},     {ItemType_Snow, "Snow"},         {ItemType_WoodBox, "WoodBox"},
                           {ItemType_HardStone, "HardStone"}, {ItemType_ColourStone, "ColorStone"}, {ItemType_Vine, "Vine"},
-                          {ItemType_Honey, "Honey"},         {ItemType_IceBrick, "IceBrick"}, {ItemType_PoppingCandy, "PoppingCandy"},
+                          {ItemType_Honey, "Honey"},         {ItemType_IceBrick, "IceBrick"}, {ItemType_PoppingCandy, "eff_element_poppingcandy"},
                           {ItemType_IceBox, "IceBox"},       {ItemType_Fly, nullptr},         {ItemType_PiecesCreate, nullptr}};
     for (const Kind& kind : kinds) {
         const auto item = FirstItem(kind.kind);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "battle/view/BattleTestSupport.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "engine/turn/GameDirector.h"
+#include "platform/render/components/TextRenderer.h"
 
 namespace {
 
@@ -17,10 +19,32 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 // The build's main script, run by the app's Lua host: it enters a battle that the engine's move
-// chooser plays to its end, then leaves it.
-class MainScriptTest : public battletest::BattleFixture {};
+// chooser plays to its end, shows the result, returns to the start screen and enters the next level.
+class MainScriptTest : public battletest::BattleFixture {
+protected:
+    // The start screen's logo and title, kept over scene loads as the start scene keeps them.
+    MainScriptTest() {
+        platform::GameObject* canvas = platform::GameObject::Create("Canvas");
+        platform::GameObject::DontDestroyOnLoad(canvas);
+        platform::GameObject::Create("Logo", canvas);
+        platform::GameObject::Create("Title", canvas)->AddComponent<platform::TextRenderer>();
+    }
+    bool Logged(const std::string& part) const {
+        const auto lines = log_.texts();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    std::string TitleText() const {
+        const platform::GameObject* title = platform::GameObject::Find("Canvas/Title");
+        const auto* text = title ? title->GetComponent<platform::TextRenderer>() : nullptr;
+        return text ? text->text() : std::string("(no title)");
+    }
+};
 
 TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
+    // Level 1 cut to a few moves, so its battle ends soon.
+    auto level = nlohmann::json::parse(battletest::SampleLevel("plain.json"));
+    level["missionLimit"][1] = 4;
+    BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
     LuaMananger* host = GameApp::App().LuaMgr();
     host->RunLaunchHelper();
     host->ReleaseLaunchHelper();
@@ -28,18 +52,25 @@ TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_THAT(log_.texts(), Contains(EndsWith("[battle] entered level 1 (type 0, battle type 1)")));
 
-    const auto over = [this] {
-        const auto lines = log_.texts();
-        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.find("[main] level 1 over") != std::string::npos; });
-    };
-    for (int frame = 0; frame < 20000 && !over(); ++frame) Step();
+    for (int frame = 0; frame < 20000 && !Logged("[main] result:"); ++frame) Step();
+    ASSERT_TRUE(Logged("[main] result:"));
+    // The result stays over the board a moment.
+    EXPECT_THAT(TitleText(), ::testing::AnyOf(HasSubstr("Level complete!"), HasSubstr("Out of moves")));
+    ASSERT_NE(BattleManager::getInstance(), nullptr);
+    for (int frame = 0; frame < 400 && !Logged("[main] level 1 over"); ++frame) Step();
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] level 1 over: victory=")));
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
+    // Back at the start, which names the next level and enters it (without a window, by itself).
+    EXPECT_EQ(TitleText(), "Click to play covers");
+    Step(70);
+    EXPECT_TRUE(Logged("[battle] entered level 101 (type 0, battle type 1)"));
+    EXPECT_NE(BattleManager::getInstance(), nullptr);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
 // At a window the player plays: the chooser makes no move, the battle takes the touch manager's
-// events, and after its game over the level is entered again.
+// events, and after its game over and result the start screen waits for a click to enter the next
+// level.
 TEST_F(MainScriptTest, AtAWindowThePlayerPlaysAndTheLevelIsEnteredAgainAfterItsEnd) {
     BattleManager::SetPlayedAtTheWindow(true);
     struct Reset {
@@ -57,16 +88,20 @@ TEST_F(MainScriptTest, AtAWindowThePlayerPlaysAndTheLevelIsEnteredAgainAfterItsE
     Step();
     EXPECT_TRUE(BattleManager::getInstance()->isExistSelectTage());  // the mouse reaches the board
 
-    // The level ends (as a lost one would), and the next frame enters it again.
-    const auto entered = [this] {
-        const auto lines = log_.texts();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("[battle] entered level 1") != std::string::npos; });
-    };
+    // The level ends (as a lost one would); after its result the start screen waits for a click.
     auto over = std::make_shared<MatchThree::MsgGameOver>();
     MatchThree::MsgDispatch::getInstance().postMsg(MatchThree::Msg_GameOver, over);
-    Step(3);
+    Step(200);
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] level 1 over: victory=")));
-    EXPECT_EQ(entered(), 2);
+    EXPECT_EQ(BattleManager::getInstance(), nullptr);
+    Step(120);
+    EXPECT_FALSE(Logged("[battle] entered level 101"));
+    const platform::Vector2 anywhere{640.0f, 360.0f};
+    input_->mouseDown(platform::MouseButton::Left, anywhere);
+    Step();
+    input_->mouseUp(platform::MouseButton::Left, anywhere);
+    Step(2);
+    EXPECT_TRUE(Logged("[battle] entered level 101"));
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_EQ(BattleManager::getInstance()->registerCount, 1);
     EXPECT_EQ(MatchThree::GameDirector::getInstance()->getMoveStep(), 0);

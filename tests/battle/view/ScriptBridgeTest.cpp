@@ -6,6 +6,7 @@
 
 #include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/match/MatchBindings.h"
 #include "battle/view/effects/Delay.h"
 #include "battle/view/components/PropBinder.h"
 #include "battle/view/effects/EffectBase.h"
@@ -41,6 +42,7 @@ protected:
         RegisterAppBindings(lua_);
         platform::RegisterUIBindings(lua_);  // as the game binds them, before the battle's
         RegisterBattleBindings(lua_);
+        RegisterMatchBindings(lua_);
     }
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
     template <typename V>
@@ -116,6 +118,11 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     Run("exits = {}");
     const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
     ASSERT_TRUE(script && !script->empty());
+    // The battle script's own module, as the host's loader would find it.
+    const auto props = GameApp::App().ResMgr()->LoadText("lua/battleprops.lua.bytes", true);
+    ASSERT_TRUE(props && !props->empty());
+    lua_.setGlobal("propsSource", *props);
+    Run("package.preload['lua/battleprops'] = load(propsSource)");
     Run("Battle = (function() " + *script + " end)()");
     Run("Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true, onExit = function(v) exits[#exits + 1] = v end })");
     ASSERT_NE(BattleManager::getInstance(), nullptr);
@@ -127,7 +134,7 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
     Run("result = #exits == 1 and exits[1]");
     EXPECT_TRUE(Global<bool>("result"));
-    EXPECT_THAT(log_.texts(), Contains(::testing::EndsWith("[battle] game over: victory=true")));
+    EXPECT_THAT(log_.texts(), Contains(::testing::HasSubstr("[battle] game over: victory=true gold=")));
 }
 
 TEST_F(ScriptBridgeTest, AScriptPlayedEffectReportsOnceItsDelayedPartsHavePlayed) {

@@ -1,8 +1,11 @@
 // Flying-fish targets, gift contents and custom marks.
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/elements/kinds/ItemCatNest.h"
+#include "engine/elements/kinds/ItemCollectionCreator.h"
 #include "engine/elements/kinds/ItemEgg.h"
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/FishControl.h"
@@ -137,6 +140,72 @@ TEST_F(FishTest, AnEmptyCatNestIsNoTargetForTheCatMission) {
         const CoordinateInt target = control.findTargetPos(info, {});
         EXPECT_EQ(info.targetForMission, cat ? Mission_Cat : Mission_None) << "cat " << cat;
         EXPECT_TRUE(!cat || target == CoordinateInt(2, 1));
+    }
+}
+
+// An element kind's cells are fish targets only while a hit does the element some good. Each case
+// offers the element beside an ice cell as the two tracked kinds; over a few seeds a closed element
+// leaves every fish to the ice, an open one takes some fish and only on its open cells.
+TEST_F(FishTest, ElementsAreTargetsOnlyWhileAHitCanWearThemDown) {
+    using Cells = std::vector<CoordinateInt>;
+    const Cells square{{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    struct Case {
+        const char* name;
+        MyElement kind;
+        std::function<void()> setUp;
+        Cells open;  // the element's cells a fish may take; empty: none
+    };
+    const auto levelled = [this](MyElement kind, int32_t level) {
+        return [this, kind, level] { element(kind, 0, 1)->ItemLevel(level); };
+    };
+    const auto bear = [this](bool honey) {
+        return [this, honey] {
+            element(Ele_BearInHoney, 0, 1);
+            if (honey) element(Ele_Honey, 0, 1);
+        };
+    };
+    const auto potion = [this](PiecesType leftBottom) {
+        return [this, leftBottom] { element(Ele_Potion, 0, 1, 2, PiecesType_None, PiecesType_None, leftBottom); };
+    };
+    const auto creator = [this](int32_t remaining) {
+        return [this, remaining] {
+            const auto made = element<ItemCollectionCreator>(Ele_CollectionCreator, 0, 1, 3);
+            made->setRemainCollectionCreateNum(remaining);
+        };
+    };
+    const Case cases[] = {
+        {"mushroom ready to be matched", Ele_Mushroom, levelled(Ele_Mushroom, 2), {{0, 1}}},
+        {"mushroom below level 2", Ele_Mushroom, levelled(Ele_Mushroom, 0), {}},
+        {"bear under its honey", Ele_BearInHoney, bear(true), {{0, 1}}},
+        {"bear whose honey is gone", Ele_BearInHoney, bear(false), {}},
+        {"fruit dish with levels left", Ele_FruitDish, levelled(Ele_FruitDish, 1), square},
+        {"fruit dish at level 0", Ele_FruitDish, levelled(Ele_FruitDish, 0), {}},
+        {"jelly bomb at level 0", Ele_JellyBomb, levelled(Ele_JellyBomb, 0), {}},
+        {"safe box at level 0", Ele_SafeBox, levelled(Ele_SafeBox, 0), {}},
+        {"bowling box at level 0", Ele_Bowling, levelled(Ele_Bowling, 0), {}},
+        {"potion with one colour left", Ele_Potion, potion(PiecesType_A), {{0, 0}}},
+        {"potion with every colour cleared", Ele_Potion, potion(PiecesType_None), {}},
+        {"creator with collectables to make", Ele_CollectionCreator, creator(1), square},
+        {"creator with none left", Ele_CollectionCreator, creator(0), {}},
+    };
+    const CoordinateInt ice(3, 0);
+    for (const Case& c : cases) {
+        bool tookOpenCell = false;
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            board({"AAAA",
+                   "AAAA"});
+            c.setUp();
+            element(Ele_Ice, ice.column, ice.row);
+            pool->findTargetFixedOtherElementList = {c.kind, Ele_Ice};
+            pool->setChessBoardSeed(seed);
+            FishControl control(pool);
+            auto info = fish();
+            const CoordinateInt target = control.findTargetPos(info, {});
+            const bool onOpenCell = std::find(c.open.begin(), c.open.end(), target) != c.open.end();
+            EXPECT_TRUE(onOpenCell || target == ice) << c.name << ", seed " << seed;
+            tookOpenCell = tookOpenCell || onOpenCell;
+        }
+        EXPECT_EQ(tookOpenCell, !c.open.empty()) << c.name;
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/audio/AudioManager.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/resources/SpriteMgr.h"
 #include "app/root/GameApp.h"
 #include "battle/elements/blockers/MissionFlight.h"
 #include "battle/view/BattleManager.h"
+#include "battle/view/BattleSounds.h"
 #include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/LuaBattleActions.h"
@@ -29,10 +29,6 @@ using namespace MatchThree;
 namespace {
 
 constexpr int32_t kNightmareBattle = 2;
-
-void playSound(int32_t id) {
-    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(id, 0.0f, -1.0f, false);
-}
 
 void playParticle(platform::Vector3 at, ParticalType type) {
     ParticleManager::getInstance()->PlayParticles(at.x, at.y, at.z, static_cast<int32_t>(type));
@@ -93,7 +89,7 @@ void SpriteBlockerView::clear(const ItemBase& item) {
         viewObject(object, level);
     }
     for (const ParticalType particle : particles) playParticle(at, particle);
-    playSound(sound);
+    BattleSounds::Play(sound);
 }
 
 void SpriteBlockerView::remove(platform::GameObject* object, const ItemBase&) { giveBack(object); }
@@ -237,13 +233,13 @@ void ElementIceBoxControl::receiveMsg(MsgDispatchType type, const std::shared_pt
 void ElementIceBoxControl::OnItemMatch(platform::GameObject* object, const ItemBase& item, int32_t curLevel) {
     playParticle(object->transform().position(), ParticalType::IceBox);
     if (curLevel <= 0) {
-        playSound(kSound);
+        BattleSounds::Play(kSound);
         BattlePoolManager::getInstance().despawnObject(object);
         if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(item.ObjUUID());
         return;
     }
     SetItemLevel(object, curLevel);
-    if (curLevel == 1) playSound(kSound);
+    if (curLevel == 1) BattleSounds::Play(kSound);
 }
 
 void ElementIceBoxControl::SetItemLevel(platform::GameObject* object, int32_t level) {

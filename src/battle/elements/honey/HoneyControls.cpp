@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "app/audio/AudioManager.h"
 #include "app/resources/SpriteMgr.h"
-#include "app/root/GameApp.h"
 #include "battle/elements/blockers/MissionFlight.h"
 #include "battle/elements/honey/FloorPieces.h"
 #include "battle/view/BattleManager.h"
+#include "battle/view/BattleSounds.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/LuaBattleActions.h"
@@ -29,10 +28,6 @@ using namespace MatchThree;
 namespace {
 
 constexpr int32_t kNightmareBattle = 2;
-
-void playSound(int32_t id) {
-    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(id, 0.0f, -1.0f, false);
-}
 
 // Name, the level's sprite (kept when there is no such art) and order of a sprite element.
 void dress(platform::GameObject* object, const std::string& name, const std::string& sprite, BattleOrderInLayer order) {
@@ -136,7 +131,7 @@ void ElementHoneyControl::clear(const ItemBase& item) {
         viewObject(object, level);
     }
     ParticleManager::getInstance()->PlayParticles(at.x, at.y, at.z, static_cast<int32_t>(ParticalType::Fengmi));
-    playSound(kSound);
+    BattleSounds::Play(kSound);
 }
 
 // ---- bear in honey -------------------------------------------------------------------------
@@ -206,7 +201,7 @@ void ElementJamControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<M
         object->SetParent(battle->ElementRootObject.Get(), false);
         object->transform().SetLocalPosition(at);
         FrameAniManager::getInstance()->Play(at.x, at.y, at.z, static_cast<int32_t>(FrameType::jam));
-        playSound(kSound);
+        BattleSounds::Play(kSound);
         battle->setElementObject(jam->ObjUUID(), object);
     }
 }

@@ -1,13 +1,18 @@
 #include "battle/view/pieces/PiecesObjectControl.h"
 
+#include <type_traits>
+
 #include <fmt/format.h>
 
 #include "app/root/Log.h"
 #include "battle/elements/ElementProperty.h"
+#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/candies/PiecesCoin.h"
+#include "battle/elements/candies/PiecesItemControl.h"
+#include "battle/elements/candies/PiecesShell.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleUtils.h"
-#include "battle/view/pieces/PiecesItemPlaceholder.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/Pieces.h"
@@ -71,22 +76,26 @@ platform::GameObject* PiecesObjectControl::createSpritePieces(const PiecesPtr& p
 
 platform::GameObject* PiecesObjectControl::CreatePiecesItem(const PiecesPtr& pieces) {
     if (!pieces) return nullptr;
+    if (pieces->PiecesType == PiecesType_Coin || pieces->PiecesType == PiecesType_Shell) ElementPiecesItemControl::JoinBattle();
+    if (pieces->PiecesType == PiecesType_Coin) return setupPiecesItem<ElementItem::PiecesCoin>(pieces);
+    if (pieces->PiecesType == PiecesType_Shell) return setupPiecesItem<ElementItem::PiecesShell>(pieces);
+    Log::LogError(fmt::format("un-support create pieces item type: {0}", typeName(pieces->PiecesType)));
+    return nullptr;
+}
+
+template <typename Item>
+platform::GameObject* PiecesObjectControl::setupPiecesItem(const PiecesPtr& pieces) {
     auto& pool = BattlePoolManager::getInstance();
     platform::GameObject* object = nullptr;
-    if (pieces->PiecesType == PiecesType_Coin)
-        object = pool.spwanFrame(static_cast<int32_t>(FrameType::PiecesCoin));
-    else if (pieces->PiecesType == PiecesType_Shell)
-        object = pool.spawnSkeleton(static_cast<int32_t>(SkeletonType::PiecesShell));
-    else {
-        Log::LogError(fmt::format("un-support create pieces item type: {0}", typeName(pieces->PiecesType)));
-        return nullptr;
-    }
-    if (!object) return nullptr;
-    auto* item = object->GetComponent<PiecesItemPlaceholder>();
-    if (!item) item = object->AddComponent<PiecesItemPlaceholder>();
+    if constexpr (std::is_same_v<decltype(Item::PoolKey), const FrameType>)
+        object = pool.spwanFrame(static_cast<int32_t>(Item::PoolKey));
+    else
+        object = pool.spawnSkeleton(static_cast<int32_t>(Item::PoolKey));
+    auto* item = ElementParts::ComponentOf<Item>(object);
+    if (!item) return nullptr;
     item->SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::Pieces));
-    item->SetupItem(object, pieces, [this](PiecesItemPlaceholder* cleared, const PiecesPtr& clearedPieces) {
-        OnPiecesItemClear(cleared, clearedPieces);
+    item->SetupItem(object, pieces, [](Item* cleared, const PiecesPtr& clearedPieces) {
+        if (const auto control = currentInstance()) control->OnPiecesItemClear(cleared, clearedPieces);
     });
     piecesItems[pieces->ObjUUID()] = platform::ObjectRef<ElementItem::ElementImpl>(item);
     return object;

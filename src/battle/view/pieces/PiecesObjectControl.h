@@ -44,6 +44,9 @@ public:
     bool IsPiecesItem(uint64_t uuid) const { return piecesItems.count(uuid) != 0; }
 
 private:
+    template <typename Item>
+    platform::GameObject* setupPiecesItem(const PiecesPtr& pieces);
+
     // Coin and shell pieces: unique id -> the item component of their object.
     std::unordered_map<uint64_t, platform::ObjectRef<ElementItem::ElementImpl>> piecesItems;
 };
