@@ -15,6 +15,13 @@ thread_local Engine* currentEngine = nullptr;
 
 }  // namespace
 
+template <typename Test>
+std::shared_ptr<Component> Engine::ComponentIf(std::size_t index, Test&& test) const {
+    const RegisteredComponent& entry = components_[index];
+    if (entry.owner.expired() || !test(*entry.component)) return nullptr;
+    return entry.owner.lock();
+}
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       scenes_(std::make_unique<SceneManager>(*this)),
@@ -77,8 +84,8 @@ void Engine::RunFixedSteps() {
             DepthGuard iterating(iteratingComponents_);
             const std::size_t count = components_.size();
             for (std::size_t i = 0; i < count; ++i) {
-                auto c = components_[i].lock();
-                if (c && !c->IsDestroyed() && c->started_ && c->isActiveAndEnabled()) guarded([&] { c->FixedUpdate(); });
+                auto c = ComponentIf(i, [](const Component& c) { return !c.IsDestroyed() && c.started_ && c.isActiveAndEnabled(); });
+                if (c) guarded([&] { c->FixedUpdate(); });
             }
         });
     }
@@ -90,8 +97,8 @@ void Engine::ForEachAwakeComponent(F&& visit) {
     DepthGuard iterating(iteratingComponents_);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto c = components_[i].lock();
-        if (c && !c->IsDestroyed() && c->awake_) guarded([&] { visit(*c); });
+        auto c = ComponentIf(i, [](const Component& c) { return !c.IsDestroyed() && c.awake_; });
+        if (c) guarded([&] { visit(*c); });
     }
 }
 
@@ -127,16 +134,15 @@ void Engine::RunComponents(bool late) {
     DepthGuard iterating(iteratingComponents_);
     // Components added during this pass are beyond the count: they start next frame.
     const std::size_t count = components_.size();
-    auto due = [this](std::size_t i) -> std::shared_ptr<Component> {
-        auto c = components_[i].lock();
-        return c && !c->IsDestroyed() && c->isActiveAndEnabled() ? c : nullptr;
+    auto due = [](bool started) {
+        return [started](const Component& c) { return c.started_ == started && !c.IsDestroyed() && c.isActiveAndEnabled(); };
     };
     if (!late)
         for (std::size_t i = 0; i < count; ++i)
-            if (auto c = due(i); c && !c->started_) guarded([&] { c->RunStart(); });
+            if (auto c = ComponentIf(i, due(false))) guarded([&] { c->RunStart(); });
     for (std::size_t i = 0; i < count; ++i) {
-        auto c = due(i);
-        if (!c || !c->started_) continue;
+        auto c = ComponentIf(i, due(true));
+        if (!c) continue;
         if (late)
             guarded([&] { c->LateUpdate(); });
         else
@@ -166,7 +172,9 @@ void Engine::reportError(std::exception_ptr error) {
         std::rethrow_exception(error);
 }
 
-void Engine::RegisterComponent(const std::shared_ptr<Component>& component) { components_.push_back(component); }
+void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
+    components_.push_back({component, component.get()});
+}
 
 void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.shared_from_this()); }
 
@@ -188,7 +196,7 @@ void Engine::flushDestroyed() {
         }
     }
     if (compact && iteratingComponents_ == 0) {
-        std::erase_if(components_, [](const std::weak_ptr<Component>& c) { return c.expired(); });
+        std::erase_if(components_, [](const RegisteredComponent& c) { return c.owner.expired(); });
         flushesSinceCompaction_ = 0;
     }
 }

@@ -110,6 +110,10 @@ private:
     void RunFixedSteps();
     template <typename F>
     void ForEachAwakeComponent(F&& visit);
+    // The registered component at the index, held for a call, when it is still there and passes
+    // the test; null otherwise.
+    template <typename Test>
+    std::shared_ptr<Component> ComponentIf(std::size_t index, Test&& test) const;
     void RunQuitCallbacks();
 
     struct HookEntry {
@@ -124,7 +128,14 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<HookEntry> hooks_;
     HookId nextHookId_ = 1;
-    std::vector<std::weak_ptr<Component>> components_;  // update order: order of creation
+    // A component the frame loop calls. Its flags are read through the plain pointer while the
+    // weak one has not expired (no reference count is taken for the many that are skipped); only
+    // a component about to be called is locked, which holds it alive through its callback.
+    struct RegisteredComponent {
+        std::weak_ptr<Component> owner;
+        Component* component;
+    };
+    std::vector<RegisteredComponent> components_;  // update order: order of creation
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
     // Flushes since the component list last dropped its expired entries; every loop over the
     // list skips them, so dropping them can wait for a teardown or a periodic sweep.

@@ -246,17 +246,4 @@ GameObject* SceneManager::Find(std::string_view nameOrPath) const {
     return found;
 }
 
-void SceneManager::ForEachObject(const std::function<void(GameObject&)>& visitor) const {
-    std::vector<GameObject*> pending;
-    for (const Scene* scene : {keepAlive_.get(), active_.get()})
-        for (auto root = scene->roots_.rbegin(); root != scene->roots_.rend(); ++root) pending.push_back(root->get());
-    while (!pending.empty()) {
-        GameObject* object = pending.back();
-        pending.pop_back();
-        visitor(*object);
-        for (auto child = object->children_.rbegin(); child != object->children_.rend(); ++child)
-            pending.push_back(child->get());
-    }
-}
-
 }  // namespace platform

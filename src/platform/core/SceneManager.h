@@ -82,8 +82,10 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     template <typename T>
     T* FindObjectOfType() const;
-    // Calls the visitor on every object of the loaded scenes, depth first, in scene order.
-    void ForEachObject(const std::function<void(GameObject&)>& visitor) const;
+    // Calls the visitor on every object of the loaded scenes, depth first, in scene order. The
+    // children of an object are taken after its visit, so those the visitor adds are visited.
+    template <typename Visitor>
+    void ForEachObject(Visitor&& visitor) const;
 
 private:
     friend class GameObject;
@@ -110,4 +112,18 @@ T* platform::SceneManager::FindObjectOfType() const {
         if (!found && object.activeInHierarchy() && !object.IsDestroyed()) found = object.template GetComponent<T>();
     });
     return found;
+}
+
+template <typename Visitor>
+void platform::SceneManager::ForEachObject(Visitor&& visitor) const {
+    std::vector<GameObject*> pending;
+    for (const Scene* scene : {keepAlive_.get(), active_.get()})
+        for (auto root = scene->roots_.rbegin(); root != scene->roots_.rend(); ++root) pending.push_back(root->get());
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        visitor(*object);
+        for (auto child = object->children_.rbegin(); child != object->children_.rend(); ++child)
+            pending.push_back(child->get());
+    }
 }

@@ -37,14 +37,20 @@ void DrawList::clear() {
     groupFirstSequence_.clear();
 }
 
-void DrawList::add(DrawCommand command, const DrawStyle& style) {
+DrawCommand& DrawList::begin(DrawCommand::Kind kind) {
+    DrawCommand& command = commands_.emplace_back();
+    command.kind = kind;
+    command.sequence = commands_.size() - 1;
+    return command;
+}
+
+void DrawList::finish(DrawCommand& command, const DrawStyle& style) {
     if (style.material) {
         command.color = command.color * style.material->tint();
         command.blend = style.material->blend();
         command.material = style.material->name();
     }
     command.mask = style.mask;
-    command.sequence = commands_.size();
     const DrawSorting& s = command.sorting;
     if (s.group) {
         const uint64_t unit = groupFirstSequence_.try_emplace(s.group->id, command.sequence).first->second;
@@ -54,15 +60,13 @@ void DrawList::add(DrawCommand command, const DrawStyle& style) {
         keys_.push_back({s.sortingLayer, s.orderInLayer, command.sequence, s.sortingLayer, s.orderInLayer,
                          command.sequence});
     }
-    commands_.push_back(std::move(command));
 }
 
 void DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
         return;
     }
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Sprite;
+    DrawCommand& command = begin(DrawCommand::Kind::Sprite);
     command.name = draw.sprite->name();
     command.sprite = draw.sprite;
     command.worldRect = draw.worldRect();
@@ -75,15 +79,14 @@ void DrawList::submit(const SpriteDraw& draw) {
     const Vector2 spriteSize = draw.sprite->worldSize();
     command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
     command.sorting = draw.sorting;
-    add(std::move(command), draw.style);
+    finish(command, draw.style);
 }
 
 void DrawList::submit(const TextDraw& draw) {
     if (!draw.font || draw.text.empty() || !(draw.pixelsPerUnit > 0.0f)) {
         return;
     }
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Text;
+    DrawCommand& command = begin(DrawCommand::Kind::Text);
     command.name = draw.text;
     command.font = draw.font;
     const Vector2 pixels = draw.font->measure(draw.text);
@@ -93,15 +96,14 @@ void DrawList::submit(const TextDraw& draw) {
     command.position = draw.position;
     command.color = draw.color;
     command.sorting = draw.sorting;
-    add(std::move(command), draw.style);
+    finish(command, draw.style);
 }
 
 void DrawList::submit(const MeshDraw& draw) {
     if (!draw.mesh || draw.mesh->indices.empty()) {
         return;
     }
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Mesh;
+    DrawCommand& command = begin(DrawCommand::Kind::Mesh);
     command.name = draw.texture ? draw.texture->name() : "mesh";
     command.texture = draw.texture;
     command.mesh = draw.mesh;
@@ -114,7 +116,7 @@ void DrawList::submit(const MeshDraw& draw) {
     command.worldRect = {low.x, low.y, high.x - low.x, high.y - low.y};
     command.position = Vector3(low);
     command.sorting = draw.sorting;
-    add(std::move(command), draw.style);
+    finish(command, draw.style);
 }
 
 RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {

@@ -155,7 +155,10 @@ private:
         bool operator<(const SortKey& other) const;
     };
 
-    void add(DrawCommand command, const DrawStyle& style);
+    // A command is built in place: begun at the end of the list, filled in, then finished with
+    // its style and sort key.
+    DrawCommand& begin(DrawCommand::Kind kind);
+    void finish(DrawCommand& command, const DrawStyle& style);
 
     std::vector<DrawCommand> commands_;
     std::vector<SortKey> keys_;

@@ -107,6 +107,29 @@ TEST(ComponentLifecycle, ObjectsCreatedAndDestroyedDuringUpdate) {
                                        "spawned:LateUpdate"));
 }
 
+// A teardown forced in the middle of the update pass frees the later components at once: the
+// rest of the pass passes over them without touching them.
+TEST(ComponentLifecycle, ComponentsFreedDuringThePassAreSkipped) {
+    CallLog log;
+    Engine engine;
+    auto* spawnerProbe = GameObject::Create("spawner")->AddComponent<Probe>(log);
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Probe>(log);
+    GameObject::Create("other")->AddComponent<Probe>(log);
+    engine.step(kDt);
+    Take(log);
+
+    std::weak_ptr<Object> victimComponent = victim->components().front();
+    spawnerProbe->onUpdate = [&](Probe&) {
+        Object::Destroy(victim);
+        engine.flushDestroyed();
+    };
+    engine.step(kDt);
+    EXPECT_TRUE(victimComponent.expired());
+    EXPECT_THAT(Take(log), ElementsAre("spawner:Update", "victim:OnDisable", "victim:OnDestroy", "other:Update",
+                                       "spawner:LateUpdate", "other:LateUpdate"));
+}
+
 TEST(ComponentLifecycle, DestroyingAParentTakesItsChildrenAndTheirReferences) {
     CallLog log;  // outlives the engine, which logs as it shuts down
     Engine engine;

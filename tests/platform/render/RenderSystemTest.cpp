@@ -93,6 +93,28 @@ TEST_F(RenderSystemTest, SceneFileBuildsCameraAndRenderersThatDrawInSortedOrder)
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"body", "board_bg", "sign", "spark"}));
 }
 
+// A renderer type of the game's own draws like its base; of two sorting groups on one object only
+// the first counts, so a disabled first one leaves the object's renderers to the parent's group.
+class ShadedSprite : public SpriteRenderer {};
+
+TEST_F(RenderSystemTest, DerivedRenderersDrawAndOnlyTheFirstSortingGroupOfAnObjectCounts) {
+    GameObject* eye = GameObject::Create("camera");
+    eye->transform().SetLocalPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->SetMain(true);
+    GameObject* outer = GameObject::Create("outer");
+    outer->AddComponent<SortingGroup>()->SetSortingOrder(5);
+    GameObject* inner = GameObject::Create("inner", outer);
+    inner->AddComponent<SortingGroup>()->SetEnabled(false);
+    inner->AddComponent<SortingGroup>()->SetSortingOrder(-5);
+    GameObject::Create("a", inner)->AddComponent<ShadedSprite>()->SetSprite(render->FindSprite("a"));
+    auto* b = GameObject::Create("b")->AddComponent<SpriteRenderer>();
+    b->SetSprite(render->FindSprite("b"));
+    b->SetSortingOrder(1);
+
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"b", "a"}));
+}
+
 TEST_F(RenderSystemTest, InputRunsFirstInTheFrameAndMainCameraConvertsTouches) {
     GameObject* cameraObject = GameObject::Create("camera");
     cameraObject->transform().SetPosition({5.0f, 1.0f, -10.0f});

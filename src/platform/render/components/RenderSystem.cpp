@@ -4,9 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
-#include <unordered_set>
+#include <optional>
+
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/RenderRoles.h"
 #include "platform/render/components/SpriteMask.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -76,17 +78,23 @@ void RenderSystem::RenderFrame() {
     renderer_.beginFrame();
     std::vector<RendererComponent*> drawn;
     // One walk of the scene gathers the cameras and the draws; cameras keep the walk's order.
+    // An object's components are looked at in place, up to the count it had before its draws (a
+    // draw may add components; those draw next frame).
     engine_.scenes().ForEachObject([this, &drawn](GameObject& object) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
         }
-        for (const Camera* camera : object.GetComponents<Camera>()) {
-            if (camera->enabled() && !camera->IsDestroyed()) {
+        const auto& components = object.components();
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Camera* camera = RenderRoles::AsCamera(components[i].get());
+            if (camera && camera->enabled() && !camera->IsDestroyed()) {
                 renderer_.addCamera(camera->view());
             }
         }
-        for (RendererComponent* component : object.GetComponents<RendererComponent>()) {
-            if (component->enabled() && !component->IsDestroyed()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            RendererComponent* component = RenderRoles::AsRenderer(components[i].get());
+            if (component && component->enabled() && !component->IsDestroyed()) {
                 component->Submit(renderer_, component->ResolveSorting(renderer_));
                 drawn.push_back(component);
             }
@@ -98,20 +106,22 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::UpdateVisibility(const platform::RenderFrame& frame, const std::vector<RendererComponent*>& drawn) {
     std::vector<ObjectRef<RendererComponent>> nowVisible;
-    std::unordered_set<uint64_t> seenIds;
     for (RendererComponent* component : drawn) {
-        const Rect area = component->bounds();
+        std::optional<Rect> area;  // worked out for the first camera that sees the layer
         bool seen = false;
-        for (const CameraView& camera : frame.cameras)
-            seen = seen || (camera.seesLayer(component->layer()) && area.overlaps(camera.worldRect()));
+        for (const CameraView& camera : frame.cameras) {
+            if (seen || !camera.seesLayer(component->layer())) continue;
+            if (!area) area = component->bounds();
+            seen = area->overlaps(camera.worldRect());
+        }
         if (seen) {
             nowVisible.emplace_back(component);
-            seenIds.insert(component->instanceId());
+            component->seenInFrame_ = frame.frameIndex;
         }
     }
     // Those seen last frame and not now (hidden, disabled, moved away) turn invisible first.
     for (const auto& ref : visible_)
-        if (RendererComponent* component = ref.Get(); component && seenIds.count(component->instanceId()) == 0)
+        if (RendererComponent* component = ref.Get(); component && component->seenInFrame_ != frame.frameIndex)
             engine_.guarded([&] { component->SetVisible(false); });
     for (const auto& ref : nowVisible)
         if (RendererComponent* component = ref.Get()) engine_.guarded([&] { component->SetVisible(true); });

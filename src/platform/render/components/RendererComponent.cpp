@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/components/FieldReaders.h"
+#include "platform/render/components/RenderRoles.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteMask.h"
@@ -90,7 +91,7 @@ DrawSorting RendererComponent::ResolveSorting(const Renderer& renderer) const {
     sorting.orderInLayer = sortingOrder_;
     sorting.layer = layer();
     for (const GameObject* object = gameObject(); object; object = object->parent()) {
-        const auto* group = object->GetComponent<SortingGroup>();
+        const SortingGroup* group = RenderRoles::FirstSortingGroup(*object);
         if (group && group->isActiveAndEnabled()) {
             sorting.group = SortingGroupKey{group->instanceId(), layers.valueOf(group->sortingLayerName()).value_or(0),
                                             group->sortingOrder()};

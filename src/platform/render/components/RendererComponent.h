@@ -71,6 +71,7 @@ private:
     bool ownMaterial_ = false;
     SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
     bool visible_ = false;
+    int64_t seenInFrame_ = -1;  // index of the last drawn frame in which a camera saw it
 };
 
 }  // namespace platform

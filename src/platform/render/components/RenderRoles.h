@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class Camera;
+class RendererComponent;
+class SortingGroup;
+
+// What a component is to the render system: a camera, a renderer or a sorting group. The answer
+// depends on the component's type alone, so it is worked out once per type and thread rather
+// than by a dynamic_cast for every component of every frame. Null arguments give null.
+class RenderRoles {
+public:
+    static const Camera* AsCamera(const Component* component);
+    static RendererComponent* AsRenderer(Component* component);
+    // The first sorting group among the object's components (enabled or not), as GetComponent finds it.
+    static const SortingGroup* FirstSortingGroup(const GameObject& object);
+
+private:
+    struct Roles {
+        bool camera;
+        bool renderer;
+        bool sortingGroup;
+    };
+    static Roles Of(const Component& component);
+};
+
+}  // namespace platform
