@@ -12,6 +12,7 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/GameDirector.h"
+#include "platform/core/ComponentRegistry.h"
 
 using namespace MatchThree;
 
@@ -74,6 +75,18 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
 
 }  // namespace
 
+void RegisterElementComponents() {
+    static const bool registered = [] {
+        platform::ComponentRegistry& registry = platform::ComponentRegistry::Instance();
+        registry.Register<ElementItem::ColorStone>("ColorStone");
+        registry.Register<ElementItem::Lamp>("Lamp");
+        registry.Register<ElementItem::SafeBox>("SafeBox");
+        registry.Register<ElementItem::Vine>("Vine");
+        return true;
+    }();
+    (void)registered;
+}
+
 platform::GameObject* ElementControl::remember(const std::shared_ptr<BlockBase>& element, platform::GameObject* object) {
     if (object) madeObjects[element->ObjUUID()] = element;
     return object;
@@ -83,7 +96,10 @@ platform::GameObject* ElementControl::createElement(const std::shared_ptr<BlockB
     if (!element) return nullptr;
     if (element->BlockType == Block_Item) {
         const auto item = std::static_pointer_cast<ItemBase>(element);
-        return remember(element, createItem(item));
+        platform::GameObject* object = createItem(item);
+        // Elements drawn on templates of their own are taken off the board by their views.
+        if (object && !object->GetComponent<ElementProperty>()) return object;
+        return remember(element, object);
     }
     if (element->BlockType == Block_Pieces) {
         const auto pieces = std::static_pointer_cast<Pieces>(element);

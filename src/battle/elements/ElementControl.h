@@ -23,6 +23,9 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
+// Registers the element components that object templates name.
+void RegisterElementComponents();
+
 class ElementControl final : public BattleController<ElementControl, false> {
 public:
     platform::GameObject* createElement(const std::shared_ptr<MatchThree::BlockBase>& element);

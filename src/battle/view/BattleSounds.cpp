@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "app/audio/AudioManager.h"
+#include "app/root/GameApp.h"
+
 using namespace MatchThree;
 
 namespace {
@@ -83,4 +86,8 @@ std::vector<BattleSounds::Clip> BattleSounds::PreloadList(const OrderedMap<MyEle
         for (const auto& [id, name] : row.clips) clips.push_back({id, name, false});
     }
     return clips;
+}
+
+void BattleSounds::Play(int32_t id) {
+    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(id, 0.0f, -1.0f, false);
 }

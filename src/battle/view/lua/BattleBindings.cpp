@@ -16,8 +16,10 @@
 #include "battle/view/components/PropBinder.h"
 #include "battle/view/components/WhiteBoardStatus.h"
 #include "battle/view/effects/ParticleController.h"
+#include "battle/elements/ElementControl.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FlightBindings.h"
+#include "battle/view/monster/MonsterBindings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -229,6 +231,8 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
         RegisterFlight();
+        RegisterElementComponents();
+        RegisterMonsterViews();
         return true;
     }();
     (void)registered;
