@@ -88,7 +88,10 @@ protected:
         MatchThree::MsgDispatch::getInstance().postMsg(MatchThree::Msg_ItemMatch,
                                                        std::make_shared<MatchThree::MsgItemMatch>(item, MatchThree::MatchType_Normal));
     }
-    platform::GameObject* ObjectOf(const std::shared_ptr<MatchThree::ItemBase>& item) const { return battle_->getElementObject(item->ObjUUID()); }
+    template <typename T>
+    platform::GameObject* ObjectOf(const std::shared_ptr<T>& element) const {
+        return battle_->getElementObject(element->ObjUUID());
+    }
     std::vector<std::string> PlayedClips() const {
         std::vector<std::string> clips;
         for (const auto& call : mixer_->callsOf(platform::NullAudioBackend::Call::Play)) clips.push_back(call.clip);
@@ -114,6 +117,14 @@ protected:
     static int32_t OutCount(const std::string& asset) {
         const platform::ObjectPool* pool = PoolObject();
         return pool ? pool->SpawnedCount(asset) : -1;
+    }
+    // The pool's instances of the asset that are out now.
+    static std::vector<platform::GameObject*> OutInstances(const std::string& asset) {
+        std::vector<platform::GameObject*> out;
+        if (platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle"))
+            for (std::size_t i = 0; i < holder->childCount(); ++i)
+                if (holder->GetChild(i)->name() == asset && IsOut(holder->GetChild(i))) out.push_back(holder->GetChild(i));
+        return out;
     }
     static const platform::ObjectPool* PoolObject() {
         platform::GameObject* holder = platform::GameObject::Find("GameScene/SpawnPool_Battle");
