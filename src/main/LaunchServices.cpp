@@ -6,12 +6,17 @@
 #include "app/root/Log.h"
 #include "app/util/Util.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "purchase/store/LocalData.h"
+#include "services/login/SNSManager.h"
 #include "ui/privacy/PrivacyContentPopup.h"
 
 namespace {
 
 // The desktop has no store app or browser hand-off of its own: the address is logged.
 void LogUrl(const std::string& url) { Log::LogInfo("[launch] open in the browser: " + url); }
+
+// The logins live on the app root, which a reload can replace: looked up at every read.
+const SNS::SNSManager* ActiveLogins() { return dynamic_cast<const SNS::SNSManager*>(GameApp::App().SnsMgr()); }
 
 }  // namespace
 
@@ -62,4 +67,10 @@ void LaunchServices::Install() {
     identifiers.SetAdvertisingId = [this](const std::string& id) { Identifiers().SetAdvertisingId(id); };
     identifiers.ResetStoredIndentifier = [this] { Identifiers().ResetStoredIndentifier(); };
     GameApp::SetIdentifierHooks(std::move(identifiers));
+
+    // Purchase requests name the player's active social login.
+    billing::LocalData::SetSocialLogin({
+        [] { return ActiveLogins() ? ActiveLogins()->GetCurrentSocialType() : std::string(); },
+        [] { return ActiveLogins() ? ActiveLogins()->GetCurrentSocialId() : std::string(); },
+    });
 }
