@@ -168,6 +168,7 @@ TEST_F(HatcherViewsTest, ALampHitToZeroFliesToItsMissionAndReportsExactlyOnce) {
     Step(60);
     EXPECT_EQ(Reports(), "32x1,32x1");
     EXPECT_TRUE(IsOut(reused));
+    EXPECT_EQ(reused->GetComponent<FishAnimation>(), nullptr);
 }
 
 TEST_F(HatcherViewsTest, ALampHitToZeroVanishesAtOnceInANightmareAndWithItsClearEffectWithoutAMission) {

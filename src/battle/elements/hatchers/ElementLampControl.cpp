@@ -190,21 +190,24 @@ void ElementLampControl::flyToMission(platform::GameObject* object, uint64_t id)
     const float flyTime = fly_time;
     BattleTweens::Make([&](platform::TweenManager& tweens) {
         auto sequence = tweens.sequence();
-        sequence->insertCallback(0.0f, [ref, serial, target, start, flyTime] {
+        // The flight component of this flight, taken off at its end even when the pool has handed
+        // the lamp out again meanwhile.
+        auto flight = std::make_shared<platform::ObjectRef<FishAnimation>>();
+        sequence->insertCallback(0.0f, [ref, serial, target, start, flyTime, flight] {
             platform::GameObject* lamp = ref.Get();
             if (!lamp || BattlePoolManager::getInstance().SpawnSerial(lamp) != serial) return;
-            auto* flight = lamp->AddComponent<FishAnimation>();
-            flight->PlayBezierFly(target, start, flyTime);
-            flight->SetEaseInOutSine();
+            auto* fish = lamp->AddComponent<FishAnimation>();
+            fish->PlayBezierFly(target, start, flyTime);
+            fish->SetEaseInOutSine();
+            *flight = platform::ObjectRef<FishAnimation>(fish);
         });
         auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kFlightScale, kScaleFrames * unitTime);
         shrink->setEase(platform::Ease::InQuart).setTarget(&object->transform(), platform::aliveWhile(*object));
         sequence->insert(0.0f, shrink);
         // The arrival reports the lamp once, also when the pool has taken the object back meanwhile.
-        sequence->insertCallback(flyTime, [ref, serial, id] {
+        sequence->insertCallback(flyTime, [ref, serial, id, flight] {
             if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(Mission_Lamp, 1);
-            if (platform::GameObject* lamp = ref.Get(); lamp && BattlePoolManager::getInstance().SpawnSerial(lamp) == serial)
-                if (auto* flight = lamp->GetComponent<FishAnimation>()) platform::Object::Destroy(flight);
+            platform::Object::Destroy(flight->Get());
             removeLamp(ref, serial, id);
             if (const auto control = currentInstance()) control->flying.erase(id);
         });
