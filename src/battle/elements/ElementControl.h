@@ -4,9 +4,10 @@
 // dressed and sorted, but not parented, placed or in the element map: that is the caller's.
 //
 // Until the match animations take pieces and elements off the screen themselves, it also
-// remembers what it made and, once a frame, gives back the object of every board object that has
-// left the board (a cleared piece, an element at level 0), so none is left behind, and re-skins a
-// piece whose kind, effect or level the engine has changed (a match that makes a special).
+// remembers what it made on the shared sprite object and, once a frame, gives back the object of
+// every such board object that has left the board (a cleared piece, an element at level 0), so
+// none is left behind, and re-skins a piece whose kind, effect or level the engine has changed (a
+// match that makes a special). Elements drawn on templates of their own leave with their views.
 
 #include <cstdint>
 #include <memory>
