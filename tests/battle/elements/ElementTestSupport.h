@@ -114,10 +114,15 @@ protected:
     }
     static BattlePoolManager& Pool() { return BattlePoolManager::getInstance(); }
     static bool IsOut(const platform::GameObject* object) { return Pool().SpawnSerial(object) != 0; }
+
+public:
+    // The instances of the pool's template that are out now.
     static int32_t OutCount(const std::string& asset) {
         const platform::ObjectPool* pool = PoolObject();
         return pool ? pool->SpawnedCount(asset) : -1;
     }
+
+protected:
     // The pool's instances of the asset that are out now.
     static std::vector<platform::GameObject*> OutInstances(const std::string& asset) {
         std::vector<platform::GameObject*> out;

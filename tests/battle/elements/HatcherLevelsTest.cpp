@@ -24,17 +24,19 @@ constexpr const char* kPassingEffects[] = {"fx_element_egg_bullet", "eff_element
 
 class HatcherLevelsTest : public elementtest::ElementBattleFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    // Lets the move chooser play the moves, then lets every view finish what they started.
+    // Lets the move chooser play the moves and the board settle after the last one, then lets
+    // every view finish what it started.
     void PlayMoves(int moves) {
-        for (int frame = 0; frame < 900 && moves > 0 && battle_->BattleStatus != BattleStatus_GameOver; ++frame) {
-            auto* director = GameDirector::getInstance();
-            if (battle_->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) {
+        auto* director = GameDirector::getInstance();
+        const auto waiting = [&] { return battle_->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable(); };
+        for (int frame = 0; frame < 3000 && battle_->BattleStatus != BattleStatus_GameOver && (moves > 0 || !waiting()); ++frame) {
+            if (moves > 0 && waiting()) {
                 director->operateWithAI();
                 --moves;
             }
             Step();
         }
-        Step(150);
+        Step(300);  // turn-end effects may still hit elements after the board takes swaps again
     }
     // The elements of the kind still on the board, one per element.
     static int32_t OnBoard(ItemTypeEnum kind) {
@@ -51,7 +53,8 @@ protected:
 // board, and their passing effects are back in the pool once they are over.
 TEST_P(HatcherLevelsTest, EveryObjectTakenFromThePoolGoesBackWhenItsElementOrEffectIsGone) {
     Enter(battletest::SampleLevel(GetParam()));
-    PlayMoves(3);
+    battle_->StartBattle();
+    PlayMoves(12);
     if (battle_->BattleStatus != BattleStatus_GameOver) {
         for (const Family& family : kFamilies) {
             if (OutCount(family.asset) > 0 || OnBoard(family.kind) > 0) {
@@ -64,7 +67,7 @@ TEST_P(HatcherLevelsTest, EveryObjectTakenFromThePoolGoesBackWhenItsElementOrEff
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, HatcherLevelsTest,
-                         ::testing::Values("eggs.json", "cats.json", "groups.json", "spreaders.json", "multicell.json"),
+                         ::testing::Values("eggs.json", "cats.json", "groups.json", "spreaders.json", "multicell.json", "covers.json", "triggered.json"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
