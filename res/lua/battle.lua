@@ -87,4 +87,6 @@ function Battle.IsIn()
     return current ~= nil
 end
 
+require("lua/battleprops").Install(Battle)  -- the prop buttons
+
 return Battle

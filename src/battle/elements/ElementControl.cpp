@@ -12,7 +12,6 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/GameDirector.h"
-#include "platform/core/ComponentRegistry.h"
 
 using namespace MatchThree;
 
@@ -73,22 +72,36 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
                        [id](const auto& copy) { return copy && copy->ObjUUID() == id; });
 }
 
-}  // namespace
-
-void RegisterElementComponents() {
-    static const bool registered = [] {
-        platform::ComponentRegistry& registry = platform::ComponentRegistry::Instance();
-        registry.Register<ElementItem::ColorStone>("ColorStone");
-        registry.Register<ElementItem::Lamp>("Lamp");
-        registry.Register<ElementItem::SafeBox>("SafeBox");
-        registry.Register<ElementItem::Vine>("Vine");
-        return true;
-    }();
-    (void)registered;
+// Kinds whose views give their objects back themselves, after the element has left the board: a
+// freed bear flies to its icon, an emptied cup holder waits for its group to break, curtains,
+// drills and collection creators play their opening, marshmallow its way out; vines, colour
+// stones, safe boxes, cat nests, mushrooms and lamps play their clear or flight first, and an egg
+// stays through its hatch.
+bool viewOutlivesElement(const BlockBase& element) {
+    if (element.BlockType != Block_Item) return false;
+    switch (static_cast<const ItemBase&>(element).ItemType) {
+        case ItemType_BearInHoney:
+        case ItemType_CupHolder:
+        case ItemType_Curtain:
+        case ItemType_Drill:
+        case ItemType_CollectionCreator:
+        case ItemType_Marshmallow_Lump:
+        case ItemType_Marshmallow_Net:
+        case ItemType_Vine:
+        case ItemType_ColourStone:
+        case ItemType_SafeBox:
+        case ItemType_Egg:
+        case ItemType_CatNest:
+        case ItemType_Mushroom:
+        case ItemType_Lamp: return true;
+        default: return false;
+    }
 }
 
+}  // namespace
+
 platform::GameObject* ElementControl::remember(const std::shared_ptr<BlockBase>& element, platform::GameObject* object) {
-    if (object) madeObjects[element->ObjUUID()] = element;
+    if (object && !viewOutlivesElement(*element)) madeObjects[element->ObjUUID()] = element;
     return object;
 }
 
@@ -96,10 +109,7 @@ platform::GameObject* ElementControl::createElement(const std::shared_ptr<BlockB
     if (!element) return nullptr;
     if (element->BlockType == Block_Item) {
         const auto item = std::static_pointer_cast<ItemBase>(element);
-        platform::GameObject* object = createItem(item);
-        // Elements drawn on templates of their own are taken off the board by their views.
-        if (object && !object->GetComponent<ElementProperty>()) return object;
-        return remember(element, object);
+        return remember(element, createItem(item));
     }
     if (element->BlockType == Block_Pieces) {
         const auto pieces = std::static_pointer_cast<Pieces>(element);

@@ -4,10 +4,9 @@
 // dressed and sorted, but not parented, placed or in the element map: that is the caller's.
 //
 // Until the match animations take pieces and elements off the screen themselves, it also
-// remembers what it made on the shared sprite object and, once a frame, gives back the object of
-// every such board object that has left the board (a cleared piece, an element at level 0), so
-// none is left behind, and re-skins a piece whose kind, effect or level the engine has changed (a
-// match that makes a special). Elements drawn on templates of their own leave with their views.
+// remembers what it made and, once a frame, gives back the object of every board object that has
+// left the board (a cleared piece, an element at level 0), so none is left behind, and re-skins a
+// piece whose kind, effect or level the engine has changed (a match that makes a special).
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +23,6 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
-// Registers the element components that object templates name.
-void RegisterElementComponents();
-
 class ElementControl final : public BattleController<ElementControl, false> {
 public:
     platform::GameObject* createElement(const std::shared_ptr<MatchThree::BlockBase>& element);
@@ -38,6 +34,10 @@ public:
     // re-skins changed pieces.
     void followBoard();
     void gameOver() override { madeObjects.clear(); }
+    // A view that takes the object of this board object off the screen itself, after an
+    // animation of its own (a piece flying into a collector, a piece under new chocolate), says
+    // so here, so the follow-up does not give it back early.
+    void leaveToView(uint64_t id) { madeObjects.erase(id); }
 
 private:
     platform::GameObject* remember(const std::shared_ptr<MatchThree::BlockBase>& element, platform::GameObject* object);

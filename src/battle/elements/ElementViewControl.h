@@ -16,6 +16,7 @@
 #include "battle/view/BattleManagerBase.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "engine/elements/kinds/ElementEnums.h"
+#include "platform/core/Object.h"
 
 namespace MatchThree {
 class ItemBase;
@@ -25,6 +26,19 @@ class MsgBase;
 namespace platform {
 class GameObject;
 }  // namespace platform
+
+// A pooled object as a view spawned it: later steps (delayed calls, animation ends) reach it only
+// while it is still out on that same spawn, never once it went back or serves someone else.
+class SpawnedRef {
+public:
+    SpawnedRef() = default;
+    explicit SpawnedRef(platform::GameObject* object);
+    platform::GameObject* Get() const;
+
+private:
+    platform::ObjectRef<platform::GameObject> object;
+    uint64_t serial = 0;
+};
 
 // One element kind a view draws: its item kind, the object name, the sprite prefix (the level
 // follows it) and its sorting order.
@@ -39,13 +53,14 @@ class ElementSpriteView {
 public:
     // hitsHandled: false for the kinds that are on the bus without a handler.
     explicit ElementSpriteView(std::vector<ElementViewKind> kinds, bool hitsHandled = true);
+    virtual ~ElementSpriteView() = default;
 
     // A dressed object for the item, not parented, placed or in the element map; null for a
     // kind this view does not draw, the linked cells of a multi-cell element, or without a pool.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     void viewObject(platform::GameObject* object, int32_t level) const;
-    // A hit on an element of this view.
-    void clear(const MatchThree::ItemBase& item);
+    // A hit on an element of this view; a kind with its own hit replaces it.
+    virtual void clear(const MatchThree::ItemBase& item);
 
 protected:
     void onMessage(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg);

@@ -237,6 +237,7 @@ void BattleManager::intoBattle(int32_t levelId, int32_t levelType, int32_t x, in
         director->setChessBoardSeed(seed, true);
     }
     ChessBoardCenter = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+    PropUseControl::getInstance()->handleClearAllPropsList();
     director->loadLevelData(text, MatchVec2(static_cast<float>(x), static_cast<float>(y)));
     loadGameDisplay();
     battleUsedTime = 0.0f;
@@ -250,6 +251,9 @@ void BattleManager::loadGameDisplay() {
     drawBackground();
     TileManager::getInstance()->DrawTile();
     ChessBoardManager::getInstance()->drawElement();
+    const GameDirector* director = GameDirector::getInstance();
+    if (director->isExistFixedElementWholeChessboard(Ele_Honey)) ElementHoneyControl::getInstance()->DrawTile();
+    if (director->isExistFixedElementWholeChessboard(Ele_CupHolder)) ElementCupHolderControl::getInstance()->DrawTile();
 }
 
 void BattleManager::prepareBeforeDraw() {
@@ -381,6 +385,7 @@ platform::Vector3 BattleManager::StepPanelPosition() {
 
 void BattleManager::gameReborn(int32_t addStep) {
     GameDirector::getInstance()->increaseStepToContinue(addStep);
+    PropUseControl::getInstance()->ClearPropIndex();
     const platform::Vector3 panel = StepPanelPosition();
     FrameAniManager::getInstance()->PlayAddStep(panel.x, panel.y, panel.z, addStep);
     BattleStatus = BattleStatus_Running;

@@ -131,6 +131,8 @@ public:
     bool NeedShowfixedPosChangeToEffectPieces() const;
     bool exist_whitechoco() const;
     bool exist_choco_and_whitechoco() const;
+    // A re-skinned piece's drop-water sign: collected for the script, with its particle.
+    void TryCollectPiece(platform::GameObject* piecesObject, const std::shared_ptr<MatchThree::Pieces>& pieces);
     static bool exist_whitechoco1(int32_t levelid, int32_t levelType);
     static bool exist_choco_and_whitechoco1(int32_t levelid, int32_t levelType);
 
@@ -158,6 +160,15 @@ public:
     void hideSeletedTagSprite();
     bool isExistSelectTage() const { return SelectedTagColumn != -1 && SelectedTagRow != -1; }
     platform::GameObject* SelectedTagObject() const;
+
+    // ---- props and boosters (props/BattleManagerProps.cpp; the prop view runs them) ----
+    void clickUseProp(int32_t propID, bool showmask);
+    void cancelPropUse();
+    void handlePropUsedHighPriority(const std::map<int32_t, std::string>& usedPropList);
+    void handleMachineBoosterBeforeLevel(const std::map<int32_t, std::string>& usedPropList);
+    // isClearPropsList is accepted for the scripts and changes nothing.
+    void handlePropUsedBeforeLevel(const std::map<int32_t, std::string>& usedPropList, bool isClearPropsList, bool isLevelAdBox);
+    void handlePropUsedEveryStep();
 
     // Whether a person plays the battles at a window (the game sets it when it opens one); the
     // scripts let the engine's move chooser play otherwise.
@@ -229,6 +240,8 @@ private:
     void launchControl(int32_t battleType);
     void setRecordChessboardLeftBottomPos();
     void processEachFrame();
+    // The touched cell for the armed prop (off-board cells as (-1, -1)); true when it was released.
+    bool offerCellToProp(int32_t column, int32_t row);
     // The flight of a left-over step from the step counter to the piece that becomes special.
     void playStepToEffect(int32_t column, int32_t row);
     // The world position of the script's step counter "Top/StepPanel".

@@ -70,8 +70,14 @@ void BattleManager::DismissActionHandler(int32_t actionType) {
     GetLuaBattleActions().DismissActionHandler(static_cast<LuaActionType>(actionType));
 }
 
+// The skills from 100 up create specials and are charged by collected pieces: for them the two
+// numbers are the colour to collect and how many.
 void BattleManager::increaseSkill(int32_t skillID, int32_t roundStep, int32_t affectCount, const std::vector<std::string>& paramList) {
-    GameDirector::getInstance()->increaseSkill(static_cast<SkillTypeEnum>(skillID), roundStep, affectCount, paramList);
+    const auto skill = static_cast<SkillTypeEnum>(skillID);
+    if (skill >= SkillType_Create_HorVerEffect)
+        GameDirector::getInstance()->increaseSkill(skill, static_cast<PiecesType>(roundStep), affectCount, paramList);
+    else
+        GameDirector::getInstance()->increaseSkill(skill, roundStep, affectCount, paramList);
     if (auto view = SkillView(skillID)) addControler(view);
 }
 

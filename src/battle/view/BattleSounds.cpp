@@ -88,6 +88,6 @@ std::vector<BattleSounds::Clip> BattleSounds::PreloadList(const OrderedMap<MyEle
     return clips;
 }
 
-void BattleSounds::Play(int32_t id) {
-    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(id, 0.0f, -1.0f, false);
+void BattleSounds::Play(int32_t id, float delay) {
+    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(id, delay, -1.0f, false);
 }

@@ -21,6 +21,6 @@ public:
 
     // The clips to load for a level whose element kinds (with their counts) are given, in order.
     static std::vector<Clip> PreloadList(const OrderedMap<MatchThree::MyElement, int32_t>& levelElements);
-    // Plays a battle clip by id at once, at the current effect volume, without loop.
-    static void Play(int32_t id);
+    // Plays a battle clip by id after delay seconds, at the current effect volume, not looped.
+    static void Play(int32_t id, float delay = 0.0f);
 };

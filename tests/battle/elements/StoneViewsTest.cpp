@@ -9,7 +9,9 @@
 #include "battle/elements/stones/ElementSafeBoxControl.h"
 #include "battle/elements/stones/ElementVineControl.h"
 #include "battle/view/BattleOrderInLayer.h"
+#include "battle/elements/ElementControl.h"
 #include "engine/elements/kinds/ItemMultiLink.h"
+#include "engine/elements/kinds/ItemVine.h"
 #include "engine/foundation/MatchConfig.h"
 #include "platform/render/components/SpriteRenderer.h"
 
@@ -145,6 +147,23 @@ TEST_F(StoneViewsTest, AColourStoneShowsItsColourAndRestartsItsEffectsByTheLevel
     EXPECT_TRUE(reused->MatchFxLevelV3()->activeSelf());
     EXPECT_FALSE(reused->MatchFxLevelV1V2()->activeSelf());
     EXPECT_THAT(PlayedClips(), ElementsAre("sfx_colorstone_clear", "sfx_colorstone_clear"));
+}
+
+// A vine a monster skill makes in a level that announced none: the pool has no vine template,
+// so it is drawn in the plain sprite form and still leaves at its last hit.
+TEST_F(StoneViewsTest, AVineInALevelWithoutVinesIsDrawnAsAPlainSpriteAndStillLeaves) {
+    Enter(battletest::SampleLevel("eggs.json"));
+    auto vine = std::make_shared<ItemVine>(2);
+    platform::GameObject* object = ElementControl::getInstance()->createElement(vine);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->name(), "Vine");
+    EXPECT_EQ(object->GetComponent<ElementItem::Vine>(), nullptr);
+    battle_->setElementObject(vine->ObjUUID(), object);
+    Hit(vine, 1);
+    EXPECT_EQ(ObjectOf(vine), object);
+    Hit(vine, 0);
+    EXPECT_EQ(ObjectOf(vine), nullptr);
+    EXPECT_FALSE(IsOut(object));
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     Run("exits = {}");
     const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
     ASSERT_TRUE(script && !script->empty());
+    // The battle script's own module, as the host's loader would find it.
+    const auto props = GameApp::App().ResMgr()->LoadText("lua/battleprops.lua.bytes", true);
+    ASSERT_TRUE(props && !props->empty());
+    lua_.setGlobal("propsSource", *props);
+    Run("package.preload['lua/battleprops'] = load(propsSource)");
     Run("Battle = (function() " + *script + " end)()");
     Run("Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true, onExit = function(v) exits[#exits + 1] = v end })");
     ASSERT_NE(BattleManager::getInstance(), nullptr);

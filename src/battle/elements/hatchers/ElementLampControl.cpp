@@ -11,6 +11,7 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/core/ComponentRegistry.h"
 
 using namespace MatchThree;
 
@@ -19,6 +20,11 @@ namespace {
 constexpr float kFlightScale = 0.8f;
 constexpr int32_t kScaleFrames = 40;
 constexpr float kClearTime = 1.0f;
+
+const bool kRegistered = [] {
+    platform::ComponentRegistry::Instance().Register<ElementItem::Lamp>("Lamp");
+    return true;
+}();
 
 void setShown(platform::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -83,13 +89,22 @@ void Lamp::ShowLevel(int32_t level, bool firstIn) {
         ShowOffAni(firstIn);
 }
 
+// The animator takes the trigger's transition at once, so the lamp shows its new look in the
+// frame that asked for it (a re-drawn lamp looks like a new one of that level).
+void Lamp::trigger(const char* name) {
+    if (platform::Animator* lamp = animator()) {
+        lamp->SetTrigger(name);
+        lamp->Update(0.0f);
+    }
+}
+
 void Lamp::ShowOnAni(bool firstIn) {
-    if (platform::Animator* lamp = animator()) lamp->SetTrigger("turn_on");
+    trigger("turn_on");
     if (!firstIn) PlayOnEffect();
 }
 
 void Lamp::ShowOffAni(bool firstIn) {
-    if (platform::Animator* lamp = animator()) lamp->SetTrigger("turn_off");
+    trigger("turn_off");
     if (!firstIn) PlayOffEffect();
 }
 

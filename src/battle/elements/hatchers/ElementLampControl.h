@@ -48,6 +48,7 @@ private:
     platform::GameObject* child(const std::string& path) const { return gameObject()->FindChild(path); }
     // Shows the one effect, hides the other two and restarts its first particle system.
     void playEffect(platform::GameObject* effect);
+    void trigger(const char* name);
 
     std::string onPath = "on";
     std::string offPath = "off";

@@ -1,34 +1,62 @@
 #pragma once
-// Chocolate, white chocolate, the chocolate machine and marshmallow.
+// Black and white chocolate and the chocolate machine. The engine decides where chocolate spreads
+// and how white chocolate grows back; these views draw the new chocolate under its spread and
+// appear animations and take the covered piece off the board when the new chocolate shows.
 
+#include <cstdint>
 #include <memory>
 
-#include "battle/elements/ElementViewControl.h"
+#include "battle/view/BattleManagerBase.h"
 
 namespace MatchThree {
 class ItemBase;
+class MsgChocolateSpread;
 }  // namespace MatchThree
 
-class ElementChocolateControl final : public ElementViewControl<ElementChocolateControl> {
-public:
-    ElementChocolateControl() : ElementViewControl({{MatchThree::ItemType_Chocolate, "Chocolate", "element_chocolate", BattleOrderInLayer::Chocolate}}) {}
+namespace platform {
+class GameObject;
+}  // namespace platform
+
+// What differs between the spreads of black and white chocolate.
+struct ChocolateSpreadLook {
+    int32_t spreadSkeleton;  // SkeletonType keys
+    int32_t appearSkeleton;
+    bool clearAppearTrack;   // the appear skeleton's track 0 is emptied before "arise"
+    bool collectsDropWater;  // the covered piece's drop-water sign is collected, not lost
 };
 
-class ElementWhiteChocControl final : public ElementViewControl<ElementWhiteChocControl> {
+// The spread both chocolate views draw: spread and appear animations at the new cell, the new
+// chocolate hidden until they are over, then the covered piece goes.
+class ChocolateSpreadView {
 public:
-    ElementWhiteChocControl() : ElementViewControl({{MatchThree::ItemType_WhiteChoc, "WhiteChoc", "element_whitechoc", BattleOrderInLayer::WhiteChoc}}) {}
+    // Seconds from the spread message until the new chocolate shows.
+    static constexpr float kSpreadTime = 0.5f;
+    // Turn (degrees about the screen axis) of the spread animation from the source's cell into the
+    // new cell.
+    static float SpreadRotation(int32_t sourceColumn, int32_t sourceRow, int32_t column, int32_t row);
+
+protected:
+    void spread(const MatchThree::MsgChocolateSpread& msg, platform::GameObject* chocolate, const ChocolateSpreadLook& look) const;
+    // Plays the clear particle and sound of a hit at the object's place.
+    static void playHit(platform::GameObject* object, int32_t particalType);
 };
 
-class ElementChocolateMachineControl final : public ElementViewControl<ElementChocolateMachineControl> {
+class ElementChocolateControl final : public BattleController<ElementChocolateControl>, public ChocolateSpreadView {
 public:
-    ElementChocolateMachineControl() : ElementViewControl({{MatchThree::ItemType_ChocMachine, "ChocolateMachine", "element_chocolate_machine", BattleOrderInLayer::ChocolateMachine}}, false) {}
+    // The item is not used: black chocolate has one look.
+    platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
+    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
 };
 
-class ElementMarshMallowControl final : public ElementViewControl<ElementMarshMallowControl> {
+class ElementWhiteChocControl final : public BattleController<ElementWhiteChocControl>, public ChocolateSpreadView {
 public:
-    ElementMarshMallowControl()
-        : ElementViewControl({{MatchThree::ItemType_Marshmallow_Lump, "MarshMallowLump", "element_marshmallow_lump", BattleOrderInLayer::MarshMallowLump},
-                              {MatchThree::ItemType_Marshmallow_Net, "MarshMallowNet", "element_marshmallow_net", BattleOrderInLayer::MarshMallowNet}}) {}
-    platform::GameObject* createLump(const std::shared_ptr<MatchThree::ItemBase>& item) { return create(item); }
-    platform::GameObject* createNet(const std::shared_ptr<MatchThree::ItemBase>& item) { return create(item); }
+    platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
+    void viewObject(platform::GameObject* object, int32_t level) const;
+    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+};
+
+// On the bus, but no message changes the machine: it leaves with the general despawn.
+class ElementChocolateMachineControl final : public BattleController<ElementChocolateMachineControl> {
+public:
+    platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

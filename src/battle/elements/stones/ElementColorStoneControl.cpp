@@ -10,11 +10,17 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace {
 
 constexpr int32_t kClearSound = 76;
 constexpr float kClearDelay = 1.0f;
+
+const bool kRegistered = [] {
+    platform::ComponentRegistry::Instance().Register<ElementItem::ColorStone>("ColorStone");
+    return true;
+}();
 
 }  // namespace
 
@@ -106,9 +112,8 @@ void ColorStone::OnItemMatch(const std::shared_ptr<MatchThree::ItemBase>& item, 
 platform::GameObject* ElementColorStoneControl::create(const std::shared_ptr<MatchThree::ItemBase>& item) {
     if (!item) return nullptr;
     platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::ColorStone));
-    ElementItem::ColorStone* stone = componentOf(object);
-    if (!stone) return nullptr;
-    stone->SetupItem(object, item, clearCallback());
-    stone->SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ColourStone));
-    return object;
+    return spawnOrPlain(object, item, [&](ElementItem::ColorStone& stone) {
+        stone.SetupItem(object, item, clearCallback());
+        stone.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ColourStone));
+    });
 }

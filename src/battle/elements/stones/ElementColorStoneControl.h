@@ -52,5 +52,7 @@ private:
 class ElementColorStoneControl final
     : public ElementComponentControl<ElementColorStoneControl, ElementItem::ColorStone, MatchThree::ItemType_ColourStone> {
 public:
+    ElementColorStoneControl()
+        : ElementComponentControl({MatchThree::ItemType_ColourStone, "ColorStone", "element_colorstone", BattleOrderInLayer::ColourStone}) {}
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

@@ -8,11 +8,17 @@
 #include "engine/foundation/MatchConfig.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace {
 
 constexpr float kClearDelay = 2.0f;
 constexpr int32_t kFullLevel = 5;
+
+const bool kRegistered = [] {
+    platform::ComponentRegistry::Instance().Register<ElementItem::SafeBox>("SafeBox");
+    return true;
+}();
 
 }  // namespace
 
@@ -120,10 +126,9 @@ platform::GameObject* ElementSafeBoxControl::create(const std::shared_ptr<MatchT
     const auto* box = dynamic_cast<const MatchThree::ItemMultiLink*>(item.get());
     if (!box || !box->isReality()) return nullptr;
     platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::SafeBox));
-    ElementItem::SafeBox* safeBox = componentOf(object);
-    if (!safeBox) return nullptr;
-    safeBox->SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ChocolateMachine));
-    safeBox->SetupItem(object, item, clearCallback());
-    safeBox->SetChildOffset(MatchConfig::Cof_TileWidth * 0.5f, MatchConfig::Cof_TileHeight * -0.5f, 0.0f);
-    return object;
+    return spawnOrPlain(object, item, [&](ElementItem::SafeBox& safeBox) {
+        safeBox.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ChocolateMachine));
+        safeBox.SetupItem(object, item, clearCallback());
+        safeBox.SetChildOffset(MatchConfig::Cof_TileWidth * 0.5f, MatchConfig::Cof_TileHeight * -0.5f, 0.0f);
+    });
 }

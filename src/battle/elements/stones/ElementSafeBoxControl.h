@@ -59,6 +59,8 @@ private:
 
 class ElementSafeBoxControl final : public ElementComponentControl<ElementSafeBoxControl, ElementItem::SafeBox, MatchThree::ItemType_SafeBox> {
 public:
+    ElementSafeBoxControl()
+        : ElementComponentControl({MatchThree::ItemType_SafeBox, "SafeBox", "element_safebox", BattleOrderInLayer::ChocolateMachine}) {}
     // Null for the linked cells of a box.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

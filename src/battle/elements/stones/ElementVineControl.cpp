@@ -10,11 +10,17 @@
 #include "battle/view/pool/PoolKeys.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace {
 
 constexpr int32_t kClearSound = 86;
 constexpr float kClearAfterEffect = 0.5f;
+
+const bool kRegistered = [] {
+    platform::ComponentRegistry::Instance().Register<ElementItem::Vine>("Vine");
+    return true;
+}();
 
 }  // namespace
 
@@ -108,9 +114,8 @@ void Vine::DemoteLevel(int32_t curLevel, std::function<void()> onComplete) {
 platform::GameObject* ElementVineControl::create(const std::shared_ptr<MatchThree::ItemBase>& item) {
     if (!item) return nullptr;
     platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::Vine));
-    ElementItem::Vine* vine = componentOf(object);
-    if (!vine) return nullptr;
-    vine->SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::Vine));
-    vine->SetupItem(object, item, clearCallback());
-    return object;
+    return spawnOrPlain(object, item, [&](ElementItem::Vine& vine) {
+        vine.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::Vine));
+        vine.SetupItem(object, item, clearCallback());
+    });
 }

@@ -48,5 +48,6 @@ private:
 
 class ElementVineControl final : public ElementComponentControl<ElementVineControl, ElementItem::Vine, MatchThree::ItemType_Vine> {
 public:
+    ElementVineControl() : ElementComponentControl({MatchThree::ItemType_Vine, "Vine", "element_vine", BattleOrderInLayer::Vine}) {}
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

@@ -16,10 +16,10 @@
 #include "battle/view/components/PropBinder.h"
 #include "battle/view/components/WhiteBoardStatus.h"
 #include "battle/view/effects/ParticleController.h"
-#include "battle/elements/ElementControl.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FlightBindings.h"
 #include "battle/view/monster/MonsterBindings.h"
+#include "engine/foundation/Pieces.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -145,6 +145,13 @@ void RegisterBattleManager(platform::LuaState& lua) {
         .method("isExitPieces", &BattleManager::isExitPieces)
         .method("SaveShowHint", &BattleManager::SaveShowHint)
         .method("SetWaiTime", &BattleManager::SetWaiTime)
+        .method("clickUseProp", &BattleManager::clickUseProp)
+        .method("cancelPropUse", &BattleManager::cancelPropUse)
+        .method("handlePropUsedHighPriority", &BattleManager::handlePropUsedHighPriority)
+        .method("handleMachineBoosterBeforeLevel", &BattleManager::handleMachineBoosterBeforeLevel)
+        .method("handlePropUsedBeforeLevel", &BattleManager::handlePropUsedBeforeLevel)
+        .method("handlePropUsedEveryStep", &BattleManager::handlePropUsedEveryStep)
+        .method("TryCollectPiece", &BattleManager::TryCollectPiece)
         .staticFunction("PlayedAtTheWindow", &BattleManager::PlayedAtTheWindow)
         .property("BattleStatus", &BattleManager::BattleStatus)
         .property("ChessBoardCenter", &BattleManager::ChessBoardCenter)
@@ -198,7 +205,12 @@ void RegisterComponents(platform::LuaState& lua) {
         .property("CountBgNormal", &PropBinder::CountBgNormal)
         .property("CountBgAd", &PropBinder::CountBgAd)
         .property("CountBgEmpty", &PropBinder::CountBgEmpty)
-        .property("CountText", &PropBinder::CountText);
+        .property("CountText", &PropBinder::CountText)
+        .staticFunction("Of", &PropBinder::Of)
+        .method("AddClickListener", &PropBinder::AddClickListener)
+        .method("ShowCount", &PropBinder::ShowCount)
+        .method("ButtonPosition", &PropBinder::ButtonPosition)
+        .method("ButtonSize", &PropBinder::ButtonSize);
     // A button to scripts when the UI's classes are bound (the game binds them first).
     platform::ClassBinder<CombineColorButton> button(lua, "CombineColorButton");
     if (lua.types().find<platform::Button>())
@@ -231,7 +243,6 @@ void RegisterBattle() {
         platform::ComponentRegistry::Instance().Register<WhiteBoardStatus>("WhiteBoardStatus");
         LuaMananger::AddBindings(RegisterBattleBindings);
         RegisterFlight();
-        RegisterElementComponents();
         RegisterMonsterViews();
         return true;
     }();

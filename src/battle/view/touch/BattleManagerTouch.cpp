@@ -195,7 +195,8 @@ void BattleManager::touchMoved(platform::Vector2 touchPos, float) {
 void BattleManager::touchEnded(platform::Vector2 touchPos, float) {
     if (!couldTouchMoveEnd) return;
     const auto [c, r] = getTouchPosColumnRow(touchPos);
-    // An armed prop is offered the cell first once props exist; with nothing selected the touch ends here.
+    // An armed prop is offered the cell first; with nothing selected the touch ends here.
+    if (usingProp && offerCellToProp(c, r)) return;
     if (!isExistSelectTage() || !CanTouchPieceAt(c, r)) return;
     if (checkTwoPosAdjacent(SelectedTagColumn, SelectedTagRow, c, r)) {
         trySwapPieces(SelectedTagColumn, SelectedTagRow, c, r);
