@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleSounds.h"

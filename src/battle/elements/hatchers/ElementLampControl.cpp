@@ -1,6 +1,6 @@
 #include "battle/elements/hatchers/ElementLampControl.h"
 
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"

@@ -1,6 +1,6 @@
 #include "battle/elements/hatchers/ElementMushRoomControl.h"
 
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleSounds.h"
 #include "battle/view/BattleUtils.h"

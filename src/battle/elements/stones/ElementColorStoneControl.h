@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 #include "engine/foundation/BoardEnums.h"
 
 namespace ElementItem {
@@ -50,9 +50,9 @@ private:
 }  // namespace ElementItem
 
 class ElementColorStoneControl final
-    : public ElementComponentControl<ElementColorStoneControl, ElementItem::ColorStone, MatchThree::ItemType_ColourStone> {
+    : public ComponentKindControl<ElementColorStoneControl, ElementItem::ColorStone, MatchThree::ItemType_ColourStone> {
 public:
     ElementColorStoneControl()
-        : ElementComponentControl({MatchThree::ItemType_ColourStone, "ColorStone", "element_colorstone", BattleOrderInLayer::ColourStone}) {}
+        : ComponentKindControl({MatchThree::ItemType_ColourStone, "ColorStone", "element_colorstone", BattleOrderInLayer::ColourStone}) {}
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 
 namespace platform {
 class SkeletonPlayer;
@@ -57,10 +57,10 @@ private:
 
 }  // namespace ElementItem
 
-class ElementSafeBoxControl final : public ElementComponentControl<ElementSafeBoxControl, ElementItem::SafeBox, MatchThree::ItemType_SafeBox> {
+class ElementSafeBoxControl final : public ComponentKindControl<ElementSafeBoxControl, ElementItem::SafeBox, MatchThree::ItemType_SafeBox> {
 public:
     ElementSafeBoxControl()
-        : ElementComponentControl({MatchThree::ItemType_SafeBox, "SafeBox", "element_safebox", BattleOrderInLayer::ChocolateMachine}) {}
+        : ComponentKindControl({MatchThree::ItemType_SafeBox, "SafeBox", "element_safebox", BattleOrderInLayer::ChocolateMachine}) {}
     // Null for the linked cells of a box.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ElementComponentControl.h"
+#include "battle/elements/stones/ComponentKindControl.h"
 
 namespace platform {
 class SkeletonPlayer;
@@ -46,8 +46,8 @@ private:
 
 }  // namespace ElementItem
 
-class ElementVineControl final : public ElementComponentControl<ElementVineControl, ElementItem::Vine, MatchThree::ItemType_Vine> {
+class ElementVineControl final : public ComponentKindControl<ElementVineControl, ElementItem::Vine, MatchThree::ItemType_Vine> {
 public:
-    ElementVineControl() : ElementComponentControl({MatchThree::ItemType_Vine, "Vine", "element_vine", BattleOrderInLayer::Vine}) {}
+    ElementVineControl() : ComponentKindControl({MatchThree::ItemType_Vine, "Vine", "element_vine", BattleOrderInLayer::Vine}) {}
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

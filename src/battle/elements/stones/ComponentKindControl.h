@@ -31,9 +31,9 @@ inline std::shared_ptr<MatchThree::ItemBase> HitOfKind(MatchThree::MsgDispatchTy
 }
 
 template <typename T, typename TComponent, MatchThree::ItemTypeEnum Kind>
-class ElementComponentControl : public BattleController<T> {
+class ComponentKindControl : public BattleController<T> {
 public:
-    explicit ElementComponentControl(ElementViewKind plainForm) : plain({plainForm}) {}
+    explicit ComponentKindControl(ElementViewKind plainForm) : plain({plainForm}) {}
 
     void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override {
         BattleManager* battle = ListeningBattle();
