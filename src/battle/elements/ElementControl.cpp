@@ -75,12 +75,28 @@ bool isTransmitCopy(const MatchDataPool* level, uint64_t id) {
 
 // Kinds whose views give their objects back themselves, after the element has left the board: a
 // freed bear flies to its icon, an emptied cup holder waits for its group to break, curtains,
-// drills and collection creators play their opening, marshmallow its way out.
+// drills and collection creators play their opening, marshmallow its way out; vines, colour
+// stones, safe boxes, cat nests, mushrooms and lamps play their clear or flight first, and an egg
+// stays through its hatch.
 bool viewOutlivesElement(const BlockBase& element) {
     if (element.BlockType != Block_Item) return false;
-    const ItemTypeEnum kind = static_cast<const ItemBase&>(element).ItemType;
-    return kind == ItemType_BearInHoney || kind == ItemType_CupHolder || kind == ItemType_Curtain || kind == ItemType_Drill ||
-           kind == ItemType_CollectionCreator || kind == ItemType_Marshmallow_Lump || kind == ItemType_Marshmallow_Net;
+    switch (static_cast<const ItemBase&>(element).ItemType) {
+        case ItemType_BearInHoney:
+        case ItemType_CupHolder:
+        case ItemType_Curtain:
+        case ItemType_Drill:
+        case ItemType_CollectionCreator:
+        case ItemType_Marshmallow_Lump:
+        case ItemType_Marshmallow_Net:
+        case ItemType_Vine:
+        case ItemType_ColourStone:
+        case ItemType_SafeBox:
+        case ItemType_Egg:
+        case ItemType_CatNest:
+        case ItemType_Mushroom:
+        case ItemType_Lamp: return true;
+        default: return false;
+    }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(ElementViewTest, EveryElementWithAViewIsDrawnFromItsKindAndTheOthersAreNo
         const char* name;  // null: no object
     };
     const Kind kinds[] = {{ItemType_IceCake, "IceCake"},     {ItemType_Snow, "Snow"},         {ItemType_WoodBox, "WoodBox"},
-                          {ItemType_HardStone, "HardStone"}, {ItemType_ColourStone, "ColorStone"}, {ItemType_Vine, "Vine"},
+                          {ItemType_HardStone, "HardStone"}, {ItemType_ColourStone, "whitestone_1"}, {ItemType_Vine, "element_vine"},
                           {ItemType_Honey, "Honey"},         {ItemType_IceBrick, "IceBrick"}, {ItemType_PoppingCandy, "eff_element_poppingcandy"},
                           {ItemType_IceBox, "IceBox"},       {ItemType_Fly, nullptr},         {ItemType_PiecesCreate, nullptr}};
     for (const Kind& kind : kinds) {

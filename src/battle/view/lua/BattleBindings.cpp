@@ -19,6 +19,7 @@
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FlightBindings.h"
 #include "battle/view/match/MatchBindings.h"
+#include "battle/view/monster/MonsterBindings.h"
 #include "engine/foundation/Pieces.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -244,6 +245,7 @@ void RegisterBattle() {
         LuaMananger::AddBindings(RegisterBattleBindings);
         RegisterFlight();
         RegisterMatch();
+        RegisterMonsterViews();
         return true;
     }();
     (void)registered;
