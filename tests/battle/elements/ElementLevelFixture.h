@@ -22,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/lua/LuaState.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "battle/elements/ElementQueries.h"
 
 namespace elementtest {
 
@@ -47,20 +48,8 @@ protected:
         battle_->m_battleType = battleType;
     }
 
-    std::string Reports() {
-        EXPECT_TRUE(lua_.tryRun("result = table.concat(reports, ',')"));
-        return lua_.getGlobal<std::string>("result");
-    }
-    // The elements of a kind on the board, column by column.
-    static std::vector<std::shared_ptr<MatchThree::ItemBase>> ItemsOf(MatchThree::ItemTypeEnum kind) {
-        std::vector<std::shared_ptr<MatchThree::ItemBase>> items;
-        for (int32_t c = 0; c < MatchThree::MatchDataPool::TotalNumColumns; ++c)
-            for (int32_t r = 0; r < MatchThree::MatchDataPool::TotalNumRows; ++r)
-                if (const auto cell = MatchThree::GameDirector::getInstance()->itemsAtColumnRow(c, r))
-                    for (const auto& item : cell->getWholeItems())
-                        if (item && item->ItemType == kind) items.push_back(item);
-        return items;
-    }
+    std::string Reports() { return ScriptReports(lua_); }
+    static std::vector<std::shared_ptr<MatchThree::ItemBase>> ItemsOf(MatchThree::ItemTypeEnum kind) { return BoardItemsOf(kind); }
     static std::shared_ptr<MatchThree::ItemBase> ItemAt(MatchThree::ItemTypeEnum kind, int32_t column, int32_t row) {
         for (const auto& item : ItemsOf(kind))
             if (item->Column == column && item->Row == row) return item;

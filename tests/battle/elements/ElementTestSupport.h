@@ -20,6 +20,7 @@
 #include "engine/foundation/messages/ElementMessages.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/lua/LuaState.h"
+#include "battle/elements/ElementQueries.h"
 
 namespace elementtest {
 
@@ -60,20 +61,8 @@ protected:
         Step(60);
         mixer_->clear();
     }
-    std::string Reports() {
-        EXPECT_TRUE(lua_.tryRun("result = table.concat(reports, ',')"));
-        return lua_.getGlobal<std::string>("result");
-    }
-    // The elements of the kind on the board, column by column.
-    static std::vector<std::shared_ptr<MatchThree::ItemBase>> Items(MatchThree::ItemTypeEnum kind) {
-        std::vector<std::shared_ptr<MatchThree::ItemBase>> found;
-        for (int32_t c = 0; c < MatchThree::MatchDataPool::TotalNumColumns; ++c)
-            for (int32_t r = 0; r < MatchThree::MatchDataPool::TotalNumRows; ++r)
-                if (const auto cell = MatchThree::GameDirector::getInstance()->itemsAtColumnRow(c, r))
-                    for (const auto& item : cell->getWholeItems())
-                        if (item && item->ItemType == kind) found.push_back(item);
-        return found;
-    }
+    std::string Reports() { return ScriptReports(lua_); }
+    static std::vector<std::shared_ptr<MatchThree::ItemBase>> Items(MatchThree::ItemTypeEnum kind) { return BoardItemsOf(kind); }
     // The first of the kind; of a multi-cell element, its real cell.
     static std::shared_ptr<MatchThree::ItemBase> FirstItem(MatchThree::ItemTypeEnum kind) {
         for (const auto& item : Items(kind)) {

@@ -19,6 +19,7 @@
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/lua/LuaState.h"
 #include "platform/pool/ObjectPool.h"
+#include "battle/elements/ElementQueries.h"
 
 namespace elementtest {
 
@@ -93,10 +94,7 @@ protected:
     void Seconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     static MatchThree::GameDirector* Director() { return MatchThree::GameDirector::getInstance(); }
 
-    std::string Reports() {
-        EXPECT_TRUE(lua_.tryRun("result = table.concat(reports, ',')"));
-        return lua_.getGlobal<std::string>("result");
-    }
+    std::string Reports() { return ScriptReports(lua_); }
     int Feedbacks() { return lua_.getGlobal<int>("feedbacks"); }
     // How often the clip was played.
     int Played(const std::string& clip) const {
