@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "TuningSnapshot.h"
 #include "engine/foundation/MatchConfig.h"
 
 namespace m3sim {
@@ -27,10 +28,13 @@ std::vector<PlayResult> playBatch(const std::string& levelName, const std::strin
     std::mutex errorLock;
     const auto worker = [&] {
         try {
+            // Read once a thread, and put back before every run, so no run sees a setting an
+            // earlier battle of its thread changed.
+            std::istringstream tuning(tuningText);
+            MatchConfig::Cof_SetConfigData(tuning);
+            const TuningSnapshot loaded = TuningSnapshot::capture();
             for (uint64_t run = nextRun++; run < runs && !failed; run = nextRun++) {
-                // Afresh for every run, so no run sees a setting an earlier battle of its thread changed.
-                std::istringstream tuning(tuningText);
-                MatchConfig::Cof_SetConfigData(tuning);
+                loaded.restore();
                 PlayOptions runOptions = options;
                 runOptions.seed = options.seed + run;
                 runOptions.aiSeed = options.aiSeed + run;

@@ -46,8 +46,9 @@ public:
     float SpeedX = 0.0f;
     float SpeedY = 0.0f;
     MatchVec2 CurrentPos{0.0f, 0.0f};
-    // 1 while the piece waits in the auto-match queue.
-    int32_t Tag = 0;
+    // 1 while the piece waits in the auto-match queue. Watched: the final-matching scan rereads
+    // the board only after a write.
+    WatchedState<int32_t> Tag{0};
     int32_t CustomMark = 0;
 
     virtual MyElement ElementType() const { return elementType; }

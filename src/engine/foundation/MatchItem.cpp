@@ -12,6 +12,7 @@ namespace MatchThree {
 
 MatchItem::~MatchItem() {
     if (topOrderItem) --cellsWithTopOrderItem;
+    if (holdsLayeredItem()) --cellsWithLayeredItem;
 }
 
 MatchItem::ItemPtr* MatchItem::layerSlot(OrderTypeEnum orderType) {
@@ -24,7 +25,7 @@ MatchItem::ItemPtr* MatchItem::layerSlot(OrderTypeEnum orderType) {
 }
 
 void MatchItem::addItem(const ItemPtr& item) {
-    const TopOrderCount count(*this);
+    const LayerCounts counts(*this);
     if (!item) return;
     const OrderTypeEnum orderType = item->OrderType();
     if (orderType == OrderType_None) {
@@ -40,7 +41,7 @@ void MatchItem::addItems(const std::vector<ItemPtr>& addItemList) {
 }
 
 bool MatchItem::removeItem(const ItemPtr& item) {
-    const TopOrderCount count(*this);
+    const LayerCounts counts(*this);
     if (!item) return false;
     const OrderTypeEnum orderType = item->OrderType();
     if (orderType == OrderType_None) {
@@ -56,7 +57,7 @@ bool MatchItem::removeItem(const ItemPtr& item) {
 }
 
 void MatchItem::onDelete() {
-    const TopOrderCount count(*this);
+    const LayerCounts counts(*this);
     for (ItemPtr* slot : {&bottomOrderItem, &piecesOrderItem, &topOrderItem}) {
         if (*slot) (*slot)->onDelete();
     }
@@ -76,7 +77,7 @@ std::vector<MatchItem::ItemPtr> MatchItem::getWholeItems() const {
 }
 
 void MatchItem::removeAwayWithTransBoard(std::vector<ItemPtr>& removeItems) {
-    const TopOrderCount count(*this);
+    const LayerCounts counts(*this);
     for (ItemPtr* slot : {&bottomOrderItem, &piecesOrderItem, &topOrderItem}) {
         if (*slot) removeItems.push_back(std::move(*slot));
         slot->reset();

@@ -24,9 +24,11 @@ public:
     MatchItem& operator=(const MatchItem&) = delete;
     ~MatchItem();
 
-    // Whether any cell on this thread holds a top-layer element (the engine keeps a battle on one
-    // thread): the per-frame chain pass skips its cell lookups on boards without any.
+    // Whether any cell on this thread holds a top-layer element, or an element in any of the three
+    // layers (the engine keeps a battle on one thread): the per-frame passes skip their cell
+    // lookups on boards without any.
     static bool anyTopOrderItem() { return cellsWithTopOrderItem != 0; }
+    static bool anyLayeredItem() { return cellsWithLayeredItem != 0; }
 
     void addItem(const ItemPtr& item);
     void addItems(const std::vector<ItemPtr>& addItemList);
@@ -78,17 +80,24 @@ private:
     bool anyLayerAnswers(Question question) const;
     ItemPtr* layerSlot(OrderTypeEnum orderType);
 
-    // Keeps the count of cells with a top-layer element across a change of the slots.
-    class TopOrderCount {
+    bool holdsLayeredItem() const { return bottomOrderItem || piecesOrderItem || topOrderItem; }
+
+    // Keeps the counts of cells with a top-layer element and with any layered one across a
+    // change of the slots.
+    class LayerCounts {
     public:
-        explicit TopOrderCount(const MatchItem& cell) : cell(cell), had(cell.topOrderItem != nullptr) {}
-        TopOrderCount(const TopOrderCount&) = delete;
-        TopOrderCount& operator=(const TopOrderCount&) = delete;
-        ~TopOrderCount() { cellsWithTopOrderItem += static_cast<int64_t>(cell.topOrderItem != nullptr) - static_cast<int64_t>(had); }
+        explicit LayerCounts(const MatchItem& cell) : cell(cell), hadTop(cell.topOrderItem != nullptr), hadAny(cell.holdsLayeredItem()) {}
+        LayerCounts(const LayerCounts&) = delete;
+        LayerCounts& operator=(const LayerCounts&) = delete;
+        ~LayerCounts() {
+            cellsWithTopOrderItem += static_cast<int64_t>(cell.topOrderItem != nullptr) - static_cast<int64_t>(hadTop);
+            cellsWithLayeredItem += static_cast<int64_t>(cell.holdsLayeredItem()) - static_cast<int64_t>(hadAny);
+        }
 
     private:
         const MatchItem& cell;
-        bool had;
+        bool hadTop;
+        bool hadAny;
     };
 
     ItemPtr bottomOrderItem;
@@ -96,6 +105,7 @@ private:
     ItemPtr topOrderItem;
     std::vector<ItemPtr> otherOrderItemList;
     static inline thread_local int64_t cellsWithTopOrderItem = 0;
+    static inline thread_local int64_t cellsWithLayeredItem = 0;
 };
 
 }  // namespace MatchThree

@@ -111,7 +111,6 @@ bool Pieces::isNormalOrColorPieces() const { return isCouldNormalMatchType() || 
 
 bool Pieces::isNormalEffectPieces() const { return isLineFishOrBomb(effectType); }
 
-bool Pieces::couldSwapMatchDirectly() const { return isLineFishOrBomb(effectType) || effectType == PiecesEffect_Color; }
 
 bool Pieces::couldBeCombine() const {
     return effectType == PiecesEffect_None || effectType == PiecesEffect_Chameleon;

@@ -70,7 +70,11 @@ public:
     bool isNormalOrColorPieces() const;
     bool isEffectNone() const { return effectType == PiecesEffect_None; }
     bool isNormalEffectPieces() const;
-    bool couldSwapMatchDirectly() const;
+    // Lines, fish, bombs and colour bombs fire by themselves when swapped or tapped.
+    bool couldSwapMatchDirectly() const {
+        return effectType == PiecesEffect_Fish || effectType == PiecesEffect_Vertical || effectType == PiecesEffect_Horizontal ||
+               effectType == PiecesEffect_Bomb || effectType == PiecesEffect_Color;
+    }
     bool couldBeCombine() const;
     bool isCollectionTypePieces() const;
     bool isObstaclePieces() const;
@@ -80,7 +84,7 @@ public:
     bool needEffectRoundMatch(MatchTypeEnum matchType) const;
 
 private:
-    PiecesEffectType effectType = PiecesEffect_None;
+    WatchedState<PiecesEffectType> effectType{PiecesEffect_None};
     int32_t dropLockedTimes = 0;
     int32_t beSwapLockedTimes = 0;
     int32_t beEffectMatchLockedTimes = 0;

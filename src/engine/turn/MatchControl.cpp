@@ -179,7 +179,7 @@ void MatchControl::updateElementMatchState(float dTime) {
             // A copy: a piece whose time is over leaves the board in the call.
             updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        if (!cell) return;
+        if (!cell || !MatchItem::anyLayeredItem()) return;
         const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
         if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
         // Copies: a finished element leaves its slot while we walk.
@@ -257,16 +257,19 @@ bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignore
 // (or its cell) cannot join one now. PiecesType values are never negative.
 constexpr int32_t kNoMatchKey = -1;
 
+std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp() const {
+    if (level->anyCurtain() || MatchItem::anyTopOrderItem()) return std::nullopt;
+    return PiecesReadStamp{BlockStateWrites::count(), level->_chessBoard.writeCount(),
+                           CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
+                           CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow), MatchConfig::Cof_NormalMatchWaitDrop};
+}
+
 void MatchControl::readZoneMatchKeys() {
+    const auto stamp = piecesReadStamp();
+    if (stamp && keysReadFrom == stamp) return;
+    keysReadFrom = stamp;
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     const bool curtains = level->anyCurtain();
-    const KeySources sources{BlockStateWrites::count(), level->_chessBoard.writeCount(),
-                             CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
-                             CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow), ignoreMove};
-    const bool piecesAlone = !curtains && !MatchItem::anyTopOrderItem();
-    if (piecesAlone && keysReadFrom == sources) return;
-    keysReadFrom.reset();
-    if (piecesAlone) keysReadFrom = sources;
 
     zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
     zoneMatchRows = std::max(MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1, 0);

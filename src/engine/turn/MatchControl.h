@@ -240,18 +240,23 @@ private:
     std::vector<int32_t> zoneMatchKeys;
     CoordinateInt zoneMatchStart;
     int32_t zoneMatchRows = 0;
-    // What the keys were read from, when they depend on the cells' pieces alone (no curtain or
-    // top-layer element on the board): with the same grid and piece writes, zone and wait rule
-    // every key is as it was read. Cleared when the keys depended on more.
-    struct KeySources {
+    // What a whole-zone read of the pieces depended on, when it depended on the cells' pieces
+    // alone (no curtain or top-layer element on the board): with the same grid and piece writes,
+    // zone and wait rule, a new read would see every piece as the last one did.
+    struct PiecesReadStamp {
         uint64_t stateWrites = 0;
         uint64_t gridWrites = 0;
         CoordinateInt zoneStart;
         CoordinateInt zoneEnd;
         bool ignoreMove = false;
-        bool operator==(const KeySources&) const = default;
+        bool operator==(const PiecesReadStamp&) const = default;
     };
-    std::optional<KeySources> keysReadFrom;
+    // The stamp of the board now; none when a read depends on more than the pieces.
+    std::optional<PiecesReadStamp> piecesReadStamp() const;
+    // The stamp of the last key read, and of the last final-matching scan that found no piece to
+    // add (cleared when it found one).
+    std::optional<PiecesReadStamp> keysReadFrom;
+    std::optional<PiecesReadStamp> autoMatchScanFoundNone;
     // The keys, zone end and square rule of the last detection, and whether it found a chain.
     std::vector<int32_t> detectedKeys;
     CoordinateInt detectedZoneStart{-1, -1};

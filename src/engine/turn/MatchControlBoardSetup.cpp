@@ -56,31 +56,99 @@ void changeWithFirstEntry(const PiecesPtr& pieces, std::vector<std::pair<PiecesE
     if (entry.second <= 0) addEffectList.erase(addEffectList.begin());
 }
 
+// The zone as the swap trials see it, read once: the key each piece joins chains with (its colour
+// when piecesCouldMatchByNormal lets it join one, else none) and whether each cell is free of
+// curtains. A trial exchanges two keys, as exchanging the two pieces in the grid would (a piece
+// is judged at its own cell, which the trial leaves as it is), and tests the lines and squares
+// through the two cells as hasChainAtColumnRow and hasSquareAtColumnRow do.
+class SwapTrialZone {
+public:
+    SwapTrialZone(const MatchControl& control, const MatchDataPool& level)
+        : first(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
+          last(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
+          rows(std::max(last.row - first.row + 1, 0)) {
+        const int32_t columns = std::max(last.column - first.column + 1, 0);
+        keys.resize(static_cast<std::size_t>(columns * rows));
+        uncovered.resize(keys.size());
+        for (int32_t c = first.column; c <= last.column; ++c) {
+            for (int32_t r = first.row; r <= last.row; ++r) {
+                const PiecesPtr& pieces = level.piecesInCell(c, r);
+                key(c, r) = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
+                uncovered[at(c, r)] = level.isMatchValidAtColumnRow(c, r);
+            }
+        }
+    }
+
+    bool pairMakesChain(const CoordinateInt& cellP, const CoordinateInt& cellQ, bool rightPair) {
+        std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
+        bool qualifies = chainAt(cellQ.column, cellQ.row) || chainAt(cellP.column, cellP.row);
+        if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
+            const int32_t a = cellP.column;
+            const int32_t r = cellP.row;
+            if (rightPair) {
+                qualifies = squareAt(a, r, SquareCorner_RightTop) || squareAt(a, r, SquareCorner_RightBottom) ||
+                            squareAt(a + 1, r, SquareCorner_LeftTop) || squareAt(a + 1, r, SquareCorner_LeftBottom);
+            } else {
+                qualifies = squareAt(a, r, SquareCorner_LeftTop) || squareAt(a, r, SquareCorner_RightTop) ||
+                            squareAt(a, r + 1, SquareCorner_LeftBottom) || squareAt(a, r + 1, SquareCorner_RightBottom);
+            }
+        }
+        std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
+        return qualifies;
+    }
+
+private:
+    static constexpr int32_t kNone = -1;
+
+    std::size_t at(int32_t column, int32_t row) const {
+        return static_cast<std::size_t>((column - first.column) * rows + (row - first.row));
+    }
+    int32_t& key(int32_t column, int32_t row) { return keys[at(column, row)]; }
+    int32_t keyAt(int32_t column, int32_t row) const { return keys[at(column, row)]; }
+
+    bool chainAt(int32_t column, int32_t row) const {
+        const int32_t centre = keyAt(column, row);
+        if (centre == kNone) return false;
+        int32_t run = 1;
+        for (int32_t c = column - 1; c >= first.column && keyAt(c, row) == centre; --c) ++run;
+        for (int32_t c = column + 1; c <= last.column && keyAt(c, row) == centre; ++c) ++run;
+        if (run >= 3) return true;
+        run = 1;
+        for (int32_t r = row - 1; r >= first.row && keyAt(column, r) == centre; --r) ++run;
+        for (int32_t r = row + 1; r <= last.row && keyAt(column, r) == centre; ++r) ++run;
+        return run >= 3;
+    }
+
+    // The square with this cell at the given corner (its other cells to the right of a left
+    // corner, below a top one); its other cells must be free of curtains.
+    bool squareAt(int32_t column, int32_t row, SquareCornerTypeEnum type) const {
+        const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
+        const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
+        const int32_t c2 = column + (left ? 1 : -1);
+        const int32_t r2 = row + (top ? -1 : 1);
+        if (c2 < first.column || c2 > last.column || r2 < first.row || r2 > last.row) return false;
+        const int32_t corner = keyAt(column, row);
+        if (corner == kNone) return false;
+        const auto joins = [&](int32_t c, int32_t r) { return uncovered[at(c, r)] && keyAt(c, r) == corner; };
+        return joins(c2, row) && joins(c2, r2) && joins(column, r2);
+    }
+
+    CoordinateInt first;
+    CoordinateInt last;
+    int32_t rows;
+    std::vector<int32_t> keys;
+    std::vector<bool> uncovered;
+};
+
 // A pair qualifies when both fire by themselves, a colour bomb meets a colour, or exchanging the
-// two in the grid (their own cells stay, for the element tests) makes a line or a square.
-bool isSwapPairQualified(MatchControl& control, MatchDataPool& level, const PiecesPtr& p, const PiecesPtr& q, const CoordinateInt& cellP,
-                                       const CoordinateInt& cellQ, bool rightPair) {
+// two makes a line or a square.
+bool isSwapPairQualified(SwapTrialZone& zone, const PiecesPtr& p, const PiecesPtr& q, const CoordinateInt& cellP,
+                         const CoordinateInt& cellQ, bool rightPair) {
     if (p->couldSwapMatchDirectly() && q->couldSwapMatchDirectly()) return true;
     const bool pColour = p->getEffectType() == PiecesEffect_Color;
     const bool qColour = q->getEffectType() == PiecesEffect_Color;
     if ((pColour && q->isCouldNormalMatchType()) || (qColour && p->isCouldNormalMatchType())) return true;
-    std::swap(level._chessBoard(cellP.column, cellP.row), level._chessBoard(cellQ.column, cellQ.row));
-    bool qualifies = control.hasChainAtColumnRow(cellQ.column, cellQ.row) || control.hasChainAtColumnRow(cellP.column, cellP.row);
-    if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
-        const int32_t a = cellP.column;
-        const int32_t r = cellP.row;
-        if (rightPair) {
-            qualifies = control.hasSquareAtColumnRow(a, r, SquareCorner_RightTop) || control.hasSquareAtColumnRow(a, r, SquareCorner_RightBottom) ||
-                        control.hasSquareAtColumnRow(a + 1, r, SquareCorner_LeftTop) ||
-                        control.hasSquareAtColumnRow(a + 1, r, SquareCorner_LeftBottom);
-        } else {
-            qualifies = control.hasSquareAtColumnRow(a, r, SquareCorner_LeftTop) || control.hasSquareAtColumnRow(a, r, SquareCorner_RightTop) ||
-                        control.hasSquareAtColumnRow(a, r + 1, SquareCorner_LeftBottom) ||
-                        control.hasSquareAtColumnRow(a, r + 1, SquareCorner_RightBottom);
-        }
-    }
-    std::swap(level._chessBoard(cellP.column, cellP.row), level._chessBoard(cellQ.column, cellQ.row));
-    return qualifies;
+    return zone.pairMakesChain(cellP, cellQ, rightPair);
 }
 
 // The chameleon pieces of the zone, top row first, outside curtains.
@@ -315,9 +383,11 @@ std::vector<PiecesPtr> MatchControl::fixedPosAddPiecesEffect(std::vector<std::pa
 
 void MatchControl::detectPossibleSwaps() {
     possibleSwaps.clear();
+    SwapTrialZone zone(*this, *level);
     for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t a = MatchDataPool::MZ_StartColumn; a <= MatchDataPool::MZ_EndColumn; ++a) {
-            const PiecesPtr p = level->getPiecesWithPos(a, r);
+            // Read in place: nothing below changes the grid.
+            const PiecesPtr& p = level->piecesInCell(a, r);
             if (!level->isPiecesCouldSwap(p)) continue;
             if (MatchConfig::Cof_EffectWithColor == 2 && p->couldSwapMatchDirectly() &&
                 p->getEffectType() != PiecesEffect_Color) {
@@ -328,10 +398,10 @@ void MatchControl::detectPossibleSwaps() {
                 possibleSwaps.push_back(tap);
             }
             const auto tryPair = [&](int32_t qc, int32_t qr, const CoordinateInt& side, bool rightPair) {
-                const PiecesPtr q = level->getPiecesWithPos(qc, qr);
+                const PiecesPtr& q = level->piecesInCell(qc, qr);
                 if (!level->isPiecesCouldSwap(q)) return;
                 if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
-                if (isSwapPairQualified(*this, *level, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
+                if (isSwapPairQualified(zone, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
                     possibleSwaps.push_back(std::make_shared<MatchSwap>(p, q, a, r, qc, qr));
             };
             if (a < MatchDataPool::MZ_EndColumn) tryPair(a + 1, r, MatchDefine::CoorDirection_Right, true);
@@ -442,7 +512,10 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
 
 void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
-    // Asked every frame of the final matching: cells read in place, curtains looked up only when any.
+    // Asked every frame of the final matching: after a scan that found none, an unchanged board
+    // has none; otherwise cells are read in place, curtains looked up only when any.
+    const auto stamp = piecesReadStamp();
+    if (stamp && autoMatchScanFoundNone == stamp) return;
     const bool curtains = level->anyCurtain();
     const bool topItems = MatchItem::anyTopOrderItem();
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
@@ -456,6 +529,8 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
             couldIntoAutoMatchList.push_back(pieces);
         }
     }
+    autoMatchScanFoundNone.reset();
+    if (couldIntoAutoMatchList.empty()) autoMatchScanFoundNone = stamp;
 }
 
 bool MatchControl::startMatchCouldAutoMatchPieces(bool resetDelayTime) {

@@ -151,7 +151,7 @@ TEST(BlockStateFields, CountedFieldsAwayFromRestAreCountedUntilRestRetirementOrD
     });
 }
 
-TEST(MatchItemTopCount, EveryWayACellGainsOrLosesATopElementIsCounted) {
+TEST(MatchItemLayerCounts, EveryWayACellGainsOrLosesAnElementIsCounted) {
     onFreshThread([] {
         const auto top = [] {
             auto item = std::make_shared<ItemBase>(ItemType_None, 1);
@@ -177,8 +177,16 @@ TEST(MatchItemTopCount, EveryWayACellGainsOrLosesATopElementIsCounted) {
             cell.addItems(carried);
             cell.onDelete();
             EXPECT_FALSE(MatchItem::anyTopOrderItem());
+            EXPECT_FALSE(MatchItem::anyLayeredItem());
+
+            auto bottom = std::make_shared<ItemBase>(ItemType_None, 1);
+            bottom->OrderType(OrderType_Bottom);
+            cell.addItem(bottom);
+            EXPECT_TRUE(MatchItem::anyLayeredItem());
+            EXPECT_FALSE(MatchItem::anyTopOrderItem());
             cell.addItem(top());
         }
         EXPECT_FALSE(MatchItem::anyTopOrderItem());
+        EXPECT_FALSE(MatchItem::anyLayeredItem());
     });
 }
