@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,10 +40,8 @@ protected:
 };
 
 TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
-    // Level 1 cut to a few moves, so its battle ends soon.
-    auto level = nlohmann::json::parse(battletest::SampleLevel("plain.json"));
-    level["missionLimit"][1] = 4;
-    BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
+    // Level 1 on a small board of a few moves, so its battle ends soon.
+    BattleManager::InjectDebugLevelInfo(0, 1, battletest::FixtureLevel("quick_win.json"));
     LuaMananger* host = GameApp::App().LuaMgr();
     host->RunLaunchHelper();
     host->ReleaseLaunchHelper();
