@@ -14,6 +14,7 @@
 #include "engine/elements/kinds/ElementEnums.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/BlockStateFields.h"
 #include "engine/foundation/MatchVec2.h"
 
 namespace MatchThree {
@@ -28,9 +29,12 @@ public:
     BlockTypeEnum BlockType = Block_None;
     int32_t Column = -1;
     int32_t Row = -1;
-    MatchThree::MatchState MatchState = MatchState_None;
-    MatchThree::MatchRecoverState MatchRecoverState = MatchRecover_None;
-    MatchThree::DropState DropState = DropState_None;
+    // Counted: the match-timer walk is skipped while every block of the thread is at rest.
+    CountedState<MatchThree::MatchState, MatchState_None> MatchState;
+    CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
+    // Watched (as are the piece fields chains depend on): the chain pass rereads the board only
+    // after a write.
+    WatchedState<MatchThree::DropState> DropState{DropState_None};
     MatchThree::DropType DropType = DropType_None;
     CoordinateInt MoveDirection{0, 0};
     CoordinateInt LastMoveDirection{0, 0};

@@ -15,6 +15,7 @@ public:
         numRows = rows > 0 ? rows : 0;
         cells.assign(static_cast<std::size_t>(numColumns) * static_cast<std::size_t>(numRows), T{});
         created = true;
+        ++writes;
     }
     bool exists() const { return created; }
     int32_t columns() const { return numColumns; }
@@ -25,7 +26,9 @@ public:
 
     // A cell outside the grid reads as empty, and what is written there is dropped: callers that
     // walk bounds a script or a level could have set never reach past the array.
+    // Every writable access counts as a write (see writeCount).
     T& operator()(int32_t column, int32_t row) {
+        ++writes;
         if (contains(column, row)) return cells[index(column, row)];
         offBoard = T{};
         return offBoard;
@@ -42,6 +45,10 @@ public:
     // The cells of one column of the grid, rows upward, for walks that read a whole column.
     const T* columnCells(int32_t column) const { return cells.data() + index(column, 0); }
 
+    // Grows with every writable access and every creation: a walk that read the grid at one count
+    // knows at the same count that no cell has changed since.
+    uint64_t writeCount() const { return writes; }
+
 private:
     std::size_t index(int32_t column, int32_t row) const {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(numRows) + static_cast<std::size_t>(row);
@@ -52,6 +59,7 @@ private:
     int32_t numColumns = 0;
     int32_t numRows = 0;
     bool created = false;
+    uint64_t writes = 0;
 };
 
 }  // namespace MatchThree

@@ -266,6 +266,7 @@ bool MatchDataPool::anyCurtain() const {
 }
 
 bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
+    if (!ItemCurtain::anyAlive()) return false;
     const auto* curtains = curtainRecords();
     if (!curtains || curtains->empty()) return false;
     return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
@@ -466,7 +467,7 @@ void MatchDataPool::addPiecesAtColumnRow(const PiecesPtr& pieces, int32_t column
 const MatchItem* MatchDataPool::fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction,
                                             CoordinateInt& side) const {
     const auto holds = [this](int32_t c, int32_t r, const CoordinateInt& s) -> const MatchItem* {
-        if (!isValidColumnRow(c, r) || !cellInGrids(c, r)) return nullptr;
+        if (!ItemFence::anyAlive() || !isValidColumnRow(c, r) || !cellInGrids(c, r)) return nullptr;
         const MatchItem* items = _items(c, r).get();
         return items && items->isHaveItemFence(s) ? items : nullptr;
     };

@@ -190,6 +190,29 @@ public:
     const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
         return isValidColumnRow(column, row) ? _chessBoard(column, row) : BoardGrid<PiecesPtr>::empty;
     }
+    // Answers piecesInCell's question (does the cell hold a piece?) with the board bounds read
+    // once: for walks over every flow-line cell in a frame. The bounds change only when a level
+    // is loaded; the cells are read live.
+    class PiecesPresence {
+    public:
+        explicit PiecesPresence(const MatchDataPool& pool)
+            : grid(pool._chessBoard),
+              firstColumn(std::max(S_StartColumn, 0)),
+              lastColumn(std::min(S_EndColumn, pool._chessBoard.columns() - 1)),
+              firstRow(std::max(S_StartRow, 0)),
+              lastRow(std::min(S_EndRow, pool._chessBoard.rows() - 1)) {}
+        bool operator()(const CoordinateInt& cell) const {
+            return cell.column >= firstColumn && cell.column <= lastColumn && cell.row >= firstRow && cell.row <= lastRow &&
+                   grid.columnCells(cell.column)[cell.row] != nullptr;
+        }
+
+    private:
+        const BoardGrid<PiecesPtr>& grid;
+        int32_t firstColumn;
+        int32_t lastColumn;
+        int32_t firstRow;
+        int32_t lastRow;
+    };
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
     // reads it) and cell stack (as _items reads it), read in place: the per-frame whole-zone scans.
@@ -409,16 +432,17 @@ void MatchDataPool::forEachZoneCell(Visit visit) const {
     const int32_t insideLastColumn = std::min({S_EndColumn, _chessBoard.columns() - 1, _items.columns() - 1});
     const int32_t insideFirstRow = std::max(S_StartRow, 0);
     const int32_t insideLastRow = std::min({S_EndRow, _chessBoard.rows() - 1, _items.rows() - 1});
+    const int32_t insideFromRow = std::max(firstRow, insideFirstRow);
+    const int32_t insideToRow = std::min(lastRow, insideLastRow);
     for (int32_t c = firstColumn; c <= lastColumn; ++c) {
-        const bool columnInside = c >= insideFirstColumn && c <= insideLastColumn;
-        const PiecesPtr* pieces = columnInside ? _chessBoard.columnCells(c) : nullptr;
-        const std::shared_ptr<MatchItem>* items = columnInside ? _items.columnCells(c) : nullptr;
-        for (int32_t r = firstRow; r <= lastRow; ++r) {
-            if (columnInside && r >= insideFirstRow && r <= insideLastRow)
-                visit(c, r, pieces[r], items[r]);
-            else
-                visit(c, r, piecesInCell(c, r), _items(c, r));
+        int32_t r = firstRow;
+        if (c >= insideFirstColumn && c <= insideLastColumn && insideFromRow <= insideToRow) {
+            const PiecesPtr* pieces = _chessBoard.columnCells(c);
+            const std::shared_ptr<MatchItem>* items = _items.columnCells(c);
+            for (; r < insideFromRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
+            for (; r <= insideToRow; ++r) visit(c, r, pieces[r], items[r]);
         }
+        for (; r <= lastRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
     }
 }
 

@@ -10,6 +10,10 @@
 
 namespace MatchThree {
 
+MatchItem::~MatchItem() {
+    if (topOrderItem) --cellsWithTopOrderItem;
+}
+
 MatchItem::ItemPtr* MatchItem::layerSlot(OrderTypeEnum orderType) {
     switch (orderType) {
         case OrderType_Bottom: return &bottomOrderItem;
@@ -20,6 +24,7 @@ MatchItem::ItemPtr* MatchItem::layerSlot(OrderTypeEnum orderType) {
 }
 
 void MatchItem::addItem(const ItemPtr& item) {
+    const TopOrderCount count(*this);
     if (!item) return;
     const OrderTypeEnum orderType = item->OrderType();
     if (orderType == OrderType_None) {
@@ -35,6 +40,7 @@ void MatchItem::addItems(const std::vector<ItemPtr>& addItemList) {
 }
 
 bool MatchItem::removeItem(const ItemPtr& item) {
+    const TopOrderCount count(*this);
     if (!item) return false;
     const OrderTypeEnum orderType = item->OrderType();
     if (orderType == OrderType_None) {
@@ -50,6 +56,7 @@ bool MatchItem::removeItem(const ItemPtr& item) {
 }
 
 void MatchItem::onDelete() {
+    const TopOrderCount count(*this);
     for (ItemPtr* slot : {&bottomOrderItem, &piecesOrderItem, &topOrderItem}) {
         if (*slot) (*slot)->onDelete();
     }
@@ -69,6 +76,7 @@ std::vector<MatchItem::ItemPtr> MatchItem::getWholeItems() const {
 }
 
 void MatchItem::removeAwayWithTransBoard(std::vector<ItemPtr>& removeItems) {
+    const TopOrderCount count(*this);
     for (ItemPtr* slot : {&bottomOrderItem, &piecesOrderItem, &topOrderItem}) {
         if (*slot) removeItems.push_back(std::move(*slot));
         slot->reset();

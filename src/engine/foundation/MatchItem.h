@@ -18,6 +18,16 @@ class MatchItem {
 public:
     using ItemPtr = std::shared_ptr<ItemBase>;
 
+    MatchItem() = default;
+    // Not copyable: every cell counts once among those holding a top-layer element.
+    MatchItem(const MatchItem&) = delete;
+    MatchItem& operator=(const MatchItem&) = delete;
+    ~MatchItem();
+
+    // Whether any cell on this thread holds a top-layer element (the engine keeps a battle on one
+    // thread): the per-frame chain pass skips its cell lookups on boards without any.
+    static bool anyTopOrderItem() { return cellsWithTopOrderItem != 0; }
+
     void addItem(const ItemPtr& item);
     void addItems(const std::vector<ItemPtr>& addItemList);
     bool removeItem(const ItemPtr& item);
@@ -68,10 +78,24 @@ private:
     bool anyLayerAnswers(Question question) const;
     ItemPtr* layerSlot(OrderTypeEnum orderType);
 
+    // Keeps the count of cells with a top-layer element across a change of the slots.
+    class TopOrderCount {
+    public:
+        explicit TopOrderCount(const MatchItem& cell) : cell(cell), had(cell.topOrderItem != nullptr) {}
+        TopOrderCount(const TopOrderCount&) = delete;
+        TopOrderCount& operator=(const TopOrderCount&) = delete;
+        ~TopOrderCount() { cellsWithTopOrderItem += static_cast<int64_t>(cell.topOrderItem != nullptr) - static_cast<int64_t>(had); }
+
+    private:
+        const MatchItem& cell;
+        bool had;
+    };
+
     ItemPtr bottomOrderItem;
     ItemPtr piecesOrderItem;
     ItemPtr topOrderItem;
     std::vector<ItemPtr> otherOrderItemList;
+    static inline thread_local int64_t cellsWithTopOrderItem = 0;
 };
 
 }  // namespace MatchThree

@@ -10,17 +10,20 @@
 
 namespace MatchThree {
 
+struct CombiningTag;
+
 class Pieces : public BlockBase {
 public:
     Pieces();
 
-    MatchThree::PiecesType PiecesType = PiecesType_None;
-    bool NormalMatchEnable = true;
+    WatchedState<MatchThree::PiecesType> PiecesType{PiecesType_None};
+    WatchedState<bool> NormalMatchEnable{true};
     // Moved by the player's swap: the chain logic prefers it as the place of the special.
     bool CombineFirst = false;
     bool MovedOverJust = false;
-    bool BeInSwapping = false;
-    bool BeInCombining = false;
+    WatchedState<bool> BeInSwapping{false};
+    // Counted: the combine-timer walk is skipped while no piece of the thread is combining.
+    CountedState<bool, false, CombiningTag> BeInCombining;
     float CombineRemainTime = 0.0f;
     // On the copy that shows a piece leaving through a portal: the real piece.
     std::shared_ptr<Pieces> MirroringPieces;

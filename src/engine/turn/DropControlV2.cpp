@@ -215,7 +215,7 @@ void DropControlV2::checkPiecesMove() {
     const auto& lines = _level->totalMoveLineList;
     std::size_t firstEmptyLine = 0;
     std::size_t firstEmptyCell = 0;
-    const auto holdsPieces = [&](const CoordinateInt& cell) { return _level->piecesInCell(cell.column, cell.row) != nullptr; };
+    const MatchDataPool::PiecesPresence holdsPieces(*_level);
     for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
         const auto& line = lines[firstEmptyLine];
         firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieces) - line.begin());
@@ -233,7 +233,7 @@ void DropControlV2::checkPiecesMove() {
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
             const CoordinateInt& cell = line[k];
             // A cell that holds a piece needs no filling (the common case, read inline).
-            if (_level->piecesInCell(cell.column, cell.row) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
+            if (holdsPieces(cell) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
             _level->findSourceColumnRow(cell.column, cell.row, sources);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -292,8 +292,8 @@ void DropControlV2::checkPiecesMove() {
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPieces = _level->piecesInCell(cell.column, cell.row) != nullptr;
-            if (holdsPieces && startIdx == i) {
+            const bool holdsPiece = holdsPieces(cell);
+            if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
             } else if (!isCouldPassPieces(cell.column, cell.row)) {
@@ -301,10 +301,10 @@ void DropControlV2::checkPiecesMove() {
                 startIdx = i + 1;
             } else if (_level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
-                startIdx = holdsPieces ? i + 1 : i;
+                startIdx = holdsPiece ? i + 1 : i;
             } else {
                 const auto& items = _level->_items(cell.column, cell.row);
-                if (holdsPieces || _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill) ||
+                if (holdsPiece || _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill) ||
                     (items && items->isHavePiecesCreate()))
                     startIdx = i + 1;
             }
@@ -322,9 +322,10 @@ void DropControlV2::checkPiecesCreate() {
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     std::vector<CoordinateInt> sources;
     for (const auto& block : *spawners) {
-        // Most spawners have a piece in their cell: asked before the handle is taken.
-        const auto* spawnerCell = dynamic_cast<const ItemPiecesCreate*>(block.get());
-        if (!spawnerCell || !isNeedFillColumnRow(spawnerCell->Column, spawnerCell->Row)) continue;
+        // Most spawners have a piece in their cell: asked (it only reads) before the kind is
+        // checked and the handle taken.
+        if (!block || !isNeedFillColumnRow(block->Column, block->Row) || !dynamic_cast<const ItemPiecesCreate*>(block.get()))
+            continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
         _level->findSourceColumnRow(spawner->Column, spawner->Row, sources);
         const bool fed = std::any_of(sources.begin(), sources.end(),

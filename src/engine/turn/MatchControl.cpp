@@ -172,6 +172,8 @@ bool matchTimerRuns(const BlockBase& block) {
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
+    // Only blocks away from rest have a running timer: with none on the thread the walk does nothing.
+    if (!decltype(BlockBase::MatchState)::anyAwayFromRest() && !decltype(BlockBase::MatchRecoverState)::anyAwayFromRest()) return;
     std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
         if (pieces && matchTimerRuns(*pieces)) {
             // A copy: a piece whose time is over leaves the board in the call.
@@ -196,7 +198,12 @@ void MatchControl::updatePiecesMatchState(const PiecesPtr& pieces, float dTime) 
     }
     if (pieces->MatchState == MatchState_MatchOver) {
         pieces->OverToDeleteTime -= dTime;
-        if (pieces->OverToDeleteTime <= 0.0f) level->deletePieces(pieces);
+        if (pieces->OverToDeleteTime <= 0.0f) {
+            level->deletePieces(pieces);
+            // Off the board for good: its match state no longer keeps the walk running.
+            pieces->MatchState.retire();
+            pieces->MatchRecoverState.retire();
+        }
     } else if (pieces->MatchState == MatchState_Matching) {
         pieces->MatchProcessTime -= dTime;
         if (pieces->MatchProcessTime <= 0.0f) pieces->MatchState = MatchState_MatchOver;
@@ -217,6 +224,7 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 }
 
 void MatchControl::updatePiecesCombineState(float dTime) {
+    if (!decltype(Pieces::BeInCombining)::anyAwayFromRest()) return;
     std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
         if (!pieces || !pieces->BeInCombining) return;
         pieces->CombineRemainTime -= dTime;
@@ -234,6 +242,7 @@ bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignor
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
+    if (!MatchItem::anyTopOrderItem()) return true;
     const MatchItem* cell = level._items(pieces->Column, pieces->Row).get();
     return !cell || !cell->isHaveForbidPiecesNormalMatch();
 }
@@ -249,12 +258,20 @@ bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignore
 constexpr int32_t kNoMatchKey = -1;
 
 void MatchControl::readZoneMatchKeys() {
+    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    const bool curtains = level->anyCurtain();
+    const KeySources sources{BlockStateWrites::count(), level->_chessBoard.writeCount(),
+                             CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
+                             CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow), ignoreMove};
+    const bool piecesAlone = !curtains && !MatchItem::anyTopOrderItem();
+    if (piecesAlone && keysReadFrom == sources) return;
+    keysReadFrom.reset();
+    if (piecesAlone) keysReadFrom = sources;
+
     zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
     zoneMatchRows = std::max(MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1, 0);
     const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1, 0);
     zoneMatchKeys.resize(static_cast<std::size_t>(columns * zoneMatchRows));
-    const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
-    const bool curtains = level->anyCurtain();
     auto key = zoneMatchKeys.begin();
     const MatchDataPool& board = *level;
     board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
@@ -376,12 +393,39 @@ bool MatchControl::combineChain(MatchChain& chainA, MatchChain& chainB) {
     return true;
 }
 
+bool MatchControl::keysAsDetected() const {
+    return detectedWithSquares == squaresMatch() && detectedZoneStart == zoneMatchStart &&
+           detectedZoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow) && detectedKeys == zoneMatchKeys;
+}
+
+void MatchControl::rememberKeys(bool holdChain) {
+    detectedKeys = zoneMatchKeys;
+    detectedZoneStart = zoneMatchStart;
+    detectedZoneEnd = CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
+    detectedWithSquares = squaresMatch();
+    detectedChain = holdChain;
+}
+
+bool MatchControl::keysHoldChain() {
+    if (keysAsDetected()) return detectedChain;
+    const bool holdChain = !detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty() ||
+                           (squaresMatch() && !detectSquareMatches(true).empty());
+    rememberKeys(holdChain);
+    return holdChain;
+}
+
 std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     readZoneMatchKeys();
+    threeMatchChainList.clear();
+    createEffectMatchChainList.clear();
+    enableMatchChainList.clear();
+    // Most frames change no key: their detection would find nothing again.
+    if (!detectedChain && keysAsDetected()) return enableMatchChainList;
     auto horizontal = detectHorizontalMatches();
     auto vertical = detectVerticalMatches();
     std::vector<ChainPtr> squares;
     if (squaresMatch()) squares = detectSquareMatches();
+    rememberKeys(!horizontal.empty() || !vertical.empty() || !squares.empty());
 
     for (const auto& chainA : horizontal) {
         for (std::size_t j = 0; j < vertical.size();) {
@@ -403,8 +447,6 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     }
     horizontal.insert(horizontal.end(), vertical.begin(), vertical.end());
 
-    threeMatchChainList.clear();
-    createEffectMatchChainList.clear();
     for (const auto& chain : horizontal)
         (chain->getPiecesList().size() < 4 ? threeMatchChainList : createEffectMatchChainList).push_back(chain);
 
@@ -431,7 +473,6 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
         }
     }
 
-    enableMatchChainList.clear();
     const bool waitDrop = MatchConfig::Cof_NormalMatchWaitDrop;
     for (auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
         for (const auto& chain : *list)
@@ -450,8 +491,7 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
 
 bool MatchControl::isExistCouldMatchs() {
     readZoneMatchKeys();
-    if (!detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty()) return true;
-    return squaresMatch() && !detectSquareMatches(true).empty();
+    return keysHoldChain();
 }
 
 // ---------------------------------------------------------------- resolving chains

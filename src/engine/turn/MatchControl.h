@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -228,10 +229,35 @@ private:
     std::vector<ChainPtr> detectVerticalMatches(bool firstOnly = false) const;
     std::vector<ChainPtr> detectSquareMatches(bool firstOnly = false) const;
 
+    // Whether the keys just read, the zone and the square rule are those of the last detection.
+    // Detection is a function of them alone, so its answer (chain or none) would be the same.
+    bool keysAsDetected() const;
+    // Whether the keys just read hold a run (or a square, where squares match).
+    bool keysHoldChain();
+    void rememberKeys(bool holdChain);
+
     // Column-major over the match zone from zoneMatchStart, zoneMatchRows keys a column.
     std::vector<int32_t> zoneMatchKeys;
     CoordinateInt zoneMatchStart;
     int32_t zoneMatchRows = 0;
+    // What the keys were read from, when they depend on the cells' pieces alone (no curtain or
+    // top-layer element on the board): with the same grid and piece writes, zone and wait rule
+    // every key is as it was read. Cleared when the keys depended on more.
+    struct KeySources {
+        uint64_t stateWrites = 0;
+        uint64_t gridWrites = 0;
+        CoordinateInt zoneStart;
+        CoordinateInt zoneEnd;
+        bool ignoreMove = false;
+        bool operator==(const KeySources&) const = default;
+    };
+    std::optional<KeySources> keysReadFrom;
+    // The keys, zone end and square rule of the last detection, and whether it found a chain.
+    std::vector<int32_t> detectedKeys;
+    CoordinateInt detectedZoneStart{-1, -1};
+    CoordinateInt detectedZoneEnd{-1, -1};
+    bool detectedWithSquares = false;
+    bool detectedChain = true;
 
     static inline thread_local MatchControl* s_MatchControl = nullptr;
 };

@@ -444,13 +444,14 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
     // Asked every frame of the final matching: cells read in place, curtains looked up only when any.
     const bool curtains = level->anyCurtain();
+    const bool topItems = MatchItem::anyTopOrderItem();
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
             const PiecesPtr& pieces = level->piecesInCell(c, r);
             if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly())
                 continue;
             const auto& item = level->_items(c, r);
-            if (item && item->isHaveForbidPiecesNormalMatch()) continue;
+            if (topItems && item && item->isHaveForbidPiecesNormalMatch()) continue;
             if (curtains && level->isUnderCurtain(c, r)) continue;
             couldIntoAutoMatchList.push_back(pieces);
         }

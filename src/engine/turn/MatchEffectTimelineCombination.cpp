@@ -156,7 +156,7 @@ void MatchEffectTimeline::handleFishWithLineDelayMatch(FishWithLineMatchDelay& d
     post(Msg_FishWithLineMatch, std::make_shared<MsgFishWithLineMatch>(d.fishPieces, d.linePieces, 2));
     std::vector<FishFlyInfo> fishList;
     const auto lineEffect = d.linePieces->getEffectType();
-    const auto fishType = d.fishPieces->PiecesType;
+    const PiecesType fishType = d.fishPieces->PiecesType;
     const auto fishId = static_cast<int64_t>(d.fishPieces->ObjUUID());
     if (lineEffect == PiecesEffect_Horizontal) fishList.push_back(fishFrom(d, fishType, FishMix_LineHorizontal, fishId));
     if (lineEffect == PiecesEffect_Vertical) fishList.push_back(fishFrom(d, fishType, FishMix_LineVertical, fishId));
@@ -169,7 +169,7 @@ void MatchEffectTimeline::handleFishWithFishDelayMatch(FishWithFishMatchDelay& d
     if (!d.countDown(dTime)) return;
     matchPair(control, d.fishPiecesA, d.fishPiecesB, EffectSwap_FishWithFish);
     post(Msg_FishWithFishMatch, std::make_shared<MsgFishWithFishMatch>(d.fishPiecesA, d.fishPiecesB, 2));
-    const auto fishType = d.fishPiecesA->PiecesType;
+    const PiecesType fishType = d.fishPiecesA->PiecesType;
     const int32_t count = level.DoubleAmountFish ? 5 : 3;
     std::vector<FishFlyInfo> fishList;
     for (int32_t index = 0; index < count; ++index) {
@@ -186,7 +186,7 @@ void MatchEffectTimeline::handleFishWithBombDelayMatch(FishWithBombMatchDelay& d
     if (!d.countDown(dTime)) return;
     matchPair(control, d.fishPieces, d.bombPieces, EffectSwap_FishWithBomb);
     post(Msg_FishWithBombMatch, std::make_shared<MsgFishWithBombMatch>(d.fishPieces, d.bombPieces, 2));
-    const auto fishType = d.fishPieces->PiecesType;
+    const PiecesType fishType = d.fishPieces->PiecesType;
     std::vector<FishFlyInfo> fishList{fishFrom(d, fishType, FishMix_Bomb, static_cast<int64_t>(d.fishPieces->ObjUUID()))};
     if (level.DoubleAmountFish) fishList.push_back(fishFrom(d, fishType, FishMix_None, -1));
     launchComboFish(d, std::move(fishList), FishMix_Bomb);

@@ -243,7 +243,8 @@ void RegisterBoardValues(platform::LuaState& lua) {
         .property("BlockType", &BlockBase::BlockType);
     platform::ClassBinder<Pieces>(lua, "MatchThree.Pieces")
         .base<BlockBase>()
-        .property("PiecesType", &Pieces::PiecesType)
+        .property("PiecesType", [](const Pieces& p) { return static_cast<PiecesType>(p.PiecesType); },
+                  [](Pieces& p, PiecesType type) { p.PiecesType = type; })
         .method("getEffectType", &Pieces::getEffectType);
     platform::ClassBinder<ItemBase>(lua, "MatchThree.ItemBase")
         .base<BlockBase>()

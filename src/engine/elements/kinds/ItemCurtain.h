@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "engine/elements/kinds/ItemBase.h"
+#include "engine/foundation/LiveCount.h"
 
 namespace MatchThree {
 
-class ItemCurtain : public ItemBase {
+class ItemCurtain : public ItemBase, public LiveCount<ItemCurtain> {
 public:
     ItemCurtain(int32_t column, int32_t row, int32_t width, int32_t height, PiecesType collectType,
                 int32_t collectCount);

@@ -6,10 +6,11 @@
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/LiveCount.h"
 
 namespace MatchThree {
 
-class ItemFence : public ItemBase {
+class ItemFence : public ItemBase, public LiveCount<ItemFence> {
 public:
     ItemFence(int32_t column, int32_t row, int32_t level, CoordinateInt directionType);
 

@@ -1,0 +1,88 @@
+#pragma once
+// Block state fields that let the per-frame walks tell cheaply that they would do nothing.
+//
+// WatchedState: every assignment adds one to the thread's count of block state writes, so a walk
+// that read these fields can tell, by an unchanged count, that none of them has been written
+// since. CountedState: also keeps, per thread, the number of live fields away from their
+// resting value, so a walk that acts only on blocks away from rest can tell there are none.
+//
+// The engine keeps a battle and all its objects on one thread (as the board's thread-local
+// geometry does), so the counts of a thread are exact. Reads convert to the value; writes go
+// through assignment (of a value or of another field's value). Not copy-constructible: blocks
+// are never copied.
+
+#include <cstdint>
+
+namespace MatchThree {
+
+class BlockStateWrites {
+public:
+    static uint64_t count() { return writes; }
+    static void add() { ++writes; }
+
+private:
+    static inline thread_local uint64_t writes = 0;
+};
+
+template <typename Value>
+class WatchedState {
+public:
+    WatchedState() = default;
+    explicit WatchedState(Value initial) : value(initial) {}
+    WatchedState(const WatchedState&) = delete;
+    // Taking another field's value is a write like any other.
+    WatchedState& operator=(const WatchedState& other) { return *this = other.value; }
+
+    WatchedState& operator=(Value next) {
+        value = next;
+        BlockStateWrites::add();
+        return *this;
+    }
+    operator Value() const { return value; }
+
+private:
+    Value value{};
+};
+
+// Fields of one value type share a count away from rest unless they name a Tag of their own.
+template <typename Value, Value Rest, typename Tag = Value>
+class CountedState {
+public:
+    CountedState() = default;
+    CountedState(const CountedState&) = delete;
+    CountedState& operator=(const CountedState& other) { return *this = other.value; }
+    ~CountedState() {
+        if (counted()) --awayFromRest;
+    }
+
+    CountedState& operator=(Value next) {
+        if (counted()) --awayFromRest;
+        retired = false;
+        value = next;
+        if (counted()) ++awayFromRest;
+        BlockStateWrites::add();
+        return *this;
+    }
+    operator Value() const { return value; }
+
+    // Leaves the count away from rest, keeping the value, until the next assignment: for a block
+    // that has left the board for good in its last state (a matched piece deleted when its time
+    // ran out), which no walk visits again. Reused pieces are reset, and so assigned, before they
+    // come back.
+    void retire() {
+        if (counted()) --awayFromRest;
+        retired = true;
+    }
+
+    // Whether any counted field of this kind on this thread is away from its resting value.
+    static bool anyAwayFromRest() { return awayFromRest != 0; }
+
+private:
+    bool counted() const { return value != Rest && !retired; }
+
+    Value value = Rest;
+    bool retired = false;
+    static inline thread_local int64_t awayFromRest = 0;
+};
+
+}  // namespace MatchThree

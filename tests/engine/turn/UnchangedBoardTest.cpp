@@ -1,0 +1,184 @@
+// The per-frame passes that skip work on an unchanged board: after any write that matters they
+// see the board as it is now.
+
+#include <functional>
+
+#include "engine/elements/kinds/ItemBase.h"
+#include "engine/foundation/BlockStateFields.h"
+#include "engine/TestSupport.h"
+#include "engine/turn/TurnTestSupport.h"
+
+using namespace MatchThree;
+using namespace MatchThree::test;
+
+namespace {
+
+struct ChainWriteCase {
+    const char* name;
+    // Puts the third cell of the row into a state that keeps it out of the chain...
+    std::function<void(MatchDataPool&, const std::shared_ptr<Pieces>&)> block;
+    // ...and the one write that lets it join.
+    std::function<void(MatchDataPool&, const std::shared_ptr<Pieces>&)> unblock;
+};
+
+[[maybe_unused]] void PrintTo(const ChainWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class ChainAfterWriteTest : public TurnTest, public ::testing::WithParamInterface<ChainWriteCase> {};
+
+TEST_P(ChainAfterWriteTest, TheChainIsFoundOnTheFirstPassAfterTheWrite) {
+    MatchConfig::Cof_NormalMatchWaitDrop = false;
+    MatchDataPool& level = board({"AAA.C", "BCBCB"});
+    const auto third = at(2, 1);
+    GetParam().block(level, third);
+    // Asked twice, so that the second answer may come from what the first pass remembered.
+    ASSERT_FALSE(control->isExistCouldMatchs());
+    ASSERT_TRUE(control->checkEnableMatchChain().empty());
+    ASSERT_FALSE(control->isExistCouldMatchs());
+
+    GetParam().unblock(level, third);
+    EXPECT_TRUE(control->isExistCouldMatchs());
+    const auto& chains = control->checkEnableMatchChain();
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_EQ(chains.front()->getPiecesList().size(), 3u);
+}
+
+const std::vector<ChainWriteCase> kChainWrites = {
+    {"colour", [](MatchDataPool&, const auto& p) { p->PiecesType = PiecesType_D; },
+     [](MatchDataPool&, const auto& p) { p->PiecesType = PiecesType_A; }},
+    {"dropping", [](MatchDataPool&, const auto& p) { p->DropState = DropState_Dropping; },
+     [](MatchDataPool&, const auto& p) { p->DropState = DropState_None; }},
+    {"swapping", [](MatchDataPool&, const auto& p) { p->BeInSwapping = true; },
+     [](MatchDataPool&, const auto& p) { p->BeInSwapping = false; }},
+    {"matchDisabled", [](MatchDataPool&, const auto& p) { p->NormalMatchEnable = false; },
+     [](MatchDataPool&, const auto& p) { p->NormalMatchEnable = true; }},
+    {"matching", [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_Matching; },
+     [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_None; }},
+    {"combining", [](MatchDataPool&, const auto& p) { p->BeInCombining = true; },
+     [](MatchDataPool&, const auto& p) { p->BeInCombining = false; }},
+    {"placed", [](MatchDataPool& level, const auto& p) { level.deletePieces(p); },
+     [](MatchDataPool& level, const auto& p) { level.addPiecesAtColumnRow(p, 2, 1); }},
+    {"movedIn",
+     [](MatchDataPool& level, const auto& p) {
+         level.deletePieces(p);
+         level.addPiecesAtColumnRow(p, 3, 1);
+     },
+     [](MatchDataPool& level, const auto& p) { level.performSwap(p, CoordinateInt(2, 1)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryField, ChainAfterWriteTest, ::testing::ValuesIn(kChainWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChainAfterWriteTest, AForbiddingTopElementAddedToAnUnchangedBoardStopsTheChain) {
+    board({"AAA", "BCB"});
+    ASSERT_TRUE(control->isExistCouldMatchs());
+    auto honey = std::make_shared<ItemBase>(ItemType_None, 1);
+    honey->ElementType(Ele_Honey);
+    honey->OrderType(OrderType_Top);
+    pool->addItemAtColumnRow(honey, 1, 1);
+    EXPECT_FALSE(control->isExistCouldMatchs());
+    EXPECT_TRUE(control->checkEnableMatchChain().empty());
+}
+
+// Run on a fresh thread, where no earlier test's pieces keep the timer walks going.
+class MatchTimerTest : public TurnTest {
+protected:
+    template <typename Body>
+    void onOwnThread(Body body) {
+        onFreshThread([&] {
+            body();
+            control.reset();
+            pool.reset();
+            ObjectCache::exitGame();
+        });
+    }
+};
+
+TEST_F(MatchTimerTest, APieceMatchedAfterFramesAtRestStillRunsOutAndLeaves) {
+    onOwnThread([&] {
+        board({"ABCD", "BCDA"});
+        frames(30);
+        ASSERT_FALSE(decltype(Pieces::MatchState)::anyAwayFromRest());
+        const auto piece = at(1, 0);
+        piece->MatchState = MatchState_Matching;
+        piece->MatchProcessTime = 0.05f;
+        piece->OverToDeleteTime = 0.05f;
+        frames(12);
+        EXPECT_EQ(at(1, 0), nullptr);
+        EXPECT_EQ(piecesOnBoard(), 7);
+        // Off the board for good, the matched piece no longer keeps the walk running.
+        EXPECT_FALSE(decltype(Pieces::MatchState)::anyAwayFromRest());
+    });
+}
+
+TEST_F(MatchTimerTest, APieceThatStartsCombiningAfterFramesAtRestStopsOnTime) {
+    onOwnThread([&] {
+        board({"ABCD", "BCDA"});
+        frames(30);
+        ASSERT_FALSE(decltype(Pieces::BeInCombining)::anyAwayFromRest());
+        const auto piece = at(2, 1);
+        piece->piecesIntoCombining();
+        ASSERT_TRUE(piece->BeInCombining);
+        frames(static_cast<int>(MatchConfig::Cof_PiecesCombineTime * 60.0f) + 2);
+        EXPECT_FALSE(piece->BeInCombining);
+    });
+}
+
+}  // namespace
+
+// The counts behind the skips follow every way a field or a cell changes; a fresh thread starts
+// them at zero.
+TEST(BlockStateFields, CountedFieldsAwayFromRestAreCountedUntilRestRetirementOrDestruction) {
+    onFreshThread([] {
+        using Counted = CountedState<MatchState, MatchState_None, struct CountTestTag>;
+        {
+            Counted field;
+            EXPECT_FALSE(Counted::anyAwayFromRest());
+            const uint64_t writes = BlockStateWrites::count();
+            field = MatchState_Matching;
+            EXPECT_TRUE(Counted::anyAwayFromRest());
+            EXPECT_GT(BlockStateWrites::count(), writes);
+            field = MatchState_MatchOver;
+            field.retire();
+            EXPECT_FALSE(Counted::anyAwayFromRest());
+            field = MatchState_Matching;  // an assignment brings it back
+            EXPECT_TRUE(Counted::anyAwayFromRest());
+            Counted other;
+            other = field;
+            field = MatchState_None;
+            EXPECT_TRUE(Counted::anyAwayFromRest());
+        }
+        EXPECT_FALSE(Counted::anyAwayFromRest());
+    });
+}
+
+TEST(MatchItemTopCount, EveryWayACellGainsOrLosesATopElementIsCounted) {
+    onFreshThread([] {
+        const auto top = [] {
+            auto item = std::make_shared<ItemBase>(ItemType_None, 1);
+            item->OrderType(OrderType_Top);
+            return item;
+        };
+        EXPECT_FALSE(MatchItem::anyTopOrderItem());
+        {
+            MatchItem cell;
+            const auto first = top();
+            cell.addItem(first);
+            EXPECT_TRUE(MatchItem::anyTopOrderItem());
+            cell.addItem(top());  // replaces the first: still one cell
+            EXPECT_FALSE(cell.removeItem(first));
+            EXPECT_TRUE(MatchItem::anyTopOrderItem());
+            cell.removeItem(cell.getTopOrderItem());
+            EXPECT_FALSE(MatchItem::anyTopOrderItem());
+
+            cell.addItem(top());
+            std::vector<MatchItem::ItemPtr> carried;
+            cell.removeAwayWithTransBoard(carried);
+            EXPECT_FALSE(MatchItem::anyTopOrderItem());
+            cell.addItems(carried);
+            cell.onDelete();
+            EXPECT_FALSE(MatchItem::anyTopOrderItem());
+            cell.addItem(top());
+        }
+        EXPECT_FALSE(MatchItem::anyTopOrderItem());
+    });
+}
