@@ -24,15 +24,21 @@
 
 namespace elementtest {
 
-// The sample level's text with each (from, to) replaced once.
-inline std::string EditedLevel(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits = {}) {
-    std::string text = battletest::SampleLevel(name);
+using LevelEdits = std::vector<std::pair<std::string, std::string>>;
+
+// The level text with each (from, to) replaced once.
+inline std::string EditedText(std::string text, const LevelEdits& edits) {
     for (const auto& [from, to] : edits) {
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos) text.replace(at, from.size(), to);
     }
     return text;
+}
+
+// The sample level's text with each (from, to) replaced once.
+inline std::string EditedLevel(const std::string& name, const LevelEdits& edits = {}) {
+    return EditedText(battletest::SampleLevel(name), edits);
 }
 
 class ElementHitsFixture : public battletest::BattleFixture {

@@ -79,7 +79,7 @@ TEST_F(EngineHitsTest, HammeringASafeBoxOpensItStepByStepWithItsSounds) {
 }
 
 TEST_F(EngineHitsTest, HammeringALampLightsItThenTakesItOffTheBoard) {
-    Enter(battletest::SampleLevel("spreaders.json"));
+    Enter(battletest::FixtureLevel("lamps.json"));
     battle_->StartBattle();
     const auto lamp = FirstItem(ItemType_Lamp);
     ASSERT_TRUE(lamp);

@@ -105,9 +105,10 @@ TEST_F(HatcherViewsTest, AHatchShootsOneBulletPerReplacedPieceThatLandsChangesIt
 
 // ---- lamps -----------------------------------------------------------------------------------
 
+// Two lamps at the ends of a row of an otherwise plain board; with a mission, both lamps are wanted.
 std::string LampLevel(bool withMission) {
-    return withMission ? elementtest::EditedLevel("spreaders.json", {{R"("mission": [11, 999, 26, 999, 25, 12])", R"("mission": [11, 999, 26, 999, 25, 12, 32, 2])"}})
-                       : battletest::SampleLevel("spreaders.json");
+    const std::string level = battletest::FixtureLevel("lamps.json");
+    return withMission ? elementtest::EditedText(level, {{R"("mission": [1, 20])", R"("mission": [1, 20, 32, 2])"}}) : level;
 }
 
 TEST_F(HatcherViewsTest, ALampLitByAHitDarkensAgainWhenTheEngineSaysSo) {

@@ -29,9 +29,10 @@ protected:
         platform::GameObject::Create("Logo", canvas);
         platform::GameObject::Create("Title", canvas)->AddComponent<platform::TextRenderer>();
     }
+    // Asked every frame: reads the captured lines in place.
     bool Logged(const std::string& part) const {
-        const auto lines = log_.texts();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        const auto& lines = log_.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line.second.find(part) != std::string::npos; });
     }
     std::string TitleText() const {
         const platform::GameObject* title = platform::GameObject::Find("Canvas/Title");
@@ -41,9 +42,9 @@ protected:
 };
 
 TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
-    // Level 1 cut to a few moves, so its battle ends soon.
-    auto level = nlohmann::json::parse(battletest::SampleLevel("plain.json"));
-    level["missionLimit"][1] = 4;
+    // Level 1 on a small board cut to one move, so its battle ends soon.
+    auto level = nlohmann::json::parse(battletest::FixtureLevel("quick_win.json"));
+    level["missionLimit"][1] = 1;
     BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
     LuaMananger* host = GameApp::App().LuaMgr();
     host->RunLaunchHelper();

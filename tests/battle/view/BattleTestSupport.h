@@ -81,12 +81,20 @@ protected:
     platform::HeadlessInputBackend* input_ = nullptr;  // injects the mouse and touches
 };
 
-// A sample level's text from res/levels.
-inline std::string SampleLevel(const std::string& name) {
-    std::ifstream in(std::string(M3_RES_DIR) + "/levels/" + name, std::ios::binary);
+inline std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A sample level's text from res/levels.
+inline std::string SampleLevel(const std::string& name) { return FileText(std::string(M3_RES_DIR) + "/levels/" + name); }
+
+// A test-only level's text from tests/data/levels: small boards that end in a few moves, so a
+// battle played to its end stays short.
+inline std::string FixtureLevel(const std::string& name) {
+    return FileText(std::string(M3_SOURCE_DIR) + "/tests/data/levels/" + name);
 }
 
 // A readied battle, on the plain board (its pool holds the keys of every battle) or on the given

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "battle/view/BattleTestSupport.h"
@@ -131,9 +132,12 @@ protected:
         std::size_t coinsAfterSkip = 0;
         std::vector<MsgDispatchType> receivedAfterSkip;
     };
-    // Plays the sample level that the chooser wins; with skip, the bonus is fast-forwarded as soon
-    // as the missions are complete.
+    // Plays a short level that the chooser wins with moves to spare; with skip, the bonus is
+    // fast-forwarded as soon as the missions are complete.
     Outcome Play(bool skip) {
+        auto level = nlohmann::json::parse(battletest::FixtureLevel("quick_win.json"));
+        level["missionLimit"][1] = 6;  // moves to spare: a bonus of fish and bombs
+        BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
         auto battle = std::make_shared<BattleManager>();
         battle->readyBattle(1, 0, 1);
         battle->intoBattle(1, 0, 0, 0, 3);

@@ -52,6 +52,14 @@ std::string ShortLevel(const std::string& name, int moves, const nlohmann::json&
     return level.dump();
 }
 
+// A small board the chooser wins with moves to spare: 3 of colour A and 3 of colour C in 8 moves.
+std::string EarlyWonLevel() {
+    auto level = nlohmann::json::parse(battletest::FixtureLevel("quick_win.json"));
+    level["missionLimit"][1] = 8;
+    level["mission"] = nlohmann::json::array({1, 3, 3, 3});
+    return level.dump();
+}
+
 class MatchBattleTest : public battletest::BattleFixture {
 protected:
     // What the script side saw of a battle.
@@ -195,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelBattleTest,
 // mission pieces fly to their icons, and every coin lands and goes back; skipped, the bonus ends
 // at once with the same gold.
 TEST_F(MatchBattleTest, AWonLevelsBonusFliesItsCoinsAndTheMissionUnitsReachTheirIcons) {
-    const Played played = PlayToTheEnd(ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})));
+    const Played played = PlayToTheEnd(EarlyWonLevel());
     EXPECT_GE(played.missionUnits, 6);
     EXPECT_GT(played.gold, 50);
     EXPECT_GT(played.coinCalls, 1);  // the win gold, then every landed coin
 
     // The same bonus skipped by the script: game over within the call, the same gold, no coin.
     log_.clear();
-    const Played skipped = PlayToTheEnd(ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})), true);
+    const Played skipped = PlayToTheEnd(EarlyWonLevel(), true);
     EXPECT_TRUE(skipped.skipped);
     EXPECT_EQ(skipped.gold, played.gold);
 }
@@ -211,7 +219,7 @@ TEST_F(MatchBattleTest, AWonLevelsBonusFliesItsCoinsAndTheMissionUnitsReachTheir
 // game over within it, the script's own message receiver hears the game over, and the result
 // shows as a win.
 TEST_F(MatchBattleTest, TheBattleScriptSkipsTheBonusAndShowsTheWin) {
-    BattleManager::InjectDebugLevelInfo(0, 1, ShortLevel("plain.json", 6, nlohmann::json::array({1, 3, 3, 3})));
+    BattleManager::InjectDebugLevelInfo(0, 1, EarlyWonLevel());
     const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
     ASSERT_TRUE(script && !script->empty());
     // The battle script's own module, as the host's loader would find it.

@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(ScriptBridgeTest, AScriptSubscribedToGameOverReceivesTheWinOfAnAutoPlayedLevel) {
+    BattleManager::InjectDebugLevelInfo(0, 1, battletest::FixtureLevel("quick_win.json"));
     Run(std::string(kRecordingBattle) + R"(
         battle:addListenMsgTypeForLua(84)
         battle:readyBattle(1, 0, BattleType.normal)
@@ -124,6 +125,7 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     lua_.setGlobal("propsSource", *props);
     Run("package.preload['lua/battleprops'] = load(propsSource)");
     Run("Battle = (function() " + *script + " end)()");
+    BattleManager::InjectDebugLevelInfo(0, 1, battletest::FixtureLevel("quick_win.json"));
     Run("Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true, onExit = function(v) exits[#exits + 1] = v end })");
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     for (int frame = 0; frame < 20000; ++frame) {
