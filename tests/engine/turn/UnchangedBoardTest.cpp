@@ -110,6 +110,19 @@ TEST_F(MatchTimerTest, APieceMatchedAfterFramesAtRestStillRunsOutAndLeaves) {
     });
 }
 
+TEST_F(MatchTimerTest, ASwappedPiecesPreferenceIsDroppedOnceItRestsAfterFramesWithoutAny) {
+    onOwnThread([&] {
+        board({"ABCD", "BCDA"});
+        frames(30);
+        ASSERT_FALSE(decltype(Pieces::CombineFirst)::anyAwayFromRest());
+        const auto piece = at(3, 0);
+        piece->CombineFirst = true;
+        control->combieFirstPiecesRecord.push_back(piece->ObjUUID());
+        frames(1);
+        EXPECT_FALSE(piece->CombineFirst);
+    });
+}
+
 TEST_F(MatchTimerTest, APieceThatStartsCombiningAfterFramesAtRestStopsOnTime) {
     onOwnThread([&] {
         board({"ABCD", "BCDA"});
