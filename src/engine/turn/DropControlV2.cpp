@@ -228,7 +228,7 @@ void DropControlV2::checkPiecesMove() {
         if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
         return;
     }
-    std::vector<CoordinateInt> sources;
+    auto& sources = fillSources;
     for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
         const auto& line = lines[l];
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
