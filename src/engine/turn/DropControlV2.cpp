@@ -250,10 +250,12 @@ void DropControlV2::checkPiecesMove() {
             if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row))
                 continue;
             const CoordinateInt source = *taken;
-            const PiecesPtr pieces = _level->getPiecesWithPos(source.column, source.row);
-            if (!pieces) continue;
-            const bool starts = piecesCouldDropDown(pieces);
-            if (!starts && !mayMoveOn(*pieces)) continue;
+            // Most sources cannot move yet: asked in place, the handle is taken only for a move.
+            const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
+            if (!inSource) continue;
+            const bool starts = piecesCouldDropDown(inSource);
+            if (!starts && !mayMoveOn(*inSource)) continue;
+            const PiecesPtr pieces = inSource;
             movePiecesInGrid(pieces, source, cell);
 
             const auto& sourceTile = _level->_tiles(source.column, source.row);
