@@ -1,9 +1,9 @@
 #pragma once
 // Block state fields that let the per-frame walks tell cheaply that they would do nothing.
 //
-// WatchedState: every assignment adds one to the thread's count of block state writes, so a walk
-// that read these fields can tell, by an unchanged count, that none of them has been written
-// since. CountedState: also keeps, per thread, the number of live fields away from their
+// WatchedState: every assignment that changes the value adds one to the thread's count of block
+// state writes, so a walk that read these fields can tell, by an unchanged count, that none of
+// them has changed since. CountedState: also keeps, per thread, the number of live fields away from their
 // resting value, so a walk that acts only on blocks away from rest can tell there are none.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
@@ -34,8 +34,8 @@ public:
     WatchedState& operator=(const WatchedState& other) { return *this = other.value; }
 
     WatchedState& operator=(Value next) {
+        if (next != value) BlockStateWrites::add();
         value = next;
-        BlockStateWrites::add();
         return *this;
     }
     operator Value() const { return value; }
@@ -56,11 +56,11 @@ public:
     }
 
     CountedState& operator=(Value next) {
+        if (next != value) BlockStateWrites::add();
         if (counted()) --awayFromRest;
         retired = false;
         value = next;
         if (counted()) ++awayFromRest;
-        BlockStateWrites::add();
         return *this;
     }
     operator Value() const { return value; }

@@ -11,6 +11,7 @@
 namespace MatchThree {
 
 struct CombiningTag;
+struct CombineFirstTag;
 
 class Pieces : public BlockBase {
 public:
@@ -18,8 +19,9 @@ public:
 
     WatchedState<MatchThree::PiecesType> PiecesType{PiecesType_None};
     WatchedState<bool> NormalMatchEnable{true};
-    // Moved by the player's swap: the chain logic prefers it as the place of the special.
-    bool CombineFirst = false;
+    // Moved by the player's swap: the chain logic prefers it as the place of the special. Counted:
+    // the per-frame reset is skipped while no piece of the thread has it.
+    CountedState<bool, false, CombineFirstTag> CombineFirst;
     bool MovedOverJust = false;
     WatchedState<bool> BeInSwapping{false};
     // Counted: the combine-timer walk is skipped while no piece of the thread is combining.

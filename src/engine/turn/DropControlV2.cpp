@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/elements/kinds/ItemFence.h"
 #include "engine/elements/kinds/ItemFly.h"
 #include "engine/elements/kinds/ItemIceBox.h"
 #include "engine/elements/kinds/ItemPiecesCreate.h"
@@ -227,7 +228,7 @@ void DropControlV2::checkPiecesMove() {
         if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
         return;
     }
-    std::vector<CoordinateInt> sources;
+    auto& sources = fillSources;
     for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
         const auto& line = lines[l];
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
@@ -299,7 +300,8 @@ void DropControlV2::checkPiecesMove() {
             } else if (!isCouldPassPieces(cell.column, cell.row)) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = i + 1;
-            } else if (_level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
+            } else if (ItemFence::anyAlive() &&
+                       _level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
             } else {
@@ -319,12 +321,14 @@ void DropControlV2::checkPiecesMove() {
 void DropControlV2::checkPiecesCreate() {
     const auto* spawners = _level->getElementList(Ele_PiecesCreate);
     if (!spawners) return;
+    const MatchDataPool::PiecesPresence holdsPieces(*_level);
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     std::vector<CoordinateInt> sources;
     for (const auto& block : *spawners) {
         // Most spawners have a piece in their cell: asked (it only reads) before the kind is
         // checked and the handle taken.
-        if (!block || !isNeedFillColumnRow(block->Column, block->Row) || !dynamic_cast<const ItemPiecesCreate*>(block.get()))
+        if (!block || holdsPieces(CoordinateInt(block->Column, block->Row)) || !isNeedFillColumnRow(block->Column, block->Row) ||
+            !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
         _level->findSourceColumnRow(spawner->Column, spawner->Row, sources);

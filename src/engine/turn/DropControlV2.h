@@ -57,6 +57,9 @@ private:
     static bool mayMoveOn(const Pieces& pieces);
     // Moves a piece in the grid from one cell into another.
     void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
+
+    // The fill walk's source cells of one empty cell, kept so that its room lasts from frame to frame.
+    std::vector<CoordinateInt> fillSources;
 };
 
 }  // namespace MatchThree

@@ -200,9 +200,10 @@ void MatchControl::updatePiecesMatchState(const PiecesPtr& pieces, float dTime) 
         pieces->OverToDeleteTime -= dTime;
         if (pieces->OverToDeleteTime <= 0.0f) {
             level->deletePieces(pieces);
-            // Off the board for good: its match state no longer keeps the walk running.
+            // Off the board for good: its states no longer keep the walks running.
             pieces->MatchState.retire();
             pieces->MatchRecoverState.retire();
+            pieces->CombineFirst.retire();
         }
     } else if (pieces->MatchState == MatchState_Matching) {
         pieces->MatchProcessTime -= dTime;
@@ -647,7 +648,9 @@ void MatchControl::updateWaitMatchPieces(float dTime) {
 }
 
 void MatchControl::resetCombieFirst() {
-    // Every frame walks every swap of the battle so far: the pieces are looked up in place.
+    // Every frame walks every swap of the battle so far (unless no piece has the flag to reset):
+    // the pieces are looked up in place.
+    if (!decltype(Pieces::CombineFirst)::anyAwayFromRest()) return;
     const auto& piecesById = level->piecesNumberCache;
     for (const uint64_t id : combieFirstPiecesRecord) {
         const auto found = piecesById.find(id);

@@ -91,12 +91,16 @@ protected:
             ObjectCache::exitGame();
         });
     }
+    // A board without a chain, left to run until every walk has gone quiet.
+    void boardAtRest() {
+        board({"ABCD", "BCDA"});
+        frames(30);
+    }
 };
 
 TEST_F(MatchTimerTest, APieceMatchedAfterFramesAtRestStillRunsOutAndLeaves) {
     onOwnThread([&] {
-        board({"ABCD", "BCDA"});
-        frames(30);
+        boardAtRest();
         ASSERT_FALSE(decltype(Pieces::MatchState)::anyAwayFromRest());
         const auto piece = at(1, 0);
         piece->MatchState = MatchState_Matching;
@@ -110,10 +114,21 @@ TEST_F(MatchTimerTest, APieceMatchedAfterFramesAtRestStillRunsOutAndLeaves) {
     });
 }
 
+TEST_F(MatchTimerTest, ASwappedPiecesPreferenceIsDroppedOnceItRestsAfterFramesWithoutAny) {
+    onOwnThread([&] {
+        boardAtRest();
+        ASSERT_FALSE(decltype(Pieces::CombineFirst)::anyAwayFromRest());
+        const auto piece = at(3, 0);
+        piece->CombineFirst = true;
+        control->combieFirstPiecesRecord.push_back(piece->ObjUUID());
+        frames(1);
+        EXPECT_FALSE(piece->CombineFirst);
+    });
+}
+
 TEST_F(MatchTimerTest, APieceThatStartsCombiningAfterFramesAtRestStopsOnTime) {
     onOwnThread([&] {
-        board({"ABCD", "BCDA"});
-        frames(30);
+        boardAtRest();
         ASSERT_FALSE(decltype(Pieces::BeInCombining)::anyAwayFromRest());
         const auto piece = at(2, 1);
         piece->piecesIntoCombining();
