@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/SkeletonDataCache.h"
 #include "platform/core/ContentSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/components/MeshRenderer.h"
@@ -41,7 +42,7 @@ void SkeletonPlayer::Awake() {
         pendingInline_.clear();
         try {
             if (!text) throw AnimationAssetError("missing skeleton " + name);
-            data_ = SkeletonData::Parse(name, *text);
+            data_ = SkeletonDataCache::Of(engine()).Get(name, *text);
         } catch (const AnimationAssetError& error) {
             engine().log().WarningOnce("skeleton:" + name, std::string(error.what()) + " (a placeholder shows)");
             data_ = SkeletonData::Placeholder(name);

@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <optional>
+
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/anim/BoneFollower.h"
+#include "platform/core/ContentSource.h"
 #include "platform/render/components/MeshRenderer.h"
 
 namespace platform::testing {
@@ -181,6 +185,40 @@ TEST_F(SkeletonTest, BadSkeletonsAndAnimationsShowPlaceholders) {
         Frames(40);  // the 0.5 s stand-in loops without trouble
         EXPECT_GT(graphic->state().GetCurrent(0)->trackTime(), 0.6f);
     }
+}
+
+TEST_F(SkeletonTest, PlayersOfOneTextShareItsDataButNotTheirPoseAndChangedTextParsesAnew) {
+    std::map<std::string, std::string> files = {
+        {"hero", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 0.5}],
+                     "animations": [{"name": "wave", "duration": 0.5, "bones": {"arm": {"translate": [[0, 0, 0], [0.5, 0, 1]]}}}]})"}};
+    files["twin"] = files["hero"];
+    ContentSource::Of(engine).SetLoader(ContentKind::Skeleton, [&](const std::string& name) -> std::optional<std::string> {
+        auto it = files.find(name);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+    auto make = [this](const std::string& skeleton) {
+        return Build(R"({"name": "p", "components": [{"type": "SkeletonAnimation", "fields": {"skeleton": ")" + skeleton +
+                     R"("}}]})")
+            ->GetComponent<SkeletonAnimation>();
+    };
+    SkeletonAnimation* first = make("hero");
+    SkeletonAnimation* second = make("hero");
+    EXPECT_EQ(&first->skeleton().data(), &second->skeleton().data());
+    // The same text under another name is other data: its name picks the bones' sprites.
+    EXPECT_NE(&make("twin")->skeleton().data(), &first->skeleton().data());
+
+    first->state().SetAnimation(0, "wave", false);
+    Frames(15);
+    EXPECT_EQ(second->state().GetCurrent(0), nullptr);
+    EXPECT_NEAR(first->skeleton().FindBone("arm")->worldY, 0.5f, 1e-4f);
+    EXPECT_NEAR(second->skeleton().FindBone("arm")->worldY, 0.0f, 1e-4f);
+
+    // A pack replaces the file under the same name: new players read the new text, old ones keep theirs.
+    files["hero"] = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root"}, {"name": "hand", "parent": "arm"}]})";
+    SkeletonAnimation* updated = make("hero");
+    EXPECT_EQ(updated->skeleton().bones().size(), 3u);
+    EXPECT_EQ(first->skeleton().bones().size(), 2u);
+    EXPECT_NE(first->skeleton().data().FindAnimation("wave"), nullptr);
 }
 
 }  // namespace
