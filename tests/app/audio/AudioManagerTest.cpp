@@ -1,5 +1,6 @@
 #include "app/audio/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -143,6 +144,9 @@ TEST_F(AudioManagerTest, BusyPoolGrowsAndPausedPlayersCountAsBusy) {
     ASSERT_EQ(pool.size(), 6u);
     EXPECT_EQ(pool[5]->gameObject()->name(), "sfx_player_5");
     EXPECT_EQ(audio.PoolCount, 6);
+    // Players made for a play are heard at once, as the pooled ones are.
+    const auto played = PlayedClips();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "click"), 4);
 
     // Once they are done, players are reused and the pool keeps its size.
     audio.StopAllSFX();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/lua/bindings/AppBindings.h"
-#include "battle/view/BattleSounds.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "engine/elements/kinds/ItemBase.h"
@@ -62,9 +61,7 @@ protected:
             end)
         )"));
         Step(10);  // the sound clips load in the background
-        // A sound player made for a play starts with the next one: make a few ahead.
-        for (int32_t id : {20, 21, 22, 23}) BattleSounds::Play(id);
-        Step(60);
+        Step(60);  // a second more, in which the board's opening settles
         mixer_->clear();
     }
     std::string Reports() { return ScriptReports(lua_); }
