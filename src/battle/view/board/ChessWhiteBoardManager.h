@@ -7,19 +7,12 @@
 #include <utility>
 
 #include "battle/view/BattleManagerBase.h"
-#include "platform/core/Component.h"
+#include "battle/view/components/WhiteBoardStatus.h"
 #include "platform/core/Object.h"
 
 namespace platform {
 class GameObject;
 }  // namespace platform
-
-// The state of one highlight cell.
-class WhiteBoardStatus final : public platform::Component {
-public:
-    bool isFishTarget = false;
-    int32_t isActive = 0;
-};
 
 class ChessWhiteBoardManager final : public BattleController<ChessWhiteBoardManager> {
 public:
