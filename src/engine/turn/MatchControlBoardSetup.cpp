@@ -56,6 +56,36 @@ void changeWithFirstEntry(const PiecesPtr& pieces, std::vector<std::pair<PiecesE
     if (entry.second <= 0) addEffectList.erase(addEffectList.begin());
 }
 
+// Whether the cells through (column, row) that sameKind accepts, without a gap, make three or
+// more with it along either axis of the match zone (hasChainAtColumnRow and the swap trials).
+template <typename SameKind>
+bool lineOfThreeThrough(int32_t column, int32_t row, SameKind sameKind) {
+    int32_t run = 1;
+    for (int32_t c = column - 1; c >= MatchDataPool::MZ_StartColumn && sameKind(c, row); --c) ++run;
+    for (int32_t c = column + 1; c <= MatchDataPool::MZ_EndColumn && sameKind(c, row); ++c) ++run;
+    if (run >= 3) return true;
+    run = 1;
+    for (int32_t r = row - 1; r >= MatchDataPool::MZ_StartRow && sameKind(column, r); --r) ++run;
+    for (int32_t r = row + 1; r <= MatchDataPool::MZ_EndRow && sameKind(column, r); ++r) ++run;
+    return run >= 3;
+}
+
+// The other three cells of the square with (column, row) at the given corner (to the right of a
+// left corner, below a top one), when they lie in the match zone.
+std::optional<std::array<CoordinateInt, 3>> squareOthers(int32_t column, int32_t row, SquareCornerTypeEnum type) {
+    if (type != SquareCorner_LeftTop && type != SquareCorner_RightTop && type != SquareCorner_RightBottom &&
+        type != SquareCorner_LeftBottom)
+        return std::nullopt;
+    const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
+    const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
+    const int32_t c2 = column + (left ? 1 : -1);
+    const int32_t r2 = row + (top ? -1 : 1);
+    if (c2 < MatchDataPool::MZ_StartColumn || c2 > MatchDataPool::MZ_EndColumn || r2 < MatchDataPool::MZ_StartRow ||
+        r2 > MatchDataPool::MZ_EndRow)
+        return std::nullopt;
+    return std::array<CoordinateInt, 3>{CoordinateInt(c2, row), CoordinateInt(c2, r2), CoordinateInt(column, r2)};
+}
+
 // The zone as the swap trials see it, read once: the key each piece joins chains with (its colour
 // when piecesCouldMatchByNormal lets it join one, else none) and whether each cell is free of
 // curtains. A trial exchanges two keys, as exchanging the two pieces in the grid would (a piece
@@ -108,29 +138,16 @@ private:
 
     bool chainAt(int32_t column, int32_t row) const {
         const int32_t centre = keyAt(column, row);
-        if (centre == kNone) return false;
-        int32_t run = 1;
-        for (int32_t c = column - 1; c >= first.column && keyAt(c, row) == centre; --c) ++run;
-        for (int32_t c = column + 1; c <= last.column && keyAt(c, row) == centre; ++c) ++run;
-        if (run >= 3) return true;
-        run = 1;
-        for (int32_t r = row - 1; r >= first.row && keyAt(column, r) == centre; --r) ++run;
-        for (int32_t r = row + 1; r <= last.row && keyAt(column, r) == centre; ++r) ++run;
-        return run >= 3;
+        return centre != kNone && lineOfThreeThrough(column, row, [&](int32_t c, int32_t r) { return keyAt(c, r) == centre; });
     }
 
-    // The square with this cell at the given corner (its other cells to the right of a left
-    // corner, below a top one); its other cells must be free of curtains.
+    // Its other cells must be free of curtains.
     bool squareAt(int32_t column, int32_t row, SquareCornerTypeEnum type) const {
-        const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
-        const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
-        const int32_t c2 = column + (left ? 1 : -1);
-        const int32_t r2 = row + (top ? -1 : 1);
-        if (c2 < first.column || c2 > last.column || r2 < first.row || r2 > last.row) return false;
+        const auto others = squareOthers(column, row, type);
         const int32_t corner = keyAt(column, row);
-        if (corner == kNone) return false;
-        const auto joins = [&](int32_t c, int32_t r) { return uncovered[at(c, r)] && keyAt(c, r) == corner; };
-        return joins(c2, row) && joins(c2, r2) && joins(column, r2);
+        if (!others || corner == kNone) return false;
+        return std::all_of(others->begin(), others->end(),
+                           [&](const CoordinateInt& cell) { return uncovered[at(cell.column, cell.row)] && keyAt(cell.column, cell.row) == corner; });
     }
 
     CoordinateInt first;
@@ -274,51 +291,21 @@ bool MatchControl::randomInitialChessBoard(std::vector<PiecesPtr>& piecesList) {
 // ---------------------------------------------------------------- line and square tests
 
 bool MatchControl::hasChainAtColumnRow(int32_t column, int32_t row) {
-    // The swap trials ask this for every pair: cells read in place.
+    // Cells read in place.
     const PiecesPtr& centre = level->piecesInCell(column, row);
     if (!piecesCouldMatchByNormal(centre, false)) return false;
-    const auto sameKind = [&](int32_t c, int32_t r) {
+    return lineOfThreeThrough(column, row, [&](int32_t c, int32_t r) {
         const PiecesPtr& other = level->piecesInCell(c, r);
         return other && other->PiecesType == centre->PiecesType && piecesCouldMatchByNormal(other, false);
-    };
-    int32_t run = 1;
-    for (int32_t c = column - 1; c >= MatchDataPool::MZ_StartColumn && sameKind(c, row); --c) ++run;
-    for (int32_t c = column + 1; c <= MatchDataPool::MZ_EndColumn && sameKind(c, row); ++c) ++run;
-    if (run >= 3) return true;
-    run = 1;
-    for (int32_t r = row - 1; r >= MatchDataPool::MZ_StartRow && sameKind(column, r); --r) ++run;
-    for (int32_t r = row + 1; r <= MatchDataPool::MZ_EndRow && sameKind(column, r); ++r) ++run;
-    return run >= 3;
+    });
 }
 
 bool MatchControl::hasSquareAtColumnRow(int32_t column, int32_t row, SquareCornerTypeEnum type) {
-    const int32_t c = column;
-    const int32_t r = row;
-    std::array<CoordinateInt, 3> others{};
-    bool bounds = false;
-    switch (type) {
-        case SquareCorner_LeftTop:
-            bounds = c < MatchDataPool::MZ_EndColumn && r > MatchDataPool::MZ_StartRow;
-            others = {CoordinateInt(c + 1, r), CoordinateInt(c + 1, r - 1), CoordinateInt(c, r - 1)};
-            break;
-        case SquareCorner_RightTop:
-            bounds = c > MatchDataPool::MZ_StartColumn && r > MatchDataPool::MZ_StartRow;
-            others = {CoordinateInt(c, r - 1), CoordinateInt(c - 1, r - 1), CoordinateInt(c - 1, r)};
-            break;
-        case SquareCorner_RightBottom:
-            bounds = c > MatchDataPool::MZ_StartColumn && r < MatchDataPool::MZ_EndRow;
-            others = {CoordinateInt(c - 1, r), CoordinateInt(c - 1, r + 1), CoordinateInt(c, r + 1)};
-            break;
-        case SquareCorner_LeftBottom:
-            bounds = c < MatchDataPool::MZ_EndColumn && r < MatchDataPool::MZ_EndRow;
-            others = {CoordinateInt(c, r + 1), CoordinateInt(c + 1, r + 1), CoordinateInt(c + 1, r)};
-            break;
-        default: return false;
-    }
-    if (!bounds) return false;
-    const PiecesPtr& corner = level->piecesInCell(c, r);
+    const auto others = squareOthers(column, row, type);
+    if (!others) return false;
+    const PiecesPtr& corner = level->piecesInCell(column, row);
     if (!piecesCouldMatchByNormal(corner, false)) return false;
-    return std::all_of(others.begin(), others.end(), [&](const CoordinateInt& cell) {
+    return std::all_of(others->begin(), others->end(), [&](const CoordinateInt& cell) {
         return isCouldIntoChain(cell.column, cell.row, corner->PiecesType);
     });
 }

@@ -1,5 +1,6 @@
 // The move search against its definition: a pair of neighbours qualifies when exchanging the two
-// pieces in the grid gives either cell a line, or one of the squares through the pair.
+// pieces in the grid gives either cell a line, or one of the squares beside the pair that hold one
+// of its cells at a corner (left and right of a row pair, below and above a column pair).
 
 #include <random>
 #include <set>
@@ -24,20 +25,22 @@ struct PairOrder {
 
 class PossibleSwapsTest : public TurnTest {
 protected:
-    // What exchanging the two pieces in the grid shows, asked with the board's own line and
-    // square tests.
+    // What exchanging the two pieces in the grid shows, asked with the board's own line test; the
+    // squares, written out here: the 2x2 block with the cell at a corner and its other cells dc
+    // columns and dr rows away, all of the corner piece's kind.
     bool exchangeMakesChain(const CoordinateInt& p, const CoordinateInt& q, bool rightPair) {
         std::swap(pool->_chessBoard(p.column, p.row), pool->_chessBoard(q.column, q.row));
-        bool chain = control->hasChainAtColumnRow(q.column, q.row) || control->hasChainAtColumnRow(p.column, p.row);
-        const auto square = [&](const CoordinateInt& cell, SquareCornerTypeEnum corner) {
-            return control->hasSquareAtColumnRow(cell.column, cell.row, corner);
+        const auto block = [&](const CoordinateInt& corner, int32_t dc, int32_t dr) {
+            const int32_t c2 = corner.column + dc;
+            const int32_t r2 = corner.row + dr;
+            const auto piece = at(corner.column, corner.row);
+            if (c2 < 0 || c2 > 5 || r2 < 0 || r2 > 5 || !control->piecesCouldMatchByNormal(piece, false)) return false;
+            return control->isCouldIntoChain(c2, corner.row, piece->PiecesType) && control->isCouldIntoChain(c2, r2, piece->PiecesType) &&
+                   control->isCouldIntoChain(corner.column, r2, piece->PiecesType);
         };
-        if (!chain && rightPair)
-            chain = square(p, SquareCorner_RightTop) || square(p, SquareCorner_RightBottom) || square(q, SquareCorner_LeftTop) ||
-                    square(q, SquareCorner_LeftBottom);
-        if (!chain && !rightPair)
-            chain = square(p, SquareCorner_LeftTop) || square(p, SquareCorner_RightTop) || square(q, SquareCorner_LeftBottom) ||
-                    square(q, SquareCorner_RightBottom);
+        bool chain = control->hasChainAtColumnRow(q.column, q.row) || control->hasChainAtColumnRow(p.column, p.row);
+        if (!chain && rightPair) chain = block(p, -1, -1) || block(p, -1, 1) || block(q, 1, -1) || block(q, 1, 1);
+        if (!chain && !rightPair) chain = block(p, 1, -1) || block(p, -1, -1) || block(q, 1, 1) || block(q, -1, 1);
         std::swap(pool->_chessBoard(p.column, p.row), pool->_chessBoard(q.column, q.row));
         return chain;
     }
