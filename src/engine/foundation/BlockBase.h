@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/elements/kinds/ElementEnums.h"
+#include "engine/foundation/BlockStateFields.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
-#include "engine/foundation/BlockStateFields.h"
 #include "engine/foundation/MatchVec2.h"
 
 namespace MatchThree {

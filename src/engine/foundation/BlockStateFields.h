@@ -3,8 +3,9 @@
 //
 // WatchedState: every assignment that changes the value adds one to the thread's count of block
 // state writes, so a walk that read these fields can tell, by an unchanged count, that none of
-// them has changed since. CountedState: also keeps, per thread, the number of live fields away from their
-// resting value, so a walk that acts only on blocks away from rest can tell there are none.
+// them has changed since. CountedState: also keeps, per thread, the number of live fields away
+// from their resting value, so a walk that acts only on blocks away from rest can tell there are
+// none.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
 // geometry does), so the counts of a thread are exact. Reads convert to the value; writes go

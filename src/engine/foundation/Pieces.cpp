@@ -9,11 +9,6 @@ namespace {
 
 bool isColourKind(PiecesType type) { return type >= PiecesType_A && type <= PiecesType_F; }
 
-// Effects Fish, Vertical, Horizontal and Bomb.
-bool isLineFishOrBomb(PiecesEffectType effect) {
-    return effect == PiecesEffect_Fish || effect == PiecesEffect_Vertical || effect == PiecesEffect_Horizontal ||
-           effect == PiecesEffect_Bomb;
-}
 
 }  // namespace
 
@@ -77,7 +72,7 @@ void Pieces::changePiecesEffect(PiecesEffectType newEffect) {
     }
     effectType = newEffect;
     const bool everySpecialLosesColour = MatchConfig::Cof_EffectWithColor == 2;
-    if (newEffect == PiecesEffect_Color || (everySpecialLosesColour && isLineFishOrBomb(newEffect)))
+    if (newEffect == PiecesEffect_Color || (everySpecialLosesColour && Pieces::isLineFishOrBomb(newEffect)))
         PiecesType = PiecesType_None;
 }
 
@@ -110,7 +105,6 @@ bool Pieces::isBaseColorTypePieces() const { return isColourKind(PiecesType); }
 bool Pieces::isNormalOrColorPieces() const { return isCouldNormalMatchType() || effectType == PiecesEffect_Color; }
 
 bool Pieces::isNormalEffectPieces() const { return isLineFishOrBomb(effectType); }
-
 
 bool Pieces::couldBeCombine() const {
     return effectType == PiecesEffect_None || effectType == PiecesEffect_Chameleon;

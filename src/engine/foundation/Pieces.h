@@ -72,11 +72,13 @@ public:
     bool isNormalOrColorPieces() const;
     bool isEffectNone() const { return effectType == PiecesEffect_None; }
     bool isNormalEffectPieces() const;
-    // Lines, fish, bombs and colour bombs fire by themselves when swapped or tapped.
-    bool couldSwapMatchDirectly() const {
-        return effectType == PiecesEffect_Fish || effectType == PiecesEffect_Vertical || effectType == PiecesEffect_Horizontal ||
-               effectType == PiecesEffect_Bomb || effectType == PiecesEffect_Color;
+    // Effects Fish, Vertical, Horizontal and Bomb.
+    static bool isLineFishOrBomb(PiecesEffectType effect) {
+        return effect == PiecesEffect_Fish || effect == PiecesEffect_Vertical || effect == PiecesEffect_Horizontal ||
+               effect == PiecesEffect_Bomb;
     }
+    // Lines, fish, bombs and colour bombs fire by themselves when swapped or tapped.
+    bool couldSwapMatchDirectly() const { return isLineFishOrBomb(effectType) || effectType == PiecesEffect_Color; }
     bool couldBeCombine() const;
     bool isCollectionTypePieces() const;
     bool isObstaclePieces() const;

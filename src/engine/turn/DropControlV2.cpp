@@ -302,7 +302,7 @@ void DropControlV2::checkPiecesMove() {
             } else if (!isCouldPassPieces(cell.column, cell.row)) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = i + 1;
-            } else if (ItemFence::anyAlive() &&
+            } else if (ItemFence::anyAlive() &&  // asked first: spares the tile read for the direction
                        _level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
