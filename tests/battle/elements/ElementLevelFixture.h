@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "app/audio/AudioManager.h"
-#include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleSounds.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/ViewControllers.h"
-#include "battle/view/lua/BattleBindings.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchItem.h"
@@ -29,16 +27,7 @@ namespace elementtest {
 class ElementLevelFixture : public battletest::ReadiedBattleFixture {
 protected:
     explicit ElementLevelFixture(const std::string& levelText, int32_t battleType = 1) : ReadiedBattleFixture(levelText) {
-        RegisterAppBindings(lua_);
-        RegisterBattleBindings(lua_);
-        lua_.setGlobal("battle", battle_.get());
-        EXPECT_TRUE(lua_.tryRun(R"(
-            reports = {}
-            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function(action, mission) return Vector3(5, 6, 0) end)
-            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(action, mission, count)
-                reports[#reports + 1] = mission .. "x" .. count
-            end)
-        )"));
+        EXPECT_TRUE(RecordMissionReports(lua_, battle_.get(), "Vector3(5, 6, 0)"));
         // The battle loads its clips in the background; the test has them at once.
         OrderedMap<MatchThree::MyElement, int32_t> elements;
         MatchThree::GameDirector::getInstance()->loadElementTypeWithData(levelText, elements);

@@ -1,6 +1,6 @@
 #pragma once
-// Queries the element view fixtures share: the mission reports their scripts record and the
-// elements of a kind on the engine's board.
+// What the element view fixtures share: the script that records the battle's mission reports, its
+// reports, and the elements of a kind on the engine's board.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/lua/bindings/AppBindings.h"
+#include "battle/view/BattleManager.h"
+#include "battle/view/lua/BattleBindings.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchItem.h"
@@ -15,6 +18,24 @@
 #include "platform/lua/LuaState.h"
 
 namespace elementtest {
+
+// Binds the battle for scripts and runs the fixture script: mission flights aim at target (a Lua
+// expression), each mission progress is recorded in `reports`, and more runs after (further
+// handlers). Whether the script ran.
+inline bool RecordMissionReports(platform::LuaState& lua, BattleManager* battle, const std::string& target,
+                                 const std::string& more = "") {
+    RegisterAppBindings(lua);
+    RegisterBattleBindings(lua);
+    lua.setGlobal("battle", battle);
+    return lua.tryRun(R"(
+        reports = {}
+        battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function() return )" +
+                      target + R"( end)
+        battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(action, mission, count)
+            reports[#reports + 1] = mission .. "x" .. count
+        end)
+    )" + more);
+}
 
 // The fixture script's `reports` table, joined with commas.
 inline std::string ScriptReports(platform::LuaState& lua) {

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
-#include "battle/view/lua/BattleBindings.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/kinds/ItemMultiLink.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -50,16 +48,7 @@ protected:
         battle_ = std::make_shared<BattleManager>();
         battle_->readyBattle(903, 0, battleType);
         battle_->intoBattle(903, 0, 0, 0, 3);
-        RegisterAppBindings(lua_);
-        RegisterBattleBindings(lua_);
-        lua_.setGlobal("battle", battle_.get());
-        ASSERT_TRUE(lua_.tryRun(R"(
-            reports = {}
-            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function(action, mission) return Vector3(5, 6, 0) end)
-            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(action, mission, count)
-                reports[#reports + 1] = mission .. "x" .. count
-            end)
-        )"));
+        ASSERT_TRUE(RecordMissionReports(lua_, battle_.get(), "Vector3(5, 6, 0)"));
         Step(10);  // the sound clips load in the background
         Step(60);  // a second more, in which the board's opening settles
         mixer_->clear();

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "app/audio/AudioManager.h"
-#include "app/lua/bindings/AppBindings.h"
 #include "app/root/GameApp.h"
 #include "battle/view/BattleTestSupport.h"
-#include "battle/view/lua/BattleBindings.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -53,16 +51,8 @@ protected:
         BattleManager::InjectDebugLevelInfo(0, 1, levelText);
         battle_ = std::make_shared<BattleManager>();
         battle_->readyBattle(1, 0, static_cast<int32_t>(type));
-        RegisterAppBindings(lua_);
-        RegisterBattleBindings(lua_);
-        lua_.setGlobal("battle", battle_.get());
-        EXPECT_TRUE(lua_.tryRun(R"(
-            reports = {}
+        EXPECT_TRUE(RecordMissionReports(lua_, battle_.get(), "Vector3(3, 6, 0)", R"(
             feedbacks = 0
-            battle:RegisterActionHandler(LuaActionType.GetMissionTargetPosition, function() return Vector3(3, 6, 0) end)
-            battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(action, mission, count)
-                reports[#reports + 1] = mission .. "x" .. count
-            end)
             battle:RegisterActionHandler(LuaActionType.PlayBonusFeedBackAnim, function() feedbacks = feedbacks + 1 end)
         )"));
         battle_->intoBattle(1, 0, 0, 0, seed);
