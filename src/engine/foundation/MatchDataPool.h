@@ -207,6 +207,8 @@ public:
                    cells[static_cast<std::size_t>(cell.column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(cell.row)] !=
                        nullptr;
         }
+        // The same question for a cell given by its index in moveLineGridIndexes.
+        bool at(int32_t gridIndex) const { return gridIndex >= 0 && cells[static_cast<std::size_t>(gridIndex)] != nullptr; }
 
     private:
         const PiecesPtr* cells;
@@ -334,6 +336,10 @@ public:
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    // The flow lines' cells as indexes into the board grid's storage, line by line beside
+    // totalMoveLineList (-1 for a cell off the board): the drop walks ask every line cell for a
+    // piece every frame. Made again whenever the lines or the board's size no longer match.
+    const std::vector<std::vector<int32_t>>& moveLineGridIndexes() const;
     // Inline: the drop walks ask them for every flow-line cell of every frame.
     CoordinateInt getMoveDirection(int32_t column, int32_t row) const {
         const MatchTile* tile = tileOnBoard(column, row);
@@ -374,6 +380,13 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    struct LineGridIndexes {
+        std::vector<std::vector<int32_t>> lines;
+        // What the indexes were made for.
+        std::size_t lineCells = 0;
+        int32_t columns = -1, rows = -1, firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    };
+    mutable LineGridIndexes lineGridIndexes;
     const std::vector<BlockPtr>* curtainRecords() const;
     // The tile of a board cell; null for a hole or a cell off the board.
     MatchTile* tileOnBoard(int32_t column, int32_t row) const {

@@ -214,12 +214,14 @@ void DropControlV2::checkPiecesMove() {
     // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
     // slide: both walks would change nothing (the line order is still drawn, as the walk would).
     const auto& lines = _level->totalMoveLineList;
+    const auto& lineIndexes = _level->moveLineGridIndexes();
+    const MatchDataPool::PiecesPresence holdsPieces(*_level);
+    const auto holdsPieceAt = [&holdsPieces](int32_t gridIndex) { return holdsPieces.at(gridIndex); };
     std::size_t firstEmptyLine = 0;
     std::size_t firstEmptyCell = 0;
-    const MatchDataPool::PiecesPresence holdsPieces(*_level);
     for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
-        const auto& line = lines[firstEmptyLine];
-        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieces) - line.begin());
+        const auto& line = lineIndexes[firstEmptyLine];
+        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieceAt) - line.begin());
         if (firstEmptyCell < line.size()) break;
     }
     if (firstEmptyLine == lines.size()) {
@@ -234,7 +236,7 @@ void DropControlV2::checkPiecesMove() {
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
             const CoordinateInt& cell = line[k];
             // A cell that holds a piece needs no filling (the common case, read inline).
-            if (holdsPieces(cell) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
+            if (holdsPieces.at(lineIndexes[l][k]) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
             _level->findSourceColumnRow(cell.column, cell.row, sources);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -284,18 +286,19 @@ void DropControlV2::checkPiecesMove() {
     }
     checkPiecesCreate();
 
-    const auto lineCount = static_cast<int32_t>(_level->totalMoveLineList.size());
+    const auto lineCount = static_cast<int32_t>(lines.size());
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
-        const auto& line = _level->totalMoveLineList[static_cast<std::size_t>((firstLine + visited) % lineCount)];
+        const auto l = static_cast<std::size_t>((firstLine + visited) % lineCount);
+        const auto& line = lines[l];
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).
-        if (std::all_of(line.begin(), line.end(), holdsPieces)) continue;
+        if (std::all_of(lineIndexes[l].begin(), lineIndexes[l].end(), holdsPieceAt)) continue;
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPiece = holdsPieces(cell);
+            const bool holdsPiece = holdsPieces.at(lineIndexes[l][static_cast<std::size_t>(i)]);
             if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
