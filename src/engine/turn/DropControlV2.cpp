@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/elements/kinds/ItemFly.h"
 #include "engine/elements/kinds/ItemIceBox.h"
@@ -12,6 +13,7 @@
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/Pieces.h"
@@ -61,6 +63,7 @@ void DropControlV2::update(float dTime) {
 bool DropControlV2::handleComplete() {
     if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
     if (moveOverWaitTime > 0.001f) return false;
+    if (!decltype(Pieces::DropState)::anyAwayFromRest()) return true;
     for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
         for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
             const auto& pieces = _level->piecesInCell(c, r);
@@ -210,6 +213,36 @@ void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateIn
 }
 
 void DropControlV2::checkPiecesMove() {
+    const auto stamp = walkStamp();
+    if (stamp && stillWalk && stillWalk->stamp == *stamp) {
+        MatchDataPool::skipBoardDraws(stillWalk->draws);
+        return;
+    }
+    const uint64_t drawsBefore = MatchDataPool::boardDrawCount();
+    pickedAmongSources = false;
+    walkFlowLines();
+    if (stamp && !pickedAmongSources && walkStamp() == stamp)
+        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore};
+    else
+        stillWalk.reset();
+}
+
+std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
+    // With none of these every cell test of the walks reads only the pieces, the cells' counters,
+    // the tiles and the cells' other elements (spawners, road ends).
+    if (MatchItem::anyLayeredItem() || ItemCurtain::anyAlive() || ItemFence::anyAlive() || _level->ExistFenceThisRound)
+        return std::nullopt;
+    const auto* spawners = _level->getElementList(Ele_PiecesCreate);
+    return WalkStamp{BlockStateWrites::count(),
+                     _level->_chessBoard.writeCount(),
+                     _level->_stateInChessBoard.writeCount(),
+                     MatchItem::changeCount(),
+                     _level->cellMarkCount(),
+                     spawners ? spawners->size() : 0,
+                     MatchDataPool::getFixedSeed()};
+}
+
+void DropControlV2::walkFlowLines() {
     // The fill walk below passes over cells holding a piece without a look, so it starts at the
     // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
     // slide: both walks would change nothing (the line order is still drawn, as the walk would).
@@ -240,6 +273,7 @@ void DropControlV2::checkPiecesMove() {
             _level->findSourceColumnRow(cell.column, cell.row, sources);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
+            if (count > 1) pickedAmongSources = true;
             const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
             for (int32_t k = 0; k < count; ++k) {
@@ -310,7 +344,7 @@ void DropControlV2::checkPiecesMove() {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
             } else {
-                const auto& items = _level->_items(cell.column, cell.row);
+                const auto& items = board()._items(cell.column, cell.row);
                 if (holdsPiece || _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill) ||
                     (items && items->isHavePiecesCreate()))
                     startIdx = i + 1;
@@ -351,7 +385,7 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
         const CoordinateInt cellDirection = _level->getMoveDirection(cell.column, cell.row);
         for (const CoordinateInt& d : MatchDataPool::GetRandomList(MatchDefine::FourSlatDirectionList)) {
             const CoordinateInt n(cell.column + d.column, cell.row + d.row);
-            if (!_level->isValidColumnRow(n.column, n.row) || !_level->_tiles(n.column, n.row)) continue;
+            if (!_level->isValidColumnRow(n.column, n.row) || !board()._tiles(n.column, n.row)) continue;
             const CoordinateInt nd = _level->getMoveDirection(n.column, n.row);
             if (nd.column == -cellDirection.column && nd.row == -cellDirection.row) continue;
             if (d.column * nd.column + d.row * nd.row != -1) continue;
@@ -427,8 +461,10 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
 bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
     if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
     if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
-    const auto& items = _level->_items(pieces->Column, pieces->Row);
-    if (items && items->isHaveForbidPiecesDrop()) return false;
+    if (MatchItem::anyLayeredItem()) {
+        const auto& items = board()._items(pieces->Column, pieces->Row);
+        if (items && items->isHaveForbidPiecesDrop()) return false;
+    }
     return !_level->isUnderCurtain(pieces->Column, pieces->Row);
 }
 
