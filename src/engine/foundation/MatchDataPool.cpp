@@ -71,11 +71,6 @@ void CellStateCounters::decrease(ChessBoardStateEnum state, int32_t times) {
     *counters[index] -= times;
 }
 
-bool CellStateCounters::isSet(ChessBoardStateEnum state) const {
-    const auto index = static_cast<std::size_t>(state);
-    return index < kStateCount && counters[index] && *counters[index] > 0;
-}
-
 // ---------------------------------------------------------------- life cycle
 
 MatchDataPool::MatchDataPool()
@@ -265,8 +260,7 @@ bool MatchDataPool::anyCurtain() const {
     return curtains && !curtains->empty();
 }
 
-bool MatchDataPool::isUnderCurtain(int32_t column, int32_t row) const {
-    if (!ItemCurtain::anyAlive()) return false;
+bool MatchDataPool::anyCurtainCovers(int32_t column, int32_t row) const {
     const auto* curtains = curtainRecords();
     if (!curtains || curtains->empty()) return false;
     return std::any_of(curtains->begin(), curtains->end(), [column, row](const BlockPtr& block) {
@@ -300,10 +294,6 @@ void MatchDataPool::increaseStateAtColumnRow(int32_t column, int32_t row, ChessB
 
 void MatchDataPool::decreaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times) {
     if (_stateInChessBoard.contains(column, row)) _stateInChessBoard(column, row).decrease(state, times);
-}
-
-bool MatchDataPool::getExistStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state) const {
-    return _stateInChessBoard.contains(column, row) && _stateInChessBoard(column, row).isSet(state);
 }
 
 // ---------------------------------------------------------------- swaps

@@ -22,6 +22,7 @@
 #include "engine/foundation/BoardGrid.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/EngineRecords.h"
+#include "engine/foundation/LiveCount.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/MatchItem.h"
@@ -36,6 +37,7 @@ namespace MatchThree {
 
 class BlockBase;
 class ItemBase;
+class ItemCurtain;
 class ItemFence;
 class MatchSwap;
 class ElementDropControlData;
@@ -46,7 +48,11 @@ public:
     void increase(ChessBoardStateEnum state, int32_t times);
     // Nothing happens for a counter the cell never had.
     void decrease(ChessBoardStateEnum state, int32_t times);
-    bool isSet(ChessBoardStateEnum state) const;
+    // Inline, as the cell state lookups: the drop walks ask them for every open cell of a frame.
+    bool isSet(ChessBoardStateEnum state) const {
+        const auto index = static_cast<std::size_t>(state);
+        return index < kStateCount && counters[index] && *counters[index] > 0;
+    }
 
 private:
     static constexpr std::size_t kStateCount = 3;
@@ -180,7 +186,10 @@ public:
     bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
     bool isExistTileMatchZone(int32_t column, int32_t row) const;
     bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;
-    bool isUnderCurtain(int32_t column, int32_t row) const;
+    // Inline: asked of most cells a frame, on boards that mostly have no curtain.
+    bool isUnderCurtain(int32_t column, int32_t row) const {
+        return LiveCount<ItemCurtain>::anyAlive() && anyCurtainCovers(column, row);
+    }
     // Whether any curtain is on the board: a whole-board scan asks once instead of per cell.
     bool anyCurtain() const;
     bool isMatchValidAtColumnRow(int32_t column, int32_t row) const { return !isUnderCurtain(column, row); }
@@ -207,7 +216,7 @@ public:
                    cells[static_cast<std::size_t>(cell.column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(cell.row)] !=
                        nullptr;
         }
-        // The same question for a cell given by its index in moveLineGridIndexes.
+        // The same question for a cell given by its index in flowLineCells.
         bool at(int32_t gridIndex) const { return gridIndex >= 0 && cells[static_cast<std::size_t>(gridIndex)] != nullptr; }
 
     private:
@@ -227,7 +236,9 @@ public:
     // ---- cell-state counters ----
     void increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
     void decreaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
-    bool getExistStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state) const;
+    bool getExistStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state) const {
+        return _stateInChessBoard.contains(column, row) && _stateInChessBoard(column, row).isSet(state);
+    }
 
     // ---- global locks (counters without a lower bound) ----
     void increaseGlobalSwapLock() { ++globalLockSwapTimes; }
@@ -335,6 +346,9 @@ public:
     void setTansmitTagOnTile();
     void findFinalPosList(std::vector<CoordinateInt>& finalPosList) const;
     void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
+    // findSourceColumnRow's answer, kept per cell: it changes only with the tiles (made with the
+    // board and its flow lines, or changed by a cell mark) and the cells' road ends (elements).
+    const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const;
     void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
     // Every flow line holds the whole path from its final cell, so a comb-shaped flow repeats its
     // trunk in every tooth's line; a level whose lines together pass this many cells is refused
@@ -343,10 +357,15 @@ public:
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
-    // The flow lines' cells as indexes into the board grid's storage, line by line beside
-    // totalMoveLineList (-1 for a cell off the board): the drop walks ask every line cell for a
-    // piece every frame. Made again whenever the lines or the board's size no longer match.
-    const std::vector<std::vector<int32_t>>& moveLineGridIndexes() const;
+    // What the drop walks read of every flow-line cell every frame, line by line beside
+    // totalMoveLineList: each cell's index into the board grid's storage (-1 off the board), and
+    // where the line first passes a line's start (the line's size when nowhere). Made again
+    // whenever the lines, the board's size or its tiles (by a cell mark) no longer match.
+    struct FlowLineCells {
+        std::vector<std::vector<int32_t>> gridIndexes;
+        std::vector<std::size_t> firstStart;
+    };
+    const FlowLineCells& flowLineCells() const;
     // Inline: the drop walks ask them for every flow-line cell of every frame.
     CoordinateInt getMoveDirection(int32_t column, int32_t row) const {
         const MatchTile* tile = tileOnBoard(column, row);
@@ -388,15 +407,26 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
-    struct LineGridIndexes {
-        std::vector<std::vector<int32_t>> lines;
-        // What the indexes were made for.
+    struct MadeFlowLineCells {
+        FlowLineCells cells;
+        // What they were made for.
+        std::size_t lines = 0;
         std::size_t lineCells = 0;
+        uint64_t cellMarks = 0;
         int32_t columns = -1, rows = -1, firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
     };
-    mutable LineGridIndexes lineGridIndexes;
+    mutable MadeFlowLineCells madeFlowLineCells;
+    struct KeptSources {
+        std::vector<CoordinateInt> cells;
+        bool made = false;
+        uint64_t cellMarks = 0;
+        uint64_t elementChanges = 0;
+    };
+    // By grid index; dropped with the flow lines.
+    mutable std::vector<KeptSources> keptSources;
     uint64_t cellMarks = 0;
     const std::vector<BlockPtr>* curtainRecords() const;
+    bool anyCurtainCovers(int32_t column, int32_t row) const;
     // The tile of a board cell; null for a hole or a cell off the board.
     MatchTile* tileOnBoard(int32_t column, int32_t row) const {
         return isValidColumnRow(column, row) ? _tiles(column, row).get() : nullptr;

@@ -32,7 +32,8 @@ bool MatchDataPool::holdsRoadFinal(int32_t column, int32_t row) const {
 void MatchDataPool::setTotalMoveLine() {
     totalFinalPosList.clear();
     totalMoveLineList.clear();
-    lineGridIndexes = {};
+    madeFlowLineCells = {};
+    keptSources.clear();
     clearStartEndTagInMatchTile();
     setTansmitTagOnTile();
     findFinalPosList(totalFinalPosList);
@@ -55,29 +56,36 @@ void MatchDataPool::setTotalMoveLine() {
     }
 }
 
-const std::vector<std::vector<int32_t>>& MatchDataPool::moveLineGridIndexes() const {
-    LineGridIndexes& made = lineGridIndexes;
+const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
+    MadeFlowLineCells& made = madeFlowLineCells;
     std::size_t lineCells = 0;
     for (const auto& line : totalMoveLineList) lineCells += line.size();
-    if (made.lines.size() == totalMoveLineList.size() && made.lineCells == lineCells && made.columns == _chessBoard.columns() &&
-        made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn && made.lastColumn == S_EndColumn &&
-        made.firstRow == S_StartRow && made.lastRow == S_EndRow)
-        return made.lines;
-    made.lines.assign(totalMoveLineList.size(), {});
+    if (made.lines == totalMoveLineList.size() && made.lineCells == lineCells && made.cellMarks == cellMarks &&
+        made.columns == _chessBoard.columns() && made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn &&
+        made.lastColumn == S_EndColumn && made.firstRow == S_StartRow && made.lastRow == S_EndRow)
+        return made.cells;
+    made.cells.gridIndexes.assign(totalMoveLineList.size(), {});
+    made.cells.firstStart.assign(totalMoveLineList.size(), 0);
     for (std::size_t l = 0; l < totalMoveLineList.size(); ++l) {
-        for (const CoordinateInt& cell : totalMoveLineList[l]) {
+        const auto& line = totalMoveLineList[l];
+        for (const CoordinateInt& cell : line) {
             const bool onBoard = isValidColumnRow(cell.column, cell.row) && _chessBoard.contains(cell.column, cell.row);
-            made.lines[l].push_back(onBoard ? cell.column * _chessBoard.rows() + cell.row : -1);
+            made.cells.gridIndexes[l].push_back(onBoard ? cell.column * _chessBoard.rows() + cell.row : -1);
         }
+        const auto start = std::find_if(line.begin(), line.end(),
+                                        [this](const CoordinateInt& cell) { return isStartPosInMoveLine(cell.column, cell.row); });
+        made.cells.firstStart[l] = static_cast<std::size_t>(start - line.begin());
     }
+    made.lines = totalMoveLineList.size();
     made.lineCells = lineCells;
+    made.cellMarks = cellMarks;
     made.columns = _chessBoard.columns();
     made.rows = _chessBoard.rows();
     made.firstColumn = S_StartColumn;
     made.lastColumn = S_EndColumn;
     made.firstRow = S_StartRow;
     made.lastRow = S_EndRow;
-    return made.lines;
+    return made.cells;
 }
 
 void MatchDataPool::clearStartEndTagInMatchTile() {
@@ -145,6 +153,21 @@ void MatchDataPool::findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow,
         if (holdsRoadFinal(neighbour.column, neighbour.row)) continue;
         sourcePosList.push_back(neighbour);
     }
+}
+
+const std::vector<CoordinateInt>& MatchDataPool::sourceCells(int32_t column, int32_t row) const {
+    static const std::vector<CoordinateInt> none;
+    if (!isValidColumnRow(column, row) || !_chessBoard.contains(column, row)) return none;
+    const auto cellCount = static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows());
+    if (keptSources.size() != cellCount) keptSources.assign(cellCount, {});
+    KeptSources& kept = keptSources[static_cast<std::size_t>(column * _chessBoard.rows() + row)];
+    if (!kept.made || kept.cellMarks != cellMarks || kept.elementChanges != MatchItem::changeCount()) {
+        findSourceColumnRow(column, row, kept.cells);
+        kept.made = true;
+        kept.cellMarks = cellMarks;
+        kept.elementChanges = MatchItem::changeCount();
+    }
+    return kept.cells;
 }
 
 void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,

@@ -10,12 +10,13 @@
 #include "engine/foundation/BaseControl.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/foundation/OrderedMap.h"
 
 namespace MatchThree {
 
 class ItemPiecesCreate;
-class MatchDataPool;
 class Pieces;
 
 class DropControlBase : public BaseControl {
@@ -40,8 +41,27 @@ public:
     void piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList);
 
     // The cell tests both drop models share: may the cell take a piece now, may pieces pass it.
-    bool isNeedFillColumnRow(int32_t column, int32_t row) const;
-    bool isCouldPassPieces(int32_t column, int32_t row) const;
+    // Inline: the drop walks ask them for most open cells of every frame.
+    bool isNeedFillColumnRow(int32_t column, int32_t row) const {
+        const MatchDataPool& level = board();
+        // The common answer (the cell holds a piece) comes first, read in place.
+        if (!level.isValidColumnRow(column, row) || level.piecesInCell(column, row)) return false;
+        if (level.isUnderCurtain(column, row) || !level._tiles(column, row)) return false;
+        // Only layered elements occupy a cell.
+        if (MatchItem::anyLayeredItem()) {
+            const auto& items = level._items(column, row);
+            if (items && items->isHaveOccupyTerrain()) return false;
+        }
+        return !level.getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
+    }
+    bool isCouldPassPieces(int32_t column, int32_t row) const {
+        const MatchDataPool& level = board();
+        if (!level.isValidColumnRow(column, row) || level.isUnderCurtain(column, row) || !level._tiles(column, row)) return false;
+        // Only layered elements occupy a cell or hold its piece.
+        if (!MatchItem::anyLayeredItem()) return true;
+        const auto& items = level._items(column, row);
+        return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
+    }
 
     std::shared_ptr<MatchDataPool> _level;
     // The level for reading: its grids read through it count no write.

@@ -247,7 +247,8 @@ void DropControlV2::walkFlowLines() {
     // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
     // slide: both walks would change nothing (the line order is still drawn, as the walk would).
     const auto& lines = _level->totalMoveLineList;
-    const auto& lineIndexes = _level->moveLineGridIndexes();
+    const auto& lineCells = _level->flowLineCells();
+    const auto& lineIndexes = lineCells.gridIndexes;
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
     const auto holdsPieceAt = [&holdsPieces](int32_t gridIndex) { return holdsPieces.at(gridIndex); };
     std::size_t firstEmptyLine = 0;
@@ -263,14 +264,13 @@ void DropControlV2::walkFlowLines() {
         if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
         return;
     }
-    auto& sources = fillSources;
     for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
         const auto& line = lines[l];
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
             const CoordinateInt& cell = line[k];
             // A cell that holds a piece needs no filling (the common case, read inline).
             if (holdsPieces.at(lineIndexes[l][k]) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
-            _level->findSourceColumnRow(cell.column, cell.row, sources);
+            const auto& sources = _level->sourceCells(cell.column, cell.row);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
             if (count > 1) pickedAmongSources = true;
@@ -349,7 +349,7 @@ void DropControlV2::walkFlowLines() {
                     (items && items->isHavePiecesCreate()))
                     startIdx = i + 1;
             }
-            if (_level->isStartPosInMoveLine(cell.column, cell.row)) {
+            if (static_cast<std::size_t>(i) == lineCells.firstStart[l]) {
                 checkPiecesSlatMove(line, startIdx, i);
                 break;
             }
@@ -362,7 +362,6 @@ void DropControlV2::checkPiecesCreate() {
     if (!spawners) return;
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
-    std::vector<CoordinateInt> sources;
     for (const auto& block : *spawners) {
         // Most spawners have a piece in their cell: asked (it only reads) before the kind is
         // checked and the handle taken.
@@ -370,7 +369,7 @@ void DropControlV2::checkPiecesCreate() {
             !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
-        _level->findSourceColumnRow(spawner->Column, spawner->Row, sources);
+        const auto& sources = _level->sourceCells(spawner->Column, spawner->Row);
         const bool fed = std::any_of(sources.begin(), sources.end(),
                                      [&](const CoordinateInt& s) { return isCouldPassPieces(s.column, s.row); });
         if (!fed) creating.push_back(std::move(spawner));

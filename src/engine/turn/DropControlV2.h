@@ -85,8 +85,6 @@ private:
     // Set by a walk whose draw chose one of several sources.
     bool pickedAmongSources = false;
 
-    // The fill walk's source cells of one empty cell, kept so that its room lasts from frame to frame.
-    std::vector<CoordinateInt> fillSources;
 };
 
 }  // namespace MatchThree
