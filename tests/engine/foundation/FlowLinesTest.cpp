@@ -236,3 +236,22 @@ TEST(FlowLines, AFlowWhoseLinesRepeatTheTrunkPastTheCapIsRefused) {
         }
     });
 }
+
+// The drop walks read kept answers: each must follow the change that alters it, mid-battle.
+TEST(FlowLines, KeptSourcesAndLineStartsFollowRoadEndsAndCellMarks) {
+    onFreshThread([] {
+        const auto pool = build({1, 3, {}, {}, {}});
+        EXPECT_EQ(text(pool->sourceCells(0, 0)), "(0,1)");
+        const auto roadEnd = std::make_shared<ItemRoadFinal>(0, 1);
+        pool->addItemAtColumnRow(roadEnd, 0, 1);
+        EXPECT_TRUE(pool->sourceCells(0, 0).empty());
+        pool->_items(0, 1)->removeItem(roadEnd);
+        EXPECT_EQ(text(pool->sourceCells(0, 0)), "(0,1)");
+
+        // The line (0,0)(0,1)(0,2) starts at its top cell; a hole made there ends it below.
+        ASSERT_EQ(pool->flowLineCells().firstStart, std::vector<std::size_t>{2});
+        pool->createElementAtColumnRow(0, 2, Ele_Hole, 1, 0, 0, 0, 0);
+        EXPECT_TRUE(pool->sourceCells(0, 1).empty());
+        EXPECT_EQ(pool->flowLineCells().firstStart, std::vector<std::size_t>{3});
+    });
+}
