@@ -51,22 +51,31 @@ void printEngineBench(const std::string& levelName, const std::string& levelText
     }
     line("frame step (matchGameLoop at 1/60 s, settled board)", frameSeconds * 1e6, "us", "< 2 us");
 
-    uint64_t seed = 1;
+    // The same battles (seeds 1 to kBattleSeeds) in passes until 2 s have passed, at least three:
+    // the fastest pass is the one least disturbed by other work on the machine.
+    constexpr int kBattleSeeds = 20;
     int64_t moves = 0;
     int64_t frames = 0;
-    int battles = 0;
-    const double battleSeconds = meanSeconds(2.0, 5, [&] {
-        const PlayResult result = playAutoBattle(levelText, seed++);
-        moves += result.moves;
-        frames += result.frames;
-        ++battles;
-    }, [] {});
-    char note[128];
-    std::snprintf(note, sizeof note, "  (mean %.1f moves, %.0f frames per battle)", static_cast<double>(moves) / battles,
-                  static_cast<double>(frames) / battles);
-    line("auto-played battle (chooser, to game over)", battleSeconds * 1e3, "ms", "< 5 ms", note);
+    double fastestPass = 0.0;
+    const Clock::time_point begin = Clock::now();
+    for (int pass = 0; pass < 3 || secondsSince(begin) < 2.0; ++pass) {
+        moves = 0;
+        frames = 0;
+        const Clock::time_point start = Clock::now();
+        for (uint64_t seed = 1; seed <= kBattleSeeds; ++seed) {
+            const PlayResult result = playAutoBattle(levelText, seed);
+            moves += result.moves;
+            frames += result.frames;
+        }
+        const double seconds = secondsSince(start);
+        if (pass == 0 || seconds < fastestPass) fastestPass = seconds;
+    }
+    char note[160];
+    std::snprintf(note, sizeof note, "  (fastest pass over seeds 1-%d: mean %.1f moves, %.0f frames per battle)", kBattleSeeds,
+                  static_cast<double>(moves) / kBattleSeeds, static_cast<double>(frames) / kBattleSeeds);
+    line("auto-played battle (chooser, to game over)", fastestPass / kBattleSeeds * 1e3, "ms", "< 5 ms", note);
 
-    seed = 1;
+    uint64_t seed = 1;
     const double loadSeconds = meanSeconds(0.5, 20, [&] { loadLevel(levelText, seed++); }, [] { endBattle(); });
     line("level load (JSON text to a ready board)", loadSeconds * 1e3, "ms", "< 0.3 ms");
 

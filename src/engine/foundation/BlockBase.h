@@ -32,9 +32,9 @@ public:
     // Counted: the match-timer walk is skipped while every block of the thread is at rest.
     CountedState<MatchThree::MatchState, MatchState_None> MatchState;
     CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
-    // Watched (as are the piece fields chains depend on): the chain pass rereads the board only
-    // after a write.
-    WatchedState<MatchThree::DropState> DropState{DropState_None};
+    // Counted (and so watched, as are the piece fields chains depend on): the chain pass rereads
+    // the board only after a write, and the drop's completion test needs no walk while nothing drops.
+    CountedState<MatchThree::DropState, DropState_None> DropState;
     MatchThree::DropType DropType = DropType_None;
     CoordinateInt MoveDirection{0, 0};
     CoordinateInt LastMoveDirection{0, 0};
@@ -42,7 +42,8 @@ public:
     float MatchRecoverTime = 0.0f;
     float OverToDeleteTime = 0.0f;
     float MoveSpeed = 0.0f;
-    bool ArriveTargetPos = false;
+    // Watched: the drop walks skip a frame in which nothing they read has changed.
+    WatchedState<bool> ArriveTargetPos{false};
     float SpeedX = 0.0f;
     float SpeedY = 0.0f;
     MatchVec2 CurrentPos{0.0f, 0.0f};

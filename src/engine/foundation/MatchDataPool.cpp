@@ -511,9 +511,19 @@ int32_t MatchDataPool::drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(lo + stepStream(state) % span);
 }
 
-int32_t MatchDataPool::Random() { return stepStream(random_next); }
+int32_t MatchDataPool::Random() {
+    ++boardDraws;
+    return stepStream(random_next);
+}
 
-int32_t MatchDataPool::RandomInt(int32_t lo, int32_t hi) { return drawInRange(random_next, lo, hi); }
+int32_t MatchDataPool::RandomInt(int32_t lo, int32_t hi) {
+    if (hi >= lo) ++boardDraws;
+    return drawInRange(random_next, lo, hi);
+}
+
+void MatchDataPool::skipBoardDraws(uint64_t draws) {
+    for (uint64_t i = 0; i < draws; ++i) Random();
+}
 
 int32_t MatchDataPool::Random_Ai() { return stepStream(random_next_ai); }
 

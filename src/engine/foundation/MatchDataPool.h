@@ -207,6 +207,8 @@ public:
                    cells[static_cast<std::size_t>(cell.column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(cell.row)] !=
                        nullptr;
         }
+        // The same question for a cell given by its index in moveLineGridIndexes.
+        bool at(int32_t gridIndex) const { return gridIndex >= 0 && cells[static_cast<std::size_t>(gridIndex)] != nullptr; }
 
     private:
         const PiecesPtr* cells;
@@ -264,6 +266,9 @@ public:
     // A fence between two cells may belong to either of them, facing the other.
     std::shared_ptr<ItemFence> getItemFence(int32_t column, int32_t row, const CoordinateInt& direction) const;
     bool checkItemFenceExist(int32_t column, int32_t row, const CoordinateInt& direction) const;
+    // Grows with every cell mark applied (a hole, a flow direction, a noted cell): tiles and cell
+    // stacks are otherwise made once, with the board.
+    uint64_t cellMarkCount() const { return cellMarks; }
 
     // ---- random streams (class-wide; scripts draw from the same streams) ----
     static int32_t Random();
@@ -271,6 +276,10 @@ public:
     static int32_t RandomInt(int32_t lo, int32_t hi);
     static int32_t Random_Ai();
     static int32_t RandomInt_Ai(int32_t lo, int32_t hi);
+    // Draws made from the board stream on this thread so far, and the same number of draws made
+    // without their values: for a walk that knows it would draw that many and change nothing else.
+    static uint64_t boardDrawCount() { return boardDraws; }
+    static void skipBoardDraws(uint64_t draws);
     static bool getFixedSeed() { return fixedSeed; }
     static void setFixedSeed(bool value) { fixedSeed = value; }
     void setChessBoardSeed(uint64_t seed) { random_next = seed; }
@@ -334,6 +343,10 @@ public:
     bool findTargetColumnRow(int32_t fixedColumn, int32_t fixedRow, int32_t& targetColumn, int32_t& targetRow) const;
     void findSourceMoveLine(int32_t fixedColumn, int32_t fixedRow,
                             std::vector<std::vector<CoordinateInt>>& moveLineList) const;
+    // The flow lines' cells as indexes into the board grid's storage, line by line beside
+    // totalMoveLineList (-1 for a cell off the board): the drop walks ask every line cell for a
+    // piece every frame. Made again whenever the lines or the board's size no longer match.
+    const std::vector<std::vector<int32_t>>& moveLineGridIndexes() const;
     // Inline: the drop walks ask them for every flow-line cell of every frame.
     CoordinateInt getMoveDirection(int32_t column, int32_t row) const {
         const MatchTile* tile = tileOnBoard(column, row);
@@ -368,12 +381,21 @@ public:
 private:
     static inline thread_local uint64_t random_next = 1102448343ULL;
     static inline thread_local uint64_t random_next_ai = 2233435ULL;
+    static inline thread_local uint64_t boardDraws = 0;
     static inline thread_local bool fixedSeed = false;
 
     static int32_t stepStream(uint64_t& state);
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    struct LineGridIndexes {
+        std::vector<std::vector<int32_t>> lines;
+        // What the indexes were made for.
+        std::size_t lineCells = 0;
+        int32_t columns = -1, rows = -1, firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    };
+    mutable LineGridIndexes lineGridIndexes;
+    uint64_t cellMarks = 0;
     const std::vector<BlockPtr>* curtainRecords() const;
     // The tile of a board cell; null for a hole or a cell off the board.
     MatchTile* tileOnBoard(int32_t column, int32_t row) const {
@@ -384,6 +406,7 @@ private:
     const MatchItem* fenceHolder(int32_t column, int32_t row, const CoordinateInt& direction, CoordinateInt& side) const;
     bool holdsRoadFinal(int32_t column, int32_t row) const;
     // The factory's marks: a tile change or a noted cell. False for an id that is no mark.
+    // cellMarks counts those applied.
     bool applyCellMark(int32_t column, int32_t row, MyElement type, int32_t optionProperty_1);
     ItemPtr createItemAtColumnRow(int32_t column, int32_t row, MyElement type, int32_t level, int32_t o1, int32_t o2,
                                   int32_t o3, int32_t o4);

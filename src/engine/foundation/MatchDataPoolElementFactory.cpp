@@ -151,7 +151,10 @@ MatchDataPool::ItemPtr MatchDataPool::createElementAtColumnRow(int32_t column, i
                                                                int32_t optionProperty_4) {
     // Nothing outside the grids is touched: an element that does not fit is not created.
     if (!isElementAreaOnBoard(column, row, type, level, optionProperty_1)) return nullptr;
-    if (applyCellMark(column, row, type, optionProperty_1)) return nullptr;
+    if (applyCellMark(column, row, type, optionProperty_1)) {
+        ++cellMarks;
+        return nullptr;
+    }
     ItemPtr created = createItemAtColumnRow(column, row, type, level, optionProperty_1, optionProperty_2,
                                             optionProperty_3, optionProperty_4);
     // The requested id, not the object's own, selects the record list.

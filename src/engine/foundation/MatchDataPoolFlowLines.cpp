@@ -32,6 +32,7 @@ bool MatchDataPool::holdsRoadFinal(int32_t column, int32_t row) const {
 void MatchDataPool::setTotalMoveLine() {
     totalFinalPosList.clear();
     totalMoveLineList.clear();
+    lineGridIndexes = {};
     clearStartEndTagInMatchTile();
     setTansmitTagOnTile();
     findFinalPosList(totalFinalPosList);
@@ -52,6 +53,31 @@ void MatchDataPool::setTotalMoveLine() {
             totalMoveLineList.push_back(std::move(line));
         }
     }
+}
+
+const std::vector<std::vector<int32_t>>& MatchDataPool::moveLineGridIndexes() const {
+    LineGridIndexes& made = lineGridIndexes;
+    std::size_t lineCells = 0;
+    for (const auto& line : totalMoveLineList) lineCells += line.size();
+    if (made.lines.size() == totalMoveLineList.size() && made.lineCells == lineCells && made.columns == _chessBoard.columns() &&
+        made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn && made.lastColumn == S_EndColumn &&
+        made.firstRow == S_StartRow && made.lastRow == S_EndRow)
+        return made.lines;
+    made.lines.assign(totalMoveLineList.size(), {});
+    for (std::size_t l = 0; l < totalMoveLineList.size(); ++l) {
+        for (const CoordinateInt& cell : totalMoveLineList[l]) {
+            const bool onBoard = isValidColumnRow(cell.column, cell.row) && _chessBoard.contains(cell.column, cell.row);
+            made.lines[l].push_back(onBoard ? cell.column * _chessBoard.rows() + cell.row : -1);
+        }
+    }
+    made.lineCells = lineCells;
+    made.columns = _chessBoard.columns();
+    made.rows = _chessBoard.rows();
+    made.firstColumn = S_StartColumn;
+    made.lastColumn = S_EndColumn;
+    made.firstRow = S_StartRow;
+    made.lastRow = S_EndRow;
+    return made.lines;
 }
 
 void MatchDataPool::clearStartEndTagInMatchTile() {

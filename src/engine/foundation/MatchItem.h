@@ -29,6 +29,8 @@ public:
     // lookups on boards without any.
     static bool anyTopOrderItem() { return cellsWithTopOrderItem != 0; }
     static bool anyLayeredItem() { return cellsWithLayeredItem != 0; }
+    // Grows with every change of any cell's elements on this thread.
+    static uint64_t changeCount() { return changes; }
 
     void addItem(const ItemPtr& item);
     void addItems(const std::vector<ItemPtr>& addItemList);
@@ -83,13 +85,14 @@ private:
     bool holdsLayeredItem() const { return bottomOrderItem || piecesOrderItem || topOrderItem; }
 
     // Keeps the counts of cells with a top-layer element and with any layered one across a
-    // change of the slots.
+    // change of the slots, and counts the change.
     class LayerCounts {
     public:
         explicit LayerCounts(const MatchItem& cell) : cell(cell), hadTop(cell.topOrderItem != nullptr), hadAny(cell.holdsLayeredItem()) {}
         LayerCounts(const LayerCounts&) = delete;
         LayerCounts& operator=(const LayerCounts&) = delete;
         ~LayerCounts() {
+            ++changes;
             cellsWithTopOrderItem += static_cast<int64_t>(cell.topOrderItem != nullptr) - static_cast<int64_t>(hadTop);
             cellsWithLayeredItem += static_cast<int64_t>(cell.holdsLayeredItem()) - static_cast<int64_t>(hadAny);
         }
@@ -106,6 +109,7 @@ private:
     std::vector<ItemPtr> otherOrderItemList;
     static inline thread_local int64_t cellsWithTopOrderItem = 0;
     static inline thread_local int64_t cellsWithLayeredItem = 0;
+    static inline thread_local uint64_t changes = 0;
 };
 
 }  // namespace MatchThree

@@ -55,8 +55,8 @@ public:
     float piecesMatchNeedTime() const;
 
     // Lock counters: no count is clamped; a lock is on while its count is above 0.
-    void increaseDropLock(int32_t addTimes) { dropLockedTimes += addTimes; }
-    void decreaseDropLock(int32_t subTimes) { dropLockedTimes -= subTimes; }
+    void increaseDropLock(int32_t addTimes) { dropLockedTimes = dropLockedTimes + addTimes; }
+    void decreaseDropLock(int32_t subTimes) { dropLockedTimes = dropLockedTimes - subTimes; }
     void increaseSwapLock() { ++beSwapLockedTimes; }
     void decreaseSwapLock() { --beSwapLockedTimes; }
     void increaseBeEffectMatchLock() { ++beEffectMatchLockedTimes; }
@@ -89,7 +89,8 @@ public:
 
 private:
     WatchedState<PiecesEffectType> effectType{PiecesEffect_None};
-    int32_t dropLockedTimes = 0;
+    // Watched, as the drop walks read it.
+    WatchedState<int32_t> dropLockedTimes{0};
     int32_t beSwapLockedTimes = 0;
     int32_t beEffectMatchLockedTimes = 0;
 };

@@ -231,16 +231,21 @@ bool DropControlBase::isNeedFillColumnRow(int32_t column, int32_t row) const {
     // Asked for every cell of every line in every frame: the common answer (the cell holds a
     // piece) comes first, read in place.
     if (!_level->isValidColumnRow(column, row) || _level->piecesInCell(column, row)) return false;
-    if (_level->isUnderCurtain(column, row) || !_level->_tiles(column, row)) return false;
-    const auto& items = _level->_items(column, row);
-    if (items && items->isHaveOccupyTerrain()) return false;
+    if (_level->isUnderCurtain(column, row) || !board()._tiles(column, row)) return false;
+    // Only layered elements occupy a cell.
+    if (MatchItem::anyLayeredItem()) {
+        const auto& items = board()._items(column, row);
+        if (items && items->isHaveOccupyTerrain()) return false;
+    }
     return !_level->getExistStateAtColumnRow(column, row, ChessBoardState_ForbidFill);
 }
 
 bool DropControlBase::isCouldPassPieces(int32_t column, int32_t row) const {
-    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !_level->_tiles(column, row))
+    if (!_level->isValidColumnRow(column, row) || _level->isUnderCurtain(column, row) || !board()._tiles(column, row))
         return false;
-    const auto& items = _level->_items(column, row);
+    // Only layered elements occupy a cell or hold its piece.
+    if (!MatchItem::anyLayeredItem()) return true;
+    const auto& items = board()._items(column, row);
     return !(items && (items->isHaveOccupyTerrain() || items->isHaveForbidPiecesDrop()));
 }
 

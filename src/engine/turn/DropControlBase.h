@@ -44,6 +44,8 @@ public:
     bool isCouldPassPieces(int32_t column, int32_t row) const;
 
     std::shared_ptr<MatchDataPool> _level;
+    // The level for reading: its grids read through it count no write.
+    const MatchDataPool& board() const { return *_level; }
     int32_t DropVersionCode = 1;
     float moveOverWaitTime = 0.0f;
     OrderedMap<DropElementTypeEnum, int32_t> remainDropCreateElementNum;

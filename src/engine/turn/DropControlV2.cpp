@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/elements/kinds/ItemFly.h"
 #include "engine/elements/kinds/ItemIceBox.h"
@@ -12,6 +13,7 @@
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchDefine.h"
+#include "engine/foundation/MatchItem.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/Pieces.h"
@@ -61,6 +63,7 @@ void DropControlV2::update(float dTime) {
 bool DropControlV2::handleComplete() {
     if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
     if (moveOverWaitTime > 0.001f) return false;
+    if (!decltype(Pieces::DropState)::anyAwayFromRest()) return true;
     for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
         for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
             const auto& pieces = _level->piecesInCell(c, r);
@@ -210,16 +213,48 @@ void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateIn
 }
 
 void DropControlV2::checkPiecesMove() {
+    const auto stamp = walkStamp();
+    if (stamp && stillWalk && stillWalk->stamp == *stamp) {
+        MatchDataPool::skipBoardDraws(stillWalk->draws);
+        return;
+    }
+    const uint64_t drawsBefore = MatchDataPool::boardDrawCount();
+    pickedAmongSources = false;
+    walkFlowLines();
+    if (stamp && !pickedAmongSources && walkStamp() == stamp)
+        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore};
+    else
+        stillWalk.reset();
+}
+
+std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
+    // With none of these every cell test of the walks reads only the pieces, the cells' counters,
+    // the tiles and the cells' other elements (spawners, road ends).
+    if (MatchItem::anyLayeredItem() || ItemCurtain::anyAlive() || ItemFence::anyAlive() || _level->ExistFenceThisRound)
+        return std::nullopt;
+    const auto* spawners = _level->getElementList(Ele_PiecesCreate);
+    return WalkStamp{BlockStateWrites::count(),
+                     _level->_chessBoard.writeCount(),
+                     _level->_stateInChessBoard.writeCount(),
+                     MatchItem::changeCount(),
+                     _level->cellMarkCount(),
+                     spawners ? spawners->size() : 0,
+                     MatchDataPool::getFixedSeed()};
+}
+
+void DropControlV2::walkFlowLines() {
     // The fill walk below passes over cells holding a piece without a look, so it starts at the
     // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
     // slide: both walks would change nothing (the line order is still drawn, as the walk would).
     const auto& lines = _level->totalMoveLineList;
+    const auto& lineIndexes = _level->moveLineGridIndexes();
+    const MatchDataPool::PiecesPresence holdsPieces(*_level);
+    const auto holdsPieceAt = [&holdsPieces](int32_t gridIndex) { return holdsPieces.at(gridIndex); };
     std::size_t firstEmptyLine = 0;
     std::size_t firstEmptyCell = 0;
-    const MatchDataPool::PiecesPresence holdsPieces(*_level);
     for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
-        const auto& line = lines[firstEmptyLine];
-        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieces) - line.begin());
+        const auto& line = lineIndexes[firstEmptyLine];
+        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieceAt) - line.begin());
         if (firstEmptyCell < line.size()) break;
     }
     if (firstEmptyLine == lines.size()) {
@@ -234,10 +269,11 @@ void DropControlV2::checkPiecesMove() {
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
             const CoordinateInt& cell = line[k];
             // A cell that holds a piece needs no filling (the common case, read inline).
-            if (holdsPieces(cell) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
+            if (holdsPieces.at(lineIndexes[l][k]) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
             _level->findSourceColumnRow(cell.column, cell.row, sources);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
+            if (count > 1) pickedAmongSources = true;
             const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
             for (int32_t k = 0; k < count; ++k) {
@@ -284,18 +320,19 @@ void DropControlV2::checkPiecesMove() {
     }
     checkPiecesCreate();
 
-    const auto lineCount = static_cast<int32_t>(_level->totalMoveLineList.size());
+    const auto lineCount = static_cast<int32_t>(lines.size());
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
-        const auto& line = _level->totalMoveLineList[static_cast<std::size_t>((firstLine + visited) % lineCount)];
+        const auto l = static_cast<std::size_t>((firstLine + visited) % lineCount);
+        const auto& line = lines[l];
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).
-        if (std::all_of(line.begin(), line.end(), holdsPieces)) continue;
+        if (std::all_of(lineIndexes[l].begin(), lineIndexes[l].end(), holdsPieceAt)) continue;
         int32_t startIdx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPiece = holdsPieces(cell);
+            const bool holdsPiece = holdsPieces.at(lineIndexes[l][static_cast<std::size_t>(i)]);
             if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
@@ -307,7 +344,7 @@ void DropControlV2::checkPiecesMove() {
                 checkPiecesSlatMove(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
             } else {
-                const auto& items = _level->_items(cell.column, cell.row);
+                const auto& items = board()._items(cell.column, cell.row);
                 if (holdsPiece || _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill) ||
                     (items && items->isHavePiecesCreate()))
                     startIdx = i + 1;
@@ -348,7 +385,7 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
         const CoordinateInt cellDirection = _level->getMoveDirection(cell.column, cell.row);
         for (const CoordinateInt& d : MatchDataPool::GetRandomList(MatchDefine::FourSlatDirectionList)) {
             const CoordinateInt n(cell.column + d.column, cell.row + d.row);
-            if (!_level->isValidColumnRow(n.column, n.row) || !_level->_tiles(n.column, n.row)) continue;
+            if (!_level->isValidColumnRow(n.column, n.row) || !board()._tiles(n.column, n.row)) continue;
             const CoordinateInt nd = _level->getMoveDirection(n.column, n.row);
             if (nd.column == -cellDirection.column && nd.row == -cellDirection.row) continue;
             if (d.column * nd.column + d.row * nd.row != -1) continue;
@@ -424,8 +461,10 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
 bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
     if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
     if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
-    const auto& items = _level->_items(pieces->Column, pieces->Row);
-    if (items && items->isHaveForbidPiecesDrop()) return false;
+    if (MatchItem::anyLayeredItem()) {
+        const auto& items = board()._items(pieces->Column, pieces->Row);
+        if (items && items->isHaveForbidPiecesDrop()) return false;
+    }
     return !_level->isUnderCurtain(pieces->Column, pieces->Row);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/turn/DropControlBase.h"
@@ -57,6 +58,32 @@ private:
     static bool mayMoveOn(const Pieces& pieces);
     // Moves a piece in the grid from one cell into another.
     void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
+
+    // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
+    void walkFlowLines();
+
+    // What the walks read, on a board where that is the pieces, the cells' counters and element
+    // lists alone (no layered element, curtain or fence): at an unchanged stamp a walk that changed
+    // nothing changes nothing again, whatever it draws, unless a draw picked among sources.
+    struct WalkStamp {
+        uint64_t stateWrites = 0;
+        uint64_t pieceGridWrites = 0;
+        uint64_t cellStateWrites = 0;
+        uint64_t cellElementChanges = 0;
+        uint64_t cellMarks = 0;
+        std::size_t spawners = 0;
+        bool fixedSeed = false;
+        bool operator==(const WalkStamp&) const = default;
+    };
+    std::optional<WalkStamp> walkStamp() const;
+    // The stamp after the last walk that changed nothing and how many draws it made.
+    struct StillWalk {
+        WalkStamp stamp;
+        uint64_t draws = 0;
+    };
+    std::optional<StillWalk> stillWalk;
+    // Set by a walk whose draw chose one of several sources.
+    bool pickedAmongSources = false;
 
     // The fill walk's source cells of one empty cell, kept so that its room lasts from frame to frame.
     std::vector<CoordinateInt> fillSources;

@@ -175,18 +175,22 @@ void MatchControl::updateElementMatchState(float dTime) {
     // Only blocks away from rest have a running timer: with none on the thread the walk does nothing.
     if (!decltype(BlockBase::MatchState)::anyAwayFromRest() && !decltype(BlockBase::MatchRecoverState)::anyAwayFromRest()) return;
     std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (pieces && matchTimerRuns(*pieces)) {
+        // The rare steps are out of line: the walk over the resting cells stays short.
+        if (pieces && matchTimerRuns(*pieces)) [[unlikely]] {
             // A copy: a piece whose time is over leaves the board in the call.
             updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        if (!cell || !MatchItem::anyLayeredItem()) return;
-        const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
-        if (!runs(cell->getBottomOrderItem()) && !runs(cell->getPiecesOrderItem()) && !runs(cell->getTopOrderItem())) return;
-        // Copies: a finished element leaves its slot while we walk.
-        const ItemPtr layers[] = {cell->getBottomOrderItem(), cell->getPiecesOrderItem(), cell->getTopOrderItem()};
-        for (const auto& item : layers)
-            if (item) updateItemMatchState(*cell, item, dTime);
+        if (cell && MatchItem::anyLayeredItem()) updateCellItemsMatchState(*cell, dTime);
     });
+}
+
+void MatchControl::updateCellItemsMatchState(MatchItem& cell, float dTime) {
+    const auto runs = [](const ItemPtr& item) { return item && matchTimerRuns(*item); };
+    if (!runs(cell.getBottomOrderItem()) && !runs(cell.getPiecesOrderItem()) && !runs(cell.getTopOrderItem())) return;
+    // Copies: a finished element leaves its slot while we walk.
+    const ItemPtr layers[] = {cell.getBottomOrderItem(), cell.getPiecesOrderItem(), cell.getTopOrderItem()};
+    for (const auto& item : layers)
+        if (item) updateItemMatchState(cell, item, dTime);
 }
 
 void MatchControl::updatePiecesMatchState(const PiecesPtr& pieces, float dTime) {
@@ -237,9 +241,9 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 
 namespace {
 
-// Whether a piece may join an ordinary chain now, curtains aside. A file-local function so that the
-// key pass, which asks it of every zone cell each frame, has it inline.
-bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
+// Whether a piece may join an ordinary chain now, curtains aside. Declared inline so that the key
+// pass, which asks it of every zone cell each frame, has it inline.
+inline bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;

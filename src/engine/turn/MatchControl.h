@@ -87,6 +87,8 @@ public:
     void updateElementMatchState(float dTime);
     void updatePiecesMatchState(const PiecesPtr& pieces, float dTime);
     void updateItemMatchState(MatchItem& matchItem, const ItemPtr& item, float dTime);
+    // The timer steps of a cell's layered elements.
+    void updateCellItemsMatchState(MatchItem& cell, float dTime);
     void updatePiecesCombineState(float dTime);
 
     // ---- ordinary chains ----

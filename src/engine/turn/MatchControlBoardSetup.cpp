@@ -3,6 +3,7 @@
 // the per-turn reset and the colour change of chameleon pieces.
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <optional>
 #include <random>
@@ -510,8 +511,10 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
             const PiecesPtr& pieces = level->piecesInCell(c, r);
             if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly())
                 continue;
-            const auto& item = level->_items(c, r);
-            if (topItems && item && item->isHaveForbidPiecesNormalMatch()) continue;
+            if (topItems) {
+                const auto& item = std::as_const(*level)._items(c, r);
+                if (item && item->isHaveForbidPiecesNormalMatch()) continue;
+            }
             if (curtains && level->isUnderCurtain(c, r)) continue;
             couldIntoAutoMatchList.push_back(pieces);
         }

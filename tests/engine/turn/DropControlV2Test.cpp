@@ -2,6 +2,8 @@
 // speed, settling, the global drop lock, spawners, fixed drops and portals.
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/elements/kinds/ItemPiecesCreate.h"
 #include "engine/elements/kinds/ItemTransmit.h"
@@ -257,4 +259,73 @@ TEST_F(DropTest, ASpawnerDropsNothingItCannotNameAndNothingWithoutAColourToDraw)
         }
         TearDown();
     }
+}
+
+// The walks skip a frame in which nothing they read has changed since a walk that moved nothing:
+// every kind of change that can let a piece move must end the skipping.
+TEST_F(DropTest, AfterAWalkThatMovedNothingAnyChangeThatFreesThePieceMovesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Pieces&)> hold;
+        std::function<void(Pieces&)> release;
+    };
+    const Case cases[] = {
+        {"drop lock", [](Pieces& p) { p.increaseDropLock(1); }, [](Pieces& p) { p.decreaseDropLock(1); }},
+        {"swapping", [](Pieces& p) { p.BeInSwapping = true; }, [](Pieces& p) { p.BeInSwapping = false; }},
+        {"matching", [](Pieces& p) { p.MatchState = MatchState_Matching; }, [](Pieces& p) { p.MatchState = MatchState_None; }},
+        {"combining", [](Pieces& p) { p.BeInCombining = true; }, [](Pieces& p) { p.BeInCombining = false; }},
+        {"not arrived",
+         [](Pieces& p) {
+             p.DropState = DropState_Dropping;
+             p.ArriveTargetPos = false;
+         },
+         [](Pieces& p) { p.ArriveTargetPos = true; }},
+        {"target closed", [this](Pieces&) { pool->increaseStateAtColumnRow(0, 0, ChessBoardState_ForbidFill); },
+         [this](Pieces&) { pool->decreaseStateAtColumnRow(0, 0, ChessBoardState_ForbidFill); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& model = drop({"A", "."});
+        const auto a = at(0, 1);
+        c.hold(*a);
+        for (int i = 0; i < 3; ++i) model.checkPiecesMove();
+        ASSERT_EQ(at(0, 1), a);
+        c.release(*a);
+        model.checkPiecesMove();
+        EXPECT_EQ(at(0, 0), a);
+        TearDown();
+    }
+    // A piece put into the empty source cell.
+    auto& model = drop({".", "."});
+    for (int i = 0; i < 3; ++i) model.checkPiecesMove();
+    place(0, 1, PiecesType_B);
+    const auto b = at(0, 1);
+    model.checkPiecesMove();
+    EXPECT_EQ(at(0, 0), b);
+}
+
+TEST_F(DropTest, ASkippedWalkDrawsAsManyNumbersAsTheWalkItStandsFor) {
+    // The walks draw (the line order, each fill source, the slide directions); the held piece
+    // moves nowhere.
+    const auto drawAfter = [&](bool forceWalk) {
+        auto& model = drop({"A.", ".."});
+        at(0, 1)->increaseDropLock(1);
+        pool->setChessBoardSeed(7);
+        model.checkPiecesMove();
+        const uint64_t before = MatchDataPool::boardDrawCount();
+        // A write that changes nothing the walk reads back: two state writes, the same value.
+        if (forceWalk) {
+            at(0, 1)->Tag = 1;
+            at(0, 1)->Tag = 0;
+        }
+        model.checkPiecesMove();
+        const uint64_t draws = MatchDataPool::boardDrawCount() - before;
+        const int32_t next = MatchDataPool::Random();
+        TearDown();
+        return std::pair{draws, next};
+    };
+    const auto walked = drawAfter(true);
+    const auto skipped = drawAfter(false);
+    EXPECT_GT(walked.first, 0u);
+    EXPECT_EQ(skipped, walked);
 }
