@@ -40,12 +40,9 @@ inline std::string EditedLevel(const std::string& name, const LevelEdits& edits 
 
 class ElementHitsFixture : public battletest::BattleFixture {
 protected:
-    ~ElementHitsFixture() override {
-        if (battle_ && BattleManager::getInstance() == battle_.get()) battle_->gameExit();
-    }
     void Enter(const std::string& levelText, int32_t battleType = 1) {
         BattleManager::InjectDebugLevelInfo(0, 903, levelText);
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(903, 0, battleType);
         battle_->intoBattle(903, 0, 0, 0, 3);
         ASSERT_TRUE(RecordMissionReports(lua_, battle_.get(), "Vector3(5, 6, 0)"));

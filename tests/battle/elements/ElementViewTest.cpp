@@ -32,7 +32,7 @@ class ElementViewTest : public battletest::BattleFixture {
 protected:
     std::shared_ptr<BattleManager> Enter(const std::string& level) {
         BattleManager::InjectDebugLevelInfo(0, 902, SampleLevel(level));
-        auto battle = std::make_shared<BattleManager>();
+        auto battle = NewBattle();
         battle->readyBattle(902, 0, 1);
         battle->intoBattle(902, 0, 0, 0, 3);
         return battle;

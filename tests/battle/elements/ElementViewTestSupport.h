@@ -43,13 +43,9 @@ class ElementBattleFixture : public battletest::BattleFixture {
 protected:
     static constexpr float kTargetX = 3.0f, kTargetY = 6.0f;
 
-    ~ElementBattleFixture() override {
-        if (battle_ && BattleManager::getInstance() == battle_.get()) battle_->gameExit();
-    }
-
     void Enter(const std::string& levelText, BattleType type = BattleType::normal, uint64_t seed = 3) {
         BattleManager::InjectDebugLevelInfo(0, 1, levelText);
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(1, 0, static_cast<int32_t>(type));
         EXPECT_TRUE(RecordMissionReports(lua_, battle_.get(), "Vector3(3, 6, 0)", R"(
             feedbacks = 0

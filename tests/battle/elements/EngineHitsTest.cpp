@@ -57,7 +57,8 @@ TEST_F(EngineHitsTest, HammeringAnEggThreeTimesHatchesItWithOneBulletPerPieceItR
     EXPECT_EQ(Playing(skeleton), "d_over");
     Step(90);
     EXPECT_EQ(OutCount("fx_element_egg_bullet"), 0);
-    EXPECT_EQ(ObjectOf(egg)->GetComponent<platform::SkeletonPlayer>(), skeleton);  // the egg stays for its next round
+    ASSERT_NE(ObjectOf(egg), nullptr);  // the egg stays for its next round
+    EXPECT_EQ(ObjectOf(egg)->GetComponent<platform::SkeletonPlayer>(), skeleton);
     MsgDispatch::getInstance().removeMsgReceive(&probe);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }

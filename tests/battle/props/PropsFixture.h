@@ -58,7 +58,7 @@ protected:
     // to, steps until the engine waits for a swap.
     void Enter(const std::string& levelText = "", int32_t levelId = 1, bool settle = true) {
         if (!levelText.empty()) BattleManager::InjectDebugLevelInfo(0, levelId, levelText);
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(levelId, 0, 1);
         battle_->intoBattle(levelId, 0, 0, 0, 7);
         battle_->StartBattle();

@@ -55,7 +55,7 @@ struct CountingReceiver : MsgDispatchDelegate {
 class BattleManagerTest : public BattleFixture {
 protected:
     std::shared_ptr<BattleManager> Enter(uint64_t seed = 7) {
-        auto battle = std::make_shared<BattleManager>();
+        auto battle = NewBattle();
         battle->readyBattle(1, 0, 1);
         battle->intoBattle(1, 0, 0, 0, seed);
         return battle;

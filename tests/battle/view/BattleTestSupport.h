@@ -14,6 +14,7 @@
 #include "app/resources/SpriteMgr.h"
 #include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
+#include "battle/elements/ElementControl.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/lua/BattleBindings.h"
 #include "battle/view/pool/BattlePoolManager.h"
@@ -50,8 +51,18 @@ protected:
         log_.clear();
     }
     ~BattleFixture() override {
-        if (BattleManager* battle = BattleManager::getInstance()) battle->gameExit();
+        ExitCurrentBattle();
+        // A battle destroyed without its exit leaves its view controllers, with their tables of
+        // its objects, to the next battle in the process, which then loses objects whose ids match.
+        EXPECT_EQ(ElementControl::currentInstance(), nullptr) << "a battle of this test was destroyed without its exit";
         if (auto* director = MatchThree::GameDirector::getInstanceIfExists()) director->exitGame();
+    }
+
+    // A new battle, held until the fixture ends, so that the exit there still finds it.
+    std::shared_ptr<BattleManager> NewBattle() { return lastBattle_ = std::make_shared<BattleManager>(); }
+    // A fixture whose battle a script holds calls it before the script goes.
+    static void ExitCurrentBattle() {
+        if (BattleManager* battle = BattleManager::getInstance()) battle->gameExit();
     }
 
     void Step(int frames = 1) {
@@ -79,6 +90,9 @@ protected:
     platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};
     platform::NullAudioBackend* mixer_ = nullptr;  // records what the battle asks of the mixer
     platform::HeadlessInputBackend* input_ = nullptr;  // injects the mouse and touches
+
+private:
+    std::shared_ptr<BattleManager> lastBattle_;  // after the engine, so it goes first
 };
 
 inline std::string FileText(const std::string& path) {
@@ -103,12 +117,8 @@ class ReadiedBattleFixture : public BattleFixture {
 protected:
     explicit ReadiedBattleFixture(const std::string& levelText = "") {
         if (!levelText.empty()) BattleManager::InjectDebugLevelInfo(0, 1, levelText);
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(1, 0, 1);
-    }
-    // Before the members go: a battle destroyed without its exit would leave its level cached.
-    ~ReadiedBattleFixture() override {
-        if (BattleManager::getInstance() == battle_.get()) battle_->gameExit();
     }
     static BattlePoolManager& Pool() { return BattlePoolManager::getInstance(); }
     static bool IsOut(const platform::GameObject* object) { return Pool().SpawnSerial(object) != 0; }

@@ -33,7 +33,7 @@ class BoardViewTest : public battletest::BattleFixture {
 protected:
     std::shared_ptr<BattleManager> EnterHoleLevel() {
         BattleManager::InjectDebugLevelInfo(0, 901, kHoleLevel);
-        auto battle = std::make_shared<BattleManager>();
+        auto battle = NewBattle();
         battle->readyBattle(901, 0, 1);
         battle->intoBattle(901, 0, 0, 0, 5);
         return battle;

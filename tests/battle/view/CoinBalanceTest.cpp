@@ -138,7 +138,7 @@ protected:
         auto level = nlohmann::json::parse(battletest::FixtureLevel("quick_win.json"));
         level["missionLimit"][1] = 6;  // moves to spare: a bonus of fish and bombs
         BattleManager::InjectDebugLevelInfo(0, 1, level.dump());
-        auto battle = std::make_shared<BattleManager>();
+        auto battle = NewBattle();
         battle->readyBattle(1, 0, 1);
         battle->intoBattle(1, 0, 0, 0, 3);
         BalanceReceiver receiver;
@@ -184,7 +184,7 @@ TEST_F(CoinBalanceBattleTest, ASkippedBonusEndsTheBattleInTheCallWithTheGoldOfTh
 // Skipping while the engine waits for a swap: no game over ever comes, so the bound ends the call
 // and marks the battle over.
 TEST_F(CoinBalanceBattleTest, AFastForwardThatNeverReachesGameOverStopsAtItsBound) {
-    auto battle = std::make_shared<BattleManager>();
+    auto battle = NewBattle();
     battle->readyBattle(1, 0, 1);
     battle->intoBattle(1, 0, 0, 0, 3);
     battle->StartBattle();

@@ -58,7 +58,7 @@ class FlightObjectsTest : public battletest::BattleFixture {
 protected:
     FlightObjectsTest() {
         BattleManager::InjectDebugLevelInfo(0, 1, battletest::SampleLevel("drops.json"));
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(1, 0, static_cast<int32_t>(BattleType::nightmare));
         RegisterAppBindings(lua_);
         RegisterBattleBindings(lua_);
@@ -74,9 +74,6 @@ protected:
     std::string Reports() {
         EXPECT_TRUE(lua_.tryRun("result = table.concat(reports, ',')"));
         return lua_.getGlobal<std::string>("result");
-    }
-    ~FlightObjectsTest() override {
-        if (BattleManager::getInstance() == battle_.get()) battle_->gameExit();
     }
     // The pool's instances of that key that are out now.
     static std::size_t OutCount(int32_t key) {

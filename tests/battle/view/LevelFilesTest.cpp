@@ -40,7 +40,7 @@ TEST_F(LevelFilesTest, ANightmareBattleReadsItsOwnFileEvenWhenTheOrdinaryOneIsCa
     // The mission lookup caches the ordinary file; the nightmare battle must not be served it.
     EXPECT_FALSE(BattleManager::LoadMissinInfo(1, 0).empty());
     EXPECT_EQ(*BattleManager::LevelCache()->LevelInfoData, ordinary);
-    auto battle = std::make_shared<BattleManager>();
+    auto battle = NewBattle();
     battle->readyBattle(1, 0, 2);
     EXPECT_EQ(*BattleManager::LevelCache()->LevelInfoData, nightmare);
     battle->intoBattle(1, 0, 0, 0, 3);  // entering reads the battle's own cached file
@@ -52,7 +52,7 @@ TEST_F(LevelFilesTest, ANightmareBattleReadsItsOwnFileEvenWhenTheOrdinaryOneIsCa
 TEST_F(LevelFilesTest, AnInjectedLevelIsPlayedByTheNextBattleOfThatLevel) {
     const std::string text = SourceFile("levels/timed.json");
     BattleManager::InjectDebugLevelInfo(0, 3, text);
-    auto battle = std::make_shared<BattleManager>();
+    auto battle = NewBattle();
     battle->readyBattle(3, 0, 1);
     EXPECT_EQ(*BattleManager::LevelCache()->LevelInfoData, text);
     EXPECT_TRUE(ErrorLines().empty());

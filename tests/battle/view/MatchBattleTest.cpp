@@ -75,7 +75,7 @@ protected:
     // With skipBonus the script fast-forwards the bonus as soon as the missions are complete.
     Played PlayToTheEnd(const std::string& levelText, bool skipBonus = false) {
         BattleManager::InjectDebugLevelInfo(0, 1, levelText);
-        auto battle = std::make_shared<BattleManager>();
+        auto battle = NewBattle();
         battle->readyBattle(1, 0, 1);
         battle->intoBattle(1, 0, 0, 0, 3);
         EXPECT_TRUE(lua_.tryRun(R"(

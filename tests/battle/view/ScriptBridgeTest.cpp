@@ -44,6 +44,8 @@ protected:
         RegisterBattleBindings(lua_);
         RegisterMatchBindings(lua_);
     }
+    // The script's battle leaves before the script that holds it goes.
+    ~ScriptBridgeTest() override { ExitCurrentBattle(); }
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
     template <typename V>
     V Global(const std::string& name) const {

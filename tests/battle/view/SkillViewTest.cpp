@@ -198,7 +198,7 @@ protected:
     // The battle leaves before the script that holds it goes, so no controller outlives it.
     ~SkillViewTest() override {
         probe_.reset();
-        if (BattleManager* battle = BattleManager::getInstance()) battle->gameExit();
+        ExitCurrentBattle();
     }
 
     // Enters the level through a script that counts the cast animations and misses it is asked

@@ -46,7 +46,7 @@ struct SwapRecorder : MsgDispatchDelegate {
 class TouchSwapTest : public battletest::BattleFixture {
 protected:
     void SetUp() override {
-        battle_ = std::make_shared<BattleManager>();
+        battle_ = NewBattle();
         battle_->readyBattle(1, 0, 1);
         battle_->intoBattle(1, 0, 0, 0, 7);
         battle_->StartBattle();
