@@ -72,8 +72,8 @@ const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
             const bool onBoard = isValidColumnRow(cell.column, cell.row) && _chessBoard.contains(cell.column, cell.row);
             made.cells.gridIndexes[l].push_back(onBoard ? cell.column * _chessBoard.rows() + cell.row : -1);
         }
-        const auto start = std::find_if(line.begin(), line.end(),
-                                        [this](const CoordinateInt& cell) { return isStartPosInMoveLine(cell.column, cell.row); });
+        const auto startsLine = [this](const CoordinateInt& cell) { return isStartPosInMoveLine(cell.column, cell.row); };
+        const auto start = std::find_if(line.begin(), line.end(), startsLine);
         made.cells.firstStart[l] = static_cast<std::size_t>(start - line.begin());
     }
     made.lines = totalMoveLineList.size();

@@ -16,6 +16,7 @@
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/EliminatePropUseControl.h"
 #include "engine/turn/GameDirector.h"
+#include "engine/turn/MatchZoneShapes.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
 
@@ -406,6 +407,37 @@ bool MatchControl::keysAsDetected() const {
            detectedZoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow) && detectedKeys == zoneMatchKeys;
 }
 
+bool MatchControl::knownChainless() const {
+    const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
+    const CoordinateInt zoneEnd(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
+    const int32_t rows = zoneEnd.row - zoneStart.row + 1;
+    const int32_t columns = zoneEnd.column - zoneStart.column + 1;
+    // The keys must lie as the zone does now, the shapes below walk it.
+    if (detectedChain || detectedWithSquares != squaresMatch() || detectedZoneStart != zoneStart || detectedZoneEnd != zoneEnd ||
+        zoneMatchStart != zoneStart || zoneMatchRows != rows || rows <= 0 || columns <= 0 ||
+        zoneMatchKeys.size() != static_cast<std::size_t>(columns * rows) || detectedKeys.size() != zoneMatchKeys.size())
+        return false;
+    const auto keyAt = [&](int32_t column, int32_t row) {
+        return zoneMatchKeys[static_cast<std::size_t>((column - zoneStart.column) * rows + (row - zoneStart.row))];
+    };
+    for (std::size_t i = 0; i < zoneMatchKeys.size(); ++i) {
+        const int32_t key = zoneMatchKeys[i];
+        if (key == detectedKeys[i] || key == kNoMatchKey) continue;
+        const int32_t column = zoneStart.column + static_cast<int32_t>(i) / rows;
+        const int32_t row = zoneStart.row + static_cast<int32_t>(i) % rows;
+        const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
+        if (lineOfThreeThrough(column, row, sameKey)) return false;
+        if (!squaresMatch()) continue;
+        for (const SquareCornerTypeEnum corner :
+             {SquareCorner_LeftTop, SquareCorner_RightTop, SquareCorner_RightBottom, SquareCorner_LeftBottom}) {
+            const auto others = squareOthers(column, row, corner);
+            const auto sameCell = [&](const CoordinateInt& cell) { return sameKey(cell.column, cell.row); };
+            if (others && std::all_of(others->begin(), others->end(), sameCell)) return false;
+        }
+    }
+    return true;
+}
+
 void MatchControl::rememberKeys(bool holdChain) {
     detectedKeys = zoneMatchKeys;
     detectedZoneStart = zoneMatchStart;
@@ -416,6 +448,10 @@ void MatchControl::rememberKeys(bool holdChain) {
 
 bool MatchControl::keysHoldChain() {
     if (keysAsDetected()) return detectedChain;
+    if (knownChainless()) {
+        rememberKeys(false);
+        return false;
+    }
     const bool holdChain = !detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty() ||
                            (squaresMatch() && !detectSquareMatches(true).empty());
     rememberKeys(holdChain);
@@ -427,8 +463,13 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     threeMatchChainList.clear();
     createEffectMatchChainList.clear();
     enableMatchChainList.clear();
-    // Most frames change no key: their detection would find nothing again.
+    // Most frames change no key, or none that a chain could pass: their detection would find
+    // nothing again.
     if (!detectedChain && keysAsDetected()) return enableMatchChainList;
+    if (knownChainless()) {
+        rememberKeys(false);
+        return enableMatchChainList;
+    }
     auto horizontal = detectHorizontalMatches();
     auto vertical = detectVerticalMatches();
     std::vector<ChainPtr> squares;

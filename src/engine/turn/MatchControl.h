@@ -234,6 +234,10 @@ private:
     // Whether the keys just read, the zone and the square rule are those of the last detection.
     // Detection is a function of them alone, so its answer (chain or none) would be the same.
     bool keysAsDetected() const;
+    // Whether detection would find nothing in the keys just read, known without detecting: the
+    // last detection (same zone and square rule) found nothing, so any chain now would pass a cell
+    // whose key has changed since, and no line of three or square passes one.
+    bool knownChainless() const;
     // Whether the keys just read hold a run (or a square, where squares match).
     bool keysHoldChain();
     void rememberKeys(bool holdChain);

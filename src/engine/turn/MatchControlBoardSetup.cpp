@@ -3,10 +3,10 @@
 // the per-turn reset and the colour change of chameleon pieces.
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "engine/elements/kinds/ItemPiecesCreate.h"
 #include "engine/elements/controls/CustomMarkControl.h"
@@ -19,6 +19,7 @@
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/MatchControl.h"
 #include "engine/turn/MatchSwap.h"
+#include "engine/turn/MatchZoneShapes.h"
 
 namespace MatchThree {
 
@@ -55,36 +56,6 @@ void changeWithFirstEntry(const PiecesPtr& pieces, std::vector<std::pair<PiecesE
     changed.push_back(pieces);
     entry.second -= 1;
     if (entry.second <= 0) addEffectList.erase(addEffectList.begin());
-}
-
-// Whether the cells through (column, row) that sameKind accepts, without a gap, make three or
-// more with it along either axis of the match zone (hasChainAtColumnRow and the swap trials).
-template <typename SameKind>
-bool lineOfThreeThrough(int32_t column, int32_t row, SameKind sameKind) {
-    int32_t run = 1;
-    for (int32_t c = column - 1; c >= MatchDataPool::MZ_StartColumn && sameKind(c, row); --c) ++run;
-    for (int32_t c = column + 1; c <= MatchDataPool::MZ_EndColumn && sameKind(c, row); ++c) ++run;
-    if (run >= 3) return true;
-    run = 1;
-    for (int32_t r = row - 1; r >= MatchDataPool::MZ_StartRow && sameKind(column, r); --r) ++run;
-    for (int32_t r = row + 1; r <= MatchDataPool::MZ_EndRow && sameKind(column, r); ++r) ++run;
-    return run >= 3;
-}
-
-// The other three cells of the square with (column, row) at the given corner (to the right of a
-// left corner, below a top one), when they lie in the match zone.
-std::optional<std::array<CoordinateInt, 3>> squareOthers(int32_t column, int32_t row, SquareCornerTypeEnum type) {
-    if (type != SquareCorner_LeftTop && type != SquareCorner_RightTop && type != SquareCorner_RightBottom &&
-        type != SquareCorner_LeftBottom)
-        return std::nullopt;
-    const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
-    const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
-    const int32_t c2 = column + (left ? 1 : -1);
-    const int32_t r2 = row + (top ? -1 : 1);
-    if (c2 < MatchDataPool::MZ_StartColumn || c2 > MatchDataPool::MZ_EndColumn || r2 < MatchDataPool::MZ_StartRow ||
-        r2 > MatchDataPool::MZ_EndRow)
-        return std::nullopt;
-    return std::array<CoordinateInt, 3>{CoordinateInt(c2, row), CoordinateInt(c2, r2), CoordinateInt(column, r2)};
 }
 
 // The zone as the swap trials see it, read once: the key each piece joins chains with (its colour

@@ -2,6 +2,7 @@
 // see the board as it is now.
 
 #include <functional>
+#include <random>
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/foundation/BlockStateFields.h"
@@ -204,4 +205,59 @@ TEST(MatchItemLayerCounts, EveryWayACellGainsOrLosesAnElementIsCounted) {
         EXPECT_FALSE(MatchItem::anyTopOrderItem());
         EXPECT_FALSE(MatchItem::anyLayeredItem());
     });
+}
+
+// The chain pass knows a board chainless without detecting when no line or square passes a
+// changed cell: along a walk of single colour changes, its answer is always the definition's.
+TEST_F(ChainAfterWriteTest, AlongAWalkOfColourChangesEveryChainIsFoundAndNoOther) {
+    MatchConfig::Cof_NormalMatchWaitDrop = false;
+    for (const int32_t squareRule : {1, 2}) {
+        MatchConfig::Cof_MatchSquare = squareRule;
+        board({"ABCDAB", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BCDABC"});
+        const int32_t columns = 6;
+        const int32_t rows = 6;
+        const auto colourAt = [&](int32_t c, int32_t r) { return static_cast<int32_t>(at(c, r)->PiecesType); };
+        const auto chainExists = [&] {
+            for (int32_t c = 0; c < columns; ++c) {
+                for (int32_t r = 0; r < rows; ++r) {
+                    const int32_t colour = colourAt(c, r);
+                    if (c + 2 < columns && colourAt(c + 1, r) == colour && colourAt(c + 2, r) == colour) return true;
+                    if (r + 2 < rows && colourAt(c, r + 1) == colour && colourAt(c, r + 2) == colour) return true;
+                    if (squareRule == 2 && c + 1 < columns && r + 1 < rows && colourAt(c + 1, r) == colour &&
+                        colourAt(c, r + 1) == colour && colourAt(c + 1, r + 1) == colour)
+                        return true;
+                }
+            }
+            return false;
+        };
+        std::mt19937 random(static_cast<uint32_t>(squareRule));
+        int chainless = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const auto pieces = at(static_cast<int32_t>(random() % columns), static_cast<int32_t>(random() % rows));
+            pieces->PiecesType = static_cast<PiecesType>(PiecesType_A + static_cast<int32_t>(random() % 5));
+            const bool expected = chainExists();
+            chainless += expected ? 0 : 1;
+            ASSERT_EQ(control->isExistCouldMatchs(), expected) << "step " << step;
+            ASSERT_EQ(!control->checkEnableMatchChain().empty(), expected) << "step " << step;
+        }
+        EXPECT_GT(chainless, 300);
+        TearDown();
+    }
+}
+
+TEST_F(ChainAfterWriteTest, ASquareCompletedAtAnyOfItsCornersIsFoundAfterAChainlessPass) {
+    MatchConfig::Cof_NormalMatchWaitDrop = false;
+    MatchConfig::Cof_MatchSquare = 2;
+    // The only chain of this board is the square of A.
+    for (const CoordinateInt corner : {CoordinateInt(1, 1), CoordinateInt(2, 1), CoordinateInt(1, 2), CoordinateInt(2, 2)}) {
+        SCOPED_TRACE(testing::Message() << "corner " << corner.column << "," << corner.row);
+        board({"BCBC", "CAAB", "BAAC", "CBCB"});
+        at(corner.column, corner.row)->PiecesType = PiecesType_D;
+        ASSERT_FALSE(control->isExistCouldMatchs());
+        ASSERT_TRUE(control->checkEnableMatchChain().empty());
+        at(corner.column, corner.row)->PiecesType = PiecesType_A;
+        EXPECT_TRUE(control->isExistCouldMatchs());
+        EXPECT_FALSE(control->checkEnableMatchChain().empty());
+        TearDown();
+    }
 }
