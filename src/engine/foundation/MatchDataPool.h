@@ -199,33 +199,16 @@ public:
     const PiecesPtr& piecesInCell(int32_t column, int32_t row) const {
         return isValidColumnRow(column, row) ? _chessBoard(column, row) : BoardGrid<PiecesPtr>::empty;
     }
-    // Answers piecesInCell's question (does the cell hold a piece?) with the board bounds and the
-    // grid's storage read once: for walks over every flow-line cell in a frame. Both change only
-    // when a level is loaded; the cells are read live.
+    // Answers piecesInCell's question (does the cell hold a piece?) for a cell given by its index
+    // in flowLineCells, with the grid's storage read once: for walks over every flow-line cell in a
+    // frame. The storage changes only when a level is loaded; the cells are read live.
     class PiecesPresence {
     public:
-        explicit PiecesPresence(const MatchDataPool& pool)
-            : cells(pool._chessBoard.columnCells(0)),
-              rows(pool._chessBoard.rows()),
-              firstColumn(std::max(S_StartColumn, 0)),
-              lastColumn(std::min(S_EndColumn, pool._chessBoard.columns() - 1)),
-              firstRow(std::max(S_StartRow, 0)),
-              lastRow(std::min(S_EndRow, pool._chessBoard.rows() - 1)) {}
-        bool operator()(const CoordinateInt& cell) const {
-            return cell.column >= firstColumn && cell.column <= lastColumn && cell.row >= firstRow && cell.row <= lastRow &&
-                   cells[static_cast<std::size_t>(cell.column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(cell.row)] !=
-                       nullptr;
-        }
-        // The same question for a cell given by its index in flowLineCells.
+        explicit PiecesPresence(const MatchDataPool& pool) : cells(pool._chessBoard.columnCells(0)) {}
         bool at(int32_t gridIndex) const { return gridIndex >= 0 && cells[static_cast<std::size_t>(gridIndex)] != nullptr; }
 
     private:
         const PiecesPtr* cells;
-        int32_t rows;
-        int32_t firstColumn;
-        int32_t lastColumn;
-        int32_t firstRow;
-        int32_t lastRow;
     };
     MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell

@@ -47,13 +47,7 @@ void DropControl::update(float dTime) {
 
 bool DropControl::handleComplete() {
     if (_level->isGlobalDropLocked() || moveOverWaitTime > 0.001f) return false;
-    for (int32_t column = MatchDataPool::S_StartColumn; column <= MatchDataPool::S_EndColumn; ++column) {
-        for (int32_t row = MatchDataPool::S_StartRow; row <= MatchDataPool::S_EndRow; ++row) {
-            const auto& pieces = _level->piecesInCell(column, row);
-            if (pieces && pieces->DropState != DropState_None) return false;
-        }
-    }
-    return true;
+    return !anyPieceDropping();
 }
 
 void DropControl::postPiecesDrop(std::vector<PiecesPtr>& list) {

@@ -13,11 +13,11 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/MatchItem.h"
 #include "engine/foundation/OrderedMap.h"
+#include "engine/foundation/Pieces.h"
 
 namespace MatchThree {
 
 class ItemPiecesCreate;
-class Pieces;
 
 class DropControlBase : public BaseControl {
 public:
@@ -39,6 +39,19 @@ public:
     bool isDropElementHadToMax(const ItemPiecesCreate& itemDrop, DropElementTypeEnum dropType) const;
     // Creates one piece at each spawner, serving them in random order.
     void piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList);
+
+    // Whether a piece on the board is still dropping (both models' completion test). No walk while
+    // no block of the thread drops (the drop state is a counted field).
+    bool anyPieceDropping() const {
+        if (!decltype(Pieces::DropState)::anyAwayFromRest()) return false;
+        for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
+            for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
+                const auto& pieces = board().piecesInCell(c, r);
+                if (pieces && pieces->DropState != DropState_None) return true;
+            }
+        }
+        return false;
+    }
 
     // The cell tests both drop models share: may the cell take a piece now, may pieces pass it.
     // Inline: the drop walks ask them for most open cells of every frame.

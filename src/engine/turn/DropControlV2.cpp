@@ -63,14 +63,7 @@ void DropControlV2::update(float dTime) {
 bool DropControlV2::handleComplete() {
     if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
     if (moveOverWaitTime > 0.001f) return false;
-    if (!decltype(Pieces::DropState)::anyAwayFromRest()) return true;
-    for (int32_t c = MatchDataPool::S_StartColumn; c <= MatchDataPool::S_EndColumn; ++c) {
-        for (int32_t r = MatchDataPool::S_StartRow; r <= MatchDataPool::S_EndRow; ++r) {
-            const auto& pieces = _level->piecesInCell(c, r);
-            if (pieces && pieces->DropState != DropState_None) return false;
-        }
-    }
-    return true;
+    return !anyPieceDropping();
 }
 
 // ---------------------------------------------------------------- cell locks
@@ -360,13 +353,11 @@ void DropControlV2::walkFlowLines() {
 void DropControlV2::checkPiecesCreate() {
     const auto* spawners = _level->getElementList(Ele_PiecesCreate);
     if (!spawners) return;
-    const MatchDataPool::PiecesPresence holdsPieces(*_level);
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     for (const auto& block : *spawners) {
-        // Most spawners have a piece in their cell: asked (it only reads) before the kind is
-        // checked and the handle taken.
-        if (!block || holdsPieces(CoordinateInt(block->Column, block->Row)) || !isNeedFillColumnRow(block->Column, block->Row) ||
-            !dynamic_cast<const ItemPiecesCreate*>(block.get()))
+        // Most spawners have a piece in their cell: the fill test (which asks that first, in
+        // place) comes before the kind is checked and the handle taken.
+        if (!block || !isNeedFillColumnRow(block->Column, block->Row) || !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
         const auto& sources = _level->sourceCells(spawner->Column, spawner->Row);

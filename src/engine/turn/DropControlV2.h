@@ -84,7 +84,6 @@ private:
     std::optional<StillWalk> stillWalk;
     // Set by a walk whose draw chose one of several sources.
     bool pickedAmongSources = false;
-
 };
 
 }  // namespace MatchThree
