@@ -267,7 +267,8 @@ std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp() con
     if (level->anyCurtain() || MatchItem::anyTopOrderItem()) return std::nullopt;
     return PiecesReadStamp{BlockStateWrites::count(), level->_chessBoard.writeCount(),
                            CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
-                           CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow), MatchConfig::Cof_NormalMatchWaitDrop};
+                           CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
+                           MatchConfig::Cof_NormalMatchWaitDrop};
 }
 
 void MatchControl::readZoneMatchKeys() {
@@ -402,10 +403,12 @@ bool MatchControl::combineChain(MatchChain& chainA, MatchChain& chainB) {
     return true;
 }
 
-bool MatchControl::keysAsDetected() const {
+bool MatchControl::detectedLikeNow() const {
     return detectedWithSquares == squaresMatch() && detectedZoneStart == zoneMatchStart &&
-           detectedZoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow) && detectedKeys == zoneMatchKeys;
+           detectedZoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
+
+bool MatchControl::keysAsDetected() const { return detectedLikeNow() && detectedKeys == zoneMatchKeys; }
 
 bool MatchControl::knownChainless() const {
     const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
@@ -413,9 +416,9 @@ bool MatchControl::knownChainless() const {
     const int32_t rows = zoneEnd.row - zoneStart.row + 1;
     const int32_t columns = zoneEnd.column - zoneStart.column + 1;
     // The keys must lie as the zone does now, the shapes below walk it.
-    if (detectedChain || detectedWithSquares != squaresMatch() || detectedZoneStart != zoneStart || detectedZoneEnd != zoneEnd ||
-        zoneMatchStart != zoneStart || zoneMatchRows != rows || rows <= 0 || columns <= 0 ||
-        zoneMatchKeys.size() != static_cast<std::size_t>(columns * rows) || detectedKeys.size() != zoneMatchKeys.size())
+    if (detectedChain || !detectedLikeNow() || zoneMatchStart != zoneStart || zoneMatchRows != rows || rows <= 0 || columns <= 0)
+        return false;
+    if (zoneMatchKeys.size() != static_cast<std::size_t>(columns * rows) || detectedKeys.size() != zoneMatchKeys.size())
         return false;
     const auto keyAt = [&](int32_t column, int32_t row) {
         return zoneMatchKeys[static_cast<std::size_t>((column - zoneStart.column) * rows + (row - zoneStart.row))];
@@ -426,14 +429,7 @@ bool MatchControl::knownChainless() const {
         const int32_t column = zoneStart.column + static_cast<int32_t>(i) / rows;
         const int32_t row = zoneStart.row + static_cast<int32_t>(i) % rows;
         const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
-        if (lineOfThreeThrough(column, row, sameKey)) return false;
-        if (!squaresMatch()) continue;
-        for (const SquareCornerTypeEnum corner :
-             {SquareCorner_LeftTop, SquareCorner_RightTop, SquareCorner_RightBottom, SquareCorner_LeftBottom}) {
-            const auto others = squareOthers(column, row, corner);
-            const auto sameCell = [&](const CoordinateInt& cell) { return sameKey(cell.column, cell.row); };
-            if (others && std::all_of(others->begin(), others->end(), sameCell)) return false;
-        }
+        if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return false;
     }
     return true;
 }

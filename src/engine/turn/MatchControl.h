@@ -231,6 +231,8 @@ private:
     std::vector<ChainPtr> detectVerticalMatches(bool firstOnly = false) const;
     std::vector<ChainPtr> detectSquareMatches(bool firstOnly = false) const;
 
+    // Whether the zone the keys were read from and the square rule are those of the last detection.
+    bool detectedLikeNow() const;
     // Whether the keys just read, the zone and the square rule are those of the last detection.
     // Detection is a function of them alone, so its answer (chain or none) would be the same.
     bool keysAsDetected() const;

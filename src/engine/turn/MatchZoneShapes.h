@@ -3,6 +3,7 @@
 // either axis, and the square with the cell at one of its corners. For the tests that ask about
 // one cell (the swap trials, the single-cell checks, the chain pass after a change).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,19 @@ inline std::optional<std::array<CoordinateInt, 3>> squareOthers(int32_t column, 
         r2 > MatchDataPool::MZ_EndRow)
         return std::nullopt;
     return std::array<CoordinateInt, 3>{CoordinateInt(c2, row), CoordinateInt(c2, r2), CoordinateInt(column, r2)};
+}
+
+// Whether any square with (column, row) at one of its corners has its other three cells, in the
+// match zone, all accepted by sameKind.
+template <typename SameKind>
+inline bool squareThrough(int32_t column, int32_t row, SameKind sameKind) {
+    for (const SquareCornerTypeEnum corner :
+         {SquareCorner_LeftTop, SquareCorner_RightTop, SquareCorner_RightBottom, SquareCorner_LeftBottom}) {
+        const auto others = squareOthers(column, row, corner);
+        const auto accepted = [&](const CoordinateInt& cell) { return sameKind(cell.column, cell.row); };
+        if (others && std::all_of(others->begin(), others->end(), accepted)) return true;
+    }
+    return false;
 }
 
 }  // namespace MatchThree
