@@ -9,7 +9,6 @@ namespace {
 
 bool isColourKind(PiecesType type) { return type >= PiecesType_A && type <= PiecesType_F; }
 
-
 }  // namespace
 
 Pieces::Pieces() {
@@ -72,7 +71,7 @@ void Pieces::changePiecesEffect(PiecesEffectType newEffect) {
     }
     effectType = newEffect;
     const bool everySpecialLosesColour = MatchConfig::Cof_EffectWithColor == 2;
-    if (newEffect == PiecesEffect_Color || (everySpecialLosesColour && Pieces::isLineFishOrBomb(newEffect)))
+    if (newEffect == PiecesEffect_Color || (everySpecialLosesColour && isLineFishOrBomb(newEffect)))
         PiecesType = PiecesType_None;
 }
 
