@@ -79,6 +79,8 @@ std::vector<TextCharacter> TextGenerator::Parse(const std::string& text, bool ri
                     if (colors.size() > 1) {
                         colors.pop_back();
                     }
+                } else if (tag == "lt") {
+                    characters.push_back({"<", colors.back()});
                 } else {
                     known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i";
                 }
@@ -101,6 +103,19 @@ std::string TextGenerator::StripTags(const std::string& text) {
         plain += c.utf8;
     }
     return plain;
+}
+
+std::string TextGenerator::EscapeRichText(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') {
+            escaped += "<lt>";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 std::vector<std::vector<TextCharacter>> TextGenerator::BreakLines(const std::vector<TextCharacter>& characters,

@@ -40,11 +40,15 @@ struct GeneratedText {
 // quads of text they do not show (typewriter previews, curved text).
 class TextGenerator {
 public:
-    // Characters of a string; with rich text the colour tags set their colours and vanish.
-    // Unknown tags stay as text. Tags nest up to 32 deep.
+    // Characters of a string; with rich text the colour tags set their colours and vanish, and
+    // <lt> stands for a literal '<'. Unknown tags stay as text. Tags nest up to 32 deep.
     static std::vector<TextCharacter> Parse(const std::string& text, bool richText, Color base);
     // The text without its tags.
     static std::string StripTags(const std::string& text);
+    // Text from another player or a server made safe to insert into the game's own markup: every
+    // '<' becomes <lt>, so nothing of it is read as a tag. A label whose whole text is such a
+    // text turns rich text off instead.
+    static std::string EscapeRichText(const std::string& text);
 
     GeneratedText Populate(const std::string& text, const TextSettings& settings, const Rect& rect) const;
     // The size the text needs unwrapped (width of its longest line, height of its lines).

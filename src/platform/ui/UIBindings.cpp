@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextGenerator.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/InputField.h"
 #include "platform/ui/controls/ScrollRect.h"
@@ -60,7 +61,9 @@ void RegisterUIBindings(LuaState& lua) {
         .property("text", &Text::text, [](Text& t, std::string s) { t.SetText(std::move(s)); })
         .property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .property("preferredWidth", &Text::preferredWidth)
-        .property("preferredHeight", &Text::preferredHeight);
+        .property("preferredHeight", &Text::preferredHeight)
+        .property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .staticFunction("EscapeRichText", &TextGenerator::EscapeRichText);
     ClassBinder<Selectable>(lua, "Selectable")
         .base<Component>()
         .property("interactable", &Selectable::interactable, &Selectable::SetInteractable);

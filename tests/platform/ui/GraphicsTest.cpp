@@ -160,6 +160,19 @@ TEST_F(GraphicsTest, RichTextColoursItsCharactersAndKeepsUnknownTags) {
     EXPECT_EQ(TextGenerator::StripTags("<color=#12345678>ok</color>"), "ok");
 }
 
+// A name with markup, inserted into the game's own coloured text, shows as typed and colours nothing.
+TEST(RichTextEscape, InsertedTextShowsItsMarkupLiterally) {
+    const Color base{1, 1, 1, 1};
+    const std::string name = "<color=#ff0000>boss</color><lt>";
+    const auto chars = TextGenerator::Parse("<color=#00ff00>" + TextGenerator::EscapeRichText(name) + "</color>", true, base);
+    std::string text;
+    for (const auto& c : chars) {
+        text += c.utf8;
+        EXPECT_EQ(c.color, (Color{0, 1, 0, 1}));
+    }
+    EXPECT_EQ(text, name);
+}
+
 // Makes every glyph of its label half transparent, as a reveal effect would.
 class HalfAlpha : public MeshModifier {
 public:
