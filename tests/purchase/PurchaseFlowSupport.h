@@ -70,8 +70,8 @@ protected:
     }
 
     // The billing component set up, with the store ready.
-    billing::BillingImpl& StartBilling() {
-        listener_ = std::make_shared<RecordingListener>();
+    billing::BillingImpl& StartBilling(std::shared_ptr<RecordingListener> listener = nullptr) {
+        listener_ = listener ? std::move(listener) : std::make_shared<RecordingListener>();
         billing::BillingImpl* impl = billing::BillingImpl::GetInstance();
         impl->Init(Params(), listener_, nullptr);
         EXPECT_TRUE(PumpUntil([&] { return listener_->ready > 0; }, Dt));

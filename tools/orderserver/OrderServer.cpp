@@ -64,6 +64,7 @@ std::string OrderServer::BaseUrl() const {
 }
 
 void OrderServer::Start() {
+    stopping_ = false;
     if (!options_.certFile.empty() && !options_.keyFile.empty())
         server_ = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
     else
@@ -82,6 +83,11 @@ void OrderServer::Start() {
 
 void OrderServer::Stop() {
     if (!server_) return;
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    releaseSignal_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
     server_.reset();
@@ -134,37 +140,101 @@ Json OrderServer::Answer(const std::string& protocol, const Json& request) {
     } else if (protocol == "generate_gorder_id") {
         reply["gorder_id"] = "gorder-" + std::to_string(++nextOrder_);
     } else if (protocol == "verify_gorder_id") {
-        const std::string storeOrder = Text(request, "sorder_id");
-        const std::string product = Text(request, "production_id");
-        reply["gorder_id"] = request.value("gorder_id", Json(nullptr));
-        reply["sorder_id"] = storeOrder;
-        reply["is_patch"] = request.value("is_patch", false);
-        if (storeOrder.empty()) {
-            reply["status"] = 1;
-        } else if (!verifiedStoreOrders_.insert(storeOrder).second) {
-            reply["status"] = 13;
-        } else {
-            Json awards = "";
-            bool subscription = false;
-            for (const Json& item : catalogue_)
-                if (item.value("identifier", "") == product) {
-                    awards = item.value("content", "");
-                    subscription = item.value("type", "") == "sub";
-                    break;
-                }
-            reply["awards"] = awards;
-            reply["verify_result"] = "ok";
-            reply["is_test"] = false;
-            reply["subscription"] = subscription ? Json{{"is_expired", false},
-                                                         {"account_status", 4},
-                                                         {"subscription_id", "SUB-" + storeOrder},
-                                                         {"expired_date", 0}}
-                                                 : Json(nullptr);
-        }
+        reply = Verify(request);
     } else if (protocol == "gorder_patch") {
+        Acknowledge(request);
         reply["gorder_id"] = request.value("gorder_id", Json(nullptr));
     }
     return reply;
+}
+
+Json OrderServer::Verify(const Json& request) {
+    const std::string storeOrder = Text(request, "sorder_id");
+    const std::string gorder = Text(request, "gorder_id");
+    Json reply{{"status", 0},
+               {"errlog", ""},
+               {"gorder_id", request.value("gorder_id", Json(nullptr))},
+               {"sorder_id", storeOrder},
+               {"is_patch", request.value("is_patch", false)}};
+    if (storeOrder.empty()) {
+        reply["status"] = 1;
+        return reply;
+    }
+    // The receipt, not the client's fields, says what was paid.
+    const auto receipt = platform::StoreReceipt::verify(options_.receiptKey, Text(request, "receipt"));
+    if (!receipt) {
+        reply["status"] = 9;
+        return reply;
+    }
+    if (receipt->storeOrderId != storeOrder || receipt->productId != Text(request, "production_id")) {
+        reply["status"] = 10;
+        return reply;
+    }
+    auto known = storeOrders_.find(storeOrder);
+    if (known != storeOrders_.end()) {
+        // The same payment again: the same awards until the client has them, and never for
+        // another order.
+        if (known->second.acknowledged || (!gorder.empty() && gorder != known->second.gorderId)) {
+            reply["status"] = 13;
+            return reply;
+        }
+        Json again = known->second.reply;
+        again["is_patch"] = reply["is_patch"];
+        return again;
+    }
+    Json awards = "";
+    bool subscription = false;
+    for (const Json& item : catalogue_)
+        if (item.value("identifier", "") == receipt->productId) {
+            awards = item.value("content", "");
+            subscription = item.value("type", "") == "sub";
+            break;
+        }
+    // A payment the client found without its order (a lost transaction) gets an order id here.
+    const std::string boundGorder = gorder.empty() ? "gorder-" + std::to_string(++nextOrder_) : gorder;
+    reply["gorder_id"] = boundGorder;
+    reply["awards"] = awards;
+    reply["verify_result"] = "ok";
+    reply["is_test"] = false;
+    reply["subscription"] = subscription ? Json{{"is_expired", false},
+                                                 {"account_status", 4},
+                                                 {"subscription_id", "SUB-" + storeOrder},
+                                                 {"expired_date", 0}}
+                                         : Json(nullptr);
+    storeOrders_[storeOrder] = StoreOrder{reply, boundGorder, false};
+    storeOrderOfGorder_[boundGorder] = storeOrder;
+    return reply;
+}
+
+void OrderServer::Acknowledge(const Json& request) {
+    if (Text(request, "client_status") != "client_acquired") return;
+    auto order = storeOrderOfGorder_.find(Text(request, "gorder_id"));
+    if (order == storeOrderOfGorder_.end()) return;
+    auto known = storeOrders_.find(order->second);
+    if (known != storeOrders_.end()) known->second.acknowledged = true;
+}
+
+int32_t OrderServer::HeldCount() const {
+    std::lock_guard guard(lock_);
+    return held_;
+}
+
+void OrderServer::Release(bool answer) {
+    {
+        std::lock_guard guard(lock_);
+        ++releases_;
+        releaseAnswers_ = answer;
+    }
+    releaseSignal_.notify_all();
+}
+
+bool OrderServer::WaitForRelease() {
+    std::unique_lock guard(lock_);
+    const int64_t release = releases_;
+    ++held_;
+    releaseSignal_.wait(guard, [&] { return releases_ != release || stopping_; });
+    --held_;
+    return releaseAnswers_ && !stopping_;
 }
 
 void OrderServer::Route(const std::string& protocol) {
@@ -182,6 +252,10 @@ void OrderServer::Route(const std::string& protocol) {
             std::lock_guard guard(lock_);
             calls_.push_back(Call{protocol, request, behaviour.httpStatus});
         }
+        if (behaviour.hold && !WaitForRelease()) {
+            res.status = 503;
+            return;
+        }
         if (behaviour.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMilliseconds));
         res.status = behaviour.httpStatus;
@@ -191,9 +265,19 @@ void OrderServer::Route(const std::string& protocol) {
             return;
         }
         Json reply;
-        if (behaviour.status) reply = Json{{"status", *behaviour.status}, {"errlog", "set by the test"}};
-        else if (request.is_object()) reply = Answer(protocol, request);
-        else reply = Json{{"status", 2}, {"errlog", "payload does not decode"}};
+        if (behaviour.status) {
+            reply = Json{{"status", *behaviour.status}, {"errlog", "set by the test"}};
+        } else if (!request.is_object()) {
+            reply = Json{{"status", 2}, {"errlog", "payload does not decode"}};
+        } else {
+            try {
+                reply = Answer(protocol, request);
+            } catch (const nlohmann::json::exception&) {
+                // A field of the wrong type: the client's fault, told in the server's own reply.
+                res.status = 400;
+                reply = Json{{"status", 2}, {"errlog", "request fields of the wrong type"}};
+            }
+        }
         res.set_content("\"" + Util::GZipCompressString(reply.dump()) + "\"", "application/json");
     });
 }

@@ -4,13 +4,19 @@
 //   POST /get_shop_info        the catalogue (a sample one: a subscription, a product priced 6,
 //                              two products of one identifier)
 //   POST /generate_gorder_id   a new order id
-//   POST /verify_gorder_id     status 0 with awards the first time a store order is verified,
-//                              13 (already received) after that
+//   POST /verify_gorder_id     checks the receipt against the store stand-in's key (9 when it is
+//                              not the store's, 10 when the order or product differ from it);
+//                              a store order is rewarded once: every verification of it answers
+//                              the same awards until the client reports "client_acquired" for
+//                              it, 13 (already received) after that or for another order id
 //   POST /gorder_patch         acknowledges the report
-// Per protocol the HTTP code, the reply's status and a delay can be set, once or for every call;
-// every call is logged with its decoded request. Over https when given a certificate and key.
+// Per protocol the HTTP code, the reply's status and a delay can be set, once or for every call,
+// and a call can be held at the server until released; every call is logged with its decoded
+// request. A request whose fields have the wrong types is answered 400 with a status 2 reply.
+// Over https when given a certificate and key.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -18,12 +24,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/device/StoreReceipt.h"
 
 namespace httplib {
 class Server;
@@ -36,6 +43,7 @@ public:
         std::filesystem::path configFile;  // JSON; may be empty
         std::filesystem::path certFile;    // https when both are given
         std::filesystem::path keyFile;
+        std::string receiptKey = platform::StoreReceipt::configuredKey();
     };
 
     // How one call of a protocol is answered.
@@ -44,6 +52,7 @@ public:
         std::optional<int32_t> status;  // a plain reply with this status instead of the protocol's own
         int delayMilliseconds = 0;
         bool garbled = false;  // a 200 reply whose body is not codec text
+        bool hold = false;     // the call waits, its request read, until Release
     };
 
     struct Call {
@@ -74,6 +83,12 @@ public:
     void SetCatalogue(nlohmann::ordered_json info);
     static nlohmann::ordered_json SampleCatalogue();
 
+    // Calls held now.
+    int32_t HeldCount() const;
+    // Lets every held call go on: answered as usual, or dropped unanswered (503) as though the
+    // request had never reached the server.
+    void Release(bool answer);
+
     std::vector<Call> Calls() const;
     int32_t CallCount(const std::string& protocol) const;
 
@@ -82,6 +97,9 @@ private:
     void Route(const std::string& protocol);
     Behaviour NextBehaviour(const std::string& protocol);
     nlohmann::ordered_json Answer(const std::string& protocol, const nlohmann::ordered_json& request);
+    nlohmann::ordered_json Verify(const nlohmann::ordered_json& request);
+    void Acknowledge(const nlohmann::ordered_json& request);
+    bool WaitForRelease();
 
     Options options_;
     std::unique_ptr<httplib::Server> server_;
@@ -93,6 +111,19 @@ private:
     std::map<std::string, std::deque<Behaviour>> queued_;
     std::vector<Call> calls_;
     nlohmann::ordered_json catalogue_;
-    std::set<std::string> verifiedStoreOrders_;
+    // A verified store order: its reply, the order id it went with, and whether the client has
+    // reported the award as received.
+    struct StoreOrder {
+        nlohmann::ordered_json reply;
+        std::string gorderId;
+        bool acknowledged = false;
+    };
+    std::map<std::string, StoreOrder> storeOrders_;
+    std::map<std::string, std::string> storeOrderOfGorder_;
     int64_t nextOrder_ = 0;
+    std::condition_variable releaseSignal_;
+    int32_t held_ = 0;
+    int64_t releases_ = 0;
+    bool releaseAnswers_ = true;
+    bool stopping_ = false;
 };

@@ -15,7 +15,8 @@ const char* kUsage =
     "  --port N        HTTP port on 127.0.0.1 (0, the default: pick a free one)\n"
     "  --config FILE   JSON: {\"catalogue\": [products], \"behaviours\": {\"verify_gorder_id\":\n"
     "                  {\"http\": 500, \"status\": 7, \"delay\": 2000}}}\n"
-    "  --cert, --key   serve https with this certificate and key (PEM)\n";
+    "  --cert, --key   serve https with this certificate and key (PEM)\n"
+    "Receipts are checked with $M3_STORE_RECEIPT_KEY, else the store stand-in's development key.\n";
 
 }  // namespace
 

@@ -16,8 +16,8 @@ bool IsOneOf(const std::string& method, std::initializer_list<const char*> names
 
 }  // namespace
 
-DesktopStoreBilling::DesktopStoreBilling(std::filesystem::path dataDir)
-    : file_(std::move(dataDir) / "device" / "billing-unfinished.json") {
+DesktopStoreBilling::DesktopStoreBilling(std::filesystem::path dataDir, std::string receiptKey)
+    : file_(std::move(dataDir) / "device" / "billing-unfinished.json"), receiptKey_(std::move(receiptKey)) {
     load();
 }
 
@@ -64,9 +64,10 @@ void DesktopStoreBilling::pay(const std::string& productionID) {
         case Outcome::Success:
         case Outcome::LostTransaction: {
             const std::string n = std::to_string(++serial_);
+            const std::string receipt = StoreReceipt::sign(receiptKey_, {"SO-" + n, productionID});
             transaction = {{"isSucc", true},          {"isVerified", false},       {"productionID", productionID},
                            {"sorderId", "SO-" + n},   {"originalSorderId", "SO-" + n}, {"iap_user_id", "store-user"},
-                           {"receipt", "receipt-" + n}, {"gptoken", "token-" + n},  {"signature", "signature-" + n},
+                           {"receipt", receipt},      {"gptoken", "token-" + n},  {"signature", "signature-" + n},
                            {"optionArg", "arg-" + n}};
             if (unfinished_.size() < kMaxUnfinished) unfinished_.push_back(transaction);
             save();
@@ -100,6 +101,13 @@ bool DesktopStoreBilling::finish(const std::vector<std::string>& arguments) {
 std::string DesktopStoreBilling::call(const std::string&, const std::string& method,
                                       const std::vector<std::string>& arguments) {
     recorder_.record(method);
+    if (callHook_) callHook_(method, false);
+    std::string answer = act(method, arguments);
+    if (callHook_) callHook_(method, true);
+    return answer;
+}
+
+std::string DesktopStoreBilling::act(const std::string& method, const std::vector<std::string>& arguments) {
     if (method == "setup") {
         // The official and Amazon classes are told the object to answer; Google Play's is not.
         if (arguments.size() >= 2 && !arguments[0].empty()) object_ = arguments[0];

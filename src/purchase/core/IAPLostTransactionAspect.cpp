@@ -35,7 +35,14 @@ void IAPLostTransactionAspect::CheckSDKUnfinishedTransaction() {
 
 void IAPLostTransactionAspect::OnLostTransaction(const std::optional<Transaction>& transaction) {
     Log::LogInfo(std::string("[IAP] IAP Receive Unfinished Transaction ") + (transaction ? "True" : "False"));
-    if (!transaction || m_iap.orderPatchAspect->IsSameSorderIDExist(transaction->sorderId) ||
+    if (!transaction) return;
+    // Rewarded and recorded, but the process ended before the store heard it: finish it now.
+    if (m_iap.orderPatchAspect->IsAcquired(transaction->sorderId)) {
+        if (PurshcaseSdkHandler* handler = IAP::Handler())
+            handler->FinishTransactionBySOrderId(transaction->productionID, transaction->sorderId, transaction->optionArg);
+        return;
+    }
+    if ( m_iap.orderPatchAspect->IsSameSorderIDExist(transaction->sorderId) ||
         m_iap.supplementAspect->IsSameSorderIDExist(transaction->sorderId))
         return;
     m_iap.supplementAspect->ReceiveUnfinishedTransaction(*transaction);

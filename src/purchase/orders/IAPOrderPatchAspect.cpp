@@ -78,8 +78,11 @@ void IAPOrderPatchAspect::AddNoticeInfo(const std::optional<std::string>& gorder
     m_iap.SetPurchaseDataDirty();
 }
 
+// The server has the report: a copy set aside while it was in flight need not go again.
 void IAPOrderPatchAspect::DeleteNoticeInfoByGorderId(const std::optional<std::string>& gorderID) {
-    std::erase_if(*patchInfoList, [&](const auto& notice) { return notice->gorder_id == gorderID; });
+    const auto same = [&](const auto& notice) { return notice->gorder_id == gorderID; };
+    std::erase_if(*patchInfoList, same);
+    std::erase_if(*m_iap.GetPurchaseData().asideNoticeList, same);
     m_iap.SetPurchaseDataDirty();
 }
 
@@ -94,6 +97,16 @@ void IAPOrderPatchAspect::AsideNoticeInfoByGorderID(const std::optional<std::str
 bool IAPOrderPatchAspect::IsSameSorderIDExist(const std::optional<std::string>& sorderID) const {
     return std::any_of(patchInfoList->begin(), patchInfoList->end(),
                        [&](const auto& notice) { return notice->sorder_id == sorderID; });
+}
+
+bool IAPOrderPatchAspect::IsAcquired(const std::optional<std::string>& sorderID) const {
+    if (!sorderID) return false;
+    const auto acquired = [&](const auto& notice) {
+        return notice->client_status == "client_acquired" && notice->sorder_id == sorderID;
+    };
+    const NoticeList& aside = *m_iap.GetPurchaseData().asideNoticeList;
+    return std::any_of(patchInfoList->begin(), patchInfoList->end(), acquired) ||
+           std::any_of(aside.begin(), aside.end(), acquired);
 }
 
 }  // namespace brivane::common::iap

@@ -27,6 +27,9 @@ public:
     void DeleteNoticeInfoByGorderId(const std::optional<std::string>& gorderID);
     void AsideNoticeInfoByGorderID(const std::optional<std::string>& gorderID);
     bool IsSameSorderIDExist(const std::optional<std::string>& sorderID) const;
+    // A "client_acquired" report for the store order is waiting (sent or set aside): its award
+    // has been applied.
+    bool IsAcquired(const std::optional<std::string>& sorderID) const;
 
     const NoticeList& Notices() const { return *patchInfoList; }
 

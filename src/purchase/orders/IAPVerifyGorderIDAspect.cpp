@@ -104,11 +104,13 @@ void IAPVerifyGorderIDAspect::ResponseVerifyGorderID(const std::shared_ptr<Respo
         custom = true;
         verdict = {std::nullopt, false, isPatch ? Outcome::Done : Outcome::Kept};
     }
-    if (!custom && verdict.finish && handler)
-        handler->FinishTransactionBySOrderId(productID, verdict.error ? sentSorderID : verified ? verified->sorder_id : sentSorderID,
-                                             optionArg);
+    const std::optional<std::string> storeOrderID = verdict.error ? sentSorderID : verified ? verified->sorder_id : sentSorderID;
+    const bool success = !custom && !verdict.error;
+    // The server answers the same awards until it hears "client_acquired"; a store order this
+    // book already reports as received is not rewarded twice.
+    const bool rewardedBefore = success && m_iap.orderPatchAspect->IsAcquired(storeOrderID);
     std::shared_ptr<OrderResultData> result;
-    if (!custom && !verdict.error) {
+    if (success && !rewardedBefore) {
         result = OrderResultData::Build(isPatch, productID, verified ? verified->awards : std::string(),
                                         verified && verified->is_test, item ? item->info.get() : nullptr,
                                         verified ? verified->subscription : nullptr);
@@ -117,10 +119,17 @@ void IAPVerifyGorderIDAspect::ResponseVerifyGorderID(const std::shared_ptr<Respo
             m_iap.productionAspect->AddSubIDToProduction(productID, *verified->subscription->subscription_id);
     }
 
-    // The order book changes and reaches the disk before the game hears the verdict.
+    // The game applies the award first; then the order book records it on disk, and only then is
+    // the store transaction finished. A process that dies in between finds either the paid order
+    // still pending (verified again, the same awards) or the award recorded with the store
+    // transaction still open (finished by the lost-transaction check).
+    if (!custom) {
+        if (result) m_iap.PurchaseSuccess(result);
+        else if (!isPatch && verdict.error) m_iap.PurchaseError(*verdict.error, productID);
+    }
     if (item) {
         if (verdict.outcome == Outcome::Done) {
-            if (!isPatch) {
+            if ((!isPatch || success) && !rewardedBefore) {
                 const auto gorder = verified && verified->gorder_id ? verified->gorder_id : item->info->gorder_id;
                 const auto sorder = verified && verified->sorder_id ? verified->sorder_id : item->info->sorder_id;
                 m_iap.orderPatchAspect->AddNoticeInfo(gorder, sorder, "client_acquired");
@@ -131,13 +140,10 @@ void IAPVerifyGorderIDAspect::ResponseVerifyGorderID(const std::shared_ptr<Respo
         }
         m_iap.SavePurchaseDataNow();
     }
+    if (!custom && verdict.finish && handler) handler->FinishTransactionBySOrderId(productID, storeOrderID, optionArg);
     m_verifyingSorderID.erase(sentSorderID);
 
-    if (!custom) {
-        if (result) m_iap.PurchaseSuccess(result);
-        else if (!isPatch) m_iap.PurchaseError(*verdict.error, productID);
-        if (!isPatch) m_iap.waittingAspect->EndWaitPay();
-    }
+    if (!custom && !isPatch) m_iap.waittingAspect->EndWaitPay();
     if (item) m_iap.payAspect->OnRestoreOrderVerified(item->info->sorder_id);
 }
 

@@ -25,7 +25,9 @@ TEST_F(PurchaseFlowTest, ATapIsOrderedPaidVerifiedAndRewardedOnce) {
     EXPECT_FALSE(complete.result->isPatch);
     EXPECT_EQ(complete.result->productionID, "com.m3.gems6");
     EXPECT_EQ(complete.result->gorder_id, "gorder-1");
-    EXPECT_EQ(complete.result->receipt, "receipt-1");
+    const auto receipt = platform::StoreReceipt::verify(platform::StoreReceipt::configuredKey(), complete.result->receipt);
+    ASSERT_TRUE(receipt.has_value());
+    EXPECT_EQ(receipt->storeOrderId, "SO-1");
     EXPECT_THAT(listener_->waits, ElementsAre(true, false));
 
     EXPECT_EQ(store_->lastPaymentAmount(), "600");
@@ -47,7 +49,9 @@ TEST_F(PurchaseFlowTest, ATapIsOrderedPaidVerifiedAndRewardedOnce) {
 
     // Nothing secret or personal reached the log on the way.
     for (const auto& line : log_.texts())
-        for (const char* secret : {"receipt-1", "token-1", "signature-1", "SO-1", "gorder-1", UserId, "store-user"})
+        for (const std::string& secret : {complete.result->receipt, std::string("token-1"), std::string("signature-1"),
+                                          std::string("SO-1"), std::string("gorder-1"), std::string(UserId),
+                                          std::string("store-user")})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
@@ -157,6 +161,40 @@ TEST_F(PurchaseFlowTest, APaymentWhoseMessageWasLostIsFoundAndRewardedInTheBackg
     EXPECT_TRUE(listener_->completes.back().result->isPatch);
     EXPECT_EQ(store_->unfinishedCount(), 0u);
     EXPECT_EQ(server_->CallCount("verify_gorder_id"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace purchasetest;
+
+TEST_F(PurchaseFlowTest, PaidOrdersWrittenIntoThePurchaseFileAreNotRewardedAgain) {
+    StartBilling().StartPurchase("com.m3.gems6", {});
+    ASSERT_TRUE(PumpUntil([&] { return listener_->Rewards() > 0 && File()->noticeList->empty(); }, Dt));
+    const std::string receipt = listener_->completes[0].result->receipt;
+
+    // The game ends; the player copies the paid order under other order ids and another store
+    // order id.
+    RestartGame();
+    auto data = File();
+    data->supplementList = std::make_shared<brivane::common::iap::SupplementList>();
+    for (const auto& [gorder, sorder] : std::vector<std::pair<std::optional<std::string>, std::string>>{
+             {"gorder-50", "SO-1"}, {std::nullopt, "SO-1"}, {"gorder-51", "SO-2"}}) {
+        auto order = std::make_shared<brivane::common::iap::SupplementInfo>();
+        order->user_id = UserId;
+        order->client_status = "Checking";
+        order->gorder_id = gorder;
+        order->sorder_id = sorder;
+        order->production_id = "com.m3.gems6";
+        order->receipt = receipt;
+        data->supplementList->push_back(order);
+    }
+    data->Save();
+    StartBilling();
+    ASSERT_TRUE(PumpUntil([&] { return PendingCount() == 0; }, Dt));
+    EXPECT_EQ(listener_->Rewards(), 0);
+    EXPECT_EQ(server_->CallCount("verify_gorder_id"), 4);
 }
 
 }  // namespace
