@@ -65,12 +65,13 @@ void IAPProductionAspect::RequestProductionInfo() {
 }
 
 void IAPProductionAspect::ResponseProductionInfo(const std::shared_ptr<ResponseData>& reply) {
-    if (reply->status != NetworkErrorCodes::NO_ERROR) {
+    auto catalogue = std::dynamic_pointer_cast<GetShopInfoReceiveData>(reply);
+    // A reply without a product list is a failure too: ignoring it would leave the store and
+    // every paid order on disk waiting for the whole run.
+    if (reply->status != NetworkErrorCodes::NO_ERROR || !catalogue || !catalogue->info) {
         m_timer = RetrySteps;
         return;
     }
-    auto catalogue = std::dynamic_pointer_cast<GetShopInfoReceiveData>(reply);
-    if (!catalogue || !catalogue->info) return;
     SaveTmpProductionData(JsonHelper::SerializeObject(catalogue->ToJson()));
     m_productionList = std::make_shared<List>(*catalogue->info);
     m_productionID2Info = MakeIndex(*m_productionList);

@@ -92,9 +92,10 @@ TEST_F(CatalogueTest, PricesComeFromTheCatalogueWhenTheStoreHasNoneAndTheFirstOf
     EXPECT_EQ(facade_->GetProductionServerPrice("unknown", PriceTypes::CNY), 0.0);
 }
 
-TEST_F(CatalogueTest, AFailedFetchGoesOutAgainAtTheThirtyFirstStep) {
+TEST_F(CatalogueTest, AFailedFetchOrOneWithoutAListGoesOutAgainAtTheThirtyFirstStep) {
     Install<iap::DefaultPurchaseHandler>();
     server_->QueueBehaviour("get_shop_info", {500, std::nullopt, 0});
+    server_->QueueBehaviour("get_shop_info", {200, 0, 0});  // status 0, but no product list
     SetUpFacade();
     ASSERT_TRUE(PumpUntil([] { return iap::NetworkManager::Instance()->IsIdle(); }));
     auto step = [&] {
@@ -102,10 +103,13 @@ TEST_F(CatalogueTest, AFailedFetchGoesOutAgainAtTheThirtyFirstStep) {
         Step(1, Dt);  // game time goes on with the steps
         PumpUntil([] { return iap::NetworkManager::Instance()->IsIdle(); });
     };
-    for (int i = 0; i < 30; ++i) step();
-    EXPECT_EQ(server_->CallCount("get_shop_info"), 1);
-    step();
-    EXPECT_EQ(server_->CallCount("get_shop_info"), 2);
+    for (int fetch = 1; fetch <= 2; ++fetch) {
+        for (int i = 0; i < 30; ++i) step();
+        EXPECT_EQ(server_->CallCount("get_shop_info"), fetch);
+        step();
+        EXPECT_EQ(server_->CallCount("get_shop_info"), fetch + 1);
+    }
+    EXPECT_TRUE(facade_->productionAspect->HasProductionData());
     EXPECT_EQ(recorder_->lists, 1);
 }
 
