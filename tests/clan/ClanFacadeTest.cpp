@@ -309,30 +309,39 @@ TEST_F(ClanFacade, BinaryFramesUnknownActionsAndRequestRecordsFromTheServerAreDr
     EXPECT_TRUE(Call([](auto cb) { ClanAPI::GetWorldPlayerRanking(cb); }).IsOk());
 }
 
-// The pump runs on every third frame and handles one received record per run; the server
-// clock runs with the frames' real time.
-TEST_F(ClanFacade, PumpRunsEveryThirdFrameOneRecordAtATime) {
+// The pump runs on every third frame. A reply that arrived behind a queue of broadcasts is
+// matched in the first pump that takes it in; the broadcasts follow in order, a batch a pump.
+// The server clock runs with the frames' real time.
+TEST_F(ClanFacade, PumpRunsEveryThirdFrameAndMatchesARepliesBeforeTheBroadcastsAheadOfIt) {
     Start("u-steady");
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(Call([](auto cb) { ClanAPI::CreateClan("Steady", "", 1, 0, true, 10, cb); }).IsOk());
     auto chat = ClanGlobal::GetChat();
-    int messages = 0;
-    chat->OnMsg = [&](const auto&) { ++messages; };
-    chat->SendMsg("one");
-    chat->SendMsg("two");
+    std::vector<std::string> lines;
+    chat->OnMsg = [&](const auto& msg) { lines.push_back(std::static_pointer_cast<Clan::MsgChatData>(msg)->content); };
+    constexpr int kQueued = 400;  // enough to time a reply out at one record a pump
+    for (int i = 1; i <= kQueued; ++i) server->SendTextTo("u-steady", ChatBroadcast(i, "u-other", std::to_string(i)));
+    std::optional<ResponseEvent> ranking;
+    ClanAPI::GetWorldPlayerRanking([&](ResponseEvent& e) { ranking = e; });
     auto* client = ClanGlobal::GetClanClient();
-    ASSERT_TRUE(wss_testing::WaitFor([&] { return client->QueuedRecordCount() == 2; }));
+    ASSERT_TRUE(wss_testing::WaitFor([&] { return client->QueuedRecordCount() == kQueued + 1; }));
     global->Step(301, 0.1f, 100.0f);
     global->Step(302, 0.1f, 100.1f);
-    EXPECT_EQ(messages, 0);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(ranking.has_value());
     global->Step(303, 0.1f, 100.2f);
-    EXPECT_EQ(messages, 1);
-    global->Step(306, 0.1f, 100.5f);
-    EXPECT_EQ(messages, 2);
+    ASSERT_TRUE(ranking.has_value());
+    EXPECT_TRUE(ranking->IsOk());
+    EXPECT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), static_cast<std::size_t>(kQueued));  // a batch, not the whole flood
+    for (int64_t frame = 306; lines.size() < kQueued && frame < 306 + 3 * kQueued; frame += 3)
+        global->Step(frame, 0.1f, 100.5f);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kQueued));
+    for (int i = 0; i < kQueued; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], std::to_string(i + 1));
 
     auto clan = ClanGlobal::GetClan();
     const int64_t before = clan->CurServerTimeStamp();
-    global->Step(309, 0.1f, 110.5f);
+    global->Step(3000, 0.1f, 110.5f);
     EXPECT_EQ(clan->CurServerTimeStamp() - before, 10);
 }
 

@@ -72,12 +72,14 @@ protected:
     }
     void Start(const std::string& userId) { Start(Login(userId), Params()); }
 
-    // Steps frames (real I/O gets two milliseconds per frame) until the condition holds.
-    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 1200, float dt = FrameTime) {
+    // Steps frames (real I/O gets a pause per frame, two milliseconds unless given) until the
+    // condition holds.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 1200, float dt = FrameTime,
+                   std::chrono::microseconds pause = std::chrono::milliseconds(2)) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             engine->step(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(pause);
         }
         return condition();
     }
@@ -112,6 +114,16 @@ protected:
                                const std::string& replyAction) {
         peer.client->Send(request.dump());
         return peer.WaitText("\"" + replyAction + "\"");
+    }
+
+    // A chat line as the server broadcasts it to the clan.
+    static std::string ChatBroadcast(int64_t index, const std::string& fromId, const std::string& content,
+                                     const std::string& fromName = "someone") {
+        return nlohmann::ordered_json{{"action", "chat_broadcast"}, {"isok", true},       {"error", nullptr},
+                                      {"content", content},         {"from_id", fromId},  {"from_name", fromName},
+                                      {"avatar", "1"},              {"ts", 1000 + index}, {"user_tag", 0},
+                                      {"chat_index", index}}
+            .dump();
     }
 
     bool LogContains(const std::string& fragment) {

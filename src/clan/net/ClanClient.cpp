@@ -115,6 +115,7 @@ void ClanClient::ClearLoopQueue() {
         std::lock_guard lock(queueMutex);
         recievedMessages.clear();
     }
+    waitingBroadcasts.clear();
     // A request still pending on a lost connection gets its answer: it could not be carried out.
     serviceReq->FailSendQueue("connection lost.");
 }
@@ -137,22 +138,22 @@ void ClanClient::OnMessageEvent(const SocketEvent* event) {
 }
 
 void ClanClient::DecodeMessage(const std::string& text) {
-    std::shared_ptr<Proto::Object> head;
+    // Parsed once: the head names the record class the same JSON is then read into.
+    Json json;
+    auto head = std::make_shared<Proto::Object>();
     try {
-        head = Proto::Serialize<Proto::Object>(text);
+        json = Serializer::Parse(text);
+        Serializer::ReadInto(json, *head);
     } catch (const std::exception& e) {
         InnerLog::d(std::string("client decode message exception: ") + e.what());
-        return;
-    }
-    if (!head) {
-        // The frame's text is not logged: it may carry chat or ids.
-        InnerLog::d(fmt::format("client decode message error, data: {0} bytes", text.size()));
         return;
     }
     const ActionType type = ClanActions::GetActionTypeByStr(head->action);
     std::shared_ptr<Proto::Response> record;
     try {
-        record = ClanActions::DecodeResp(type, text, &ClanClient::Parse);
+        record = ClanActions::DecodeResp(type, text, [&json](const std::string&, const ProtoType& proto) {
+            return std::dynamic_pointer_cast<Proto::Response>(Serializer::ToObject(json, proto));
+        });
     } catch (const std::exception& e) {
         InnerLog::d(std::string("client decode message exception: ") + e.what());
         return;
@@ -165,19 +166,25 @@ void ClanClient::DecodeMessage(const std::string& text) {
     recievedMessages.push_back(std::move(record));
 }
 
-std::shared_ptr<Proto::Response> ClanClient::Parse(const std::string& text, const ProtoType& type) {
-    return std::dynamic_pointer_cast<Proto::Response>(Serializer::ToObject(text, type));
-}
-
 void ClanClient::HandleMessages() {
-    std::shared_ptr<Proto::Response> record;
+    std::deque<std::shared_ptr<Proto::Response>> received;
     {
         std::lock_guard lock(queueMutex);
-        if (recievedMessages.empty()) return;
-        record = std::move(recievedMessages.front());
-        recievedMessages.pop_front();
+        received.swap(recievedMessages);
     }
-    const ActionType type = ClanActions::GetActionTypeByStr(record->action);
+    for (auto& record : received) {
+        const ActionType type = ClanActions::GetActionTypeByStr(record->action);
+        if (ClanActions::IsBroadcast(type)) waitingBroadcasts.push_back(std::move(record));
+        else HandleMessage(record, type);
+    }
+    for (std::size_t handled = 0; handled < MaxBroadcastsPerBreath && !waitingBroadcasts.empty(); ++handled) {
+        const auto record = std::move(waitingBroadcasts.front());
+        waitingBroadcasts.pop_front();
+        HandleMessage(record, ClanActions::GetActionTypeByStr(record->action));
+    }
+}
+
+void ClanClient::HandleMessage(const std::shared_ptr<Proto::Response>& record, ActionType type) {
     try {
         if (ClanActions::IsPong(type))
             serviceReq->HandlePong();

@@ -2,7 +2,9 @@
 // The clan client pump. The socket's threads only decode frames and push connection states and
 // records into two guarded containers; the main thread drains them in Breath (every third
 // frame), runs the reconnect policy, matches replies, times requests out, dispatches
-// broadcasts, and sends the heartbeat from Ping (every frame while logged in).
+// broadcasts, and sends the heartbeat from Ping (every frame while logged in). Every reply that
+// has arrived is matched in the pump that takes it in, so none waits behind broadcasts until it
+// times out; broadcasts keep their order and are handed out in bounded batches.
 
 #include <deque>
 #include <functional>
@@ -30,6 +32,9 @@ using BroadcastHandler = std::function<void(const std::shared_ptr<Proto::Object>
 
 class ClanClient {
 public:
+    // Broadcasts handed to their handlers in one pump step; the rest wait for the next.
+    static constexpr std::size_t MaxBroadcastsPerBreath = 64;
+
     ClanClient(ClientParams settings, std::function<void(bool)> onNetConnect);
     ~ClanClient();
     ClanClient(const ClanClient&) = delete;
@@ -49,9 +54,10 @@ public:
     int32_t RetryConnectCount() const { return retryConnectCount; }
     bool IsRetryConnect() const { return isRetryConnect; }
     std::size_t PendingRequestCount() const { return serviceReq->PendingCount(); }
+    // Records received and not yet handled (main thread).
     std::size_t QueuedRecordCount() {
         std::lock_guard lock(queueMutex);
-        return recievedMessages.size();
+        return recievedMessages.size() + waitingBroadcasts.size();
     }
     IClanSocket& Socket() { return *cws; }
 
@@ -61,8 +67,8 @@ private:
     void PushConnectState(bool connected);
     void OnMessageEvent(const SocketEvent* event);
     void DecodeMessage(const std::string& text);
-    static std::shared_ptr<Proto::Response> Parse(const std::string& text, const ProtoType& type);
     void HandleMessages();
+    void HandleMessage(const std::shared_ptr<Proto::Response>& record, ActionType type);
     void HandleBroadcast(const std::shared_ptr<Proto::Response>& record, ActionType type);
 
     std::unique_ptr<IClanSocket> cws;
@@ -70,6 +76,7 @@ private:
     std::unordered_map<ActionType, std::vector<BroadcastHandler>, ActionTypeComparer, ActionTypeComparer> bstHandlers;
     std::mutex queueMutex;
     std::deque<std::shared_ptr<Proto::Response>> recievedMessages;
+    std::deque<std::shared_ptr<Proto::Response>> waitingBroadcasts;  // main thread only
     std::vector<bool> netConnectStatusStack;
     std::unique_ptr<ServiceChat> serviceChat;
     std::unique_ptr<ServiceReq> serviceReq;

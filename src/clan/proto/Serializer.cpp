@@ -20,16 +20,22 @@ Json Serializer::Parse(const std::string& text) {
     }
 }
 
-void Serializer::ReadInto(const std::string& text, JsonRecord& record) {
-    const Json json = Parse(text);
+void Serializer::ReadInto(const std::string& text, JsonRecord& record) { ReadInto(Parse(text), record); }
+
+void Serializer::ReadInto(const Json& json, JsonRecord& record) {
     if (!json.is_object()) throw RecordError("text is not a JSON object");
     record.ReadJson(json);
 }
 
 std::shared_ptr<Proto::Object> Serializer::ToObject(const std::string& text, const ProtoType& type) {
     if (!type) return nullptr;
+    return ToObject(Parse(text), type);
+}
+
+std::shared_ptr<Proto::Object> Serializer::ToObject(const Json& json, const ProtoType& type) {
+    if (!type) return nullptr;
     auto record = type();
-    ReadInto(text, *record);
+    ReadInto(json, *record);
     return record;
 }
 

@@ -28,8 +28,10 @@ public:
         ReadInto(text, *record);
         return record;
     }
+    static std::shared_ptr<Proto::Object> ToObject(const Json& json, const ProtoType& type);
     // Reads a JSON object's keys into a record that exists already.
     static void ReadInto(const std::string& text, JsonRecord& record);
+    static void ReadInto(const Json& json, JsonRecord& record);
 };
 
 namespace Proto {
