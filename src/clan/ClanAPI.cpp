@@ -285,7 +285,7 @@ void ClanAPI::SendEnergyClaim(const std::string& userId, const std::vector<std::
 }
 
 void ClanAPI::SendEnergyRequest(Callback callback) {
-    if (!ClanGlobal::IsUserLogin) return;
+    if (!CheckUserLoginStatus(callback)) return;
     Send(Make<Proto::RequestEnergy>(ActionType::Req_EnergyRequest), std::move(callback));
 }
 

@@ -207,6 +207,26 @@ TEST_F(ClanFacade, SilentLogoutKeepsTheLoginAndResetClearsEverything) {
     EXPECT_EQ(ClanGlobal::GetClanClient(), nullptr);
 }
 
+// Ending the facade with a request pending answers it once, as a send failure.
+TEST_F(ClanFacade, ResetAndDisposeAnswerAPendingRequestOnce) {
+    for (const bool reset : {false, true}) {
+        const std::string user = reset ? "u-reset" : "u-dispose";
+        ClanGlobal::IsUserLogin = false;
+        Start(user);
+        ASSERT_TRUE(LoggedIn()) << user;
+        server->HoldNext("team_rank_req");
+        std::vector<int32_t> codes;
+        ClanAPI::GetClanRanking([&](ResponseEvent& e) { codes.push_back(e.Code); });
+        ASSERT_TRUE(StepUntil([&] { return server->LastRequest(user, "team_rank_req").has_value(); })) << user;
+        if (reset) global->Reset();
+        else global->Dispose();
+        EXPECT_EQ(codes, std::vector<int32_t>{ErrorCode::EcSendFail}) << user;
+        server->ReleaseHeld();
+        Advance(2.0f);
+        EXPECT_EQ(codes.size(), 1u) << user;
+    }
+}
+
 // A request pending when the connection drops is answered (send failure), the first attempt
 // starts at the next pump step, and the player logs in again.
 TEST_F(ClanFacade, DroppedConnectionAnswersPendingRequestsReconnectsAndLogsInAgain) {
@@ -349,9 +369,9 @@ TEST_F(ClanFacade, LocalChecksAnswerAtOnceWithTheirCodesAndTexts) {
     // Not logged in: every operation refuses with 4, except the energy request which stays silent.
     ClanGlobal::IsUserLogin = false;
     Start(Login(""), Params());  // an empty user id never logs in
-    int energyCalls = 0;
-    ClanAPI::SendEnergyRequest([&](ResponseEvent&) { ++energyCalls; });
-    EXPECT_EQ(energyCalls, 0);
+    std::vector<int32_t> energyCodes;
+    ClanAPI::SendEnergyRequest([&](ResponseEvent& e) { energyCodes.push_back(e.Code); });
+    EXPECT_EQ(energyCodes, std::vector<int32_t>{ErrorCode::EcUserInvalid});
     EXPECT_EQ(Call([](auto cb) { ClanAPI::GetClanRanking(cb); }).Msg, "user is not login before.");
 
     ASSERT_TRUE(StepUntil([&] { return global->IsConnect(); }));

@@ -208,7 +208,8 @@ void ClanClient::Dispose() {
     if (!cws) return;
     onNetConnect = nullptr;
     bstHandlers.clear();
-    serviceReq->ClearSendQueue();
+    // A request still pending gets its answer: it will never be carried out.
+    serviceReq->FailSendQueue("client disposed.");
     cws->ClearHandlers();
     cws->Dispose();
 }
