@@ -72,5 +72,6 @@ void LaunchServices::Install() {
     billing::LocalData::SetSocialLogin({
         [] { return ActiveLogins() ? ActiveLogins()->GetCurrentSocialType() : std::string(); },
         [] { return ActiveLogins() ? ActiveLogins()->GetCurrentSocialId() : std::string(); },
+        [] { return ActiveLogins() ? ActiveLogins()->GetCurrentSocialToken() : std::string(); },
     });
 }

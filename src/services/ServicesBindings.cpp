@@ -60,6 +60,7 @@ void RegisterLoginBindings(platform::LuaState& lua) {
         .method("LoadFriends", &SNS::SNSManager::LoadFriends)
         .method("GetCurrentSocialType", &SNS::SNSManager::GetCurrentSocialType)
         .method("GetCurrentSocialId", &SNS::SNSManager::GetCurrentSocialId)
+        .method("GetCurrentSocialToken", &SNS::SNSManager::GetCurrentSocialToken)
         .staticFunction("IsSupportAppleSignIn", &SNS::SNSManager::IsSupportAppleSignIn);
 }
 

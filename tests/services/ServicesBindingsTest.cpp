@@ -40,6 +40,7 @@ TEST(ServicesBindingsTest, ScriptsLogInShowAdsScheduleAndFilter) {
     lua.run(R"(
         sns.WeChatImpl:DealOpenId("open-9", "Li")
         socialType = sns:GetCurrentSocialType()
+        socialToken = sns:GetCurrentSocialToken()
         wechat = SNS.Platform.wechat
         filtered = words:Filter("so b.a.d")
         email = MatchEmail.IsEmail("a@b.cn")
@@ -53,6 +54,7 @@ TEST(ServicesBindingsTest, ScriptsLogInShowAdsScheduleAndFilter) {
     )");
     app.Step();
     EXPECT_EQ(lua.getGlobal<std::string>("socialType"), "wechat");
+    EXPECT_EQ(lua.getGlobal<std::string>("socialToken"), "") << "a WeChat login has no token";
     EXPECT_EQ(lua.getGlobal<int>("wechat"), 3);
     EXPECT_EQ(lua.getGlobal<std::string>("filtered"), "so *");
     EXPECT_TRUE(lua.getGlobal<bool>("email"));

@@ -26,6 +26,8 @@ public:
     virtual std::string AttributionIDfa() const = 0;
     virtual std::string SocialType() const = 0;
     virtual std::string SocialID() const = 0;
+    // The login server's token for the social account, which shows the account is the player's.
+    virtual std::string SocialToken() const = 0;
     virtual std::string SocialName() const = 0;
     virtual std::string SocialEmail() const = 0;
     virtual std::string Country() const = 0;

@@ -13,8 +13,8 @@ namespace {
 using H = JsonHelper;
 
 // Members whose values never reach a log line.
-constexpr std::array<std::string_view, 17> kHiddenMembers = {
-    "user_id", "device_id", "adjust_adid", "adjust_gpsadid", "adjust_idfa", "onsignal_playerid", "social_id",
+constexpr std::array<std::string_view, 18> kHiddenMembers = {
+    "user_id", "device_id", "adjust_adid", "adjust_gpsadid", "adjust_idfa", "onsignal_playerid", "social_id", "social_token",
     "fb_email", "push_id", "gorder_id", "sorder_id", "receipt", "iap_user_id", "gp_token", "signature",
     "subscription_id", "fb_name"};
 
@@ -95,6 +95,7 @@ void RequestData::Setup() {
     devicemodle = data->DeviceModle();
     social_id = data->SocialID();
     social_type = data->SocialType();
+    social_token = data->SocialToken();
     fb_name = data->SocialName();
     fb_email = data->SocialEmail();
     push_id = data->PushID();
@@ -121,6 +122,7 @@ Json RequestData::ToJson() const {
                 {"devicemodle", devicemodle},
                 {"social_id", social_id},
                 {"social_type", social_type},
+                {"social_token", social_token},
                 {"fb_name", fb_name},
                 {"fb_email", fb_email},
                 {"fb_gender", H::Text(fb_gender)},
@@ -149,6 +151,7 @@ void RequestData::FromJson(const Json& o) {
     H::Read(o, "devicemodle", devicemodle);
     H::Read(o, "social_id", social_id);
     H::Read(o, "social_type", social_type);
+    H::Read(o, "social_token", social_token);
     H::Read(o, "fb_name", fb_name);
     H::Read(o, "fb_email", fb_email);
     H::Read(o, "fb_gender", fb_gender);

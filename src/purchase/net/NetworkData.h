@@ -52,7 +52,7 @@ public:
     std::string user_id, device_id;
     int64_t client_time = 0;
     std::string packagename, appversion, platform, adjust_adid, adjust_gpsadid, adjust_idfa, onsignal_playerid,
-        country, systemversion, devicemodle, social_id, social_type, fb_name, fb_email;
+        country, systemversion, devicemodle, social_id, social_type, social_token, fb_name, fb_email;
     std::optional<std::string> fb_gender;
     int32_t fb_age = 0;
     std::string push_id, channel, appname;

@@ -45,6 +45,7 @@ std::string LocalData::DeviceModle() const {
 
 std::string LocalData::SocialType() const { return Social().type ? Social().type() : std::string(); }
 std::string LocalData::SocialID() const { return Social().id ? Social().id() : std::string(); }
+std::string LocalData::SocialToken() const { return Social().token ? Social().token() : std::string(); }
 std::string LocalData::Country() const { return GameApp::App().CountryCode(); }
 int32_t LocalData::TimezoneOffset() const { return Util::GetTimeZoneOffset(); }
 

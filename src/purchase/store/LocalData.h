@@ -18,6 +18,7 @@ public:
     struct SocialLogin {
         std::function<std::string()> type;
         std::function<std::string()> id;
+        std::function<std::string()> token;
     };
     static void SetSocialLogin(SocialLogin login);
 
@@ -46,6 +47,7 @@ public:
     std::string AttributionIDfa() const override { return {}; }
     std::string SocialType() const override;
     std::string SocialID() const override;
+    std::string SocialToken() const override;
     std::string SocialName() const override { return {}; }
     std::string SocialEmail() const override { return {}; }
     std::string Country() const override;

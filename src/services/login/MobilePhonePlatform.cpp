@@ -14,6 +14,7 @@ namespace {
 
 // Stands in the log line for the request body, whose number and code are never written.
 constexpr const char* kWithheldBody = "phone_num, verify_code withheld";
+constexpr const char* kEarlierProofKey = "MobileUserLoginReply";
 
 }  // namespace
 
@@ -27,16 +28,19 @@ std::string MobilePhonePlatform::Data::ToJson() const {
 void MobilePhonePlatform::Init() {
     isInitialized = true;
     const auto preferences = preferences_ ? preferences_() : nullptr;
-    if (!preferences || !preferences->HasKey(PhoneNumberIdKey)) return;
-    const std::string id = preferences->GetString(PhoneNumberIdKey);
-    const Reply proof = ReadReply(preferences->GetString(LoginReplyKey));
-    if (!proof.loggedIn || proof.userId != id) {
-        Log::LogWarning("[MobilePhone] the stored login has no server answer to show for it; logged out");
+    if (!preferences) return;
+    // An earlier build kept the whole answer as its proof; the token has taken its place.
+    ForgetLoginKey(preferences_, kEarlierProofKey);
+    if (!preferences->HasKey(PhoneNumberIdKey)) return;
+    const std::string storedToken = preferences->GetString(TokenKey);
+    if (storedToken.empty()) {
+        Log::LogWarning("[MobilePhone] the stored login has no token from the server; logged out");
         return;
     }
-    storedPhoneNumberId = id;
+    storedPhoneNumberId = preferences->GetString(PhoneNumberIdKey);
     userPhoneNumber = preferences->GetString(UserPhoneNumberKey);
-    user = std::make_shared<MobileUser>(id, userPhoneNumber);
+    token = storedToken;
+    user = std::make_shared<MobileUser>(storedPhoneNumberId, userPhoneNumber);
     isLoginIn = true;
 }
 
@@ -46,10 +50,6 @@ void MobilePhonePlatform::Login(LoginCallback callback) {
 
 void MobilePhonePlatform::Login(LoginCallback callback, const std::string& url, const std::string& phonemuber,
                                 const std::string& code) {
-    if (!phonemuber.empty()) {
-        userPhoneNumber = phonemuber;
-        StoreLoginKey(preferences_, UserPhoneNumberKey, phonemuber);
-    }
     const std::string body = Data{phonemuber, code}.ToJson();
     std::weak_ptr<MobilePhonePlatform> self = weak_from_this();
     Http::GamePost(url, body, kLoginTimeOutSeconds,
@@ -80,9 +80,12 @@ MobilePhonePlatform::Reply MobilePhonePlatform::ReadReply(const std::string& res
     }
     reply.readable = true;
     const auto id = json.find("phone_num");
-    if (status->get<int64_t>() == 0 && id != json.end() && id->is_string() && !id->get<std::string>().empty()) {
+    const auto token = json.find("token");
+    if (status->get<int64_t>() == 0 && id != json.end() && id->is_string() && !id->get<std::string>().empty() &&
+        token != json.end() && token->is_string() && !token->get<std::string>().empty()) {
         reply.loggedIn = true;
         reply.userId = id->get<std::string>();
+        reply.token = token->get<std::string>();
     }
     return reply;
 }
@@ -105,8 +108,13 @@ void MobilePhonePlatform::OnReply(int32_t resultCode, const std::string& respons
     }
     if (reply.loggedIn) {
         storedPhoneNumberId = reply.userId;
+        token = reply.token;
         StoreLoginKey(preferences_, PhoneNumberIdKey, reply.userId);
-        StoreLoginKey(preferences_, LoginReplyKey, response);
+        StoreLoginKey(preferences_, TokenKey, reply.token);
+        if (!number.empty()) {
+            userPhoneNumber = number;
+            StoreLoginKey(preferences_, UserPhoneNumberKey, number);
+        }
         user = std::make_shared<MobileUser>(reply.userId, number);
         isLoginIn = true;
     }
@@ -116,7 +124,8 @@ void MobilePhonePlatform::OnReply(int32_t resultCode, const std::string& respons
 void MobilePhonePlatform::Logout(LogoutCallback callback) {
     isLoginIn = false;
     ForgetLoginKey(preferences_, PhoneNumberIdKey);
-    ForgetLoginKey(preferences_, LoginReplyKey);
+    ForgetLoginKey(preferences_, TokenKey);
+    token.clear();
     storedPhoneNumberId.clear();
     ForgetLoginKey(preferences_, UserPhoneNumberKey);
     userPhoneNumber.clear();

@@ -14,15 +14,17 @@ class PreferenceStore;
 namespace SNS {
 
 // Login by phone number and a verification code checked by the game server. The player counts
-// as logged in only on the server's answer (status 0 with the user id in "phone_num"); that
-// answer is kept with the id, and a later start restores the login only when both are there.
-// Neither the number, the code nor the answer is ever logged.
+// as logged in only on the server's answer: status 0 with the user id in "phone_num" and the
+// token the server issued in "token". The id, the number and the token are stored only then; a
+// later start restores the login when the id and the token are there, and the token goes with
+// the account wherever it is used (the server checks it; a stored text proves nothing).
+// Neither the number, the code, the token nor the answer is ever logged.
 class MobilePhonePlatform final : public IPlatformImpl, public std::enable_shared_from_this<MobilePhonePlatform> {
 public:
     static constexpr const char* PhoneNumberIdKey = "MobileUserId";
     static constexpr const char* UserPhoneNumberKey = "MobileUserPhoneNumber";
-    // The server's answer that logged the player in.
-    static constexpr const char* LoginReplyKey = "MobileUserLoginReply";
+    // The token the server issued at the login.
+    static constexpr const char* TokenKey = "MobileUserToken";
     static constexpr int kLoginTimeOutSeconds = 30;
     static constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 
@@ -52,12 +54,15 @@ public:
 
     const std::string& StoredPhoneNumberId() const { return storedPhoneNumberId; }
     const std::string& UserPhoneNumber() const { return userPhoneNumber; }
+    // The server's token of the active login; empty when logged out.
+    const std::string& Token() const { return token; }
 
 private:
     struct Reply {
         bool readable = false;
         bool loggedIn = false;
         std::string userId;
+        std::string token;
         std::string error;
     };
     static Reply ReadReply(const std::string& response);
@@ -70,6 +75,7 @@ private:
     std::shared_ptr<MobileUser> user;
     std::string storedPhoneNumberId;
     std::string userPhoneNumber;
+    std::string token;
 };
 
 }  // namespace SNS

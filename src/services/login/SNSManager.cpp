@@ -73,4 +73,10 @@ std::string SNSManager::GetCurrentSocialId() const {
     return user ? user->UserId() : std::string();
 }
 
+std::string SNSManager::GetCurrentSocialToken() const {
+    const auto platform = FirstLoggedIn();
+    const auto phone = platform == Platform::mobliephone ? MobilePhoneImpl() : nullptr;
+    return phone ? phone->Token() : std::string();
+}
+
 }  // namespace SNS

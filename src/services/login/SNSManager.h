@@ -30,6 +30,9 @@ public:
     void LoadFriends(Platform platform, bool available, IPlatformImpl::FriendsCallback callback);
     std::string GetCurrentSocialType() const;
     std::string GetCurrentSocialId() const;
+    // The server's token of the first active login that has one (the phone login); empty when
+    // none. Requests that name the account carry it.
+    std::string GetCurrentSocialToken() const;
 
     const std::vector<Platform>& SupportedPlatforms() const { return supportedPlatforms; }
     // Adds a kind and creates its implementation; kinds without one get no entry.

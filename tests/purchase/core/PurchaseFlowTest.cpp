@@ -12,6 +12,8 @@ using ::testing::ElementsAre;
 namespace iap = brivane::common::iap;
 
 TEST_F(PurchaseFlowTest, ATapIsOrderedPaidVerifiedAndRewardedOnce) {
+    billing::LocalData::SetSocialLogin({[] { return std::string("mobliephone"); }, [] { return std::string("m-1"); },
+                                        [] { return std::string("login-token-1"); }});
     billing::BillingImpl& billing = StartBilling();
     billing.StartPurchase("com.m3.gems6", {"from-shop"});
     ASSERT_TRUE(PumpUntil([&] { return !listener_->completes.empty(); }, Dt));
@@ -46,12 +48,16 @@ TEST_F(PurchaseFlowTest, ATapIsOrderedPaidVerifiedAndRewardedOnce) {
     EXPECT_EQ(calls[2].request["sorder_id"], "SO-1");
     EXPECT_EQ(calls[2].request["is_patch"], false);
     EXPECT_EQ(calls[3].request["client_status"], "client_acquired");
+    // The account's login token goes with every request that names it.
+    EXPECT_EQ(calls[1].request["social_id"], "m-1");
+    EXPECT_EQ(calls[1].request["social_token"], "login-token-1");
+    billing::LocalData::SetSocialLogin({});
 
     // Nothing secret or personal reached the log on the way.
     for (const auto& line : log_.texts())
         for (const std::string& secret : {complete.result->receipt, std::string("token-1"), std::string("signature-1"),
                                           std::string("SO-1"), std::string("gorder-1"), std::string(UserId),
-                                          std::string("store-user")})
+                                          std::string("store-user"), std::string("login-token-1")})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 

@@ -72,6 +72,8 @@ TEST_F(SocialLoginTest, AcceptedCodeLogsInAndSurvivesARestart) {
     const std::string userId = PhoneLoginHandler::UserIdOf("13800001111");
     EXPECT_EQ(manager_->GetCurrentSocialType(), "mobliephone");
     EXPECT_EQ(manager_->GetCurrentSocialId(), userId);
+    const std::string token = manager_->GetCurrentSocialToken();
+    EXPECT_TRUE(server_->PhoneLogin().IsTokenOf(userId, token)) << "the token the server issued";
 
     SNS::SNSManager& restarted = Start();
     auto phone = restarted.MobilePhoneImpl();
@@ -79,7 +81,8 @@ TEST_F(SocialLoginTest, AcceptedCodeLogsInAndSurvivesARestart) {
     EXPECT_EQ(phone->User()->UserId(), userId);
     EXPECT_EQ(phone->User()->UserName(), "13800001111");
     EXPECT_EQ(restarted.GetCurrentSocialId(), userId);
-    ExpectLogsWithout({"13800001111", "1234", userId});
+    EXPECT_EQ(restarted.GetCurrentSocialToken(), token);
+    ExpectLogsWithout({"13800001111", "1234", userId, token});
 }
 
 TEST_F(SocialLoginTest, RefusedCodeAnswersTheScriptButLogsNobodyIn) {
@@ -90,15 +93,18 @@ TEST_F(SocialLoginTest, RefusedCodeAnswersTheScriptButLogsNobodyIn) {
     EXPECT_NE(answer.response.find("\"status\":1"), std::string::npos);
     EXPECT_FALSE(manager_->MobilePhoneImpl()->IsLoginIn());
     EXPECT_EQ(manager_->GetCurrentSocialType(), "");
-    EXPECT_EQ(Preferences().GetString(SNS::MobilePhonePlatform::UserPhoneNumberKey), "13800002222")
-        << "the typed number is kept even when the login fails";
-    EXPECT_FALSE(Preferences().HasKey(SNS::MobilePhonePlatform::PhoneNumberIdKey));
+    for (const char* key : {SNS::MobilePhonePlatform::UserPhoneNumberKey, SNS::MobilePhonePlatform::PhoneNumberIdKey,
+                            SNS::MobilePhonePlatform::TokenKey})
+        EXPECT_FALSE(Preferences().HasKey(key)) << key << ": nothing is kept of a failed login";
     EXPECT_FALSE(Start().MobilePhoneImpl()->IsLoginIn());
 
-    server_->PhoneLogin().SetReply(R"({"status":0,"phone_num":""})");
-    answer = PhoneLogin("13800002222", "1234");
-    EXPECT_TRUE(answer.success);
-    EXPECT_FALSE(manager_->MobilePhoneImpl()->IsLoginIn()) << "status 0 without a user id";
+    for (const char* reply : {R"({"status":0,"phone_num":"","token":"t"})", R"({"status":0,"phone_num":"m1"})"}) {
+        server_->PhoneLogin().SetReply(reply);
+        answer = PhoneLogin("13800002222", "1234");
+        EXPECT_TRUE(answer.success) << reply;
+        EXPECT_FALSE(manager_->MobilePhoneImpl()->IsLoginIn()) << "status 0 without a user id or a token: " << reply;
+        EXPECT_FALSE(Preferences().HasKey(SNS::MobilePhonePlatform::UserPhoneNumberKey)) << reply;
+    }
 }
 
 TEST_F(SocialLoginTest, UnreadableAnswersAndServerErrorsFailTheCallbackWithoutShowingTheLogin) {
@@ -125,17 +131,18 @@ TEST_F(SocialLoginTest, UnreadableAnswersAndServerErrorsFailTheCallbackWithoutSh
     ExpectLogsWithout({"13800003333", "4321"});
 }
 
-TEST_F(SocialLoginTest, AStoredIdWithoutTheServersAnswerIsNoLogin) {
+TEST_F(SocialLoginTest, AStoredIdWithoutATokenIsNoLoginAndAWrittenTokenIsNotTheServers) {
     Start();
     ASSERT_EQ(PhoneLogin("13800004444", "1234").calls, 1);
-    Preferences().DeleteKey(SNS::MobilePhonePlatform::LoginReplyKey);
+    Preferences().DeleteKey(SNS::MobilePhonePlatform::TokenKey);
     Preferences().Save();
     EXPECT_FALSE(Start().MobilePhoneImpl()->IsLoginIn());
 
+    // Keys the player writes restore a login here, but its token is not one the server issued.
     Preferences().SetString(SNS::MobilePhonePlatform::PhoneNumberIdKey, "planted");
-    Preferences().SetString(SNS::MobilePhonePlatform::LoginReplyKey, R"({"status":0,"phone_num":"other"})");
+    Preferences().SetString(SNS::MobilePhonePlatform::TokenKey, "made-up");
     Preferences().Save();
-    EXPECT_FALSE(Start().MobilePhoneImpl()->IsLoginIn()) << "the answer names another user";
+    EXPECT_FALSE(server_->PhoneLogin().IsTokenOf("planted", Start().GetCurrentSocialToken()));
 }
 
 TEST_F(SocialLoginTest, LogoutForgetsTheKeysButKeepsTheLastUser) {
@@ -149,7 +156,7 @@ TEST_F(SocialLoginTest, LogoutForgetsTheKeysButKeepsTheLastUser) {
     ASSERT_TRUE(phone->User());
     EXPECT_EQ(phone->User()->UserName(), "13800005555");
     for (const char* key : {SNS::MobilePhonePlatform::PhoneNumberIdKey, SNS::MobilePhonePlatform::UserPhoneNumberKey,
-                            SNS::MobilePhonePlatform::LoginReplyKey})
+                            SNS::MobilePhonePlatform::TokenKey})
         EXPECT_FALSE(Preferences().HasKey(key)) << key;
     EXPECT_FALSE(Start().MobilePhoneImpl()->IsLoginIn());
 }
