@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "purchase/net/JsonHelper.h"
+#include "purchase/net/RecordFields.h"
 
 namespace brivane::common::iap {
 
-struct Transaction {
+struct Transaction : FieldRecord {
     bool isSucc = false;
     bool isVerified = false;
     std::string productionID;
@@ -24,7 +24,8 @@ struct Transaction {
 
     // Throws JsonError when the text is not a transaction.
     static Transaction Parse(const std::string& json);
-    Json ToJson() const;
+    IAP_RECORD_FIELDS(FieldRecord, isSucc, isVerified, productionID, sorderId, originalSorderId, iap_user_id, gorderID,
+                      receipt, gptoken, signature, failCode, optionArg)
 };
 
 }  // namespace brivane::common::iap

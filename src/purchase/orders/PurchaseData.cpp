@@ -13,32 +13,6 @@ namespace brivane::common::iap {
 
 namespace {
 
-using H = JsonHelper;
-
-template <typename R>
-Json ListJson(const std::shared_ptr<std::vector<std::shared_ptr<R>>>& list) {
-    if (!list) return nullptr;
-    Json array = Json::array();
-    for (const auto& item : *list)
-        if (item) array.push_back(item->ToJson());
-    return array;
-}
-
-template <typename R>
-void ReadList(const Json& object, const char* key, std::shared_ptr<std::vector<std::shared_ptr<R>>>& list) {
-    const Json* array = H::List(object, key);
-    if (!array) {
-        list.reset();
-        return;
-    }
-    list = std::make_shared<std::vector<std::shared_ptr<R>>>();
-    for (const Json& item : *array) {
-        auto record = std::make_shared<R>();
-        record->FromJson(item);
-        list->push_back(std::move(record));
-    }
-}
-
 // Puts a damaged file beside itself under a new name, so nothing in it is lost.
 void KeepAside(const std::filesystem::path& file, const std::string& why) {
     std::error_code error;
@@ -76,66 +50,6 @@ std::shared_ptr<SupplementInfo> SupplementInfo::Create(const Transaction& t, boo
     return info;
 }
 
-Json SupplementInfo::ToJson() const {
-    return Json{{"user_id", user_id},
-                {"client_status", client_status},
-                {"channel", channel},
-                {"is_patch", is_patch},
-                {"gorder_id", H::Text(gorder_id)},
-                {"sorder_id", H::Text(sorder_id)},
-                {"production_id", production_id},
-                {"receipt", receipt},
-                {"sdk_failed_code", H::Text(sdk_failed_code)},
-                {"gp_token", gp_token},
-                {"signature", signature},
-                {"exception", H::Text(exception)},
-                {"iap_user_id", iap_user_id},
-                {"optionArg", H::Text(optionArg)}};
-}
-
-void SupplementInfo::FromJson(const Json& o) {
-    H::Read(o, "user_id", user_id);
-    H::Read(o, "client_status", client_status);
-    H::Read(o, "channel", channel);
-    H::Read(o, "is_patch", is_patch);
-    H::Read(o, "gorder_id", gorder_id);
-    H::Read(o, "sorder_id", sorder_id);
-    H::Read(o, "production_id", production_id);
-    H::Read(o, "receipt", receipt);
-    H::Read(o, "sdk_failed_code", sdk_failed_code);
-    H::Read(o, "gp_token", gp_token);
-    H::Read(o, "signature", signature);
-    H::Read(o, "exception", exception);
-    H::Read(o, "iap_user_id", iap_user_id);
-    H::Read(o, "optionArg", optionArg);
-}
-
-Json NoticeInfo::ToJson() const {
-    return Json{{"client_status", client_status},
-                {"sorder_id", H::Text(sorder_id)},
-                {"gorder_id", H::Text(gorder_id)},
-                {"sdk_failed_code", H::Text(sdk_failed_code)}};
-}
-
-void NoticeInfo::FromJson(const Json& o) {
-    H::Read(o, "client_status", client_status);
-    H::Read(o, "sorder_id", sorder_id);
-    H::Read(o, "gorder_id", gorder_id);
-    H::Read(o, "sdk_failed_code", sdk_failed_code);
-}
-
-Json PurchaseData::ToJson() const {
-    return Json{{"noticeList", ListJson(noticeList)},
-                {"asideNoticeList", ListJson(asideNoticeList)},
-                {"supplementList", ListJson(supplementList)}};
-}
-
-void PurchaseData::FromJson(const Json& o) {
-    ReadList(o, "noticeList", noticeList);
-    ReadList(o, "asideNoticeList", asideNoticeList);
-    ReadList(o, "supplementList", supplementList);
-}
-
 std::filesystem::path PurchaseData::GetDataPath() {
     const std::filesystem::path saves = platform::Paths::current().dataDir() / "saves";
     std::filesystem::create_directories(saves);
@@ -143,7 +57,7 @@ std::filesystem::path PurchaseData::GetDataPath() {
 }
 
 void PurchaseData::Save() const {
-    const std::string text = H::SerializeObject(ToJson());
+    const std::string text = JsonHelper::SerializeObject(ToJson());
     const auto count = static_cast<uint32_t>(text.size());
     std::string content(4, '\0');
     for (int i = 0; i < 4; ++i) content[static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
@@ -173,7 +87,7 @@ std::shared_ptr<PurchaseData> PurchaseData::Load() {
         return data;
     }
     try {
-        const std::optional<Json> parsed = H::DeserializeObject(content->substr(4, count));
+        const std::optional<Json> parsed = JsonHelper::DeserializeObject(content->substr(4, count));
         if (!parsed || !parsed->is_object()) throw JsonError("not an object");
         auto loaded = std::make_shared<PurchaseData>();
         loaded->FromJson(*parsed);

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "purchase/net/JsonHelper.h"
+#include "purchase/net/RecordFields.h"
 
 namespace brivane::common::iap {
 
 struct Transaction;
 
 // A pending order.
-struct SupplementInfo {
+struct SupplementInfo : FieldRecord {
     std::string user_id;
     std::string client_status;
     std::string channel;
@@ -38,24 +38,23 @@ struct SupplementInfo {
     static std::shared_ptr<SupplementInfo> Create();
     // From a store transaction; restored purchases take the original store order id.
     static std::shared_ptr<SupplementInfo> Create(const Transaction& transaction, bool restored = false);
-    Json ToJson() const;
-    void FromJson(const Json& object);
+    IAP_RECORD_FIELDS(FieldRecord, user_id, client_status, channel, is_patch, gorder_id, sorder_id, production_id, receipt,
+                      sdk_failed_code, gp_token, signature, exception, iap_user_id, optionArg)
 };
 
 // An ended order to report to the order server.
-struct NoticeInfo {
+struct NoticeInfo : FieldRecord {
     std::string client_status;
     std::optional<std::string> sorder_id;
     std::optional<std::string> gorder_id;
     std::optional<std::string> sdk_failed_code;
-    Json ToJson() const;
-    void FromJson(const Json& object);
+    IAP_RECORD_FIELDS(FieldRecord, client_status, sorder_id, gorder_id, sdk_failed_code)
 };
 
 using SupplementList = std::vector<std::shared_ptr<SupplementInfo>>;
 using NoticeList = std::vector<std::shared_ptr<NoticeInfo>>;
 
-class PurchaseData {
+class PurchaseData : public FieldRecord {
 public:
     static constexpr const char* FileName = "lanternox.purchasedata";
     static constexpr int32_t MaxFileBytes = 8 * 1024 * 1024;
@@ -70,8 +69,7 @@ public:
     static std::shared_ptr<PurchaseData> Load();
     void Save() const;
 
-    Json ToJson() const;
-    void FromJson(const Json& object);
+    IAP_RECORD_FIELDS(FieldRecord, noticeList, asideNoticeList, supplementList)
 };
 
 }  // namespace brivane::common::iap
