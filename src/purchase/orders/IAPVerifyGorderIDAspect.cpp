@@ -126,6 +126,7 @@ void IAPVerifyGorderIDAspect::ResponseVerifyGorderID(const std::shared_ptr<Respo
     if (!custom) {
         if (result) m_iap.PurchaseSuccess(result);
         else if (!isPatch && verdict.error) m_iap.PurchaseError(*verdict.error, productID);
+        else if (!isPatch && rewardedBefore) m_iap.PurchaseError(PurchaseErrorCode::ProductionReceived, productID);
     }
     if (item) {
         if (verdict.outcome == Outcome::Done) {
