@@ -107,9 +107,16 @@ TEST_P(PaidPurchaseKillTest, IsRewardedExactlyOnce) {
     EXPECT_EQ(WalletListener::Read(Wallet()), 1);
 }
 
+std::string KillPointName(const ::testing::TestParamInfo<KillPoint>& info) {
+    static const char* const names[] = {"AfterPayment",        "BeforeServerRecorded",  "AfterServerRecorded",
+                                        "BeforeStoreFinished", "BeforeAcknowledgement", "AcknowledgementUnheard"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, PaidPurchaseKillTest,
                          ::testing::Values(KillPoint::AfterPayment, KillPoint::BeforeServerRecorded,
                                            KillPoint::AfterServerRecorded, KillPoint::BeforeStoreFinished,
-                                           KillPoint::BeforeAcknowledgement, KillPoint::AcknowledgementUnheard));
+                                           KillPoint::BeforeAcknowledgement, KillPoint::AcknowledgementUnheard),
+                         KillPointName);
 
 }  // namespace
