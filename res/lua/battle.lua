@@ -41,7 +41,8 @@ end
 -- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
 -- autoPlay (the engine's move chooser plays as well), onResult (called with the victory flag and
 -- the gold at game over, while the board is still shown), onExit (called with the victory flag
--- and the gold when the battle is left after its game over).
+-- and the gold when the battle is left after its game over), holdResult (the battle stays after
+-- its game over until the caller leaves it; otherwise it leaves by itself a moment later).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
@@ -78,6 +79,7 @@ end
 function Battle.Update()
     if current == nil then return end
     if current.over then
+        if current.options.holdResult then return end
         current.shown = current.shown + 1
         if current.shown >= kResultFrames then Battle.Leave() end
         return
