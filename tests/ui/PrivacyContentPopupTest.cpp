@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/Raycasters.h"
@@ -92,6 +93,20 @@ TEST_F(PrivacyContentPopupTest, TickThenAgreeRecordsTheConsentAndClosesThePanel)
     EXPECT_EQ(agreed_, 1);
     Frames(12);
     EXPECT_EQ(Panel(), nullptr);
+}
+
+// The template keeps the tick mark's object off; the ticked box still shows it, and a second
+// click takes it away again.
+TEST_F(PrivacyContentPopupTest, TheTickedBoxShowsItsMark) {
+    Open();
+    platform::GameObject* mark = Panel()->FindChild("content/agreeToggle/Checkmark");
+    ASSERT_NE(mark, nullptr);
+    auto shown = [&] { return mark->activeInHierarchy() && mark->GetComponent<platform::Graphic>()->enabled(); };
+    EXPECT_FALSE(shown());
+    ClickTick();
+    EXPECT_TRUE(shown());
+    ClickTick();
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(PrivacyContentPopupTest, ClicksDuringTheOpeningAreBlocked) {

@@ -102,7 +102,10 @@ void PrivacyContentPopup::Awake() {
     platform::GameObject* toggle = gameObject()->FindChild("content/agreeToggle");
     checkToggle = toggle ? toggle->GetComponent<platform::Toggle>() : nullptr;
     if (platform::Toggle* box = checkToggle.Get()) {
+        // The toggle shows its tick by enabling the mark's graphic, so the mark's object itself
+        // must be active (templates keep it off until the panel is made).
         platform::GameObject* mark = toggle->FindChild("Checkmark");
+        if (mark) mark->SetActive(true);
         box->SetGraphic(mark ? mark->GetComponent<platform::Graphic>() : nullptr);
         box->onValueChanged.AddListener([self = platform::ObjectRef<PrivacyContentPopup>(this)](bool on) {
             if (PrivacyContentPopup* live = self.Get()) live->OnAgreeChecked(on);
