@@ -13,7 +13,9 @@ local BattleScreen = {}
 
 local kLevelType = 0
 local kOverFrames = 45      -- frames the finished board stays before the result
-local kShotFrames = 600     -- the headless screenshot shows the display after a few moves
+local kShotFrames = 600     -- the headless screenshot shows the display after a few moves,
+local kBonusShotFrames = 10 -- or the bonus of a won level once it runs
+local kBonusSkipFrames = 40 -- without a window the bonus is skipped, as a tap would
 local kOneTouchEnd = 2      -- TouchManager's event of a finished tap or click
 
 local state = nil
@@ -32,7 +34,7 @@ end
 function BattleScreen.Enter(options)
     local index = math.max(1, math.min(options.index or 1, #Progress.Levels))
     local level = Progress.Levels[index]
-    state = { index = index, level = level, seed = options.seed or 1, over = nil, overFrames = 0 }
+    state = { index = index, level = level, seed = options.seed or 1, over = nil, overFrames = 0, bonusFrames = 0 }
     if level.file ~= nil then
         local text = GameApp.App.ResMgr:LoadText(level.file, true)
         if text == nil then
@@ -73,6 +75,10 @@ function BattleScreen.Update()
     listenForTaps()
     Battle.Update()
     Hud.Update(Battle.InBonus())
+    if Battle.InBonus() then
+        state.bonusFrames = state.bonusFrames + 1
+        if state.bonusFrames >= kBonusSkipFrames and not BattleManager.PlayedAtTheWindow() then Battle.SkipBonus() end
+    end
     if state.over == nil then return end
     state.overFrames = state.overFrames + 1
     if state.overFrames < kOverFrames then return end
@@ -82,7 +88,8 @@ function BattleScreen.Update()
 end
 
 function BattleScreen.ShotReady()
-    return Screens.Frames() >= kShotFrames or (state ~= nil and state.over ~= nil)
+    if state == nil then return true end
+    return Screens.Frames() >= kShotFrames or state.over ~= nil or state.bonusFrames >= kBonusShotFrames
 end
 
 function BattleScreen.Back()

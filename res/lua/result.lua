@@ -9,7 +9,7 @@ local Screens = require("lua/screens")
 
 local Result = {}
 
-local kAutoFrames = 90
+local kAutoFrames = 60
 
 local state = nil
 

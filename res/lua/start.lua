@@ -10,7 +10,7 @@ local Shop = require("lua/shop")
 
 local Start = {}
 
-local kAutoFrames = 60
+local kAutoFrames = 40
 local kAutoRoad = { "battle", "shop", "quit" }  -- what the headless run does at each visit
 
 local state = nil
@@ -52,6 +52,8 @@ function Start.Enter(options)
     state = { panel = panel }
     if panel == nil then return end
     local index = Progress.NextIndex()
+    Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
+        Progress.Cleared()))
     Panel.SetText(panel, "Level", string.format("Next: level %d, %s", index, Progress.Levels[index].name))
     Panel.SetText(panel, "Progress", string.format("Levels cleared: %d of %d", Progress.Cleared(), #Progress.Levels))
     Panel.OnClick(panel, "Play", play)
