@@ -55,8 +55,9 @@ function BattleScreen.Enter(options)
             Log.LogInfo(string.format("[main] result: victory=%s gold=%d", tostring(victory), gold))
         end,
     })
+    Log.LogInfo(string.format("[battle] level %d with seed %d", index, state.seed))
     Hud.Attach(manager, level)
-    state.back = Panel.OnClick(Hud.Panel(), "Back", function() Screens.Go("start") end)
+    Panel.OnClick(Hud.Panel(), "Back", function() BattleScreen.Back() end)
     listenForTaps()
 end
 

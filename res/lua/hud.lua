@@ -9,7 +9,9 @@ local Hud = {}
 
 local kMaxRows = 12            -- mission rows that fit the column (two columns of six)
 local kRowWidth, kRowHeight = 145, 52
+local kLimitNone = 0           -- MissionLimitTypeEnum: no limit (neither moves nor time in the level)
 local kLimitTime = 2           -- MissionLimitTypeEnum.MissionLimit_Time
+local kLimitNames = { [kLimitNone] = "No limit", [kLimitTime] = "Time left" }
 
 -- Mission icons: the piece colours for the colour goals, a shade and a short name otherwise.
 local kPieceColours = {
@@ -43,6 +45,7 @@ local function setIfChanged(key, path, text)
 end
 
 local function limitText(d)
+    if d:getMissionLimitType() == kLimitNone then return "-" end
     if d:getMissionLimitType() == kLimitTime then
         local seconds = math.max(0, math.ceil(d:getRemainTime()))
         return string.format("%d:%02d", seconds // 60, seconds % 60)
@@ -102,7 +105,7 @@ function Hud.Attach(manager, level)
     Panel.SetText(panel, "Level", level.name or "")
     local d = director()
     if d == nil then return end
-    Panel.SetText(panel, "LimitName", d:getMissionLimitType() == kLimitTime and "Time left" or "Moves left")
+    Panel.SetText(panel, "LimitName", kLimitNames[d:getMissionLimitType()] or "Moves left")
     makeRows(d)
     Hud.Update()
 end

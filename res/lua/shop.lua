@@ -88,9 +88,10 @@ local function products()
     return list, count
 end
 
+-- The price text, or nil for a product without a price (none given, or nothing to pay).
 local function priceOf(product)
     local price = store:GetProductPrice(product.Identifier)
-    if price == nil or price == "" then return nil end
+    if price == nil or price == "" or not (store:GetProductPriceAmount(product.Identifier) > 0) then return nil end
     return price
 end
 
@@ -134,7 +135,7 @@ end
 local function statusLine()
     if orderServer() == "" then return "The shop's server is not reachable: no order server address was given." end
     if not ready then
-        if frames >= kReadyFrames then return "The shop's server is not reachable." end
+        if frames >= kReadyFrames then return "No catalogue: the shop's server is not reachable or its answer was refused." end
         return "Loading the catalogue..."
     end
     if waiting then return "Buying..." end
