@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "FrameStats.h"
 #include "GameRegistration.h"
 #include "LaunchServices.h"
 #include "ScreenCapture.h"
@@ -83,7 +84,7 @@ platform::Input* InstallBackEnds(platform::Engine& engine, bool headless) {
 }
 
 void RunFrames(platform::Engine& engine, platform::Input& input, platform::DesktopDeviceUtilities& device,
-               const CommandLine& options) {
+               const CommandLine& options, FrameStats& stats) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -94,7 +95,9 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
         if (!options.dt && !options.headless && frame > 0) dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
 
+        const double cpuBefore = FrameStats::ThreadCpuMilliseconds();
         engine.step(dt);
+        stats.Frame(FrameStats::ThreadCpuMilliseconds() - cpuBefore, BattleManager::getInstance() != nullptr);
         ScreenCapture::WriteRequested(platform::RenderSystem::Of(engine)->renderer());
         // Escape is the desktop's back key: the main script's back handler takes it.
         if (input.getKeyDown(platform::Key::Escape)) {
@@ -110,6 +113,7 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
 }
 
 int Run(const CommandLine& options) {
+    FrameStats stats(std::chrono::steady_clock::now());
     const platform::Paths paths = platform::Paths::resolveForProcess(options.dataDir);
     paths.ensureDataDir();
     platform::Paths::setCurrent(paths);
@@ -140,7 +144,8 @@ int Run(const CommandLine& options) {
     RegisterGame();
     BattleManager::SetPlayedAtTheWindow(!options.headless);
     engine.scenes().LoadScene(Launcher::StartSceneName);
-    RunFrames(engine, *input, *device, options);
+    RunFrames(engine, *input, *device, options, stats);
+    if (options.frameStats) Log::LogInfo(stats.Report());
 
     if (options.screenshot) platform::RenderSystem::Of(engine)->renderer().saveScreenshot(*options.screenshot);
     return 0;

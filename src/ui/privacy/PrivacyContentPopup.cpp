@@ -5,11 +5,13 @@
 #include "app/launch/UpdateTipPopup.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "app/util/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "ui/UITransitionController.h"
@@ -23,8 +25,10 @@ PrivacyHooks& SharedHooks() {
     return hooks;
 }
 
+// The hand-off to the system (a log line on the desktop), and the address shown in a panel.
 void OpenUrl(const std::string& url) {
     if (SharedHooks().openUrl && !url.empty()) SharedHooks().openUrl(url);
+    if (PrivacyLinkPanel* panel = PrivacyLinkPanel::Create(url)) panel->Open();
 }
 
 }  // namespace
@@ -163,5 +167,31 @@ void PrivacyTipPopup::Awake() {
 }
 
 void PrivacyTipPopup::OnQuitClick() { GameApp::App().QuitGame(); }
+
+PrivacyLinkPanel* PrivacyLinkPanel::Create(const std::string& url) {
+    platform::GameObject* object = CreatePanel(kTemplateName, "[launch] privacy link can not found the canvas!");
+    if (!object) return nullptr;
+    auto* panel = object->AddComponent<PrivacyLinkPanel>();
+    panel->url = url;
+    platform::GameObject* address = object->FindChild("content/address");
+    if (platform::Text* text = address ? address->GetComponent<platform::Text>() : nullptr) {
+        text->SetSupportRichText(false);  // the address comes from the build settings, shown as it stands
+        text->SetText(url.empty() ? kNoAddress : url);
+    }
+    if (platform::GameObject* copy = object->FindChild("content/copy")) copy->SetActive(!url.empty());
+    return panel;
+}
+
+void PrivacyLinkPanel::Awake() {
+    PrivacyPanel::Awake();
+    BindTo("content/copy", &PrivacyLinkPanel::OnCopyClick);
+    BindTo("content/close", &PrivacyLinkPanel::OnCloseClick);
+}
+
+void PrivacyLinkPanel::OnCopyClick() {
+    if (url.empty()) return;
+    Util::CopyToClipboard(url);
+    if (platform::GameObject* copied = gameObject()->FindChild("content/copied")) copied->SetActive(true);
+}
 
 }  // namespace AndroidCN
