@@ -48,6 +48,7 @@ function BattleScreen.Enter(options)
         seed = state.seed,
         autoPlay = not BattleManager.PlayedAtTheWindow(),
         holdResult = true,
+        targetPosition = Hud.TargetPosition,
         onResult = function(victory, gold)
             local director = MatchThree.GameDirector.getInstanceIfExists()
             local score = director ~= nil and director:getCurrentScore() or 0

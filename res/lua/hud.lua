@@ -9,6 +9,10 @@ local Hud = {}
 
 local kMaxRows = 12            -- mission rows that fit the column (two columns of six)
 local kRowWidth, kRowHeight = 145, 52
+-- The goals' holder in the display (BattleHud "Missions": 290 x 320 about (1120, 230)) and the
+-- icon's centre within a row.
+local kMissionsLeft, kMissionsBottom, kMissionsHeight = 975, 70, 320
+local kIconX = 24
 local kLimitNone = 0           -- MissionLimitTypeEnum: no limit (neither moves nor time in the level)
 local kLimitTime = 2           -- MissionLimitTypeEnum.MissionLimit_Time
 local kLimitNames = { [kLimitNone] = "No limit", [kLimitTime] = "Time left" }
@@ -83,7 +87,10 @@ local function makeRows(d)
         local row = Panel.Add("HudMission", holder)
         if row ~= nil then
             local column, line = (i - 1) % 2, (i - 1) // 2
-            ScreenKit.Place(row, column * kRowWidth + kRowWidth / 2, 320 - line * kRowHeight - kRowHeight / 2, kRowWidth, 44)
+            local x, y = column * kRowWidth + kRowWidth / 2, kMissionsHeight - line * kRowHeight - kRowHeight / 2
+            ScreenKit.Place(row, x, y, kRowWidth, 44)
+            -- The icon's screen point: the holder's bottom-left corner plus the row's place and the icon's.
+            state.icons[missionType] = { kMissionsLeft + x - kRowWidth / 2 + kIconX, kMissionsBottom + y }
             local colour = kPieceColours[missionType] or { 0.8, 0.8, 0.85 }
             local icon = ScreenKit.Image(row, "Icon")
             if icon ~= nil then icon:SetColor(colour[1], colour[2], colour[3], 1) end
@@ -100,7 +107,7 @@ end
 
 function Hud.Attach(manager, level)
     local panel = Panel.Open("BattleHud")
-    state = { panel = panel, rows = {}, shown = {} }
+    state = { panel = panel, rows = {}, shown = {}, icons = {} }
     if panel == nil then return end
     Panel.SetText(panel, "Level", level.name or "")
     local d = director()
@@ -108,6 +115,14 @@ function Hud.Attach(manager, level)
     Panel.SetText(panel, "LimitName", kLimitNames[d:getMissionLimitType()] or "Moves left")
     makeRows(d)
     Hud.Update()
+end
+
+-- The world position of a mission's icon, where collect flights aim; nil for a mission without
+-- a row (the flight then goes to the origin).
+function Hud.TargetPosition(missionType)
+    local icon = state ~= nil and state.icons[missionType] or nil
+    if icon == nil then return nil end
+    return ScreenKit.WorldAt(icon[1], icon[2])
 end
 
 function Hud.Detach()

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/lua/ClassBinder.h"
+#include "platform/render/components/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -28,6 +29,12 @@ void ScreenKit::Bind(platform::LuaState& lua) {
         .staticFunction("Image", [](GameObject* root, const std::string& path) { return Part<platform::Image>(root, path); })
         .staticFunction("Toggle", [](GameObject* root, const std::string& path) { return Part<platform::Toggle>(root, path); })
         .staticFunction("Rect", [](GameObject* root, const std::string& path) { return Part<platform::RectTransform>(root, path); })
+        // The world point under a screen point (pixels from the bottom-left) for the main camera,
+        // where the board's flights aim; the origin without a camera.
+        .staticFunction("WorldAt", [](float x, float y) {
+            const platform::Camera* camera = platform::Camera::main();
+            return camera ? camera->ScreenToWorldPoint({x, y, 0.0f}) : platform::Vector3{};
+        })
         .staticFunction("Place", [](GameObject* object, float x, float y, float width, float height) {
             if (platform::RectTransform* rect = Part<platform::RectTransform>(object, "")) {
                 rect->SetAnchoredPosition({x, y});

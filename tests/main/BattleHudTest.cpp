@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "main/ScreensTestSupport.h"
+#include "platform/render/components/Camera.h"
+
+#include <cmath>
 
 namespace {
 
@@ -89,6 +92,23 @@ TEST_F(BattleHudTest, TheCountsFallAsTheBattleGoesOn) {
     const int collected = director->getMissionProgress().empty() ? 0 : director->getMissionProgress().begin()->second;
     const std::string left = collected >= 3 ? "done" : std::to_string(3 - collected);
     EXPECT_EQ(Counts(), std::vector<std::string>{left});
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// Collect flights aim at the goal's icon in the display: the first row's icon sits at screen
+// point (999, 364) (the goals' column about x 1120 and its first row at the top); a mission
+// without a row keeps the origin.
+TEST_F(BattleHudTest, CollectFlightsAimAtTheGoalsIcon) {
+    Enter({1, 3}, {0, 3, 1000, 3000, 6000});
+    const platform::Camera* camera = platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    LuaBattleActions& actions = BattleManager::getInstance()->GetLuaBattleActions();
+    const platform::Vector3 aim = actions.GetMissionTargetPosition(MatchThree::Mission_ColorA);
+    const platform::Vector3 icon = camera->ScreenToWorldPoint({999.0f, 364.0f, 0.0f});
+    EXPECT_NEAR(aim.x, icon.x, 1e-3f);
+    EXPECT_NEAR(aim.y, icon.y, 1e-3f);
+    EXPECT_GT(std::abs(aim.x) + std::abs(aim.y), 0.5f);
+    EXPECT_EQ(actions.GetMissionTargetPosition(MatchThree::Mission_Ice), (platform::Vector3{}));
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

@@ -15,6 +15,7 @@
 #include "app/storage/MMKV.h"
 #include "battle/view/BattleTestSupport.h"
 #include "platform/device/DesktopStoreBilling.h"
+#include "platform/render/components/Camera.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -30,11 +31,17 @@ protected:
         platform::Paths::setCurrent(platform::Paths(dir_.path(), dir_.path(), dir_.path()));
         MMKV::Reset();
         engine_.addService<platform::StoreBilling>(std::make_shared<platform::DesktopStoreBilling>(dir_.path()));
-        // The start scene's kept canvas with its logo and title, and its kept event system.
+        // The start scene's kept camera, canvas (with its logo and title) and event system.
         platform::GameObject* canvas = platform::GameObject::Create("Canvas");
         platform::GameObject::DontDestroyOnLoad(canvas);
         platform::GameObject::Create("Logo", canvas);
         platform::GameObject::Create("Title", canvas);
+        platform::GameObject* eye = platform::GameObject::Create("UICamera");
+        eye->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+        auto* camera = eye->AddComponent<platform::Camera>();
+        camera->SetOrthographicSize(3.6f);
+        camera->SetMain(true);
+        platform::GameObject::DontDestroyOnLoad(eye);
         platform::GameObject* events = platform::GameObject::Create("EventSystem");
         events->AddComponent<platform::EventSystem>();
         platform::GameObject::DontDestroyOnLoad(events);
