@@ -12,9 +12,11 @@ local kResultFrames = 150         -- frames the result stays over the board befo
 
 local current = nil
 
--- Until the battle UI exists its nodes are missing and mission icons sit at the origin.
+-- Collect flights aim at the mission's icon, where the caller's display has one (options
+-- targetPosition), else at the origin.
 local function missionTargetPosition(action, missionType)
-    return Vector3(0, 0, 0)
+    local find = current ~= nil and current.options.targetPosition or nil
+    return (find ~= nil and find(missionType)) or Vector3(0, 0, 0)
 end
 
 local function missionProgress(action, missionType, count)
@@ -41,7 +43,9 @@ end
 -- Enters a level and takes the player's touches on its board. options: seed (0 draws one),
 -- autoPlay (the engine's move chooser plays as well), onResult (called with the victory flag and
 -- the gold at game over, while the board is still shown), onExit (called with the victory flag
--- and the gold when the battle is left after its game over).
+-- and the gold when the battle is left after its game over), holdResult (the battle stays after
+-- its game over until the caller leaves it; otherwise it leaves by itself a moment later),
+-- targetPosition (a function from a mission type to the world position of its icon, or nil).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")
@@ -78,6 +82,7 @@ end
 function Battle.Update()
     if current == nil then return end
     if current.over then
+        if current.options.holdResult then return end
         current.shown = current.shown + 1
         if current.shown >= kResultFrames then Battle.Leave() end
         return

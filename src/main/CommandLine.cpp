@@ -54,6 +54,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else if (option == "--server") {
             line.server = value();
             if (!HasHost(*line.server)) throw CommandLineError("--server needs an http:// or https:// address with a host");
+        } else if (option == "--order-server") {
+            line.orderServer = value();
+            if (!HasHost(*line.orderServer))
+                throw CommandLineError("--order-server needs an http:// or https:// address with a host");
+        } else if (option == "--screens") {
+            line.screens = value();
+            if (line.screens->empty()) throw CommandLineError("--screens needs a folder, not an empty name");
+        } else if (option == "--frame-stats") {
+            line.frameStats = true;
         } else if (option == "--agree-privacy") {
             line.agreePrivacy = true;
         } else if (option == "--help" || option == "-h") {
@@ -67,6 +76,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
+           "             [--order-server URL] [--screens DIR] [--frame-stats]\n"
            "             [--agree-privacy]\n"
            "  --headless          run without a window, sound card or display\n"
            "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
@@ -74,5 +84,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --data-dir DIR      persistent data folder (default: $M3_DATA_DIR or ~/.local/share/match3)\n"
            "  --server URL        base address of the game servers (default: the release servers)\n"
+           "  --order-server URL  base address of the shop's order server (default: none, the shop says so)\n"
+           "  --screens DIR       write one screenshot per screen the scripts name, as DIR/NN-<screen>.png\n"
+           "  --frame-stats       log the CPU time of the battle frames and the time to the first one\n"
            "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n";
 }

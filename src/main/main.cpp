@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,18 +12,20 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "FrameStats.h"
+#include "GameRegistration.h"
 #include "LaunchServices.h"
+#include "ScreenCapture.h"
+#include "ServerAddresses.h"
 #include "app/launch/BuildSettings.h"
 #include "app/launch/GameChannel.h"
 #include "app/launch/GameOptionsSetting.h"
 #include "app/lua/LuaMananger.h"
 #include "app/net/Http.h"
-#include "app/root/AppComponentTypes.h"
 #include "app/root/GameApp.h"
 #include "app/launch/Launcher.h"
 #include "app/root/Log.h"
 #include "battle/view/BattleManager.h"
-#include "battle/view/lua/BattleBindings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -30,6 +33,7 @@
 #include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/device/DesktopNativeShare.h"
+#include "platform/device/DesktopStoreBilling.h"
 #include "platform/device/DesktopWeChatBridge.h"
 #include "platform/device/DisplayCutout.h"
 #include "platform/input/HeadlessInputBackend.h"
@@ -39,13 +43,6 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/sdl/SdlRenderBackend.h"
 #include "platform/storage/Paths.h"
-#include "platform/ui/UIBindings.h"
-#include "platform/ui/UIComponentTypes.h"
-#include "world/WorldComponentTypes.h"
-#include "clan/ClanBindings.h"
-#include "purchase/store/Store.h"
-#include "services/ServicesComponentTypes.h"
-#include "ui/UIToolkit.h"
 
 namespace {
 
@@ -64,7 +61,8 @@ std::string Describe(std::exception_ptr error) {
 
 // Installs the render and input back ends: a window, or recorders when headless.
 // The phone-side services the platform services call, as the desktop's stand-ins.
-void InstallDeviceStandIns(platform::Engine& engine) {
+void InstallDeviceStandIns(platform::Engine& engine, const std::filesystem::path& dataDir) {
+    engine.addService<platform::StoreBilling>(std::make_shared<platform::DesktopStoreBilling>(dataDir));
     engine.addService<platform::WeChatBridge>(std::make_shared<platform::DesktopWeChatBridge>());
     engine.addService<platform::AdMediation>(std::make_shared<platform::DesktopAdMediation>());
     engine.addService<platform::LocalNotifications>(std::make_shared<platform::DesktopLocalNotifications>());
@@ -86,7 +84,7 @@ platform::Input* InstallBackEnds(platform::Engine& engine, bool headless) {
 }
 
 void RunFrames(platform::Engine& engine, platform::Input& input, platform::DesktopDeviceUtilities& device,
-               const CommandLine& options) {
+               const CommandLine& options, FrameStats& stats) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -97,7 +95,14 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
         if (!options.dt && !options.headless && frame > 0) dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
 
+        const double cpuBefore = FrameStats::ThreadCpuMilliseconds();
         engine.step(dt);
+        stats.Frame(FrameStats::ThreadCpuMilliseconds() - cpuBefore, BattleManager::getInstance() != nullptr);
+        ScreenCapture::WriteRequested(platform::RenderSystem::Of(engine)->renderer());
+        // Escape is the desktop's back key: the main script's back handler takes it.
+        if (input.getKeyDown(platform::Key::Escape)) {
+            if (LuaMananger* scripts = GameApp::App().LuaMgr()) scripts->ProcessBackPressed();
+        }
         device.setScreenSize(input.screenWidth(), input.screenHeight());
         if (engine.quitRequested() || input.quitRequested()) break;
         // A window, or a headless run with no end, keeps the frame rate; a counted headless run
@@ -108,6 +113,7 @@ void RunFrames(platform::Engine& engine, platform::Input& input, platform::Deskt
 }
 
 int Run(const CommandLine& options) {
+    FrameStats stats(std::chrono::steady_clock::now());
     const platform::Paths paths = platform::Paths::resolveForProcess(options.dataDir);
     paths.ensureDataDir();
     platform::Paths::setCurrent(paths);
@@ -119,6 +125,8 @@ int Run(const CommandLine& options) {
         Http::UseServer(*options.server);
         GameOptionsSetting::OverrideBaseUrl(*options.server);
     }
+    ServerAddresses::Set(options.server.value_or(""), options.orderServer.value_or(""));
+    if (options.screens) ScreenCapture::Install(*options.screens);
 
     // The services outlive the engine, whose objects hold their hooks.
     auto device = std::make_shared<platform::DesktopDeviceUtilities>(paths.dataDir());
@@ -129,22 +137,15 @@ int Run(const CommandLine& options) {
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });
     engine.addService<platform::DeviceUtilities>(device);
-    InstallDeviceStandIns(engine);
+    InstallDeviceStandIns(engine, paths.dataDir());
     platform::Input* input = InstallBackEnds(engine, options.headless);
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
-    platform::RegisterUIComponentTypes();
-    LuaMananger::AddBindings(&platform::RegisterUIBindings);
-    RegisterWorldComponentTypes();  // before the app's stand-ins take the names left free
-    RegisterServicesComponentTypes();
-    RegisterAppComponentTypes();
-    RegisterBattle();
+    RegisterGame();
     BattleManager::SetPlayedAtTheWindow(!options.headless);
-    RegisterUIToolkit();
-    Clan::AddClanBindings();
-    billing::AddStoreBindings();
     engine.scenes().LoadScene(Launcher::StartSceneName);
-    RunFrames(engine, *input, *device, options);
+    RunFrames(engine, *input, *device, options, stats);
+    if (options.frameStats) Log::LogInfo(stats.Report());
 
     if (options.screenshot) platform::RenderSystem::Of(engine)->renderer().saveScreenshot(*options.screenshot);
     return 0;

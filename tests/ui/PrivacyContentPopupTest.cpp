@@ -1,11 +1,15 @@
 #include "ui/privacy/PrivacyContentPopup.h"
 
 #include "app/AppTestSupport.h"
+#include "app/root/GameApp.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/Raycasters.h"
@@ -61,7 +65,7 @@ protected:
     platform::GameObject* Panel() { return canvas_->FindChild("PrivacyContentCNPanel"); }
     platform::CanvasGroup* CheckTip() { return Panel()->FindChild("content/checkTip")->GetComponent<platform::CanvasGroup>(); }
 
-    platform::Engine engine_;
+    platform::Engine engine_{platform::EngineOptions{M3_BUILT_RES_DIR}};  // the link panel's template is built
     apptest::LogCapture log_;
     platform::HeadlessInputBackend* input_ = nullptr;
     platform::GameObject* canvas_ = nullptr;
@@ -92,6 +96,53 @@ TEST_F(PrivacyContentPopupTest, TickThenAgreeRecordsTheConsentAndClosesThePanel)
     EXPECT_EQ(agreed_, 1);
     Frames(12);
     EXPECT_EQ(Panel(), nullptr);
+}
+
+// The template keeps the tick mark's object off; the ticked box still shows it, and a second
+// click takes it away again.
+TEST_F(PrivacyContentPopupTest, TheTickedBoxShowsItsMark) {
+    Open();
+    platform::GameObject* mark = Panel()->FindChild("content/agreeToggle/Checkmark");
+    ASSERT_NE(mark, nullptr);
+    auto shown = [&] { return mark->activeInHierarchy() && mark->GetComponent<platform::Graphic>()->enabled(); };
+    EXPECT_FALSE(shown());
+    ClickTick();
+    EXPECT_TRUE(shown());
+    ClickTick();
+    EXPECT_FALSE(shown());
+}
+
+// The desktop has no browser hand-off: the terms and policy buttons show the page's address in
+// a panel whose button copies it; without an address the panel says so and offers no copy.
+TEST_F(PrivacyContentPopupTest, ThePageButtonsShowTheAddressWithACopyButton) {
+    GameApp::App().Init();  // the app's resources, where the link panel's template is found
+    GameApp::App().InitGameResource();
+    apptest::TempDir dir;
+    auto device = std::make_shared<platform::DesktopDeviceUtilities>(dir.path());
+    engine_.addService<platform::DeviceUtilities>(device);
+    AndroidCN::PrivacyPanel::SetHooks({[this] { ++agreed_; }, nullptr, "https://terms.example/<b>x</b>", ""});
+    Open();
+    auto link = [&] { return canvas_->FindChild(AndroidCN::PrivacyLinkPanel::kTemplateName); };
+    auto address = [&] { return link()->FindChild("content/address")->GetComponent<platform::Text>(); };
+    Click(490, 340);  // terms
+    Frames(12);
+    ASSERT_NE(link(), nullptr);
+    EXPECT_EQ(address()->text(), "https://terms.example/<b>x</b>");
+    EXPECT_FALSE(address()->supportRichText());
+    Click(510, 240);  // copy
+    EXPECT_EQ(device->clipboardText(), "https://terms.example/<b>x</b>");
+    EXPECT_TRUE(link()->FindChild("content/copied")->activeSelf());
+    Click(770, 240);  // close
+    Frames(12);
+    EXPECT_EQ(link(), nullptr);
+    EXPECT_NE(Panel(), nullptr);  // the consent stays
+
+    Click(790, 340);  // policy, whose address is not configured
+    Frames(12);
+    ASSERT_NE(link(), nullptr);
+    EXPECT_EQ(address()->text(), AndroidCN::PrivacyLinkPanel::kNoAddress);
+    EXPECT_FALSE(link()->FindChild("content/copy")->activeSelf());
+    EXPECT_EQ(agreed_, 0);
 }
 
 TEST_F(PrivacyContentPopupTest, ClicksDuringTheOpeningAreBlocked) {

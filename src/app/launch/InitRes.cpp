@@ -68,6 +68,12 @@ void InitRes::OnReply(Http::HttpResultCode code, const std::string& reply) {
     isWaitCheckUpdate = false;
     if (isInitResdone) return;
     const std::string address = Http::AddressForLog(url_.value_or(""));
+    if (code != Http::HttpResultCode::Success && !url_) {
+        // A desktop run started without a server address: normal, not a fault.
+        Log::LogInfo("[launch] no update server configured: the update check is skipped");
+        CheckAppUpdateAndInitResDone();
+        return;
+    }
     if (code != Http::HttpResultCode::Success) {
         Log::LogWarning(std::string("[Launch] check update request error! code:[") + Http::ResultCodeName(code) +
                         "] url[" + address + "] data:[" + Record(true) + "]");

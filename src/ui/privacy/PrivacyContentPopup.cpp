@@ -5,11 +5,13 @@
 #include "app/launch/UpdateTipPopup.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "app/util/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "ui/UITransitionController.h"
@@ -23,8 +25,10 @@ PrivacyHooks& SharedHooks() {
     return hooks;
 }
 
+// The hand-off to the system (a log line on the desktop), and the address shown in a panel.
 void OpenUrl(const std::string& url) {
     if (SharedHooks().openUrl && !url.empty()) SharedHooks().openUrl(url);
+    if (PrivacyLinkPanel* panel = PrivacyLinkPanel::Create(url)) panel->Open();
 }
 
 }  // namespace
@@ -102,7 +106,10 @@ void PrivacyContentPopup::Awake() {
     platform::GameObject* toggle = gameObject()->FindChild("content/agreeToggle");
     checkToggle = toggle ? toggle->GetComponent<platform::Toggle>() : nullptr;
     if (platform::Toggle* box = checkToggle.Get()) {
+        // The toggle shows its tick by enabling the mark's graphic, so the mark's object itself
+        // must be active (templates keep it off until the panel is made).
         platform::GameObject* mark = toggle->FindChild("Checkmark");
+        if (mark) mark->SetActive(true);
         box->SetGraphic(mark ? mark->GetComponent<platform::Graphic>() : nullptr);
         box->onValueChanged.AddListener([self = platform::ObjectRef<PrivacyContentPopup>(this)](bool on) {
             if (PrivacyContentPopup* live = self.Get()) live->OnAgreeChecked(on);
@@ -160,5 +167,31 @@ void PrivacyTipPopup::Awake() {
 }
 
 void PrivacyTipPopup::OnQuitClick() { GameApp::App().QuitGame(); }
+
+PrivacyLinkPanel* PrivacyLinkPanel::Create(const std::string& url) {
+    platform::GameObject* object = CreatePanel(kTemplateName, "[launch] privacy link can not found the canvas!");
+    if (!object) return nullptr;
+    auto* panel = object->AddComponent<PrivacyLinkPanel>();
+    panel->url = url;
+    platform::GameObject* address = object->FindChild("content/address");
+    if (platform::Text* text = address ? address->GetComponent<platform::Text>() : nullptr) {
+        text->SetSupportRichText(false);  // the address comes from the build settings, shown as it stands
+        text->SetText(url.empty() ? kNoAddress : url);
+    }
+    if (platform::GameObject* copy = object->FindChild("content/copy")) copy->SetActive(!url.empty());
+    return panel;
+}
+
+void PrivacyLinkPanel::Awake() {
+    PrivacyPanel::Awake();
+    BindTo("content/copy", &PrivacyLinkPanel::OnCopyClick);
+    BindTo("content/close", &PrivacyLinkPanel::OnCloseClick);
+}
+
+void PrivacyLinkPanel::OnCopyClick() {
+    if (url.empty()) return;
+    Util::CopyToClipboard(url);
+    if (platform::GameObject* copied = gameObject()->FindChild("content/copied")) copied->SetActive(true);
+}
 
 }  // namespace AndroidCN

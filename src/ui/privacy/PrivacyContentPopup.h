@@ -1,9 +1,12 @@
 #pragma once
-// The privacy consent panel of the first start and the tip panel behind its "disagree" button.
+// The privacy consent panel of the first start, the tip panel behind its "disagree" button and
+// the link panel behind its terms and policy buttons.
 // The consent panel stays up until the player ticks the box and agrees (the consent is then
 // recorded through the platform services' hook and the panel closes); agreeing without the tick
 // shows a short reminder. The tip panel offers only going back to the consent or quitting.
-// Both are instances of templates ("PrivacyContentCNPanel", "PrivacyTipCNPanel") on "CanvasTop".
+// The desktop has no browser hand-off, so the link panel shows the page's address with a button
+// that copies it. All are instances of templates ("PrivacyContentCNPanel", "PrivacyTipCNPanel",
+// "PrivacyLinkCNPanel") on "CanvasTop".
 
 #include <functional>
 #include <string>
@@ -98,6 +101,25 @@ public:
 
 protected:
     void Awake() override;
+};
+
+class PrivacyLinkPanel : public PrivacyPanel {
+public:
+    static constexpr const char* kTemplateName = "PrivacyLinkCNPanel";
+    static constexpr const char* kNoAddress = "This page's address is not configured.";
+
+    // Opens the panel over the consent with the address (or kNoAddress when it is empty).
+    static PrivacyLinkPanel* Create(const std::string& url);
+
+    void OnCopyClick();
+    void OnCloseClick() { Close(); }
+    const std::string& Url() const { return url; }
+
+protected:
+    void Awake() override;
+
+private:
+    std::string url;
 };
 
 }  // namespace AndroidCN

@@ -48,6 +48,7 @@ TEST(Match3ExecutableTest, BadArgumentsAreRefused) {
     const std::vector<std::vector<std::string>> refused = {
         {"--frames", "many"}, {"--server", "file:///etc/passwd"}, {"--unknown"},    {"--data-dir", ""},
         {"--server", "http://"}, {"--server", "https://:8080/x"},   {"--data-dir"},
+        {"--order-server", "ftp://127.0.0.1"}, {"--screens", ""},
     };
     for (const auto& arguments : refused) {
         SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " '" + arguments.back() + "'" : ""));

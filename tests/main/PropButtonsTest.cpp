@@ -3,14 +3,10 @@
 
 #include <string>
 
-#include "app/lua/LuaMananger.h"
-#include "battle/view/BattleTestSupport.h"
 #include "battle/view/props/PropUseControl.h"
 #include "engine/turn/GameDirector.h"
-#include "platform/core/GameObject.h"
+#include "main/ScreensTestSupport.h"
 #include "platform/input/InputTypes.h"
-#include "platform/ui/UIComponentTypes.h"
-#include "platform/ui/events/EventSystem.h"
 
 namespace {
 
@@ -19,28 +15,22 @@ using ::testing::EndsWith;
 using ::testing::Not;
 
 // The game's own scripts at a window: the battle screen's prop buttons under the mouse.
-class PropButtonsTest : public battletest::BattleFixture {
+class PropButtonsTest : public screenstest::ScreensFixture {
 protected:
-    PropButtonsTest() {
-        BattleManager::SetPlayedAtTheWindow(true);
-        platform::RegisterUIComponentTypes();  // as the game registers them
-    }
-    ~PropButtonsTest() override { BattleManager::SetPlayedAtTheWindow(false); }
+    PropButtonsTest() { BattleManager::SetPlayedAtTheWindow(true); }
+    using ScreensFixture::Click;
     void Click(platform::Vector2 at) {
         input_->mouseDown(platform::MouseButton::Left, at);
         Step();
         input_->mouseUp(platform::MouseButton::Left, at);
         Step();
     }
-    bool Logged(const std::string& end) const {
-        const auto lines = log_.texts();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(end); });
-    }
 };
 
 TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesTheHammer) {
-    GameApp::App().StartGame();
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();  // the kept one of the start scene, at the game
+    StartGame();
+    Step(2);
+    Click("StartMenu/Play");
     BattleManager* battle = BattleManager::getInstance();
     ASSERT_NE(battle, nullptr);
     for (int frame = 0; frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();

@@ -1,0 +1,99 @@
+-- The start screen: names the level to play next and the progress, says which servers are
+-- reachable and what a purchase completed, and leads to the battle and the shop. Its back
+-- button (and Escape) quits. Without a window it walks the road by itself: the battle first,
+-- then the shop, then it ends the run.
+
+local Panel = require("lua/panel")
+local Progress = require("lua/progress")
+local Screens = require("lua/screens")
+local Shop = require("lua/shop")
+
+local Start = {}
+
+local kAutoFrames = 40
+local kAutoRoad = { "battle", "shop", "quit" }  -- what the headless run does at each visit
+
+local state = nil
+local visits = 0
+local seed = 0
+
+local function play()
+    seed = seed + 1
+    Screens.Go("battle", { index = Progress.NextIndex(), seed = seed })
+end
+
+local function quit()
+    Log.LogInfo("[main] quit")
+    GameApp.App:QuitGame()
+end
+
+local function statusText()
+    local lines = {}
+    if ServerAddresses == nil or ServerAddresses.game == "" then
+        lines[#lines + 1] = "Game server not reachable: playing offline."
+    end
+    local shopState = Shop.Status()
+    if shopState ~= nil then lines[#lines + 1] = shopState end
+    return table.concat(lines, "  ")
+end
+
+local function showLogo(show)
+    local canvas = GameObject.Find("Canvas")
+    for _, name in ipairs({ "Logo", "Title" }) do
+        local object = canvas ~= nil and canvas:FindChild(name) or nil
+        if object ~= nil then object:SetActive(show and name == "Logo") end
+    end
+end
+
+function Start.Enter(options)
+    visits = visits + 1
+    showLogo(true)
+    local panel = Panel.Open("StartMenu")
+    state = { panel = panel }
+    if panel == nil then return end
+    local index = Progress.NextIndex()
+    Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
+        Progress.Cleared()))
+    Panel.SetText(panel, "Level", string.format("Next: level %d, %s", index, Progress.Levels[index].name))
+    Panel.SetText(panel, "Progress", string.format("Levels cleared: %d of %d", Progress.Cleared(), #Progress.Levels))
+    Panel.OnClick(panel, "Play", play)
+    Panel.OnClick(panel, "Shop", function() Screens.Go("shop") end)
+    Panel.OnClick(panel, "Back", quit)
+    Start.Update()
+end
+
+function Start.Leave()
+    if state == nil then return end
+    Panel.Close(state.panel)
+    showLogo(false)
+    state = nil
+end
+
+function Start.Update()
+    if state == nil then return end
+    local status = statusText()
+    if state.status ~= status then
+        state.status = status
+        Panel.SetText(state.panel, "Status", status)
+    end
+    if BattleManager.PlayedAtTheWindow() or Screens.Frames() < kAutoFrames then return end
+    local step = kAutoRoad[math.min(visits, #kAutoRoad)]
+    if step == "battle" then
+        play()
+    elseif step == "shop" then
+        Screens.Go("shop")
+    elseif Screens.Frames() == kAutoFrames then
+        quit()
+    end
+end
+
+-- The screenshot waits for the launch's loading panel to fade.
+function Start.ShotReady()
+    return Screens.Frames() >= kAutoFrames - 1
+end
+
+function Start.Back()
+    quit()
+end
+
+return Start
