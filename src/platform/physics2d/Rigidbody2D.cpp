@@ -10,16 +10,15 @@
 
 namespace platform {
 
-namespace {
-
-RigidbodyType2D parseBodyType(const std::string& name) {
+RigidbodyType2D readBodyTypeField(const nlohmann::json& fields, const std::string& key, RigidbodyType2D current) {
+    const auto it = fields.find(key);
+    if (it == fields.end()) return current;
+    const std::string name = it->is_string() ? it->get<std::string>() : it->dump();
     if (name == "Dynamic") return RigidbodyType2D::Dynamic;
     if (name == "Kinematic") return RigidbodyType2D::Kinematic;
     if (name == "Static") return RigidbodyType2D::Static;
-    throw SceneError("field \"bodyType\" must be \"Dynamic\", \"Kinematic\" or \"Static\", not \"" + name + "\"");
+    throw SceneError("field \"" + key + "\" must be \"Dynamic\", \"Kinematic\" or \"Static\", not " + name);
 }
-
-}  // namespace
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType_ = type;
@@ -76,10 +75,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::ReadFields(const nlohmann::json& fields) {
-    if (const auto it = fields.find("bodyType"); it != fields.end()) {
-        if (!it->is_string()) throw SceneError("field \"bodyType\" must be a string");
-        bodyType_ = parseBodyType(it->get<std::string>());
-    }
+    bodyType_ = readBodyTypeField(fields, "bodyType", bodyType_);
     gravityScale_ = readField(fields, "gravityScale", gravityScale_);
     constraints_ = readField(fields, "constraints", constraints_) & RigidbodyConstraints2D::FreezeAll;
     startAsleep = readField(fields, "startAsleep", startAsleep);

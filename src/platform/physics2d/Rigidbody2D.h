@@ -6,6 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/physics2d/PhysicsBackend2D.h"
 
+#include <string>
+
 namespace platform {
 
 // Flags of Rigidbody2D::constraints, summed.
@@ -17,6 +19,10 @@ struct RigidbodyConstraints2D {
     static constexpr int32_t FreezeRotation = 4;
     static constexpr int32_t FreezeAll = 7;
 };
+
+// Reads a body type field ("Dynamic", "Kinematic", "Static"); a missing key keeps current, any
+// other value is refused with SceneError.
+RigidbodyType2D readBodyTypeField(const nlohmann::json& fields, const std::string& key, RigidbodyType2D current);
 
 class Rigidbody2D : public Component {
 public:

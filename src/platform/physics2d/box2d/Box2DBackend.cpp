@@ -73,7 +73,11 @@ void Box2DBackend::SetBodyType(BodyId2D id, RigidbodyType2D type) {
 }
 
 void Box2DBackend::SetPose(BodyId2D id, Pose2D pose) {
-    if (b2Body* b = body(id)) b->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.radians);
+    b2Body* b = body(id);
+    if (!b) return;
+    // Bodies resting on a moved one (a floor pulled away) wake, or they would hang in the air.
+    for (b2ContactEdge* edge = b->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+    b->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.radians);
 }
 
 Pose2D Box2DBackend::GetPose(BodyId2D id) const {
