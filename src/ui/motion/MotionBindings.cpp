@@ -8,6 +8,7 @@
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 #include "ui/motion/BoneWorldScaleFollower.h"
+#include "ui/motion/Delay.h"
 #include "ui/motion/EaseControl.h"
 #include "ui/motion/Floating.h"
 #include "ui/motion/PositionDeltaTracker.h"
@@ -84,6 +85,10 @@ void RegisterMotionBindings(platform::LuaState& lua) {
         .property("useLocalPosition", &PositionDeltaTracker::useLocalPosition)
         .method("TrackTarget", &PositionDeltaTracker::TrackTarget)
         .method("LateUpdate", &PositionDeltaTracker::Step);
+    platform::ClassBinder<Delay>(lua, "Delay")
+        .base<platform::Component>()
+        .property("delayTime", &Delay::delayTime)
+        .property("isPlayed", [](const Delay& d) { return d.isPlayed; });
 }
 
 void RegisterMotionComponents() {
@@ -95,4 +100,5 @@ void RegisterMotionComponents() {
     registry.Register<BoneWorldScaleFollower>("BoneWorldScaleFollower");
     registry.Register<PositionFollower>("PositionFollower");
     registry.Register<PositionDeltaTracker>("PositionDeltaTracker");
+    registry.Register<Delay>("Delay");
 }

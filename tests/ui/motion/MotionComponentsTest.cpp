@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/motion/BoneWorldScaleFollower.h"
+#include "ui/motion/Delay.h"
 #include "ui/motion/Floating.h"
 #include "ui/motion/PositionDeltaTracker.h"
 #include "ui/motion/PositionFollower.h"
@@ -116,6 +117,34 @@ TEST_F(MotionTest, BoneFollowerTakesTheBoneScaleAndReportsAMissingBone) {
     other->SetActive(true);
     Frames(1);
     EXPECT_EQ(other->transform().localScale(), (Vector3{-1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(MotionTest, DelayHidesItsObjectUntilItsTimeHasPassed) {
+    GameObject* part = GameObject::Create("part");
+    auto* delay = part->AddComponent<Delay>();
+    delay->delayTime = 0.25f;
+    Frames(1);
+    EXPECT_FALSE(part->activeSelf());
+    Frames(10);
+    EXPECT_FALSE(delay->isPlayed);
+    Frames(10);
+    EXPECT_TRUE(part->activeSelf());
+    EXPECT_TRUE(delay->isPlayed);
+}
+
+// A delay that is not a time would keep the part hidden (and its effect unfinished) for ever.
+TEST_F(MotionTest, ADelayOfNoTimeShowsAtOnceWithAWarning) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -2.0f}) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        GameObject* part = GameObject::Create("part");
+        auto* delay = part->AddComponent<Delay>();
+        delay->delayTime = bad;
+        Frames(3);
+        EXPECT_TRUE(delay->isPlayed);
+        EXPECT_TRUE(part->activeSelf());
+        EXPECT_TRUE(log.Contains("[Delay]"));
+    }
 }
 
 }  // namespace
