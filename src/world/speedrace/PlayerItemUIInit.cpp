@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "ui/tags/PassUserTagEffect.h"
+#include "ui/tags/UIShiny.h"
 #include "ui/tags/UserTag.h"
 
 #include <fmt/format.h>
