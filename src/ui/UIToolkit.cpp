@@ -7,7 +7,13 @@
 #include "platform/lua/LuaFunction.h"
 #include "ui/UITransitionController.h"
 #include "ui/WindowAnimationStatue.h"
+#include "ui/adapters/AdapterBindings.h"
+#include "ui/decorations/DecorationBindings.h"
+#include "ui/input/InputBindings.h"
+#include "ui/motion/MotionBindings.h"
 #include "ui/privacy/PrivacyContentPopup.h"
+#include "ui/tags/TagBindings.h"
+#include "ui/text/TextEffectBindings.h"
 
 namespace {
 
@@ -45,6 +51,12 @@ void RegisterUIToolkitBindings(platform::LuaState& lua) {
         .method("Close", &WindowAnimationStatue::Close)
         .method("ShowOver", &WindowAnimationStatue::ShowOver)
         .method("HideOver", &WindowAnimationStatue::HideOver);
+    RegisterMotionBindings(lua);
+    RegisterTextEffectBindings(lua);
+    RegisterAdapterBindings(lua);
+    RegisterInputBindings(lua);
+    RegisterTagBindings(lua);
+    RegisterDecorationBindings(lua);
 }
 
 void RegisterUIToolkit() {
@@ -54,6 +66,12 @@ void RegisterUIToolkit() {
         registry.Register<WindowAnimationStatue>("WindowAnimationStatue");
         registry.Register<AndroidCN::PrivacyContentPopup>("PrivacyContentPopup");
         registry.Register<AndroidCN::PrivacyTipPopup>("PrivacyTipPopup");
+        RegisterMotionComponents();
+        RegisterTextEffectComponents();
+        RegisterAdapterComponents();
+        RegisterInputComponents();
+        RegisterTagComponents();
+        RegisterDecorationComponents();
         LuaMananger::AddBindings(RegisterUIToolkitBindings);
         return true;
     }();

@@ -3,11 +3,15 @@
 #include "app/lua/LuaMananger.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
+#include "world/puzzle/PuzzleBindings.h"
+#include "world/speedrace/SpeedraceBindings.h"
 #include "world/touch/TouchManager.h"
 #include "world/touch/TouchManagerBindings.h"
 
 void RegisterWorldComponentTypes() {
     platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
+    RegisterPuzzleComponentTypes();
+    RegisterSpeedraceComponentTypes();
     static bool bound = false;
     if (!bound) {
         bound = true;

@@ -1,7 +1,7 @@
 #include "clan/chat/Chat.h"
 
 #include "clan/model/Clan.h"
-#include "clan/model/UserTag.h"
+#include "ui/tags/UserTag.h"
 #include "clan/net/ClanClient.h"
 
 namespace Clan {

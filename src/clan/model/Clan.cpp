@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "clan/chat/Chat.h"
-#include "clan/model/UserTag.h"
+#include "ui/tags/UserTag.h"
 #include "clan/net/ClanClient.h"
 
 namespace Clan {

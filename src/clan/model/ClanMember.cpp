@@ -1,6 +1,6 @@
 #include "clan/model/ClanMember.h"
 
-#include "clan/model/UserTag.h"
+#include "ui/tags/UserTag.h"
 
 namespace Clan {
 

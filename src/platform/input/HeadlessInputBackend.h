@@ -30,6 +30,7 @@ public:
     // Resizes the screen; the safe area follows unless set afterwards.
     void setScreenSize(int32_t width, int32_t height);
     void setSafeArea(Rect area);
+    void setDpi(float dpi) { screen_.dpi = dpi; }
 
     void collect(std::vector<InputEvent>& events) override;
     ScreenInfo screen() const override { return screen_; }

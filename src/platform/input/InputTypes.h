@@ -53,6 +53,7 @@ struct ScreenInfo {
     int32_t height = 0;
     Rect safeArea;
     int32_t refreshRate = 60;
+    float dpi = 96.0f;  // dots per inch; 0 when the display does not say
 };
 
 }  // namespace platform

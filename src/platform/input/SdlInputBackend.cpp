@@ -81,6 +81,10 @@ ScreenInfo SdlInputBackend::screen() const {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
         info.refreshRate = mode.refresh_rate;
     }
+    float diagonal = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &diagonal, nullptr, nullptr) == 0) {
+        info.dpi = diagonal;
+    }
     return info;
 }
 

@@ -55,6 +55,12 @@ int32_t Font::lineHeight() const {
     return TTF_FontLineSkip(font_);
 }
 
+int32_t Font::advance(uint32_t codepoint) const {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (!font_ || TTF_GlyphIsProvided32(font_, codepoint) == 0) return 0;
+    return TTF_GlyphMetrics32(font_, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0 ? advance : 0;
+}
+
 Vector2 Font::measure(const std::string& text) const {
     const auto lines = splitLines(text);
     int32_t widest = 0;

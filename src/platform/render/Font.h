@@ -28,6 +28,8 @@ public:
     int32_t lineHeight() const;
     // Size in pixels of the text; lines are split at '\n'.
     Vector2 measure(const std::string& text) const;
+    // Horizontal advance in pixels of one character; 0 for one the font has no glyph for.
+    int32_t advance(uint32_t codepoint) const;
     // The text as a white image; null for an empty text.
     std::shared_ptr<Texture> render(const std::string& text) const;
 

@@ -32,6 +32,9 @@ public:
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     Color GetColor(const std::string& property) const;  // white when unset
     void SetColor(const std::string& property, Color value) { colors_[property] = value; }
+    // Offset of the main texture in texture coordinates (scrolling textures).
+    Vector2 textureOffset() const { return textureOffset_; }
+    void SetTextureOffset(Vector2 offset) { textureOffset_ = offset; }
 
     // What the draw list carries: the "_Color" tint and the blend.
     Color tint() const { return GetColor("_Color"); }
@@ -49,6 +52,7 @@ private:
     std::string style_;
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
+    Vector2 textureOffset_;
 };
 
 // Materials by name. An unknown name gets a default material of that name (so the object still

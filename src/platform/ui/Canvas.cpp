@@ -8,6 +8,7 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FlowLight.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GreyTextures.h"
 #include "platform/ui/RectMask.h"
@@ -171,6 +172,9 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
             GreyTextures::Instance().Apply(mesh);
         }
         mesh.submit(renderer, own, style);
+        if (style.material && style.material->style() == FlowLight::Style) {
+            FlowLight::Submit(renderer, own, *entry.graphic, *style.material, entry.clip);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "battle/view/BattleTestSupport.h"
-#include "battle/view/effects/Delay.h"
+#include "ui/motion/Delay.h"
 #include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "engine/foundation/MatchConfig.h"

@@ -7,7 +7,7 @@
 #include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/match/MatchBindings.h"
-#include "battle/view/effects/Delay.h"
+#include "ui/motion/Delay.h"
 #include "battle/view/components/PropBinder.h"
 #include "battle/view/effects/EffectBase.h"
 #include "battle/view/effects/ParticleController.h"

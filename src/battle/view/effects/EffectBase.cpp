@@ -1,6 +1,6 @@
 #include "battle/view/effects/EffectBase.h"
 
-#include "battle/view/effects/Delay.h"
+#include "ui/motion/Delay.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"

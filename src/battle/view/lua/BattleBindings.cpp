@@ -10,7 +10,7 @@
 #include "battle/view/GameScene.h"
 #include "battle/view/effects/BreakEffect.h"
 #include "battle/view/effects/ChessBoardShake.h"
-#include "battle/view/effects/Delay.h"
+#include "ui/UIToolkit.h"
 #include "battle/view/effects/EffectBase.h"
 #include "battle/view/components/CombineColorButton.h"
 #include "battle/view/components/PropBinder.h"
@@ -235,7 +235,7 @@ void RegisterBattle() {
     static const bool registered = [] {
         platform::ComponentRegistry::Instance().Register<GameScene>("GameScene");
         platform::ComponentRegistry::Instance().Register<ChessBoardShake>("ChessBoardShake");
-        platform::ComponentRegistry::Instance().Register<Delay>("Delay");
+        RegisterUIToolkit();  // the effects' Delay, among the toolkit's components
         platform::ComponentRegistry::Instance().Register<EffectBase>("EffectBase");
         platform::ComponentRegistry::Instance().Register<MatchEffect::BreakEffect>("BreakEffect");
         platform::ComponentRegistry::Instance().Register<ParticleController>("ParticleController");

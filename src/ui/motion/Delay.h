@@ -1,6 +1,7 @@
 #pragma once
 // Holds its object back for a moment: when it starts it hides its object, and after delayTime
-// seconds it shows it again and marks itself played. Effect templates use it to stagger parts.
+// seconds it shows it again and marks itself played (for good: a reused object stays played).
+// Effect players wait for every Delay of an effect before they end it.
 
 #include "platform/core/Component.h"
 
