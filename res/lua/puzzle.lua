@@ -1,17 +1,23 @@
--- The pull-puzzle screen: one of the sample puzzles over the current scene. At the window the
--- player swipes the pins with the mouse; without one the script pulls the winning pins itself,
--- each once the hero waits in front of it. The outcome goes back to the caller.
+-- The pull-puzzle screen: one of the sample puzzles over the current scene, with a hint, the
+-- outcome and a way back. At the window the player swipes the pins with the mouse; without one
+-- the screen pulls the winning pins itself, each once the hero waits in front of it, and names
+-- its middle and its result for screenshots. The outcome shows, then the start screen returns.
+
+local Panel = require("lua/panel")
+local Screens = require("lua/screens")
 
 local PuzzleScreen = {}
 
--- Each sample puzzle with the pulls that win it, in order: the piece and the swipe in pixels.
+-- The sample puzzles in the order they are offered, each with the pulls that win it: the piece
+-- and the swipe in pixels.
 local kPuzzles = {
-    puzzle_pins = { { piece = "Pin1", swipe = { 0, 300 } }, { piece = "Pin2", swipe = { 0, 300 } } },
-    puzzle_trap = { { piece = "Door", swipe = { 0, 300 } } },
-    puzzle_drop = { { piece = "Door", swipe = { 0, 300 } } },
+    { name = "puzzle_pins", pulls = { { piece = "Pin1", swipe = { 0, 300 } }, { piece = "Pin2", swipe = { 0, 300 } } } },
+    { name = "puzzle_trap", pulls = { { piece = "Door", swipe = { 0, 300 } } } },
+    { name = "puzzle_drop", pulls = { { piece = "Door", swipe = { 0, 300 } } } },
 }
-local kResultFrames = 90  -- frames the outcome shows before the caller takes over
+local kResultFrames = 90  -- frames the outcome shows before the start screen returns
 
+local nextPuzzle = 1
 local state = nil
 
 local function heroOf(root)
@@ -19,71 +25,63 @@ local function heroOf(root)
     return object ~= nil and Puzzle.Pull.PullMover.Of(object) or nil
 end
 
--- Names of the sample puzzles, in the order the caller offers them.
-function PuzzleScreen.Names()
-    return { "puzzle_pins", "puzzle_trap", "puzzle_drop" }
+local function shot(label)
+    if ScreenCapture ~= nil and not BattleManager.PlayedAtTheWindow() then ScreenCapture.Save(label) end
 end
 
--- options: name (a sample puzzle), autoPlay (pull the winning pins without a player),
--- onResult(isWin) once the outcome has shown, onScreen(label) at the start, the middle and the end.
+-- options.index: which sample puzzle (else the next one in turn).
 function PuzzleScreen.Enter(options)
-    PuzzleScreen.Leave()
-    local template = GameApp.App.ResMgr:LoadTemplate(options.name, options.name, false)
+    local index = options.index or nextPuzzle
+    local puzzle = kPuzzles[index] or kPuzzles[1]
+    nextPuzzle = index % #kPuzzles + 1
+    local template = GameApp.App.ResMgr:LoadTemplate(puzzle.name, puzzle.name, false)
     if template == nil then
-        Log.LogError("[puzzle] no puzzle " .. tostring(options.name))
-        if options.onResult ~= nil then options.onResult(false) end
+        Log.LogError("[puzzle] no puzzle " .. puzzle.name)
+        Screens.Go("start")
         return
     end
-    local root = template:Instantiate(nil)
-    local proxy = Puzzle.PuzzleGameProxy()
-    state = { options = options, root = root, proxy = proxy, pulls = kPuzzles[options.name] or {}, next = 1,
-              outcome = nil, shown = 0, middleShot = false }
-    proxy:GameStart(root, function(isWin)
-        if state ~= nil then state.outcome = isWin end
-        Log.LogInfo("[puzzle] " .. options.name .. (isWin and " won" or " lost"))
+    state = { puzzle = puzzle, root = template:Instantiate(nil), hud = Panel.Open("PuzzleHud"), next = 1,
+              outcome = nil, shown = 0, proxy = Puzzle.PuzzleGameProxy(),
+              autoPlay = not BattleManager.PlayedAtTheWindow() }
+    Panel.OnClick(state.hud, "Back", function() Screens.Go("start") end)
+    state.proxy:GameStart(state.root, function(isWin)
+        if state == nil then return end
+        state.outcome = isWin
+        Panel.SetText(state.hud, "Outcome", isWin and "The hero reached the chest!" or "The hero was caught")
+        Log.LogInfo("[puzzle] " .. puzzle.name .. (isWin and " won" or " lost"))
     end)
-    if options.onScreen ~= nil then options.onScreen("start") end
 end
 
+-- Pulls the next winning pin once the hero waits in front of it.
 local function pullNext()
-    local pull = state.pulls[state.next]
+    local pull = state.puzzle.pulls[state.next]
     local hero = heroOf(state.root)
     if pull == nil or hero == nil or not hero.isLockMoving then return end
     local object = state.root:FindChild(pull.piece)
     local piece = object ~= nil and Puzzle.Pull.PullObject.Of(object) or nil
     if piece == nil or not piece.isAcceptGesture then return end
+    if state.next == 1 then shot("puzzle-middle") end
     piece:OnGestureMove(Vector2(pull.swipe[1], pull.swipe[2]))
     state.next = state.next + 1
-    if not state.middleShot and state.options.onScreen ~= nil then
-        state.middleShot = true
-        state.options.onScreen("middle")
-    end
 end
 
 function PuzzleScreen.Update()
     if state == nil then return end
     if state.outcome == nil then
-        if state.options.autoPlay then pullNext() end
+        if state.autoPlay then pullNext() end
         return
     end
     state.shown = state.shown + 1
-    if state.shown == 1 and state.options.onScreen ~= nil then state.options.onScreen("result") end
-    if state.shown >= kResultFrames then
-        local options, isWin = state.options, state.outcome
-        PuzzleScreen.Leave()
-        if options.onResult ~= nil then options.onResult(isWin) end
-    end
+    if state.shown == 2 then shot("puzzle-result") end
+    if state.shown >= kResultFrames then Screens.Go("start") end
 end
 
 function PuzzleScreen.Leave()
     if state == nil then return end
     state.proxy:GameExit()
     if not state.root:IsNull() then GameObject.Destroy(state.root) end
+    Panel.Close(state.hud)
     state = nil
-end
-
-function PuzzleScreen.Running()
-    return state ~= nil
 end
 
 return PuzzleScreen
