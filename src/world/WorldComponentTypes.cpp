@@ -3,11 +3,13 @@
 #include "app/lua/LuaMananger.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
+#include "world/map/MapComponentTypes.h"
 #include "world/touch/TouchManager.h"
 #include "world/touch/TouchManagerBindings.h"
 
 void RegisterWorldComponentTypes() {
     platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
+    RegisterMapComponentTypes();
     static bool bound = false;
     if (!bound) {
         bound = true;
