@@ -4,6 +4,7 @@
 -- engine's own move chooser plays). A person at the window plays the board with the mouse.
 
 local Battle = require("lua/battle")
+local Map = require("lua/map")
 
 local kLevelType = 0
 local kSeed = 1
@@ -77,11 +78,31 @@ local function listenForClicks()
     TouchManager.GetInstance():AddHandler(kOneTouchEnd, clickHandler)
 end
 
-local function startBattle()
+local startBattle
+
+-- The level map between battles (until the town opens it): its play enters the level's battle,
+-- whose end returns to the map.
+local function openMap()
     showStartScreen(false)
     waiting = nil
-    local level = kLevels[nextLevel]
-    nextLevel = nextLevel % #kLevels + 1
+    Map.Enter({
+        autoPlay = not BattleManager.PlayedAtTheWindow(),
+        onPlay = function(entry)
+            local mapLevel = entry.LevelId
+            local level = Map.Levels()[mapLevel]
+            Map.Leave()
+            -- The battle's own level 1 is read by its id; the sample levels under ids of their own.
+            startBattle(level.file == "level/level_1.json" and { id = 1, name = level.name, mapLevel = mapLevel }
+                or { id = 100 + mapLevel, file = level.file, name = level.name, mapLevel = mapLevel })
+        end,
+    })
+end
+
+function startBattle(mapLevel)
+    showStartScreen(false)
+    waiting = nil
+    local level = mapLevel or kLevels[nextLevel]
+    if mapLevel == nil then nextLevel = nextLevel % #kLevels + 1 end
     if level.file ~= nil then
         local text = GameApp.App.ResMgr:LoadText(level.file, true)
         if text == nil then
@@ -105,6 +126,11 @@ local function startBattle()
         end,
         onExit = function(victory, gold)
             Log.LogInfo(string.format("[main] level %d over: victory=%s gold=%d", level.id, tostring(victory), gold or 0))
+            if level.mapLevel ~= nil then
+                if victory then Map.RecordWin(level.mapLevel) end
+                openMap()
+                return
+            end
             -- Back at the start: the screen names the next level.
             showStartScreen(true, "start_next", kLevels[nextLevel].name)
             waiting = 0
@@ -129,7 +155,7 @@ end
 
 function Start()
     GameApp.App.AudioMgr:PlaySFX("battle_start")
-    startBattle()
+    openMap()
     finishLaunch()
 end
 
@@ -137,9 +163,10 @@ function Update(dt)
     if waiting ~= nil then
         waiting = waiting + 1
         local atWindow = BattleManager.PlayedAtTheWindow()
-        if (atWindow and clicked) or (not atWindow and waiting >= kStartPause) then startBattle() end
+        if (atWindow and clicked) or (not atWindow and waiting >= kStartPause) then openMap() end
         return
     end
+    Map.Update()
     Battle.Update()
 end
 
@@ -151,6 +178,7 @@ function OnDestroy()
         TouchManager.GetInstance():RemoveHandler(kOneTouchEnd, clickHandler)
         clickHandler = nil
     end
+    Map.Leave()
     Battle.Leave()
 end
 

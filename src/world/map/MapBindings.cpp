@@ -7,8 +7,10 @@
 #include "platform/lua/EnumBinder.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/TextRenderer.h"
 #include "world/map/InstanceLevelEntry.h"
 #include "world/map/LevelEntry.h"
+#include "world/map/MapLevelOrder.h"
 #include "world/map/RenderCamera.h"
 #include "world/map/ScrollScript.h"
 #include "world/map/ScrollingWidget.h"
@@ -98,6 +100,15 @@ void RegisterButtons(platform::LuaState& lua) {
         .property("Size", &InstanceLevelEntry::Size);
 }
 
+void RegisterLevelOrder(platform::LuaState& lua) {
+    platform::ClassBinder<MapLevel>(lua, "InfinityLevel.MapLevel")
+        .property("name", &MapLevel::name)
+        .property("file", &MapLevel::file)
+        .property("winRate", &MapLevel::winRate)
+        .property("movesMean", &MapLevel::movesMean);
+    platform::ClassBinder<MapLevelOrder>(lua, "InfinityLevel.MapLevelOrder").staticFunction("Parse", &MapLevelOrder::Parse);
+}
+
 void RegisterTowerMap(platform::LuaState& lua) {
     auto tower = platform::ClassBinder<Tower>(lua, "InfinityLevel.Tower");
     tower.base<platform::Component>()
@@ -109,7 +120,12 @@ void RegisterTowerMap(platform::LuaState& lua) {
         .property("LevelsOfTower", &Tower::LevelsOfTower)
         .property("MaxLevelId", &Tower::MaxLevelId)
         .property("TowerIndex", &Tower::TowerIndex)
-        .property("LevelEntries", &Tower::LevelEntries);
+        .property("LevelEntries", &Tower::LevelEntries)
+        // The placeholder art's caption: the text of the label "label" below the tower.
+        .method("SetLabel", [](Tower& t, const std::string& text) {
+            if (auto* label = t.gameObject()->FindChild("label"))
+                if (auto* renderer = label->GetComponent<platform::TextRenderer>()) renderer->SetText(text);
+        });
     bindEvent(tower, "AddOnTowerIndexChange", "RemoveOnTowerIndexChange", &Tower::OnTowerIndexChange);
 
     platform::ClassBinder<ScrollingWidget>(lua, "InfinityLevel.ScrollingWidget")
@@ -170,5 +186,6 @@ void RegisterTowerMap(platform::LuaState& lua) {
 void RegisterMapBindings(platform::LuaState& lua) {
     RegisterEnums(lua);
     RegisterButtons(lua);
+    RegisterLevelOrder(lua);
     RegisterTowerMap(lua);
 }
