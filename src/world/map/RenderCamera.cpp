@@ -166,6 +166,13 @@ void RenderCamera::Coast(Vector3 softOffset, float dt) {
     if (softOffset.y != 0.0f && isElastic) {
         y = smoothDamp(y, y + softOffset.y, velocity.y, elasticity, dt);
         if (std::fabs(velocity.y) < 1.0f) velocity.y = 0.0f;
+        if (!((y - position.y) * (y - position.y) > kMinTargetMove)) {
+            // The return's last steps are too small to be applied: land on the bound, so the view
+            // neither rests short of it nor keeps its speed.
+            velocity.y = 0.0f;
+            transform().SetPosition({position.x, position.y + softOffset.y, position.z});
+            return;
+        }
     } else if (isInertia) {
         velocity.y *= std::pow(inertiaDecelerationRate, dt);
         if (std::fabs(velocity.y) < 1.0f) velocity.y = 0.0f;
