@@ -45,10 +45,10 @@ function Map.LoadProgress()
     return value
 end
 
--- A won level raises the progress (a replayed lower level leaves it); saved at once, so only
--- the level being played is lost when the game is killed.
+-- A win of the next level raises the progress (a replayed level leaves it); saved at once, so
+-- only the level being played is lost when the game is killed.
 function Map.RecordWin(levelId)
-    if levelId <= Map.LoadProgress() or levelId > #Map.Levels() then return end
+    if levelId ~= Map.LoadProgress() + 1 or levelId > #Map.Levels() then return end
     MMKV.SetInt(Map.ProgressKey, levelId)
     MMKV.Sync()
 end

@@ -184,8 +184,8 @@ void RegisterTowerMap(platform::LuaState& lua) {
 }  // namespace
 
 void RegisterMapBindings(platform::LuaState& lua) {
-    RegisterEnums(lua);
     RegisterButtons(lua);
     RegisterLevelOrder(lua);
     RegisterTowerMap(lua);
+    RegisterEnums(lua);  // after their classes, whose tables hold them
 }

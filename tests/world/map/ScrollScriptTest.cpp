@@ -120,6 +120,7 @@ TEST_F(ScrollScriptTest, ScrollingToALevelCentresItsSlot) {
 TEST_F(ScrollScriptTest, AfterAFarJumpEveryLayerShowsItsTilesAtOnce) {
     script_->InitLevelData(5000);
     script_->SetScrollPositionToLevel(5000);
+    Frames(1);
     EXPECT_TRUE(AnyTileInView(RenderLayerType::Foregroud));
     EXPECT_TRUE(AnyTileInView(RenderLayerType::Middlegroud));
     EXPECT_TRUE(AnyTileInView(RenderLayerType::Backgroud));
