@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/root/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
@@ -37,11 +36,7 @@ void InstanceLevelEntry::Awake() {
 
 void InstanceLevelEntry::SetLevelEntryInfo(int32_t id, int32_t statusIntValue, bool key) {
     levelId = id;
-    status = LevelEntryStatus::InValid;
-    if (statusIntValue >= 0 && statusIntValue <= 3)
-        status = static_cast<LevelEntryStatus>(statusIntValue);
-    else
-        Log::LogWarning("[map] level " + std::to_string(id) + ": no level status " + std::to_string(statusIntValue));
+    status = StatusOf<LevelEntryStatus>(id, statusIntValue);
     isKeyEntry = key;
     Refresh();
 }

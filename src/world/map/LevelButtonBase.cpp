@@ -1,8 +1,15 @@
 #include "world/map/LevelButtonBase.h"
 
+#include <string>
+
+#include "app/root/Log.h"
 #include "platform/core/GameObject.h"
 
 namespace InfinityLevel {
+
+void LevelButtonBase::WarnOfValue(int32_t levelId, std::string_view what, int32_t value) {
+    Log::LogWarning("[map] level " + std::to_string(levelId) + ": no level " + std::string(what) + " " + std::to_string(value));
+}
 
 bool LevelButtonBase::Live() const { return isActive_ && gameObject() && gameObject()->activeInHierarchy(); }
 

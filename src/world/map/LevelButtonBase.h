@@ -3,7 +3,9 @@
 // click listener, pointer events from the world camera's raycaster, and the press tint through
 // the colour operations a button binds to its visual (no tint while `IsEnable` is false).
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/render/Geometry.h"
@@ -32,6 +34,16 @@ public:
     void OnPointerUp(platform::PointerEventData& data) override;
     void OnPointerExit(platform::PointerEventData& data) override;
     void OnPointerEnter(platform::PointerEventData& data) override;
+
+    // A script's status value of a level as the button's status enumeration (Locked 0 to
+    // InValid 3); another value is InValid, with a warning naming the level.
+    template <typename Status>
+    static Status StatusOf(int32_t levelId, int32_t statusIntValue) {
+        if (statusIntValue >= 0 && statusIntValue <= 3) return static_cast<Status>(statusIntValue);
+        WarnOfValue(levelId, "status", statusIntValue);
+        return Status::InValid;
+    }
+    static void WarnOfValue(int32_t levelId, std::string_view what, int32_t value);
 
     virtual void SetColor(platform::Color) {}
     virtual platform::Color GetColor() const { return kNormalColor; }

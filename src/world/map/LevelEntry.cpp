@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/root/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
@@ -75,17 +74,12 @@ void LevelEntry::Awake() {
 
 void LevelEntry::SetLevelEntryInfo(const LevelEntryInfo& info) {
     levelId = info.levelId;
-    status = LevelEntryStatus::InValid;
-    if (info.statusIntValue >= 0 && info.statusIntValue <= 3)
-        status = static_cast<LevelEntryStatus>(info.statusIntValue);
-    else
-        Log::LogWarning("[map] level " + std::to_string(info.levelId) + ": no level status " + std::to_string(info.statusIntValue));
+    status = StatusOf<LevelEntryStatus>(info.levelId, info.statusIntValue);
     levelDifficulty = LevelDifficulty::Normal;
     if (info.levelDifficultyIntValue == 0 || info.levelDifficultyIntValue == 1)
         levelDifficulty = static_cast<LevelDifficulty>(info.levelDifficultyIntValue);
     else
-        Log::LogWarning("[map] level " + std::to_string(info.levelId) + ": no level difficulty " +
-                        std::to_string(info.levelDifficultyIntValue));
+        WarnOfValue(info.levelId, "difficulty", info.levelDifficultyIntValue);
     hasGift = info.hasGift;
     Refresh();
 }
