@@ -80,8 +80,9 @@ void InfinityLevelConfig::Resolve(const nlohmann::json& description, WidgetList&
 }
 
 void InfinityLevelConfig::Build(const nlohmann::json& description, WidgetList& list, const char* layerName) {
-    const std::string name = description.value("template", std::string());
-    const auto count = description.value("count", int64_t{0});
+    const std::string name = readPathField(description, "template", {});
+    const auto counted = description.find("count");
+    const int64_t count = counted != description.end() && counted->is_number_integer() ? counted->get<int64_t>() : 0;
     const auto tile = name.empty() ? nullptr : platform::Template::Load(engine(), name);
     if (!tile || count <= 0) {
         Log::LogWarning(std::string("[map] the ") + layerName + " layer names no template or no tiles");
@@ -90,7 +91,7 @@ void InfinityLevelConfig::Build(const nlohmann::json& description, WidgetList& l
     if (count > kMaxTilesPerLayer)
         Log::LogWarning(std::string("[map] the ") + layerName + " layer asks for " + std::to_string(count) + " tiles; it gets " +
                         std::to_string(kMaxTilesPerLayer));
-    platform::GameObject* parent = mapRoot(*gameObject())->FindChild(description.value("parent", std::string()));
+    platform::GameObject* parent = mapRoot(*gameObject())->FindChild(readPathField(description, "parent", {}));
     if (!parent) parent = gameObject();
     float y = 0.0f;
     for (int32_t i = 0; i < std::min<int64_t>(count, kMaxTilesPerLayer); ++i) {

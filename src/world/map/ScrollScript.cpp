@@ -175,7 +175,7 @@ void ScrollScript::ScrollWidgetUp(InfinityLevelConfig::WidgetList& list, RenderL
         for (const auto& ref : list) {
             ScrollingWidget& tile = *ref.Get();
             setY(tile, tile.transform().position().y + lift);
-            tile.OnScroll(static_cast<int32_t>(std::min<int64_t>(rounds * n, kMaxLevels)));
+            tile.OnScroll(static_cast<int32_t>(rounds * n));  // at most the count, itself at most kMaxLevels
         }
     }
     for (int64_t i = rounds * n; i < count; ++i) ScrollWidget(list, ScrollDirection::Up, layer);

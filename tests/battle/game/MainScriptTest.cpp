@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/lua/LuaMananger.h"
+#include "battle/game/MapRoad.h"
 #include "battle/view/BattleTestSupport.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "engine/turn/GameDirector.h"
 #include "platform/render/components/TextRenderer.h"
+#include "platform/ui/events/EventSystem.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
-// The build's main script, run by the app's Lua host: it enters a battle that the engine's move
-// chooser plays to its end, shows the result, returns to the start screen and enters the next level.
+// The build's main script, run by the app's Lua host: it opens the level map, whose playable level
+// enters a battle that the engine's move chooser plays to its end; it shows the result, returns to
+// the map and enters the next level.
 class MainScriptTest : public battletest::BattleFixture {
 protected:
     // The start screen's logo and title, kept over scene loads as the start scene keeps them.
@@ -29,6 +32,21 @@ protected:
         platform::GameObject::Create("Logo", canvas);
         platform::GameObject::Create("Title", canvas)->AddComponent<platform::TextRenderer>();
     }
+    int Count(const std::string& part) const {
+        const auto& lines = log_.lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.second.find(part) != std::string::npos; }));
+    }
+    // Clicks the map's playable level.
+    void PlayOnTheMap() {
+        const auto at = battletest::PlayableLevelOnTheMap(engine_);
+        ASSERT_TRUE(at.has_value());
+        input_->mouseDown(platform::MouseButton::Left, *at);
+        Step();
+        input_->mouseUp(platform::MouseButton::Left, *at);
+        Step(2);
+    }
+
+    battletest::MapProgress progress_;
     // Asked every frame: reads the captured lines in place.
     bool Logged(const std::string& part) const {
         const auto& lines = log_.lines();
@@ -50,6 +68,7 @@ TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
     host->RunLaunchHelper();
     host->ReleaseLaunchHelper();
     GameApp::App().StartGame();  // the sprite list, then the main script
+    for (int frame = 0; frame < 300 && !Logged("[battle] entered level"); ++frame) Step();  // the map plays by itself
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_THAT(log_.texts(), Contains(EndsWith("[battle] entered level 1 (type 0, battle type 1)")));
 
@@ -61,24 +80,30 @@ TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
     for (int frame = 0; frame < 400 && !Logged("[main] level 1 over"); ++frame) Step();
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] level 1 over: victory=")));
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
-    // Back at the start, which names the next level and enters it (without a window, by itself).
-    EXPECT_EQ(TitleText(), "Click to play covers");
-    Step(70);
-    EXPECT_TRUE(Logged("[battle] entered level 101 (type 0, battle type 1)"));
+    // Back on the map, which enters the next level (without a window, by itself).
+    for (int frame = 0; frame < 300 && Count("[battle] entered level") < 2; ++frame) Step();
+    EXPECT_EQ(Count("[map] 23 levels,"), 2);
+    EXPECT_EQ(Count("[battle] entered level"), 2);
     EXPECT_NE(BattleManager::getInstance(), nullptr);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
 // At a window the player plays: the chooser makes no move, the battle takes the touch manager's
-// events, and after its game over and result the start screen waits for a click to enter the next
-// level.
+// events, and after its game over and result the map waits for a click on its playable level.
 TEST_F(MainScriptTest, AtAWindowThePlayerPlaysAndTheLevelIsEnteredAgainAfterItsEnd) {
     BattleManager::SetPlayedAtTheWindow(true);
     struct Reset {
         ~Reset() { BattleManager::SetPlayedAtTheWindow(false); }
     } reset;
     GameApp::App().StartGame();
+    platform::GameObject* events = platform::GameObject::Create("EventSystem");  // the kept one of the start scene, at the game
+    events->AddComponent<platform::EventSystem>();
+    platform::GameObject::DontDestroyOnLoad(events);
+    Step(3);
+    EXPECT_EQ(BattleManager::getInstance(), nullptr);  // the map waits for the player
+    PlayOnTheMap();
     ASSERT_NE(BattleManager::getInstance(), nullptr);
+    EXPECT_TRUE(Logged("[battle] entered level 1 (type 0, battle type 1)"));
     EXPECT_EQ(BattleManager::getInstance()->registerCount, 1);
     Step(120);
     EXPECT_EQ(MatchThree::GameDirector::getInstance()->getMoveStep(), 0);  // nobody moved for the player
@@ -89,20 +114,16 @@ TEST_F(MainScriptTest, AtAWindowThePlayerPlaysAndTheLevelIsEnteredAgainAfterItsE
     Step();
     EXPECT_TRUE(BattleManager::getInstance()->isExistSelectTage());  // the mouse reaches the board
 
-    // The level ends (as a lost one would); after its result the start screen waits for a click.
+    // The level ends (as a lost one would); after its result the map waits for a click.
     auto over = std::make_shared<MatchThree::MsgGameOver>();
     MatchThree::MsgDispatch::getInstance().postMsg(MatchThree::Msg_GameOver, over);
     Step(200);
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[main] level 1 over: victory=")));
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
     Step(120);
-    EXPECT_FALSE(Logged("[battle] entered level 101"));
-    const platform::Vector2 anywhere{640.0f, 360.0f};
-    input_->mouseDown(platform::MouseButton::Left, anywhere);
-    Step();
-    input_->mouseUp(platform::MouseButton::Left, anywhere);
-    Step(2);
-    EXPECT_TRUE(Logged("[battle] entered level 101"));
+    EXPECT_EQ(Count("[battle] entered level"), 1);
+    PlayOnTheMap();
+    EXPECT_EQ(Count("[battle] entered level 1 (type 0, battle type 1)"), 2);  // lost: level 1 again
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_EQ(BattleManager::getInstance()->registerCount, 1);
     EXPECT_EQ(MatchThree::GameDirector::getInstance()->getMoveStep(), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/lua/LuaMananger.h"
+#include "battle/game/MapRoad.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/props/PropUseControl.h"
 #include "engine/turn/GameDirector.h"
@@ -39,8 +40,16 @@ protected:
 };
 
 TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesTheHammer) {
+    battletest::MapProgress progress;  // the map's playable level is the battle's level 1
     GameApp::App().StartGame();
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();  // the kept one of the start scene, at the game
+    platform::GameObject* events = platform::GameObject::Create("EventSystem");  // the kept one of the start scene, at the game
+    events->AddComponent<platform::EventSystem>();
+    platform::GameObject::DontDestroyOnLoad(events);
+    Step(3);
+    const auto level = battletest::PlayableLevelOnTheMap(engine_);
+    ASSERT_TRUE(level.has_value());
+    Click(*level);
+    Step();
     BattleManager* battle = BattleManager::getInstance();
     ASSERT_NE(battle, nullptr);
     for (int frame = 0; frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();

@@ -288,9 +288,10 @@ TEST_F(BrokenMapTest, WithoutAScrollCameraTheMapSaysSoAndDoesNothing) {
 }
 
 TEST_F(BrokenMapTest, EmptyListsAndTilesWithoutHeightLeaveAMapThatRuns) {
-    ScrollScript* script = Build({{"BackrgoudScrollingWidgets", nlohmann::json::array()},
+    ScrollScript* script = Build({{"BackrgoudScrollingWidgets", {{"template", 5}, {"count", "three"}}},
                                   {"MiddlegroudScrollingWidgets", {"Flat", "Missing"}},
                                   {"ForegroudScrollingWidgets", {{"template", "map_tower"}, {"count", 0}}}});
+    EXPECT_TRUE(Logged("the background layer names no template or no tiles"));
     EXPECT_TRUE(Logged("the background layer has no tiles"));
     EXPECT_TRUE(Logged("middle tile \"Missing\" is missing"));
     EXPECT_TRUE(Logged("middle tile Flat has no height"));
