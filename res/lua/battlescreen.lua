@@ -30,11 +30,13 @@ local function listenForTaps()
     TouchManager.GetInstance():AddHandler(kOneTouchEnd, state.tapHandler)
 end
 
--- options: index (the level's position in the road), seed.
+-- options: index (the level's position in the road), seed, from (the screen the result returns
+-- to: "map", else the start screen).
 function BattleScreen.Enter(options)
     local index = math.max(1, math.min(options.index or 1, #Progress.Levels))
     local level = Progress.Levels[index]
-    state = { index = index, level = level, seed = options.seed or 1, over = nil, overFrames = 0, bonusFrames = 0 }
+    state = { index = index, level = level, seed = options.seed or 1, from = options.from, over = nil, overFrames = 0,
+              bonusFrames = 0 }
     if level.file ~= nil then
         local text = GameApp.App.ResMgr:LoadText(level.file, true)
         if text == nil then
@@ -86,7 +88,7 @@ function BattleScreen.Update()
     if state.overFrames < kOverFrames then return end
     local over = state.over
     Screens.Go("result", { index = state.index, seed = state.seed, victory = over.victory, gold = over.gold,
-                           score = over.score, stars = over.stars }, true)
+                           score = over.score, stars = over.stars, from = state.from }, true)
 end
 
 function BattleScreen.ShotReady()

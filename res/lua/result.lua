@@ -13,16 +13,21 @@ local kAutoFrames = 60
 
 local state = nil
 
+-- Back where the battle came from: the map, or the start screen.
 local function goOn()
-    Screens.Go("start")
+    if state ~= nil and state.from == "map" then
+        Screens.Go("map", { returned = true })
+    else
+        Screens.Go("start")
+    end
 end
 
 local function retry()
-    Screens.Go("battle", { index = state.index, seed = state.seed + 1 })
+    Screens.Go("battle", { index = state.index, seed = state.seed + 1, from = state.from })
 end
 
 function Result.Enter(options)
-    state = { index = options.index or 1, seed = options.seed or 1, victory = options.victory == true }
+    state = { index = options.index or 1, seed = options.seed or 1, victory = options.victory == true, from = options.from }
     if state.victory then Progress.Won(state.index) end
     local panel = Panel.Open("ResultPanel")
     state.panel = panel

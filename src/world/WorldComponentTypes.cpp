@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "world/puzzle/PuzzleBindings.h"
 #include "world/speedrace/SpeedraceBindings.h"
+#include "world/map/MapComponentTypes.h"
 #include "world/touch/TouchManager.h"
 #include "world/touch/TouchManagerBindings.h"
 
@@ -12,6 +13,7 @@ void RegisterWorldComponentTypes() {
     platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
     RegisterPuzzleComponentTypes();
     RegisterSpeedraceComponentTypes();
+    RegisterMapComponentTypes();
     static bool bound = false;
     if (!bound) {
         bound = true;

@@ -29,7 +29,7 @@ TEST_F(MainScriptTest, AtAWindowThePlayerClicksIntoTheBattleAndBackOut) {
     StartGame();
     Step(5);
     EXPECT_EQ(Shown("StartMenu/Level"), "Next: level 1, Level 1");
-    EXPECT_EQ(Shown("StartMenu/Progress"), "Levels cleared: 0 of 10");
+    EXPECT_EQ(Shown("StartMenu/Progress"), "Levels cleared: 0 of 23");
     EXPECT_EQ(Shown("StartMenu/Status"), "Game server not reachable: playing offline.  Shop server not reachable.");
     Step(120);
     EXPECT_EQ(BattleManager::getInstance(), nullptr);  // nobody clicked: the start screen waits
@@ -68,8 +68,8 @@ TEST_F(MainScriptTest, AWonLevelIsKeptAndTheNextOneOffered) {
     EXPECT_THAT(Shown("ResultPanel/Score"), HasSubstr("Score "));
     EXPECT_EQ(Cleared(), 1);
     EXPECT_EQ(BattleManager::getInstance(), nullptr);  // the result hides no live board
-    ASSERT_TRUE(StepUntilLogged("[start] next: level 2 (Covers), 1 cleared", 200));
-    EXPECT_EQ(Shown("StartMenu/Level"), "Next: level 2, Covers");
+    ASSERT_TRUE(StepUntilLogged("[start] next: level 2 (Triggered), 1 cleared", 200));
+    EXPECT_EQ(Shown("StartMenu/Level"), "Next: level 2, Triggered");
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

@@ -88,7 +88,7 @@ protected:
         GameApp::App().LuaMgr()->ProcessBackPressed();
         Step(2);
     }
-    static int32_t Cleared() { return MMKV::GetInt(std::string("progress_highest_level"), -1); }
+    static int32_t Cleared() { return MMKV::GetInt(std::string("highest_level_cleared"), -1); }
 
     apptest::TempDir dir_;
 };

@@ -26,7 +26,7 @@ namespace {
 std::vector<fs::path> sampleLevels() {
     std::vector<fs::path> levels;
     for (const auto& entry : fs::directory_iterator(fs::path(M3_RES_DIR) / "levels"))
-        if (entry.path().extension() == ".json") levels.push_back(entry.path());
+        if (entry.path().extension() == ".json" && entry.path().filename() != "outcomes.json") levels.push_back(entry.path());
     return levels;
 }
 

@@ -38,7 +38,8 @@ m3sim::PlayResult play(const std::string& name, uint64_t seed, uint64_t aiSeed,
 std::vector<std::string> sampleLevels() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(M3_RES_DIR) + "/levels"))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
+        if (entry.path().extension() == ".json" && entry.path().filename() != "outcomes.json")
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -35,7 +35,8 @@ constexpr uint64_t kSeedBlocks = 25;
 std::vector<std::string> sampleLevels() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(M3_RES_DIR) / "levels"))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".json" && entry.path().filename() != "outcomes.json")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }

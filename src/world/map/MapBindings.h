@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+class LuaState;
+}
+
+// The tower map, its cameras, tiles, towers and level buttons for scripts.
+void RegisterMapBindings(platform::LuaState& lua);
