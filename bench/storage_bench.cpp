@@ -35,5 +35,3 @@ void TenThousandWritesOf100Bytes(benchmark::State& state) {
 BENCHMARK(TenThousandWritesOf100Bytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

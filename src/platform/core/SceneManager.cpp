@@ -155,6 +155,7 @@ GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* 
         built->scene_ = nullptr;
         built->parent_ = parent;
         parent->children_.push_back(built);
+        built->transform().MarkWorldChanged();
     } else {
         AddRoot(built, *active_);
     }
