@@ -125,10 +125,7 @@ void RegisterAudio(platform::LuaState& lua) {
         .method("ResumeAllSFX", &A::ResumeAllSFX)
         .method("ChangeSoundVolumeTo", &A::ChangeSoundVolumeTo)
         .method("AsyncLoadClip", &A::AsyncLoadClip)
-        .method("LoadClip",
-                [](A& a, int32_t id, const std::string& name, bool addToPlaylist, bool dontrelease) {
-                    return a.LoadClip(id, name, addToPlaylist, dontrelease) != nullptr;
-                })
+        .method("LoadClip", &A::LoadClip)
         .method("RemoveFromPlaylist",
                 [](A& a, const IdOrName& sound) { std::visit([&a](const auto& s) { a.RemoveFromPlaylist(s); }, sound); })
         .method("EmptyPlaylist", &A::EmptyPlaylist)
