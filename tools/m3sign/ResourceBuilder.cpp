@@ -45,6 +45,15 @@ std::vector<fs::path> filesBelow(const fs::path& root, const std::string& folder
 
 std::string generic(const fs::path& path) { return path.generic_string(); }
 
+// Whether the folder may be replaced: missing, empty, or an earlier output (its marker file, or
+// for outputs made before the marker existed, the key and the manifest a build always writes).
+bool replaceable(const fs::path& folder) {
+    if (!fs::exists(folder)) return true;
+    if (!fs::is_directory(folder)) return false;
+    if (fs::is_empty(folder) || fs::is_regular_file(folder / ResourceBuilder::OutputMarker)) return true;
+    return fs::is_regular_file(folder / "builtin" / "pub.key") && fs::is_regular_file(folder / "res_manifest");
+}
+
 }  // namespace
 
 ResourceBuilder::ResourceBuilder(BuildOptions options, platform::RsaPrivateKey key)
@@ -68,8 +77,13 @@ void ResourceBuilder::Build() {
         return !rel.empty() && *rel.begin() != "..";
     };
     if (inside(out, source) || inside(source, out)) throw std::runtime_error("the output folder overlaps the source folder");
+    if (!replaceable(options_.outputDir))
+        throw std::runtime_error("the output folder " + options_.outputDir.string() +
+                                 " is not empty and is not an earlier output of m3sign");
     fs::remove_all(options_.outputDir);
     fs::create_directories(options_.outputDir);
+    const std::string_view marker = "made by m3sign; the next build replaces this folder\n";
+    WriteOutput(OutputMarker, platform::Bytes(marker.begin(), marker.end()));
     const std::string ext(AppConst::AssetBundleExtName);
 
     const std::string publicKey = key_.publicKey().toXml();

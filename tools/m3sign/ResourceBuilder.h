@@ -33,8 +33,11 @@ class ResourceBuilder {
 public:
     ResourceBuilder(BuildOptions options, platform::RsaPrivateKey key);
 
-    // Replaces the output folder with a fresh build. Throws on unreadable input.
+    // Replaces the output folder with a fresh build. Throws on unreadable input, and leaves a
+    // folder alone that is neither empty nor an earlier output (which holds OutputMarker).
     void Build();
+
+    static constexpr const char* OutputMarker = ".m3sign-output";
 
     // Packs named bundles into a bundle folder with the manifest bundle "bundles"; the tests use
     // it for their fixtures.

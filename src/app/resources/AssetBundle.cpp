@@ -1,8 +1,11 @@
 #include "app/resources/AssetBundle.h"
 
+#include "platform/core/SceneManager.h"
+
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResourceLimits.h"
 #include "app/resources/ResourcePath.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
 
@@ -227,8 +230,11 @@ std::vector<std::shared_ptr<AssetObject>> AssetBundle::Build(const Stored& entry
     const std::string objectName = ResourcePath::FileName(entry.name);
     switch (entry.kind) {
         case AssetKind::Text: return {std::make_shared<TextAsset>(objectName, std::move(copy))};
-        case AssetKind::Template:
-            return {std::make_shared<ObjectTemplate>(objectName, nlohmann::json::parse(copy.begin(), copy.end()))};
+        case AssetKind::Template: {
+            auto description = nlohmann::json::parse(copy.begin(), copy.end());
+            platform::SceneManager::CheckObject(description);
+            return {std::make_shared<ObjectTemplate>(objectName, std::move(description))};
+        }
         case AssetKind::AudioClip: return {std::make_shared<AudioClip>(objectName, std::move(copy))};
         case AssetKind::Font: return {std::make_shared<FontAsset>(objectName, std::move(copy))};
         case AssetKind::AnimatorController: return {std::make_shared<AnimatorController>(objectName, std::move(copy))};

@@ -38,7 +38,7 @@ AssetKind AssetKindFromName(const std::string& name) {
 platform::GameObject* ObjectTemplate::Instantiate(platform::GameObject* parent) const {
     auto* engine = platform::Engine::Current();
     if (!engine) throw std::logic_error("no engine to instantiate template " + name());
-    return engine->scenes().Instantiate(description_, parent);
+    return engine->scenes().InstantiateOrPlaceholder(description_, parent, "template " + name());
 }
 
 SpriteAsset::SpriteAsset(std::shared_ptr<const platform::Sprite> sprite, std::shared_ptr<const platform::SpriteAtlas> atlas)

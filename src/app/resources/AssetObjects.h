@@ -62,13 +62,15 @@ private:
     platform::Bytes bytes_;
 };
 
-// One object entry of the scene JSON format, built into scene objects on demand.
+// One object entry of the scene JSON format, checked when it is read (see
+// platform::SceneManager::CheckObject) and built into scene objects on demand.
 class ObjectTemplate : public AssetObject {
 public:
     ObjectTemplate(std::string name, nlohmann::json description)
         : AssetObject(std::move(name), AssetKind::Template), description_(std::move(description)) {}
     const nlohmann::json& description() const { return description_; }
-    // Builds the object tree in the current engine, under parent or as a root of the active scene.
+    // Builds the object tree in the current engine, under parent or as a root of the active scene;
+    // a tree that cannot be built logs once and gives an empty placeholder object.
     platform::GameObject* Instantiate(platform::GameObject* parent = nullptr) const;
 
 private:

@@ -53,7 +53,8 @@ bool DesktopMMKVWrapper::Open(const std::string& id, const std::filesystem::path
     // The instance open now is closed first: one open instance at a time, as the bridge keeps one.
     store_.reset();
     try {
-        store_ = std::make_unique<platform::LmdbKeyValueStore>(folder, id);
+        store_ = std::make_unique<platform::LmdbKeyValueStore>(
+            folder, id, [](const std::string& message) { Log::Platform(Log::Channel::Warning, "[mmkv] " + message); });
     } catch (const platform::StorageError& error) {
         Log::Platform(Log::Channel::Warning, std::string("[mmkv] open failed: ") + error.what());
     }

@@ -761,20 +761,24 @@ void GameDirector::useProfitItem(const ProfitItemControl::ProfitItemList& tempLi
 
 // ---------------------------------------------------------------- continue and level values changed by scripts
 
+// A continue goes on from a lost level only. After a win the bonus phase has already run, so a
+// wait for a swap there would never end.
+bool GameDirector::mayContinue() const { return !missionImpossible && !allMissionHadComplete; }
+
 void GameDirector::reborn(const ProfitItemControl::ProfitItemList& profitItemList) {
-    if (missionImpossible) return;
+    if (!mayContinue()) return;
     _profitItemControl->addProfitItem(profitItemList, true, 0);
     MatchState(GameState_WaitSwap);
 }
 
 void GameDirector::increaseStepToContinue(int32_t step) {
-    if (missionImpossible) return;
-    _level->RemainStep += step;
+    if (!mayContinue()) return;
+    increaseStep(step);
     MatchState(GameState_WaitSwap);
 }
 
 void GameDirector::increaseTimeToContinue(int32_t time) {
-    if (missionImpossible) return;
+    if (!mayContinue()) return;
     _level->RemainTime += static_cast<float>(time);
     MatchState(GameState_WaitSwap);
 }

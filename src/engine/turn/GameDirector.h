@@ -254,6 +254,8 @@ public:
     bool checkHandleElementWhenCompleteMissionOrBeforeChangeFocus();
 
 private:
+    // Continue operations act only on a lost level that was not found impossible.
+    bool mayContinue() const;
     GameDirector();
 
     void handleAfterMatchRunning();

@@ -17,18 +17,17 @@ TrackEntryPtr AnimationState::MakeEntry(int32_t track, const std::string& name, 
     auto entry = std::make_shared<TrackEntry>();
     entry->track_ = track;
     entry->loop_ = loop;
+    static const auto empty = std::make_shared<const SkeletonAnimationData>(SkeletonAnimationData{TrackEntry::kEmptyName, 0.0f, {}, {}});
     if (name == TrackEntry::kEmptyName) {
-        entry->animation_.name = name;
-        entry->animation_.duration = 0.0f;
+        entry->animation_ = empty;
     } else if (const SkeletonAnimationData* animation = data_->FindAnimation(name)) {
-        entry->animation_ = *animation;
+        entry->animation_ = std::shared_ptr<const SkeletonAnimationData>(data_, animation);
     } else {
         if (log_) log_->WarningOnce("skeleton:" + data_->name() + "/" + name,
                                     "unknown animation " + name + " of skeleton " + data_->name() + " (a placeholder plays)");
-        entry->animation_.name = name;
-        entry->animation_.duration = 0.5f;
+        entry->animation_ = std::make_shared<const SkeletonAnimationData>(SkeletonAnimationData{name, 0.5f, {}, {}});
     }
-    entry->animationEnd_ = entry->animation_.duration;
+    entry->animationEnd_ = entry->animation_->duration;
     return entry;
 }
 
@@ -120,7 +119,9 @@ bool AnimationState::Dispatch(TrackEntry& entry, double from, double to, bool fr
     // Events and completions the step from..to passed, in time order, once per loop.
     const int64_t firstLoop = looping ? static_cast<int64_t>(std::floor(from / length)) : 0;
     const int64_t lastLoop = looping ? static_cast<int64_t>(std::floor(to / length)) : 0;
-    const auto events = entry.animation_.events;
+    // Held here: the entry keeps its animation, but a listener may drop the entry itself.
+    const std::shared_ptr<const SkeletonAnimationData> animation = entry.animation_;
+    const auto& events = animation->events;
     for (int64_t loop = firstLoop; loop <= lastLoop && loop - firstLoop < 1000; ++loop) {
         const double base = static_cast<double>(loop) * length;
         for (const auto& event : events) {

@@ -19,8 +19,8 @@ class TrackEntry {
 public:
     static constexpr const char* kEmptyName = "<empty>";
 
-    const std::string& animationName() const { return animation_.name; }
-    const SkeletonAnimationData& animation() const { return animation_; }
+    const std::string& animationName() const { return animation_->name; }
+    const SkeletonAnimationData& animation() const { return *animation_; }
     int32_t trackIndex() const { return track_; }
     bool loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
@@ -43,14 +43,15 @@ public:
     float animationTime() const;
     // Whether it has played to its end at least once.
     bool IsComplete() const { return trackTime_ + 1e-6 >= animationEnd_ - animationStart_; }
-    bool isEmptyAnimation() const { return animation_.name == kEmptyName; }
+    bool isEmptyAnimation() const { return animation_->name == kEmptyName; }
 
     GuardedCallbacks<TrackEntry&> Start, Complete, End;
     GuardedCallbacks<TrackEntry&, const TimedEvent&> Event;
 
 private:
     friend class AnimationState;
-    SkeletonAnimationData animation_;
+    // The skeleton data's own animation (shared with the data, never copied), or a stand-in.
+    std::shared_ptr<const SkeletonAnimationData> animation_;
     int32_t track_ = 0;
     bool loop_ = false;
     float timeScale_ = 1.0f;

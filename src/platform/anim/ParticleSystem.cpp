@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneFields.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/RenderSystem.h"
 
@@ -43,7 +44,7 @@ void ParticleSystem::ReadFields(const nlohmann::json& f) {
     main_.unscaledTime = f.value("unscaledTime", main_.unscaledTime);
     main_.fadeOut = f.value("fadeOut", main_.fadeOut);
     spriteName_ = f.value("sprite", spriteName_);
-    if (f.contains("seed")) SetRandomSeed(f.at("seed").get<uint32_t>());
+    if (f.contains("seed")) SetRandomSeed(readSceneField<uint32_t>(f, "seed", 0));
     if (auto it = f.find("emission"); it != f.end()) {
         emission_.enabled = it->value("enabled", emission_.enabled);
         emission_.rateOverTime = Clamped(*it, "rateOverTime", emission_.rateOverTime, 0.0f, 10000.0f);

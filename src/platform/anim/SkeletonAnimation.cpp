@@ -96,19 +96,32 @@ void SkeletonPlayer::Redraw() {
     Prepare(*mesh);
     RenderSystem* system = RenderSystem::Of(engine());
     if (!system) return;
-    mesh->quads().clear();
+    const auto& bones = skeleton_->bones();
+    // The sprites are looked up once per skeleton, and again only when the resolver changes.
+    if (spritesData_ != data_.get() || spritesGeneration_ != system->resolverGeneration()) {
+        boneSprites_.clear();
+        for (const Bone& bone : bones) boneSprites_.push_back(system->FindSprite(data_->name() + "/" + bone.name()));
+        spritesData_ = data_.get();
+        spritesGeneration_ = system->resolverGeneration();
+    }
     const auto current = state_->GetCurrent(0);
-    std::string label = current ? current->animationName() : data_->name();
-    if (skeleton_->skin() != "default") label += " [" + skeleton_->skin() + "]";
-    for (const Bone& bone : skeleton_->bones()) {
-        MeshQuad quad;
-        quad.sprite = system->FindSprite(data_->name() + "/" + bone.name());
+    const std::string& animation = current ? current->animationName() : data_->name();
+    if (labelAnimation_ != animation || labelSkin_ != skeleton_->skin()) {
+        labelAnimation_ = animation;
+        labelSkin_ = skeleton_->skin();
+        label_ = labelSkin_ != "default" ? animation + " [" + labelSkin_ + "]" : animation;
+    }
+    auto& quads = mesh->quads();
+    quads.resize(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Bone& bone = bones[i];
+        MeshQuad& quad = quads[i];
+        quad.sprite = boneSprites_[i];
         quad.localPosition = bone.worldPosition();
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};
         quad.rotation = bone.worldRotation;
-        if (mesh->quads().empty()) quad.label = label;
-        mesh->quads().push_back(std::move(quad));
+        if (i == 0 && quad.label != label_) quad.label = label_;
     }
 }
 

@@ -5,8 +5,10 @@
 // The skeleton is drawn through the object's mesh renderer as labelled placeholder quads: one
 // per bone, the first labelled with track 0's animation (and the skin when not "default").
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/Skeleton.h"
@@ -15,6 +17,7 @@
 namespace platform {
 
 class MeshRenderer;
+class Sprite;
 
 class SkeletonPlayer : public Component {
 public:
@@ -60,6 +63,13 @@ private:
     std::string startSkin_;
     float timeScale_ = 1.0f;
     bool unscaledTime_ = false;
+    // What Redraw keeps between frames: the sprite of each bone and the first quad's label.
+    std::vector<std::shared_ptr<const Sprite>> boneSprites_;
+    const SkeletonData* spritesData_ = nullptr;
+    uint64_t spritesGeneration_ = 0;
+    std::string label_;
+    std::string labelAnimation_;
+    std::string labelSkin_;
 };
 
 class SkeletonAnimation : public SkeletonPlayer {};

@@ -191,6 +191,7 @@ void GameObject::Detach() {
     std::erase_if(siblings, [this](const auto& s) { return s.get() == this; });
     parent_ = nullptr;
     scene_ = nullptr;
+    transform_.MarkWorldChanged();
 }
 
 void GameObject::TearDown(bool detach) {

@@ -46,6 +46,7 @@ GameObject* SceneManager::Copy(const GameObject& original, GameObject* parent) {
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
+        root->transform().MarkWorldChanged();
     } else {
         AddRoot(root, *active_);
     }

@@ -15,8 +15,8 @@
 
 namespace platform {
 
-template <typename T>
-T readSceneField(const nlohmann::json& fields, const std::string& key, T current) {
+template <typename T, typename Json = nlohmann::json>
+T readSceneField(const Json& fields, const std::string& key, T current) {
     const auto it = fields.find(key);
     if (it == fields.end()) return current;
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {

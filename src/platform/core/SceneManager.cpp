@@ -65,6 +65,32 @@ void Validate(const nlohmann::json& root) {
     }
 }
 
+// Reads every component's fields into a fresh, unattached component, so a template with a value
+// its component refuses fails when it loads rather than at every instantiation.
+void CheckFields(const nlohmann::json& root) {
+    std::vector<const nlohmann::json*> pending{&root};
+    while (!pending.empty()) {
+        const nlohmann::json& object = *pending.back();
+        pending.pop_back();
+        const std::string& name = object["name"].get_ref<const std::string&>();
+        if (auto it = object.find("components"); it != object.end()) {
+            for (const auto& component : *it) {
+                const auto fields = component.find("fields");
+                if (fields == component.end()) continue;
+                try {
+                    ComponentRegistry::Instance().Create(component["type"].get<std::string>())->ReadFields(*fields);
+                } catch (const nlohmann::json::exception& error) {
+                    throw SceneError("object " + name + ": " + error.what());
+                } catch (const SceneError& error) {
+                    throw SceneError("object " + name + ": " + error.what());
+                }
+            }
+        }
+        if (auto it = object.find("children"); it != object.end())
+            for (const auto& child : *it) pending.push_back(&child);
+    }
+}
+
 // A list member of an object, or an empty list; never a copy.
 const nlohmann::json& ListOf(const nlohmann::json& object, const char* member) {
     static const nlohmann::json kEmpty = nlohmann::json::array();
@@ -85,7 +111,10 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::CheckObject(const nlohmann::json& object) { Validate(object); }
+void SceneManager::CheckObject(const nlohmann::json& object) {
+    Validate(object);
+    CheckFields(object);
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsPlainSceneName(name)) throw SceneError("invalid scene name: " + name);
@@ -126,11 +155,22 @@ GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* 
         built->scene_ = nullptr;
         built->parent_ = parent;
         parent->children_.push_back(built);
+        built->transform().MarkWorldChanged();
     } else {
         AddRoot(built, *active_);
     }
     Wake({built});
     return built.get();
+}
+
+GameObject* SceneManager::InstantiateOrPlaceholder(const nlohmann::json& object, GameObject* parent,
+                                                   const std::string& label) {
+    try {
+        return Instantiate(object, parent);
+    } catch (const SceneError& error) {
+        engine_.log().WarningOnce("instantiate:" + label, "cannot build " + label + ", placed an empty object: " + error.what());
+        return Instantiate(nlohmann::json{{"name", label}}, parent);
+    }
 }
 
 std::vector<std::shared_ptr<GameObject>> SceneManager::BuildRoots(const std::vector<const nlohmann::json*>& objects) {

@@ -66,11 +66,15 @@ public:
     // Builds a scene object tree from its JSON description (a scene file's object entry),
     // as a child of the parent or a root of the active scene.
     GameObject* Instantiate(const nlohmann::json& object, GameObject* parent = nullptr);
+    // Instantiate for callers that must get an object: a description that cannot be built logs
+    // one warning per label and gives an empty object named label in its place.
+    GameObject* InstantiateOrPlaceholder(const nlohmann::json& object, GameObject* parent, const std::string& label);
     // Copies a live object with its children and the components that can be copied (those whose
     // type has a copy in the ComponentRegistry), under the parent or as a root of the active
     // scene. The copy keeps names, active flags, layers and local placement.
     GameObject* Copy(const GameObject& original, GameObject* parent = nullptr);
-    // Throws SceneError unless the JSON is one well-formed object entry with registered types.
+    // Throws SceneError unless the JSON is one well-formed object entry with registered types
+    // whose components accept their field values.
     static void CheckObject(const nlohmann::json& object);
 
     void DontDestroyOnLoad(GameObject* object);

@@ -48,7 +48,7 @@ std::shared_ptr<Template> Template::Load(Engine& engine, const std::string& name
 }
 
 GameObject* Template::Instantiate(Engine& engine, GameObject* parent) const {
-    return engine.scenes().Instantiate(description_, parent);
+    return engine.scenes().InstantiateOrPlaceholder(description_, parent, "template " + name_);
 }
 
 }  // namespace platform

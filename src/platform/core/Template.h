@@ -14,8 +14,8 @@ class GameObject;
 
 class Template {
 public:
-    // Throws SceneError when the text is not one well-formed object entry, or names a component
-    // type that is not registered.
+    // Throws SceneError when the text is not one well-formed object entry, names a component
+    // type that is not registered, or gives a field a value its component refuses.
     static std::shared_ptr<Template> Parse(std::string name, const std::string& text);
     // The template of that name from the engine's content source, cached; null with one log
     // line when it is missing or malformed.
@@ -26,6 +26,7 @@ public:
     const std::string& name() const { return name_; }
     const nlohmann::json& description() const { return description_; }
     // Builds a new object tree in the engine, under the parent or as a root of the active scene.
+    // Never throws: a tree that cannot be built logs once and gives an empty placeholder object.
     GameObject* Instantiate(Engine& engine, GameObject* parent = nullptr) const;
 
 private:

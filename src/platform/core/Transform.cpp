@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <numbers>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 
@@ -74,6 +75,37 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
     tiltX_ = degrees.x;
     tiltY_ = degrees.y;
     localRotation_ = degrees.z;
+    MarkWorldChanged();
+}
+
+void Transform::MarkWorldChanged() {
+    if (worldChanged_) return;
+    std::vector<Transform*> pending{this};
+    while (!pending.empty()) {
+        Transform* next = pending.back();
+        pending.pop_back();
+        next->worldChanged_ = true;
+        const GameObject& owner = next->owner_;
+        for (std::size_t i = 0; i < owner.childCount(); ++i) {
+            Transform& child = owner.GetChild(i)->transform();
+            if (!child.worldChanged_) pending.push_back(&child);
+        }
+    }
+}
+
+const Transform::World& Transform::world() const {
+    if (!worldChanged_) return world_;
+    const Vector3 scale = ForeshortenedScale();
+    const Affine2D local = Affine2D::Compose(localPosition_, localRotation_, scale);
+    if (const Transform* p = parent()) {
+        const World& above = p->world();
+        world_ = {above.matrix * local, above.rotation + localRotation_,
+                  {above.scale.x * scale.x, above.scale.y * scale.y, above.scale.z * scale.z}};
+    } else {
+        world_ = {local, localRotation_, scale};
+    }
+    worldChanged_ = false;
+    return world_;
 }
 
 void Transform::Rotate(Vector3 degrees, bool relativeToSelf) {
@@ -82,45 +114,31 @@ void Transform::Rotate(Vector3 degrees, bool relativeToSelf) {
     SetLocalRotationQuaternion(relativeToSelf ? now * turn : turn * now);
 }
 
-Affine2D Transform::localToWorld() const {
-    Affine2D local = Affine2D::Compose(localPosition_, localRotation_, ForeshortenedScale());
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
-}
-
 Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    const Affine2D& m = world().matrix;
+    return {m.tx, m.ty, m.tz};
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-float Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() + localRotation_ : localRotation_;
-}
+float Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* p = parent();
-    localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+    SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    const Vector3 own = ForeshortenedScale();
-    if (!p) return own;
-    const Vector3 s = p->lossyScale();
-    return {s.x * own.x, s.y * own.y, s.z * own.z};
-}
+Vector3 Transform::lossyScale() const { return world().scale; }
 
 void Transform::Reset() {
     localPosition_ = {};
     localRotation_ = 0.0f;
     tiltX_ = tiltY_ = 0.0f;
     localScale_ = Vector3::One();
+    MarkWorldChanged();
 }
 
 }  // namespace platform

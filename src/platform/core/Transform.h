@@ -30,9 +30,15 @@ public:
     Transform* parent() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkWorldChanged();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        MarkWorldChanged();
+    }
     // Three-dimensional rotation: x and y turn the object about its own axes (drawn as the
     // foreshortening of an orthographic view); z is the plane's rotation above.
     Vector3 localEulerAngles() const { return {tiltX_, tiltY_, localRotation_}; }
@@ -43,7 +49,10 @@ public:
     void Rotate(Vector3 degrees, bool relativeToSelf = true);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldChanged();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -51,14 +60,26 @@ public:
     void SetRotation(float worldDegrees);
     Vector3 lossyScale() const;  // world scale, ignoring shear
 
-    Affine2D localToWorld() const;
+    const Affine2D& localToWorld() const { return world().matrix; }
     Affine2D worldToLocal() const { return localToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return localToWorld().Apply(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocal().Apply(world); }
 
     void Reset();  // identity: zero position and rotation, unit scale
 
+    // The world placement of this object and all below it must be worked out again: its own
+    // placement or its parent changed. The hierarchy calls it when it moves an object.
+    void MarkWorldChanged();
+
 private:
+    // The world placement, cached until this object or one above it changes. A changed object
+    // marks its whole subtree, so a clean object always has clean ancestors.
+    struct World {
+        Affine2D matrix;
+        float rotation = 0.0f;
+        Vector3 scale = Vector3::One();
+    };
+    const World& world() const;
     Vector3 ForeshortenedScale() const;  // local scale as an orthographic view sees it tilted
 
     GameObject& owner_;
@@ -67,6 +88,8 @@ private:
     float tiltX_ = 0.0f;
     float tiltY_ = 0.0f;
     Vector3 localScale_ = Vector3::One();
+    mutable World world_;
+    mutable bool worldChanged_ = true;
 };
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/device/DesktopStoreBilling.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
+#include "platform/core/SceneFields.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace platform {
@@ -26,10 +29,13 @@ void DesktopStoreBilling::load() {
         const std::optional<std::string> text = AtomicFile::read(file_);
         if (!text) return;
         const auto parsed = nlohmann::ordered_json::parse(*text);
-        if (!parsed.is_object() || !parsed["unfinished"].is_array()) return;
-        for (const auto& item : parsed["unfinished"])
+        if (!parsed.is_object()) return;
+        const auto unfinished = parsed.find("unfinished");
+        if (unfinished == parsed.end() || !unfinished->is_array()) return;
+        serial_ = readSceneField(parsed, "serial", serial_);
+        if (serial_ < 0 || serial_ == std::numeric_limits<int>::max()) throw std::out_of_range("serial");
+        for (const auto& item : *unfinished)
             if (item.is_object() && unfinished_.size() < kMaxUnfinished) unfinished_.push_back(item);
-        serial_ = parsed.value("serial", 0);
     } catch (const std::exception&) {
         unfinished_.clear();  // an unreadable store file: nothing unfinished
     }

@@ -128,14 +128,20 @@ RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) 
 void DrawList::sortInto(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) const {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
-    std::vector<SortKey> keys = keys_;
-    std::sort(keys.begin(), keys.end());
+    // Draws mostly arrive in order already (one layer, one order): then the sort is skipped.
+    std::vector<SortKey> reordered;
+    const std::vector<SortKey>* sorted = &keys_;
+    if (!std::is_sorted(keys_.begin(), keys_.end())) {
+        reordered = keys_;
+        std::sort(reordered.begin(), reordered.end());
+        sorted = &reordered;
+    }
 
     frame.screenSize = screenSize;
     frame.commands.clear();
     frame.commands.reserve(commands_.size() * cameras.size());
     for (size_t c = 0; c < cameras.size(); ++c) {
-        for (const SortKey& key : keys) {
+        for (const SortKey& key : *sorted) {
             const DrawCommand& command = commands_[key.sequence];
             if (cameras[c].seesLayer(command.sorting.layer) && cameras[c].screenOverlay == command.sorting.screenOverlay) {
                 frame.commands.push_back(command);

@@ -86,4 +86,12 @@ void syncFolder(const std::filesystem::path& folder) {
     directory.sync();
 }
 
+std::filesystem::path asideName(const std::filesystem::path& file, std::string_view tag) {
+    for (int index = 1;; ++index) {
+        std::filesystem::path candidate = file;
+        candidate += "." + std::string(tag) + "-" + std::to_string(index);
+        if (!std::filesystem::exists(candidate)) return candidate;
+    }
+}
+
 } // namespace platform

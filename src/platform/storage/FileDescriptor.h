@@ -43,4 +43,7 @@ private:
 // Flushes a folder's entries (a rename or a new file) to disk.
 void syncFolder(const std::filesystem::path& folder);
 
+// The first free name "<file>.<tag>-N" beside file, where a damaged file is kept for inspection.
+std::filesystem::path asideName(const std::filesystem::path& file, std::string_view tag);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,10 +9,15 @@
 namespace platform {
 
 // A named, persistent key-value store of typed values, the kind a memory-mapped key-value
-// library offers. Every write is durable when it returns. A typed read of an absent key, or of a
+// library offers. A write that returns true survives the process being killed; sync() makes
+// everything written so far survive a machine crash too. A typed read of an absent key, or of a
 // key holding another type, gives the default. After close() reads give defaults, writes fail.
 class KeyValueStore {
 public:
+    // Longest key and largest value a write accepts; longer ones are refused with a warning.
+    static constexpr std::size_t kMaxKeyBytes = 511;
+    static constexpr std::size_t kMaxValueBytes = 16u << 20;
+
     virtual ~KeyValueStore() = default;
 
     virtual bool getBool(const std::string& key, bool defaultValue = false) = 0;

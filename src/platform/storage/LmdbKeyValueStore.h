@@ -2,10 +2,13 @@
 
 #include "platform/storage/KeyValueStore.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 struct MDB_env;
 struct MDB_txn;
@@ -16,9 +19,21 @@ namespace platform {
 // "<id>.mdb-lock"). The id must be a plain file name (letters, digits, '.', '_', '-', not
 // starting with '.'); anything else is refused, so an id never reaches outside its folder.
 // One instance is open at most once per process (LMDB's locks require it).
+//
+// The file is checked at open (its meta pages, its length against the pages in use, every entry
+// readable and inside the file, the entry count); a damaged file is kept aside as
+// "<id>.mdb.damaged-N", reported through the warning sink, and an empty store starts in its place,
+// so a read never touches a page past the end of the file. A file that is more than half free
+// is compacted at open and after removals.
+//
+// Commits write into the shared file mapping without waiting for the disk: a killed process
+// loses nothing. A background thread flushes the mapping after writes, so a machine crash can
+// lose only the writes since the last flush; sync() flushes at once.
 class LmdbKeyValueStore final : public KeyValueStore {
 public:
-    LmdbKeyValueStore(const std::filesystem::path& folder, const std::string& id);
+    using WarningSink = std::function<void(const std::string&)>;
+
+    LmdbKeyValueStore(const std::filesystem::path& folder, const std::string& id, WarningSink warn = {});
     ~LmdbKeyValueStore() override;
     LmdbKeyValueStore(const LmdbKeyValueStore&) = delete;
     LmdbKeyValueStore& operator=(const LmdbKeyValueStore&) = delete;
@@ -53,8 +68,19 @@ public:
     bool isOpen() const override { return env_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
+    // Where a damaged file found at open was kept; nullopt when the file was sound.
+    const std::optional<std::filesystem::path>& setAsideFile() const { return setAsideFile_; }
 
 private:
+    // Checks an existing file, keeps a damaged one aside and compacts a mostly free one.
+    void checkFile();
+    void openEnvironment();
+    void closeEnvironment();
+    // Reopens through checkFile() when removals left the file more than half free.
+    void compactIfMostlyFree();
+    void markDirty();
+    void flushLoop();
+    void warn(const std::string& message) const;
     // The stored form of a value: a one-byte type tag and the value's bytes.
     std::optional<std::string> readTagged(const std::string& key, char tag);
     template <typename T>
@@ -62,6 +88,7 @@ private:
     template <typename T>
     bool writeNumber(const std::string& key, char tag, T value);
     bool writeTagged(const std::string& key, char tag, std::string_view payload);
+    bool acceptable(const std::string& key, std::size_t valueBytes) const;
     // Runs change in a write transaction, growing the map once it is full; false on failure.
     bool writeTransaction(const std::function<int(MDB_txn*)>& change);
     bool usableKey(const std::string& key) const;
@@ -70,6 +97,17 @@ private:
     MDB_env* env_ = nullptr;
     unsigned int dbi_ = 0;
     std::size_t mapSize_ = 0;
+    WarningSink warn_;
+    std::optional<std::filesystem::path> setAsideFile_;
+
+    // The background flush: writes set dirty_; the thread syncs the mapping while holding
+    // mapMutex_, which also guards resizing and closing the map.
+    std::mutex mapMutex_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool dirty_ = false;
+    bool stopping_ = false;
+    std::thread flusher_;
 };
 
 } // namespace platform

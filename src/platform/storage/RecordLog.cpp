@@ -50,15 +50,6 @@ std::string encodeLog(const std::vector<std::string>& records) {
     return content;
 }
 
-// The first free name "<file>.torn-N" beside the log.
-std::filesystem::path asideName(const std::filesystem::path& file) {
-    for (int index = 1;; ++index) {
-        std::filesystem::path candidate = file;
-        candidate += ".torn-" + std::to_string(index);
-        if (!std::filesystem::exists(candidate)) return candidate;
-    }
-}
-
 } // namespace
 
 RecordLog::RecordLog(std::filesystem::path file) : file_(std::move(file)) {
@@ -93,7 +84,7 @@ void RecordLog::recover(const std::string& content) {
     if (valid == content.size()) return;
 
     // Keep the evidence first, then cut the log back to its intact part.
-    TornTail torn{asideName(file_), valid, content.size() - valid};
+    TornTail torn{asideName(file_, "torn"), valid, content.size() - valid};
     AtomicFile::write(torn.keptAside, content);
     if (valid == 0) {
         AtomicFile::write(file_, kMagic);

@@ -1,5 +1,6 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 
+#include "platform/storage/FileDescriptor.h"
 #include "platform/storage/StorageError.h"
 
 #include <limits>
@@ -19,12 +20,7 @@ constexpr int kBusyTimeoutMilliseconds = 2000;
 
 // Moves file (and a journal that belongs to it) to the first free "<file>.corrupt-N".
 std::filesystem::path moveAside(const std::filesystem::path& file) {
-    std::filesystem::path aside;
-    for (int index = 1;; ++index) {
-        aside = file;
-        aside += ".corrupt-" + std::to_string(index);
-        if (!std::filesystem::exists(aside)) break;
-    }
+    const std::filesystem::path aside = asideName(file, "corrupt");
     std::filesystem::rename(file, aside);
     std::filesystem::path journal = file;
     journal += "-journal";

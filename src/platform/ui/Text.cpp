@@ -57,9 +57,7 @@ void Text::ReadFields(const nlohmann::json& fields) {
     text_ = readField(fields, "text", text_);
     SetFontSize(readField(fields, "fontSize", fontSize_));
     fontPath_ = readField(fields, "font", fontPath_);
-    if (fields.contains("alignment")) {
-        alignment_ = static_cast<TextAnchor>(std::clamp(fields.at("alignment").get<int32_t>(), 0, 8));
-    }
+    alignment_ = static_cast<TextAnchor>(std::clamp(readField(fields, "alignment", static_cast<int32_t>(alignment_)), 0, 8));
     wrap_ = readField(fields, "wrap", wrap_);
     richText_ = readField(fields, "richText", richText_);
     lineSpacing_ = readField(fields, "lineSpacing", lineSpacing_);

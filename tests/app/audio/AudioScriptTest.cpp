@@ -46,7 +46,9 @@ TEST_F(AudioScriptTest, ScriptsPlayByNameAndByIdThroughTheAppRoot) {
         local audio = GameApp.App.AudioMgr
         audio.SoundVolume = 0.5
         audio:PlaySFX("beep")
-        assert(audio:LoadClip(4, "beep", true, false))
+        local clip = audio:LoadClip(4, "beep", true, false)
+        assert(clip.name == "beep", "the loaded clip itself")
+        assert(audio:LoadClip(5, "no such clip", true, false) == nil)
         audio:PlaySFX(4, 0, 0.25, true)
         audio:PlaySFXSequence({"beep", "beep"}, false)
         audio:StopSFX(4)

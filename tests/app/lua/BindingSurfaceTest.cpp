@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -77,21 +78,31 @@ TEST_F(BindingSurfaceTest, TuningSettingsOfEveryKindAreWritable) {
              MatchConfig::Cof_ExcludePiecesType, MatchConfig::Cof_StepToEffectWeight) = saved;
 }
 
+// Every enumeration of every engine header reaches scripts with its numbers, except the few the
+// engine keeps to itself.
 TEST_F(BindingSurfaceTest, EveryEngineEnumeratorHasItsNumber) {
-    const std::regex enumeration(R"(enum (\w+) : int32_t \{([^}]*)\})");
+    const std::vector<std::string> internal = {"EffectRoundRule"};
+    const std::regex enumeration(R"(enum (?:class )?(\w+)(?: : \w+)? \{([^}]*)\})");
     const std::regex value(R"((\w+) = (-?\d+))");
     int count = 0;
-    for (const char* file :
-         {"src/engine/foundation/MatchEnums.h", "src/engine/foundation/BoardEnums.h", "src/engine/elements/kinds/ElementEnums.h",
-          "src/engine/elements/skills/SkillHandlerBase.h", "src/engine/elements/controls/ProfitItemControl.h"}) {
-        const std::string header = ReadSource(file);
+    std::vector<std::string> enums;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(M3_SOURCE_DIR) + "/src/engine")) {
+        if (entry.path().extension() != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string header = text.str();
         for (std::sregex_iterator e(header.begin(), header.end(), enumeration), end; e != end; ++e) {
             const std::string name = (*e)[1], body = (*e)[2];
+            enums.push_back(name);
+            if (std::find(internal.begin(), internal.end(), name) != internal.end()) continue;
             for (std::sregex_iterator v(body.begin(), body.end(), value); v != end; ++v, ++count)
                 EXPECT_EQ(Eval<int>("MatchThree." + name + "." + (*v)[1].str()), std::stoi((*v)[2])) << name << "." << (*v)[1];
         }
     }
-    EXPECT_GT(count, 300);
+    for (const char* named : {"MsgDispatchType", "CustomMarkCollectTypeEnum", "ChainType", "EffectRoundRule"})
+        EXPECT_NE(std::find(enums.begin(), enums.end(), named), enums.end()) << named << " was not found: the walk misses headers";
+    EXPECT_GT(count, 450);
 }
 
 TEST_F(BindingSurfaceTest, EveryPublicDirectorOperationIsReachable) {

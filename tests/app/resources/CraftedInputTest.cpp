@@ -10,10 +10,12 @@
 #include <gmock/gmock.h>
 
 #include <pthread.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 namespace resources_test {
 namespace {
@@ -47,6 +49,41 @@ protected:
         for (uint32_t value : {width, height})
             for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(value >> shift));
         return png + std::string("\x08\x06\0\0\0", 5);
+    }
+    // A complete, valid PNG of the given size: one-bit grey, every pixel black, so even a huge
+    // one compresses to a few kilobytes; only a decoder cap keeps it from being unpacked.
+    static std::string BlackPng(uint32_t width, uint32_t height) {
+        const auto chunk = [](const std::string& type, const std::string& data) {
+            std::string out;
+            for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(data.size() >> shift));
+            const std::string body = type + data;
+            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+            out += body;
+            for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(crc >> shift));
+            return out;
+        };
+        std::string header;
+        for (uint32_t value : {width, height})
+            for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(value >> shift));
+        header += std::string("\x01\0\0\0\0", 5);  // bit depth 1, grey, no interlace
+        z_stream stream{};
+        deflateInit(&stream, Z_BEST_COMPRESSION);
+        const std::vector<Bytef> row(1 + (width + 7) / 8, 0);  // filter byte, then the packed pixels
+        std::string compressed;
+        Bytef buffer[1 << 14];
+        for (uint32_t y = 0; y <= height; ++y) {
+            const bool last = y == height;
+            stream.next_in = const_cast<Bytef*>(row.data());
+            stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+            do {
+                stream.next_out = buffer;
+                stream.avail_out = sizeof buffer;
+                deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+                compressed.append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream.avail_out);
+            } while (stream.avail_out == 0);
+        }
+        deflateEnd(&stream);
+        return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", "");
     }
     void Run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
@@ -101,9 +138,10 @@ TEST_F(CraftedInputTest, AtlasImagesArePngsWithinTheSizeCaps) {
         {"a real PNG", platform::asText(realPng), true},
         {"an SVG", "<svg", false},
         {"a BMP", "BM\x36\0\0\0\0\0\0\0", false},
-        {"16384 x 16384", PngHeader(16384, 16384), false},
-        {"wider than the cap", PngHeader(8193, 1), false},
-        {"more pixels than the cap", PngHeader(8192, 8192), false},
+        {"a valid PNG within the caps", BlackPng(300, 200), true},
+        {"16384 x 16384", BlackPng(16384, 16384), false},
+        {"wider than the cap", BlackPng(8193, 1), false},
+        {"more pixels than the cap", BlackPng(8192, 8192), false},
         {"zero width", PngHeader(0, 4), false},
         {"a PNG cut after its header", PngHeader(2, 2), false},
     };

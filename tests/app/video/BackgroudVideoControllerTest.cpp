@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
+#include "app/lua/bindings/AppBindings.h"
+#include "platform/lua/Lua.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/Camera.h"
@@ -64,6 +66,27 @@ TEST_F(BackgroudVideoControllerTest, PreparesPlaysAndFinishesWithItsEventsInOrde
     EXPECT_THAT(log.texts(), ElementsAre("[video] on prepare complete.", "[video] play. url: " + url, "[video] started.",
                                          "[video] end. 19/20"));
     EXPECT_EQ(controller->Player()->frame(), 19);
+}
+
+// Scripts bind handlers to the three events, and take them off again.
+TEST_F(BackgroudVideoControllerTest, ScriptsHandleTheThreeEvents) {
+    platform::LuaState lua;
+    RegisterAppBindings(lua);
+    lua.setGlobal("video", controller);
+    lua.run(R"(
+        heard = {}
+        local function prepared() heard[#heard + 1] = "prepared" end
+        local function started() heard[#heard + 1] = "started" end
+        video.OnPrepared:Add(prepared)
+        video.OnStartedPlaying:Add(started)
+        video.OnFinishedPlaying:Add(function() heard[#heard + 1] = "finished" end)
+        video.OnStartedPlaying:Remove(started)
+    )");
+    controller->PrepareForUrl("file://" + ClipPath().string());
+    Steps(25);
+    lua.run("result = table.concat(heard, ' ')");
+    EXPECT_EQ(lua.getGlobal<std::string>("result"), "prepared finished");
+    EXPECT_THAT(events, ElementsAre("prepared", "started", "finished"));
 }
 
 TEST_F(BackgroudVideoControllerTest, PlayBeforePreparationPreparesThenStarts) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <type_traits>
 #include <limits>
 
 #include "BattleTestSupport.h"
@@ -415,6 +418,43 @@ TEST(SkillHandlers, CollectableSwapMovesUpItsFallPath) {
             EXPECT_EQ(pool->getPiecesWithPos(info.piecesBPos.column, 2)->ObjUUID(), info.piecesAID);
         });
     }
+}
+
+// Each special-making skill posts its launch with its own message class and type.
+TEST(SkillHandlers, EachSpecialSkillPostsItsOwnMessage) {
+    onFreshThread([] {
+        struct Case {
+            const char* name;
+            std::function<std::unique_ptr<SkillHandlerCreateEffect>(std::shared_ptr<MatchDataPool>)> make;
+            MsgDispatchType type;
+            std::function<bool(const std::shared_ptr<MsgBase>&)> isOwnClass;
+        };
+        const auto own = [](auto* kind) {
+            using Message = std::remove_pointer_t<decltype(kind)>;
+            return [](const std::shared_ptr<MsgBase>& message) { return std::dynamic_pointer_cast<Message>(message) != nullptr; };
+        };
+        const Case cases[] = {
+            {"hor/ver", [](auto pool) { return std::make_unique<SkillHandlerCreateHorVerEffect>(pool, PiecesType_A, 0); },
+             Msg_SkillCreateHorVerEffect, own(static_cast<MsgSkillCreateHorVerEffect*>(nullptr))},
+            {"bomb", [](auto pool) { return std::make_unique<SkillHandlerCreateBombEffect>(pool, PiecesType_A, 0); },
+             Msg_SkillCreateBombEffect, own(static_cast<MsgSkillCreateBombEffect*>(nullptr))},
+            {"colour", [](auto pool) { return std::make_unique<SkillHandlerCreateColorEffect>(pool, PiecesType_A, 0); },
+             Msg_SkillCreateColorEffect, own(static_cast<MsgSkillCreateColorEffect*>(nullptr))},
+            {"bomb line", [](auto pool) { return std::make_unique<SkillHandlerCreateBombLineEffect>(pool, PiecesType_A, 0); },
+             Msg_SkillCreateBombLineEffect, own(static_cast<MsgSkillCreateBombLineEffect*>(nullptr))},
+            {"fish", [](auto pool) { return std::make_unique<SkillHandlerCreateFishEffect>(pool, PiecesType_A, 0); },
+             Msg_SkillCreateFishEffect, own(static_cast<MsgSkillCreateFishEffect*>(nullptr))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto pool = boardOf({"ABCABC", "BCABCA", "CABCAB", "ABCABC"});
+            MessageLog log({c.type});
+            float needTime = 0.0f;
+            c.make(pool)->skillHandle(needTime);
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_TRUE(c.isOwnClass(log.messages.back()));
+        }
+    });
 }
 
 TEST(SkillHandlers, SpecialSkillsUseTheFixedCellsFirstThenTheirColour) {

@@ -2,6 +2,7 @@
 // to game over, the result and its stars, and the end-of-level bonus of a won level.
 
 #include <algorithm>
+#include <limits>
 
 #include "DirectorTestSupport.h"
 #include "engine/elements/controls/ChocolateControl.h"
@@ -282,6 +283,39 @@ TEST(GameDirector, ALostLevelContinuesWithMoreMovesARebirthOrMoreTime) {
             director.exitGame();
         });
     }
+}
+
+
+// A won level does not go back to waiting for a swap: no continue acts on it, and the engine
+// stays at rest rather than waiting for good.
+TEST(GameDirector, NoContinueActsOnAWonLevel) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(levelText("[]", "[0,20,0,10,20]"));
+        ASSERT_TRUE(stepUntil(director, [&] { return log.count(Msg_GameOver) == 1; }));
+        ASSERT_TRUE(log.last<MsgGameOver>(Msg_GameOver)->victory);
+        const int32_t steps = director.getRemainStep();
+        director.increaseStepToContinue(3);
+        director.reborn({{ProfitItem_AddStep2, 1}});
+        director.increaseTimeToContinue(10);
+        EXPECT_EQ(director.MatchState(), GameState_None);
+        EXPECT_EQ(director.getRemainStep(), steps);
+        director.exitGame();
+    });
+}
+
+// Moves added by a script saturate instead of wrapping around.
+TEST(GameDirector, AddedMovesSaturateAtTheLargestCount) {
+    onFreshThread([] {
+        BusLog log;
+        GameDirector& director = startLevel(kStepLevel);
+        ASSERT_TRUE(stepUntil(director, [&] { return isState(director, GameState_WaitSwap); }));
+        director.increaseStepToContinue(std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(director.getRemainStep(), std::numeric_limits<int32_t>::max());
+        director.increaseStepToContinue(std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(director.getRemainStep(), std::numeric_limits<int32_t>::max());
+        director.exitGame();
+    });
 }
 
 }  // namespace

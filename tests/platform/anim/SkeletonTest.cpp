@@ -8,6 +8,7 @@
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/anim/BoneFollower.h"
 #include "platform/core/ContentSource.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/components/MeshRenderer.h"
 
 namespace platform::testing {
@@ -165,6 +166,20 @@ TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
     const auto& quads = mascot->GetComponent<MeshRenderer>()->quads();
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].label, "idle [gold]");
+}
+
+// Each bone's sprite is looked up once, and again when the sprite resolver changes.
+TEST_F(SkeletonTest, BoneSpritesAreLookedUpAgainWhenTheResolverChanges) {
+    Frames(1);
+    const auto& quads = mascot->GetComponent<MeshRenderer>()->quads();
+    ASSERT_EQ(quads.size(), 3u);
+    const auto placeholderRoot = quads[0].sprite;
+    ASSERT_NE(placeholderRoot, nullptr);
+    const auto art = Sprite::wholeTexture("body art", std::make_shared<Texture>("body art", 2, 2), 100.0f);
+    render->SetSpriteResolver([art](const std::string& name) { return name == "mascot/body" ? art : nullptr; });
+    Frames(1);
+    EXPECT_EQ(quads[1].sprite, art);
+    EXPECT_EQ(quads[0].sprite, placeholderRoot);
 }
 
 TEST_F(SkeletonTest, BadSkeletonsAndAnimationsShowPlaceholders) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "platform/audio/WavFormat.h"
@@ -32,6 +33,19 @@ TEST(SdlAudioBackendTest, DecodesPlaysAndControlsVoicesOnTheMixer) {
     EXPECT_EQ(clip->backendData(), nullptr);
     mixer->play(*clip, 1.0f, false);  // a released clip plays nothing and harms nothing
     mixer->stop(second);
+}
+
+// The 33rd sound at once is heard too: the mixer grows its channels instead of dropping it.
+TEST(SdlAudioBackendTest, MoreSoundsThanTheFirstChannelsAllPlay) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto mixer = SdlAudioBackend::open();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->channelCount(), 32);
+    const auto clip = mixer->decode("tone", WavFormat::Write(std::vector<int16_t>(2205, 1000), 22050));
+    ASSERT_NE(clip, nullptr);
+    for (int i = 0; i < 40; ++i) mixer->play(*clip, 1.0f, true);
+    EXPECT_EQ(mixer->channelCount(), 64);
+    EXPECT_EQ(Mix_Playing(-1), 40);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFields.h"
 #include "platform/core/Probe.h"
+#include "platform/core/Template.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/ui/Text.h"
 
 namespace platform::testing {
 namespace {
@@ -241,6 +244,48 @@ TEST_F(SceneTest, InstantiatesATemplateUnderAParent) {
     EXPECT_THAT(Take(sceneLog), IsEmpty());  // under an inactive parent nothing wakes yet
     canvas->SetActive(true);
     EXPECT_THAT(Take(sceneLog), ElementsAre("Popup:Awake", "Popup:OnEnable", "OK:Awake", "OK:OnEnable"));
+}
+
+
+// A template whose fields its components refuse fails when it is read, not at every use; one
+// that was never checked (built in by code) still instantiates: a placeholder and one warning.
+TEST_F(SceneTest, ABadTemplateFailsAtLoadAndNeverThrowsAtInstantiation) {
+    const std::string bad = R"({ "name": "Bad", "components": [ { "type": "Counter", "fields": { "count": 1e10 } } ] })";
+    try {
+        Template::Parse("bad", bad);
+        ADD_FAILURE() << "parsed";
+    } catch (const SceneError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("field \"count\" needs an integer"));
+    }
+    std::vector<std::string> warnings;
+    engine().log().SetSink([&](EngineLogLevel, const std::string& line) { warnings.push_back(line); });
+    const Template unchecked("bad", nlohmann::json::parse(bad));
+    GameObject* parent = GameObject::Create("Parent");
+    for (int i = 0; i < 2; ++i) {
+        GameObject* built = nullptr;
+        ASSERT_NO_THROW(built = unchecked.Instantiate(engine(), parent));
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->name(), "template bad");
+        EXPECT_EQ(built->parent(), parent);
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("needs an integer"));
+}
+
+// Numbers from files reach integer fields only through the checked reader.
+TEST_F(SceneTest, OutOfRangeNumbersInIntegerFieldsAreRefused) {
+    const auto refuses = [](Component& component, const char* fields) {
+        return [&component, fields] { component.ReadFields(nlohmann::json::parse(fields)); };
+    };
+    Text text;
+    ParticleSystem particles;
+    EXPECT_THROW(refuses(text, R"({ "alignment": 1e10 })")(), SceneError);
+    EXPECT_THROW(refuses(text, R"({ "alignment": -3000000000 })")(), SceneError);
+    EXPECT_THROW(refuses(particles, R"({ "seed": 1e20 })")(), SceneError);
+    EXPECT_THROW(refuses(particles, R"({ "seed": -1 })")(), SceneError);
+    EXPECT_NO_THROW(refuses(text, R"({ "alignment": 40 })")());
+    EXPECT_EQ(static_cast<int>(text.alignment()), 8) << "clamped to the last anchor";
+    EXPECT_NO_THROW(refuses(particles, R"({ "seed": 4294967295 })")());
 }
 
 }  // namespace

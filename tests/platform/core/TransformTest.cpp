@@ -68,6 +68,33 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPlaceOrTheLocalValues) {
     EXPECT_EQ(child->parent(), nullptr);
 }
 
+// The world placement is cached: every change above an object, however deep, reaches it.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAbove) {
+    GameObject* grandchild = GameObject::Create("grandchild", child);
+    Transform& t = grandchild->transform();
+    ExpectNear(t.position(), {10, 7, 1.5f});  // cached now
+    parent->transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(t.position(), {0, 2, 0.5f});
+    parent->transform().SetLocalRotation(0);
+    ExpectNear(t.position(), {2, 0, 0.5f});
+    EXPECT_FLOAT_EQ(t.rotation(), 0);
+    parent->transform().SetLocalScale({3, 3, 1});
+    ExpectNear(t.lossyScale(), {3, 3, 1});
+    ExpectNear(t.position(), {3, 0, 0.5f});
+    parent->transform().SetLocalEulerAngles({0, 0, 180});
+    ExpectNear(t.position(), {-3, 0, 0.5f});
+    child->transform().SetLocalPosition({0, 1, 0});
+    ExpectNear(t.position(), {0, -3, 0});
+    child->SetParent(other, false);
+    ExpectNear(t.position(), {0, 1, 0});
+    other->transform().SetLocalPosition({5, 5, 5});
+    ExpectNear(t.position(), {5, 6, 5});
+    other->transform().Reset();
+    ExpectNear(t.TransformPoint({1, 0, 0}), {1, 1, 0});
+    grandchild->SetParent(nullptr, false);
+    ExpectNear(t.position(), {0, 0, 0});
+}
+
 TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     GameObject* second = GameObject::Create("second", parent);
     GameObject* third = GameObject::Create("third", parent);

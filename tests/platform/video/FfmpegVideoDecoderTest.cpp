@@ -46,6 +46,30 @@ TEST(FfmpegVideoDecoderTest, ReportsTheClipAndFindsFramesForwardBackwardAndAtThe
     }
 }
 
+// Frames that decode out of their shown order: a seek still shows the frame asked for, not the
+// key frame after it.
+TEST(FfmpegVideoDecoderTest, SeeksLandOnTheAskedFrameInAClipWithBFrames) {
+    TempFolder folder;
+    const auto file = folder / "bframes.mp4";
+    videotest::ClipShape shape;
+    shape.frames = 60;
+    shape.withBFrames = true;
+    videotest::WriteClip(file, shape);
+    FfmpegVideoDecoder decoder;
+    std::string error;
+    const auto info = decoder.open("file://" + file.string(), error);
+    ASSERT_TRUE(info) << error;
+    Texture target("video", info->width, info->height);
+    for (const auto& [seconds, frame] : std::vector<std::pair<double, int64_t>>{
+             {0.0, 0}, {1.0, 10}, {0.5, 5}, {3.5, 35}, {1.3, 13}, {2.3, 23}, {0.2, 2}, {5.7, 57}, {1.1, 11}}) {
+        SCOPED_TRACE(seconds);
+        const auto shown = decoder.frameAt(seconds, target, error);
+        ASSERT_TRUE(shown) << error;
+        EXPECT_EQ(*shown, frame);
+        EXPECT_NEAR(GreyOf(target), RgbOf(videotest::GreyOf(frame)), 4);
+    }
+}
+
 TEST(FfmpegVideoDecoderTest, MissingBrokenAndRemoteSourcesFailWithAReason) {
     TempFolder folder;
     std::ofstream(folder / "broken.avi") << "RIFF....AVI not really a video";

@@ -24,6 +24,9 @@ struct ClipShape {
     int frameRate = 10;
     int frames = 20;
     bool withAudio = false;
+    // MPEG-4 with a key frame every 12 frames and two B-frames between references, in a
+    // MP4 file (frames decode out of their shown order); otherwise lossless intra frames.
+    bool withBFrames = false;
 };
 
 inline int GreyOf(int64_t frame) { return static_cast<int>((frame * 8) % 256); }
@@ -34,9 +37,9 @@ inline void Check(int result, const char* what) {
 
 inline void WriteClip(const std::filesystem::path& file, const ClipShape& shape) {
     AVFormatContext* format = nullptr;
-    Check(avformat_alloc_output_context2(&format, nullptr, "avi", file.c_str()), "output");
-    const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_FFV1);
-    if (!videoCodec) throw std::runtime_error("test clip: no FFV1 encoder");
+    Check(avformat_alloc_output_context2(&format, nullptr, shape.withBFrames ? "mp4" : "avi", file.c_str()), "output");
+    const AVCodec* videoCodec = avcodec_find_encoder(shape.withBFrames ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_FFV1);
+    if (!videoCodec) throw std::runtime_error("test clip: no video encoder");
     AVStream* videoStream = avformat_new_stream(format, nullptr);
     AVCodecContext* video = avcodec_alloc_context3(videoCodec);
     video->width = shape.width;
@@ -45,6 +48,12 @@ inline void WriteClip(const std::filesystem::path& file, const ClipShape& shape)
     video->time_base = AVRational{1, shape.frameRate};
     video->framerate = AVRational{shape.frameRate, 1};
     video->gop_size = 1;
+    if (shape.withBFrames) {
+        video->gop_size = 12;
+        video->max_b_frames = 2;
+        video->flags |= AV_CODEC_FLAG_QSCALE;
+        video->global_quality = FF_QP2LAMBDA * 2;
+    }
     Check(avcodec_open2(video, videoCodec, nullptr), "video encoder");
     Check(avcodec_parameters_from_context(videoStream->codecpar, video), "video parameters");
     videoStream->time_base = video->time_base;

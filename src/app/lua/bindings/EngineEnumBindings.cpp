@@ -1,10 +1,16 @@
 #include "app/lua/bindings/AppBindings.h"
 
+#include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/ProfitItemControl.h"
 #include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/skills/SkillHandlerBase.h"
 #include "engine/foundation/BoardEnums.h"
+#include "engine/foundation/EngineRecords.h"
 #include "engine/foundation/MatchEnums.h"
+#include "engine/foundation/messages/MsgBase.h"
+#include "engine/turn/MatchChain.h"
+#include "engine/turn/MatchControl.h"
+#include "engine/turn/MatchEffectDelay.h"
 #include "platform/lua/EnumBinder.h"
 
 // The engine's enumerations, each under MatchThree.<name> with its values under their own names.
@@ -180,6 +186,63 @@ void RegisterEngineEnums(platform::LuaState& lua) {
     platform::EnumBinder<EleRSState>(lua, "MatchThree.EleRSState")
         M3_VALUE(RS_State_None) M3_VALUE(RS_State_Normal) M3_VALUE(RS_State_WaitLaunch)
         M3_VALUE(Rs_State_Recovering);
+    platform::EnumBinder<CustomMarkCollectTypeEnum>(lua, "MatchThree.CustomMarkCollectTypeEnum")
+        M3_VALUE(CustomMarkCollect_None) M3_VALUE(CustomMarkCollect_ChainMatch)
+        M3_VALUE(CustomMarkCollect_SingleMatch) M3_VALUE(CustomMarkCollect_ChocoalteSwallow)
+        M3_VALUE(CustomMarkCollect_PutIntoBooster) M3_VALUE(CustomMarkCollect_StepChange)
+        M3_VALUE(CustomMarkCollect_ColorEffectChange) M3_VALUE(CustomMarkCollect_ChangeToCollection);
+    platform::EnumBinder<CBMatchTagEnum>(lua, "MatchThree.CBMatchTagEnum")
+        M3_VALUE(CBMatchTag_None) M3_VALUE(CBMatchTag_HadEffectMatch) M3_VALUE(CBMatchTag_HadPiecesRoundMatch);
+    platform::EnumBinder<DelayMatchTypeEnum>(lua, "MatchThree.DelayMatchTypeEnum")
+        M3_VALUE(DelayMatch_None) M3_VALUE(DelayMatch_Single) M3_VALUE(DelayMatch_Fish)
+        M3_VALUE(DelayMatch_FishRound) M3_VALUE(DelayMatch_Vertical) M3_VALUE(DelayMatch_Horizontal)
+        M3_VALUE(DelayMatch_Bomb) M3_VALUE(DelayMatch_LineWithLine) M3_VALUE(DelayMatch_BombWithLine)
+        M3_VALUE(DelayMatch_BombWithBomb) M3_VALUE(DelayMatch_FishWithLine) M3_VALUE(DelayMatch_FishWithFish)
+        M3_VALUE(DelayMatch_FishWithBomb) M3_VALUE(DelayMatch_Color) M3_VALUE(DelayMatch_ColorWithNormalEffect)
+        M3_VALUE(DelayMatch_ColorWithColor) M3_VALUE(DelayMatch_JellyCakeBomb) M3_VALUE(DelayMatch_JellyBombBomb)
+        M3_VALUE(DelayMatch_BalloonBomb) M3_VALUE(DelayMatch_MagicStone) M3_VALUE(DelayMatch_BombProp)
+        M3_VALUE(DelayMatch_RandomMatchProp) M3_VALUE(DelayMatch_Drill);
+    platform::EnumBinder<ChainType>(lua, "MatchThree.ChainType")
+        M3_VALUE(ChainType_None) M3_VALUE(ChainType_Square) M3_VALUE(ChainType_Horizontal)
+        M3_VALUE(ChainType_Vertical) M3_VALUE(ChainType_T) M3_VALUE(ChainType_TLine);
+    platform::EnumBinder<ScoreOrderEnum>(lua, "MatchThree.ScoreOrderEnum")
+        M3_VALUE(ScoreOrder_Bottom) M3_VALUE(ScoreOrder_Middle) M3_VALUE(ScoreOrder_Top);
+    platform::EnumBinder<MsgDispatchType>(lua, "MatchThree.MsgDispatchType")
+        M3_VALUE(Msg_MatchSystem_Start) M3_VALUE(Msg_ChessBoardWillChange) M3_VALUE(Msg_SwapPieces)
+        M3_VALUE(Msg_NormalMatchChain) M3_VALUE(Msg_PiecesDrop) M3_VALUE(Msg_TransmitOver) M3_VALUE(Msg_PiecesMatch)
+        M3_VALUE(Msg_FishStartFly) M3_VALUE(Msg_HorizontalMatch) M3_VALUE(Msg_VerticalMatch) M3_VALUE(Msg_BombMatch)
+        M3_VALUE(Msg_ColorMatch) M3_VALUE(Msg_ColorMatchInProcess) M3_VALUE(Msg_ColorMatchEnd)
+        M3_VALUE(Msg_LineWithLineMatch) M3_VALUE(Msg_FishWithLineMatch) M3_VALUE(Msg_FishWithFishMatch)
+        M3_VALUE(Msg_FishWithBombMatch) M3_VALUE(Msg_BombWithLineMatch) M3_VALUE(Msg_BombWithBombMatch)
+        M3_VALUE(Msg_ColorWithNormalEffectMatch) M3_VALUE(Msg_ColorWithNormalEffectMatchInProcess)
+        M3_VALUE(Msg_ColorWithColorMatch) M3_VALUE(Msg_ItemMatch) M3_VALUE(Msg_BombPropMatch)
+        M3_VALUE(Msg_StepToEffect) M3_VALUE(Msg_ChameleonEffect) M3_VALUE(Msg_Shuffle)
+        M3_VALUE(Msg_RandomChangeToEffectPieces) M3_VALUE(Msg_ScoreUpdate) M3_VALUE(Msg_MissionUpdate)
+        M3_VALUE(Msg_StatisticUpdate) M3_VALUE(Msg_ChocolateSpread) M3_VALUE(Msg_ChocolateGrow)
+        M3_VALUE(Msg_MarshmallowSpread) M3_VALUE(Msg_MarshmallowGrow) M3_VALUE(Msg_PoppingCandyCollect)
+        M3_VALUE(Msg_ItemMove) M3_VALUE(Msg_ItemFlyJump) M3_VALUE(Msg_ItemFlyBreakDown) M3_VALUE(Msg_ItemFlyParry)
+        M3_VALUE(Msg_ItemEggMatch) M3_VALUE(Msg_ItemEggBrood) M3_VALUE(Msg_ItemCollectionCreate)
+        M3_VALUE(Msg_ItemTransBoard) M3_VALUE(Msg_GiftPiecesMatch) M3_VALUE(Msg_JellyCakeBombStart)
+        M3_VALUE(Msg_JellyBombBombStart) M3_VALUE(Msg_MagicStoneBombStart) M3_VALUE(Msg_MagicBoxStrikeMatch)
+        M3_VALUE(Msg_CreateJam) M3_VALUE(Msg_SkillVineHandle) M3_VALUE(Msg_SkillSnowUpgradeHandle)
+        M3_VALUE(Msg_SkillChocolateCreateHandle) M3_VALUE(Msg_SkillColourStoneCreatedHandle)
+        M3_VALUE(Msg_SkillMushroomUpgradeHandle) M3_VALUE(Msg_SkillHardStoneUpgradeHandle)
+        M3_VALUE(Msg_SkillCollectionSwap) M3_VALUE(Msg_SkillIceBrickUpgradeHandle)
+        M3_VALUE(Msg_SkillHoneyUpgradeHandle) M3_VALUE(Msg_SkillStealPieces) M3_VALUE(Msg_SkillRepairFence)
+        M3_VALUE(Msg_SkillFreezeEgg) M3_VALUE(Msg_RestoreFreezeEgg) M3_VALUE(Msg_SkillLampUpgradeHandle)
+        M3_VALUE(Msg_SkillJamWipeOffHandle) M3_VALUE(Msg_SkillCreateHorVerEffect)
+        M3_VALUE(Msg_SkillCreateBombEffect) M3_VALUE(Msg_SkillCreateColorEffect)
+        M3_VALUE(Msg_SkillCreateBombLineEffect) M3_VALUE(Msg_SkillCreateFishEffect)
+        M3_VALUE(Msg_UpdateSkillProgress) M3_VALUE(Msg_CompleteSkillColletPieces) M3_VALUE(Msg_RocketShellLuanch)
+        M3_VALUE(Msg_BlackCandyMatch) M3_VALUE(Msg_LampAutoUpgrade) M3_VALUE(Msg_MushroomWholeMatch)
+        M3_VALUE(Msg_BalloonBombMatch) M3_VALUE(Msg_SwapTipsInfo) M3_VALUE(Msg_MoveLineTipsInfo)
+        M3_VALUE(Msg_EncourageMatchCombo) M3_VALUE(Msg_IntoNextTurn) M3_VALUE(Msg_GameStateChange)
+        M3_VALUE(Msg_AllComplete) M3_VALUE(Msg_GameOver) M3_VALUE(Msg_MatchPosHighLight)
+        M3_VALUE(Msg_PiecesSwapBeObstruct) M3_VALUE(Msg_StepConsume) M3_VALUE(Msg_ShockByLineMatch)
+        M3_VALUE(Msg_ShockByBombMatch) M3_VALUE(Msg_LineMatchBroken) M3_VALUE(Msg_ChessboardFocusChange)
+        M3_VALUE(Msg_CatAppear) M3_VALUE(Msg_MailBoxClose) M3_VALUE(Msg_CupHolderBroken) M3_VALUE(Msg_TransmitStart)
+        M3_VALUE(Msg_DropCollectOccur) M3_VALUE(Msg_ProfitItemTakeEffect) M3_VALUE(Msg_CustomMarkCollect)
+        M3_VALUE(Msg_MatchSystem_End);
 }
 
 #undef M3_VALUE

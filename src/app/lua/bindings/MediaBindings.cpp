@@ -1,6 +1,7 @@
 #include "app/lua/bindings/AppBindings.h"
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "app/storage/MMKV.h"
 #include "app/video/BackgroudVideoController.h"
 #include "platform/lua/ClassBinder.h"
+#include "platform/lua/LuaFunction.h"
 #include "platform/render/components/Camera.h"
 
 namespace {
@@ -32,6 +34,45 @@ namespace {
 
 using Key = MMKV::Key;
 using OptionalText = std::optional<std::string>;
+
+// One of the controller's three events as scripts see it: controller.OnPrepared:Add(f) and
+// :Remove(f) with the same function. A handler ends with its controller.
+struct VideoScriptEvent {
+    using Event = platform::VideoEvent<> BackgroudVideoController::*;
+    platform::ObjectRef<BackgroudVideoController> controller;
+    Event event = nullptr;
+};
+
+struct VideoScriptHandler {
+    platform::ObjectRef<BackgroudVideoController> controller;
+    VideoScriptEvent::Event event;
+    platform::LuaFunction function;
+    int32_t id;
+};
+
+std::vector<VideoScriptHandler>& VideoScriptHandlers() {
+    static thread_local std::vector<VideoScriptHandler> handlers;
+    return handlers;
+}
+
+void AddVideoHandler(const VideoScriptEvent& target, platform::LuaFunction function) {
+    BackgroudVideoController* controller = target.controller.Get();
+    if (!controller || !function) return;
+    auto& handlers = VideoScriptHandlers();
+    std::erase_if(handlers, [](const VideoScriptHandler& h) { return !h.controller; });
+    const int32_t id = (controller->*target.event).add([function] { function.tryCall(); });
+    handlers.push_back({target.controller, target.event, std::move(function), id});
+}
+
+void RemoveVideoHandler(const VideoScriptEvent& target, const platform::LuaFunction& function) {
+    auto& handlers = VideoScriptHandlers();
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        if (!(it->controller == target.controller) || it->event != target.event || !it->function.refersTo(function)) continue;
+        if (BackgroudVideoController* controller = target.controller.Get()) (controller->*target.event).remove(it->id);
+        handlers.erase(std::next(it).base());
+        return;
+    }
+}
 
 void RegisterKeyValueStore(platform::LuaState& lua) {
     platform::ClassBinder<MMKVImpl>(lua, "MMKVImpl")
@@ -125,10 +166,7 @@ void RegisterAudio(platform::LuaState& lua) {
         .method("ResumeAllSFX", &A::ResumeAllSFX)
         .method("ChangeSoundVolumeTo", &A::ChangeSoundVolumeTo)
         .method("AsyncLoadClip", &A::AsyncLoadClip)
-        .method("LoadClip",
-                [](A& a, int32_t id, const std::string& name, bool addToPlaylist, bool dontrelease) {
-                    return a.LoadClip(id, name, addToPlaylist, dontrelease) != nullptr;
-                })
+        .method("LoadClip", &A::LoadClip)
         .method("RemoveFromPlaylist",
                 [](A& a, const IdOrName& sound) { std::visit([&a](const auto& s) { a.RemoveFromPlaylist(s); }, sound); })
         .method("EmptyPlaylist", &A::EmptyPlaylist)
@@ -144,8 +182,14 @@ void RegisterAudio(platform::LuaState& lua) {
 
 void RegisterVideo(platform::LuaState& lua) {
     using V = BackgroudVideoController;
+    platform::ClassBinder<VideoScriptEvent>(lua, "VideoEvent")
+        .method("Add", &AddVideoHandler)
+        .method("Remove", &RemoveVideoHandler);
     platform::ClassBinder<V>(lua, "BackgroudVideoController")
         .base<platform::Component>()
+        .property("OnPrepared", [](V& v) { return VideoScriptEvent{&v, &V::OnPrepared}; })
+        .property("OnStartedPlaying", [](V& v) { return VideoScriptEvent{&v, &V::OnStartedPlaying}; })
+        .property("OnFinishedPlaying", [](V& v) { return VideoScriptEvent{&v, &V::OnFinishedPlaying}; })
         .property("StartAfterPreparation", &V::StartAfterPreparation)
         .property("Volume", &V::Volume, &V::SetVolume)
         .method("SetCameraRenderMode", &V::SetCameraRenderMode)

@@ -45,13 +45,7 @@ void SkillHandlerCreateEffect::selectAndChange() {
 bool SkillHandlerCreateEffect::skillHandle(float& needTime) {
     if (!SkillHandlerBase::skillHandle(needTime)) return false;
     selectAndChange();
-    switch (messageType()) {
-        case Msg_SkillCreateHorVerEffect: postChanged<MsgSkillCreateHorVerEffect>(needTime); break;
-        case Msg_SkillCreateBombEffect: postChanged<MsgSkillCreateBombEffect>(needTime); break;
-        case Msg_SkillCreateColorEffect: postChanged<MsgSkillCreateColorEffect>(needTime); break;
-        case Msg_SkillCreateBombLineEffect: postChanged<MsgSkillCreateBombLineEffect>(needTime); break;
-        default: postChanged<MsgSkillCreateFishEffect>(needTime); break;
-    }
+    post(needTime);
     skillSelectedPiecesList.clear();
     return true;
 }
@@ -62,6 +56,12 @@ void SkillHandlerCreateEffect::postChanged(float& needTime) {
     message->changeToEffectPiecesList = skillSelectedPiecesList;
     postLaunch(messageType(), message, message->changeToEffectPiecesList, ownLaunchTime(), needTime);
 }
+
+void SkillHandlerCreateHorVerEffect::post(float& needTime) { postChanged<MsgSkillCreateHorVerEffect>(needTime); }
+void SkillHandlerCreateBombEffect::post(float& needTime) { postChanged<MsgSkillCreateBombEffect>(needTime); }
+void SkillHandlerCreateColorEffect::post(float& needTime) { postChanged<MsgSkillCreateColorEffect>(needTime); }
+void SkillHandlerCreateFishEffect::post(float& needTime) { postChanged<MsgSkillCreateFishEffect>(needTime); }
+void SkillHandlerCreateBombLineEffect::post(float& needTime) { postChanged<MsgSkillCreateBombLineEffect>(needTime); }
 
 float SkillHandlerCreateHorVerEffect::ownLaunchTime() const { return MatchConfig::Cof_Time_Skill_CreateHorVerEffect; }
 float SkillHandlerCreateBombEffect::ownLaunchTime() const { return MatchConfig::Cof_Time_Skill_CreateBombEffect; }

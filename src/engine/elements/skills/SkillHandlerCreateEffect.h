@@ -32,11 +32,10 @@ protected:
     virtual PiecesEffectType effectForChoice(int32_t choice) const = 0;
     virtual MsgDispatchType messageType() const = 0;
     virtual float ownLaunchTime() const = 0;
+    // Posts skillSelectedPiecesList with the launch's own message class (through postChanged).
+    virtual void post(float& needTime) = 0;
     // The choice of one launch: fills skillSelectedPiecesList.
     void selectAndChange();
-
-private:
-    // Posts the changed pieces with the launch's own message class.
     template <typename Message>
     void postChanged(float& needTime);
 };
@@ -54,6 +53,7 @@ protected:
     }
     MsgDispatchType messageType() const override { return Msg_SkillCreateHorVerEffect; }
     float ownLaunchTime() const override;
+    void post(float& needTime) override;
 };
 
 class SkillHandlerCreateBombEffect : public SkillHandlerCreateEffect {
@@ -67,6 +67,7 @@ protected:
     PiecesEffectType effectForChoice(int32_t) const override { return PiecesEffect_Bomb; }
     MsgDispatchType messageType() const override { return Msg_SkillCreateBombEffect; }
     float ownLaunchTime() const override;
+    void post(float& needTime) override;
 };
 
 class SkillHandlerCreateColorEffect : public SkillHandlerCreateEffect {
@@ -80,6 +81,7 @@ protected:
     PiecesEffectType effectForChoice(int32_t) const override { return PiecesEffect_Color; }
     MsgDispatchType messageType() const override { return Msg_SkillCreateColorEffect; }
     float ownLaunchTime() const override;
+    void post(float& needTime) override;
 };
 
 class SkillHandlerCreateBombLineEffect : public SkillHandlerCreateEffect {
@@ -94,6 +96,7 @@ protected:
     PiecesEffectType effectForChoice(int32_t choice) const override;
     MsgDispatchType messageType() const override { return Msg_SkillCreateBombLineEffect; }
     float ownLaunchTime() const override;
+    void post(float& needTime) override;
 };
 
 class SkillHandlerCreateFishEffect : public SkillHandlerCreateEffect {
@@ -107,6 +110,7 @@ protected:
     PiecesEffectType effectForChoice(int32_t) const override { return PiecesEffect_Fish; }
     MsgDispatchType messageType() const override { return Msg_SkillCreateFishEffect; }
     float ownLaunchTime() const override;
+    void post(float& needTime) override;
 };
 
 }  // namespace MatchThree

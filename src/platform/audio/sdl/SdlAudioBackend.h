@@ -25,6 +25,9 @@ public:
     void resume(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
 
+    // Mixer channels now; more are added when every one is busy.
+    int channelCount() const;
+
 private:
     SdlAudioBackend(int32_t frequency, int32_t bytesPerFrame);
     // The channel the voice still owns, or -1 when it ended and the channel went to another.
@@ -35,6 +38,7 @@ private:
     std::unordered_map<VoiceId, int> channels_;
     std::vector<VoiceId> owners_;  // per channel
     VoiceId nextVoice_ = 1;
+    bool warnedFull_ = false;
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 std::vector<SpriteDraw> MeshRenderer::MakeDraws() const {
     std::vector<SpriteDraw> draws;
     const Transform& t = transform();
-    const Affine2D world = t.localToWorld();
+    const Affine2D& world = t.localToWorld();
     const Vector3 objectScale = t.lossyScale();
     const float objectRotation = t.rotation();
     for (const MeshQuad& quad : quads_) {
@@ -25,8 +25,9 @@ std::vector<SpriteDraw> MeshRenderer::MakeDraws() const {
     return draws;
 }
 
-Rect MeshRenderer::bounds() const {
-    const auto draws = MakeDraws();
+Rect MeshRenderer::bounds() const { return BoundsOf(MakeDraws()); }
+
+Rect MeshRenderer::BoundsOf(const std::vector<SpriteDraw>& draws) {
     if (draws.empty()) return {};
     Rect box = draws.front().worldRect();
     for (const auto& draw : draws) {
@@ -40,6 +41,7 @@ Rect MeshRenderer::bounds() const {
 void MeshRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
     const DrawStyle style = ResolveStyle();
     const auto draws = MakeDraws();
+    SetDrawnBounds(BoundsOf(draws));
     for (std::size_t i = 0; i < draws.size(); ++i) {
         SpriteDraw draw = draws[i];
         draw.sorting = sorting;

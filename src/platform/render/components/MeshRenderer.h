@@ -31,6 +31,7 @@ public:
 
 private:
     std::vector<SpriteDraw> MakeDraws() const;
+    static Rect BoundsOf(const std::vector<SpriteDraw>& draws);
 
     std::vector<MeshQuad> quads_;
 };

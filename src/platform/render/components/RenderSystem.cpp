@@ -95,6 +95,7 @@ void RenderSystem::RenderFrame() {
         for (std::size_t i = 0; i < count; ++i) {
             RendererComponent* component = RenderRoles::AsRenderer(components[i].get());
             if (component && component->enabled() && !component->IsDestroyed()) {
+                component->drawnBounds_.reset();
                 component->Submit(renderer_, component->ResolveSorting(renderer_));
                 drawn.push_back(component);
             }
@@ -111,7 +112,7 @@ void RenderSystem::UpdateVisibility(const platform::RenderFrame& frame, const st
         bool seen = false;
         for (const CameraView& camera : frame.cameras) {
             if (seen || !camera.seesLayer(component->layer())) continue;
-            if (!area) area = component->bounds();
+            if (!area) area = component->drawnBounds_ ? *component->drawnBounds_ : component->bounds();
             seen = area->overlaps(camera.worldRect());
         }
         if (seen) {

@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ public:
     Renderer& renderer() { return renderer_; }
 
     // The resource layer sets the resolver; names it does not know get a placeholder.
-    void SetSpriteResolver(SpriteResolver resolver) { resolver_ = std::move(resolver); }
+    void SetSpriteResolver(SpriteResolver resolver) {
+        resolver_ = std::move(resolver);
+        ++resolverGeneration_;
+    }
+    // Changes whenever the resolver does: a cache of found sprites is stale once it moved.
+    uint64_t resolverGeneration() const { return resolverGeneration_; }
     std::shared_ptr<const Sprite> FindSprite(const std::string& name);
 
     Camera* mainCamera() const;
@@ -48,6 +54,7 @@ private:
     Engine& engine_;
     Renderer renderer_;
     SpriteResolver resolver_;
+    uint64_t resolverGeneration_ = 0;
     std::vector<ObjectRef<RendererComponent>> visible_;  // seen by a camera in the last frame
 };
 

@@ -4,6 +4,7 @@
 #include "platform/render/DrawList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -58,6 +59,11 @@ public:
     // The material and the mask area of this frame's draw.
     DrawStyle ResolveStyle() const;
 
+protected:
+    // Submit records the area of the draw it made, so that the visibility test of the frame
+    // does not work the draw out a second time.
+    void SetDrawnBounds(Rect area) { drawnBounds_ = area; }
+
 private:
     friend class RenderSystem;
     void SetVisible(bool visible);
@@ -72,6 +78,7 @@ private:
     SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
     bool visible_ = false;
     int64_t seenInFrame_ = -1;  // index of the last drawn frame in which a camera saw it
+    std::optional<Rect> drawnBounds_;  // set by this frame's Submit, when it knows its area
 };
 
 }  // namespace platform

@@ -48,10 +48,11 @@ Rect SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
+    SpriteDraw draw = MakeDraw();
+    SetDrawnBounds(draw.worldRect());
     if (!sprite_) {
         return;
     }
-    SpriteDraw draw = MakeDraw();
     draw.sorting = sorting;
     draw.style = ResolveStyle();
     renderer.draw(draw);

@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int64_t kFarJumpFrames = 90;  // further ahead than this, seeking beats decoding
+constexpr int64_t kSeekBackFrames = 16;  // the first step back when a seek lands past its frame
 constexpr double kMaxLengthSeconds = 24.0 * 3600.0;
 
 std::string Describe(int code) {
@@ -162,19 +163,25 @@ std::optional<int64_t> FfmpegVideoDecoder::frameAt(double seconds, Texture& targ
     const double position = std::isfinite(seconds) ? std::floor(seconds * info_.frameRate + 1e-6) : 0.0;
     const auto wanted = static_cast<int64_t>(std::clamp(position, 0.0, static_cast<double>(last)));
     if (wanted == current_) return current_;
-    if (wanted < current_ || wanted > current_ + kFarJumpFrames || current_ < 0) {
-        if (current_ >= 0 || ended_) {
-            if (!seekBefore(wanted, error)) return std::nullopt;
+    error.clear();  // decodeNext leaves it empty when the stream merely ended
+    if ((wanted < current_ || wanted > current_ + kFarJumpFrames || current_ < 0) && (current_ >= 0 || ended_)) {
+        // The container finds a key frame by its decoding time; with reordered (B) frames that
+        // key frame can show after the asked one. Seek further back until the first frame
+        // decoded is not past it, then decode up to it.
+        for (int64_t back = 0, attempt = 0; attempt < 8; ++attempt, back = back == 0 ? kSeekBackFrames : back * 2) {
+            const int64_t from = std::max<int64_t>(0, wanted - back);
+            if (!seekBefore(from, error)) return std::nullopt;
+            if (!decodeNext(error)) {
+                if (!error.empty()) return std::nullopt;
+                break;
+            }
+            if (current_ <= wanted || from == 0) break;
         }
     }
     bool decoded = current_ >= 0;
     while (current_ < wanted && !ended_) {
-        std::string why;
-        if (!decodeNext(why)) {
-            if (!why.empty()) {
-                error = why;
-                return std::nullopt;
-            }
+        if (!decodeNext(error)) {
+            if (!error.empty()) return std::nullopt;
             break;
         }
         decoded = true;
