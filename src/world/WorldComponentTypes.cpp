@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "world/touch/TouchManager.h"
 #include "world/touch/TouchManagerBindings.h"
+#include "world/town/TownComponentTypes.h"
 
 void RegisterWorldComponentTypes() {
     platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
@@ -13,4 +14,5 @@ void RegisterWorldComponentTypes() {
         bound = true;
         LuaMananger::AddBindings(&RegisterTouchManagerBindings);
     }
+    RegisterTownComponentTypes();
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Script functions handed to the town as callbacks: a failing script function logs its error
+// (through the Lua host's sink) instead of breaking the frame that calls it back.
+
+#include "platform/lua/LuaFunction.h"
+#include "platform/lua/LuaState.h"
+
+#include <functional>
+
+namespace world {
+
+inline std::function<void()> ScriptCallback(platform::LuaFunction function) {
+    if (!function) return {};
+    return [function] { function.tryCall(); };
+}
+
+// Binds Vector3 for the town's positions unless another layer did.
+void BindVector3(platform::LuaState& lua);
+
+}  // namespace world
