@@ -50,7 +50,11 @@ void CameraController::Awake() {
         defaultCameraCullingMask = cam->cullingMask();
         suspendCameraCullingMask = defaultCameraCullingMask;
         if (auto* render = platform::RenderSystem::Of(engine())) {
-            const int32_t layer = render->renderer().layers().nameToLayer(kIndicatorLayerName);
+            platform::Layers& layers = render->renderer().layers();
+            // The town names its indicator layer when nothing else took the slot.
+            if (layers.nameToLayer(kIndicatorLayerName) < 0 && layers.layerToName(kIndicatorLayer).empty())
+                layers.define(kIndicatorLayer, kIndicatorLayerName);
+            const int32_t layer = layers.nameToLayer(kIndicatorLayerName);
             if (layer >= 0)
                 suspendCameraCullingMask = static_cast<int32_t>(static_cast<uint32_t>(defaultCameraCullingMask) &
                                                                 ~static_cast<uint32_t>(platform::Layers::maskOf(layer)));

@@ -22,6 +22,7 @@ class Camera;
 class CameraController final : public platform::Component {
 public:
     static constexpr const char* kIndicatorLayerName = "town_indicator";
+    static constexpr int32_t kIndicatorLayer = 9;
 
     float MaxCameraSize() const { return maxCameraSize; }
     float MinCameraSize() const { return minCameraSize; }
@@ -52,7 +53,8 @@ public:
     platform::Vector2 GetCameraViewWidthAndHeight(float increaseSize);
     // The background box, for scenes that set it from code.
     void SetBackgroundBounds(const platform::Bounds& bounds) { backgroudBounds = bounds; }
-    platform::Vector3 velocityOf() const { return velocity; }
+    platform::Vector3 GlideVelocity() const { return velocity; }
+    void SetGlideVelocity(platform::Vector3 v) { velocity = v; }
 
     // Fields: "defaultCameraSize", "shakeValue", "orthoZoomSpeed", "inertiaDecelerationRate",
     // "minCameraSize", "maxCameraSize", "backgroudCollider" (a link to an object with a box).

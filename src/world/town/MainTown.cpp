@@ -179,8 +179,7 @@ MapItemBase* MainTown::PlaceMapItemAt(int32_t mapItemId, int32_t mapItemType, fl
         existing->SetItemType(static_cast<MapItemType>(mapItemType));
         return existing;
     }
-    std::erase_if(mapItems, [](const auto& entry) { return !entry.second; });  // destroyed from elsewhere
-    if (mapItems.size() >= kMaxMapItems) {
+    if (mapItems.size() >= kMaxMapItems && mapItems.count(mapItemId) == 0) {
         if (!warnedFull) Log::LogWarning("the town holds " + std::to_string(kMaxMapItems) + " map items; no more are placed");
         warnedFull = true;
         return nullptr;
