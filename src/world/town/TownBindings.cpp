@@ -56,11 +56,6 @@ void BindBuildings(platform::LuaState& lua) {
         .value("ChapterBuildingCount", BuildingID::ChapterBuildingCount)
         .value("Airship", BuildingID::Airship)
         .value("Totem", BuildingID::Totem);
-    platform::EnumBinder<Building::BuildingState>(lua, "Building.BuildingState")
-        .value("None", Building::BuildingState::None)
-        .value("Locked", Building::BuildingState::Locked)
-        .value("Unlocked", Building::BuildingState::Unlocked)
-        .value("Actived", Building::BuildingState::Actived);
     platform::ClassBinder<Building>(lua, "Building")
         .base<ObjectClickable>()
         .staticFunction("Of", &ComponentOf<Building>)
@@ -78,6 +73,12 @@ void BindBuildings(platform::LuaState& lua) {
         .property("mistSlot", &Building::mistSlot, &Building::SetMistSlot)
         .property("indicatorTopSlot", &Building::indicatorTopSlot, &Building::SetIndicatorTopSlot)
         .property("fxUnlockSlot", &Building::fxUnlockSlot, &Building::SetFxUnlockSlot);
+    // After the class: the enumeration lives in the class's table.
+    platform::EnumBinder<Building::BuildingState>(lua, "Building.BuildingState")
+        .value("None", Building::BuildingState::None)
+        .value("Locked", Building::BuildingState::Locked)
+        .value("Unlocked", Building::BuildingState::Unlocked)
+        .value("Actived", Building::BuildingState::Actived);
     platform::ClassBinder<Airship>(lua, "Airship").base<Building>().method("SimulateClick", &Airship::SimulateClick);
     platform::ClassBinder<Totem>(lua, "Totem")
         .base<Building>()
