@@ -4,6 +4,7 @@
 -- engine's own move chooser plays). A person at the window plays the board with the mouse.
 
 local Battle = require("lua/battle")
+local Town = require("lua/town")
 
 local kLevelType = 0
 local kSeed = 1
@@ -127,13 +128,29 @@ local function finishLaunch()
     ui:SetLoading(1, nil, LaunchUI.LaunchStep.Done, false)
 end
 
+-- After the launch the town shows; its level building leads on to the battle road.
+local townDone = false
+local function enterTown()
+    showStartScreen(false)
+    Town.Enter({ autoTour = not BattleManager.PlayedAtTheWindow(), onLevels = function() townDone = true end })
+end
+
 function Start()
     GameApp.App.AudioMgr:PlaySFX("battle_start")
-    startBattle()
+    enterTown()
     finishLaunch()
 end
 
 function Update(dt)
+    if Town.IsActive() then
+        if townDone then
+            Town.Leave()
+            startBattle()
+        else
+            Town.Update()
+        end
+        return
+    end
     if waiting ~= nil then
         waiting = waiting + 1
         local atWindow = BattleManager.PlayedAtTheWindow()
@@ -151,6 +168,7 @@ function OnDestroy()
         TouchManager.GetInstance():RemoveHandler(kOneTouchEnd, clickHandler)
         clickHandler = nil
     end
+    Town.Leave()
     Battle.Leave()
 end
 

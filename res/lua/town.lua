@@ -129,6 +129,9 @@ function Town.Enter(options)
         if building ~= nil then
             building:SetBuidlingState(stateOf(id), true)
             building:AddClickListener(function() onBuildingClick(id) end)
+            -- The padlock shows on locked buildings only.
+            local lock = building.gameObject:FindChild("lock")
+            if lock ~= nil then lock:SetActive(stateOf(id) == 1) end
         end
     end
     for _, id in ipairs({ kAirship, kTotem }) do

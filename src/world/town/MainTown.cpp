@@ -63,21 +63,29 @@ void MainTown::Awake() {
         for (Building* building : list->GetComponentsInChildren<Building>()) buildings.emplace_back(building);
 }
 
+// The town starts hidden and suspended, unless a script showed or resumed it between loading
+// the scene and this first frame.
 void MainTown::Start() {
     if (auto* controller = cameraController()) {
-        if (auto* camera = controller->camera()) camera->SetEnabled(false);
-        controller->SuspendCamera();
+        if (auto* camera = controller->camera(); camera && !shown) camera->SetEnabled(false);
+        if (!isStart) controller->SuspendCamera();
     }
 }
 
 void MainTown::Show() {
     if (auto* controller = cameraController())
-        if (auto* camera = controller->camera()) camera->SetEnabled(true);
+        if (auto* camera = controller->camera()) {
+            camera->SetEnabled(true);
+            shown = true;
+        }
 }
 
 void MainTown::Hide() {
     if (auto* controller = cameraController())
-        if (auto* camera = controller->camera()) camera->SetEnabled(false);
+        if (auto* camera = controller->camera()) {
+            camera->SetEnabled(false);
+            shown = false;
+        }
 }
 
 void MainTown::AddTouchHandlers() {

@@ -109,4 +109,5 @@ private:
     MainTownTemplates templates;
     std::shared_ptr<platform::Tween> movetween;
     bool warnedFull = false;
+    bool shown = false;
 };

@@ -63,6 +63,22 @@ TEST_F(MainTownTest, ResumingTwiceAddsTheTouchHandlersOnceAndSuspendingFirstOnly
     EXPECT_FALSE(platform::Input::Of(engine)->multiTouchEnabled());
 }
 
+// A script that showed and resumed the town before its first frame used to find it hidden and
+// suspended by that frame.
+TEST_F(MainTownTest, ATownShownAndResumedBeforeItsFirstFrameStaysSo) {
+    render->renderer().layers().define(9, CameraController::kIndicatorLayerName);
+    nlohmann::json fresh = {{"name", "Fresh"},
+                            {"components", nlohmann::json::array({{{"type", "MainTown"}, {"fields", {{"cameraController", "/TownCamera"}}}}})}};
+    town->Suspend();
+    auto* other = engine.scenes().Instantiate(fresh)->GetComponent<MainTown>();
+    other->Show();
+    other->Resume();
+    Step();
+    EXPECT_TRUE(camera->camera()->enabled());
+    EXPECT_TRUE(platform::Layers::maskIncludes(camera->camera()->cullingMask(), 9));
+    EXPECT_TRUE(other->IsStart());
+}
+
 TEST_F(MainTownTest, AMouseDragMovesTheCameraAndAWheelStepZoomsIt) {
     town->Resume();
     input->mouseDown(platform::MouseButton::Left, {500.0f, 250.0f});

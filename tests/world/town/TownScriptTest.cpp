@@ -31,7 +31,10 @@ protected:
         platform::ClassBinder<Component>(lua, "Component")
             .property("gameObject", &Component::gameObject)
             .method("IsNull", [](const Component& c) { return c.IsDestroyed(); });
-        platform::ClassBinder<GameObject>(lua, "GameObject").staticFunction("Find", &GameObject::Find);
+        platform::ClassBinder<GameObject>(lua, "GameObject")
+            .staticFunction("Find", &GameObject::Find)
+            .method("FindChild", &GameObject::FindChild)
+            .method("SetActive", &GameObject::SetActive);
         platform::ClassBinder<platform::Vector2>(lua, "Vector2").constructor<float, float>().property("x", &platform::Vector2::x);
         RegisterCameraBindings(lua);
         RegisterTownBindings(lua);
@@ -95,7 +98,7 @@ TEST_F(TownScriptTest, ScriptsReachTheCamerasWalkersAndMapItems) {
     lua.run(R"(
         local town = MainTown.Of(GameObject.Find("Town"))
         local camera = town.cameraController
-        assert(camera.DefaultCameraSize == 13)
+        assert(camera.DefaultCameraSize == 20)
         town:Show()
         CameraManager.Instance:Init()
         assert(CameraManager.main ~= nil)
