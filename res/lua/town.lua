@@ -97,17 +97,17 @@ end
 -- The tour without a window: frame -> what happens.
 local function tour(frame)
     local town = current.town
-    if frame == 60 then
+    if frame == 40 then
         log("tour: zoom in")
-        town:Zoom(true, 1.0, Vector3(0, 0, 0), nil)
-    elseif frame == 140 then
+        town:Zoom(true, 0.6, Vector3(0, 0, 0), nil)
+    elseif frame == 100 then
         log("tour: back to the default view")
-        town:RestoreToDefaultView(0.5, nil)
+        town:RestoreToDefaultView(0.4, nil)
         town:Shake(nil)
-    elseif frame == 210 then
+    elseif frame == 140 then
         log("tour: focus on the level building")
-        town:ZoomInFocusOnBuilding(kLevelBuilding, 0.8, nil)
-    elseif frame == 300 then
+        town:ZoomInFocusOnBuilding(kLevelBuilding, 0.6, nil)
+    elseif frame == 190 then
         onBuildingClick(kLevelBuilding)
     end
 end
