@@ -58,6 +58,11 @@ local function onBuildingClick(id)
         return
     end
     log("building " .. id .. " clicked")
+    if id == kTotem then
+        -- The totem lights its next sign.
+        current.signs = (current.signs or 0) % 12 + 1
+        building:PlayTargetLevelSignActiveAnimation(current.signs, function() log("totem sign " .. current.signs .. " active") end)
+    end
     town:MoveToBuilding(id, kMoveSpeed, function()
         if current ~= nil then leadOn(id) end
     end)
@@ -102,6 +107,8 @@ local function tour(frame)
         town:Zoom(true, 0.6, Vector3(0, 0, 0), nil)
     elseif frame == 100 then
         log("tour: back to the default view")
+        local totem = town:FindBuildingById(kTotem)
+        if totem ~= nil then totem:PlayTargetLevelSignActiveAnimation(3, function() log("totem sign 3 active") end) end
         town:RestoreToDefaultView(0.4, nil)
         town:Shake(nil)
     elseif frame == 140 then
@@ -141,8 +148,6 @@ function Town.Enter(options)
             building:AddClickListener(function() onBuildingClick(id) end)
         end
     end
-    local totem = town:FindBuildingById(kTotem)
-    if totem ~= nil then totem:PlayTargetLevelSignActiveAnimation(3, function() log("totem sign 3 active") end) end
     placeItems(town)
     current.walker = PathActor.Of(GameObject.Find("Town/walker"))
     walk(0)

@@ -9,6 +9,7 @@
 #include "platform/core/Vector.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "world/camera/CameraController.h"
 #include "world/mapitems/MapItemFactory.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include <vector>
 
 class Building;
-class CameraController;
+
 class MapItemBase;
 
 class MainTown final : public platform::Component {

@@ -48,7 +48,7 @@ TEST_F(LaunchRunTest, OfflineTheLaunchGoesOnWithTheInstalledResources) {
     ExpectInOrder(log, {"[launch] privacy policy agreed, device identifier ready, SDKs started", "[launch] launch helper loaded",
                         "[launch] init res done. app_ver:1.0.0 res_ver:0", "[launch] complete init res",
                         "[launch] launch helper released", "[launch] start launch game", "[main] awake",
-                        "[battle] entered level 1", "[launch] loading screen done", "[launch] complete launch game"});
+                        "[town] entered", "[launch] loading screen done", "[launch] complete launch game"});
 }
 
 TEST_F(LaunchRunTest, OnlineTheVersionCheckAsksTheServerFirst) {

@@ -11,6 +11,8 @@
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "engine/turn/GameDirector.h"
 #include "platform/render/components/TextRenderer.h"
+#include "platform/ui/events/EventSystem.h"
+#include "world/town/MainTown.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
-// The build's main script, run by the app's Lua host: it enters a battle that the engine's move
-// chooser plays to its end, shows the result, returns to the start screen and enters the next level.
+// The build's main script, run by the app's Lua host: after the town (whose level building leads
+// on) it enters a battle that the engine's move chooser plays to its end, shows the result,
+// returns to the start screen and enters the next level.
 class MainScriptTest : public battletest::BattleFixture {
 protected:
     // The start screen's logo and title, kept over scene loads as the start scene keeps them.
@@ -50,6 +53,9 @@ TEST_F(MainScriptTest, TheMainScriptEntersABattleAndPlaysItToTheEnd) {
     host->RunLaunchHelper();
     host->ReleaseLaunchHelper();
     GameApp::App().StartGame();  // the sprite list, then the main script
+    EXPECT_TRUE(Logged("[town] entered"));
+    // Without a window the town tours itself and its level building leads on to the battle.
+    for (int frame = 0; frame < 600 && !BattleManager::getInstance(); ++frame) Step();
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_THAT(log_.texts(), Contains(EndsWith("[battle] entered level 1 (type 0, battle type 1)")));
 
@@ -77,7 +83,20 @@ TEST_F(MainScriptTest, AtAWindowThePlayerPlaysAndTheLevelIsEnteredAgainAfterItsE
     struct Reset {
         ~Reset() { BattleManager::SetPlayedAtTheWindow(false); }
     } reset;
+    // The start scene's event system, kept over scene loads, delivers the player's clicks.
+    platform::GameObject* events = platform::GameObject::Create("EventSystem");
+    events->AddComponent<platform::EventSystem>();
+    platform::GameObject::DontDestroyOnLoad(events);
     GameApp::App().StartGame();
+    // The player clicks the town's level building, which leads on to the battle.
+    Step(2);
+    EXPECT_EQ(BattleManager::getInstance(), nullptr);
+    const MainTown* town = platform::GameObject::Find("Town")->GetComponent<MainTown>();
+    const platform::Vector2 levels = town->GetBuildingScreenPosition(1);
+    input_->mouseDown(platform::MouseButton::Left, levels);
+    Step();
+    input_->mouseUp(platform::MouseButton::Left, levels);
+    for (int frame = 0; frame < 300 && !BattleManager::getInstance(); ++frame) Step();
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     EXPECT_EQ(BattleManager::getInstance()->registerCount, 1);
     Step(120);
