@@ -11,6 +11,7 @@
 #include "platform/input/InputTypes.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/events/EventSystem.h"
+#include "world/town/MainTown.h"
 
 namespace {
 
@@ -40,7 +41,12 @@ protected:
 
 TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesTheHammer) {
     GameApp::App().StartGame();
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();  // the kept one of the start scene, at the game
+    platform::GameObject* events = platform::GameObject::Create("EventSystem");  // the kept one of the start scene, at the game
+    events->AddComponent<platform::EventSystem>();
+    platform::GameObject::DontDestroyOnLoad(events);
+    Step(2);
+    Click(platform::GameObject::Find("Town")->GetComponent<MainTown>()->GetBuildingScreenPosition(1));  // the town leads on
+    for (int frame = 0; frame < 300 && !BattleManager::getInstance(); ++frame) Step();
     BattleManager* battle = BattleManager::getInstance();
     ASSERT_NE(battle, nullptr);
     for (int frame = 0; frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();
