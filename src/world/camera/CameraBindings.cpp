@@ -15,13 +15,9 @@
 namespace {
 
 using platform::LuaFunction;
+using world::ComponentOf;
 using platform::Vector2;
 using platform::Vector3;
-
-template <typename T>
-T* ComponentOf(platform::GameObject* object) {
-    return object ? object->GetComponent<T>() : nullptr;
-}
 
 void BindCamera(platform::LuaState& lua) {
     if (lua.types().find<platform::Camera>()) return;

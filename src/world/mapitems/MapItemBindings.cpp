@@ -11,12 +11,8 @@
 namespace {
 
 using platform::LuaFunction;
+using world::ComponentOf;
 using world::ScriptCallback;
-
-template <typename T>
-T* ComponentOf(platform::GameObject* object) {
-    return object ? object->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 

@@ -16,12 +16,8 @@ namespace {
 
 using platform::GameObject;
 using platform::LuaFunction;
+using world::ComponentOf;
 using world::ScriptCallback;
-
-template <typename T>
-T* ComponentOf(GameObject* object) {
-    return object ? object->GetComponent<T>() : nullptr;
-}
 
 void BindClickables(platform::LuaState& lua) {
     platform::ClassBinder<ObjectClickable>(lua, "ObjectClickable")
