@@ -1,7 +1,8 @@
 -- Main script: the game's entry points. It registers the screens and moves between them; the
 -- road until the town and the tower map exist is start screen -> battle -> result -> start
--- screen (which then offers the next level). The tower map, the shop, the pull puzzles and the
--- air race open from the start screen; a level played from the map returns to it. A person at
+-- screen (which then offers the next level). The town (whose level building opens the tower
+-- map), the map, the shop, the pull puzzles and the air race open from the start screen; a level
+-- played from the map returns to it. A person at
 -- the window plays with the mouse; without a window the screens walk the road by themselves
 -- and each names its first frame for a screenshot.
 
@@ -13,6 +14,7 @@ Screens.Register("battle", require("lua/battlescreen"))
 Screens.Register("result", require("lua/result"))
 Screens.Register("shop", Shop)
 Screens.Register("map", require("lua/mapscreen"))
+Screens.Register("town", require("lua/townscreen"))
 Screens.Register("puzzle", require("lua/puzzle"))
 Screens.Register("speedrace", require("lua/speedrace"))
 

@@ -1,8 +1,8 @@
 -- The start screen: names the level to play next and the progress, says which servers are
--- reachable and what a purchase completed, and leads to the battle, the tower map, the shop, the
--- pull puzzles and the air race. Its back button (and Escape) quits. Without a window it walks
--- the road by itself: the battle first, then the shop, a level from the map, a puzzle and the
--- race, then it ends the run.
+-- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
+-- shop, the pull puzzles and the air race. Its back button (and Escape) quits. Without a window
+-- it walks the road by itself: the battle first, then the shop, the town and from its level
+-- building the map and a level played from it, a puzzle and the race, then it ends the run.
 
 local Panel = require("lua/panel")
 local Progress = require("lua/progress")
@@ -12,7 +12,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "map", "puzzle", "speedrace", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -60,6 +60,7 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Play", play)
     Panel.OnClick(panel, "Shop", function() Screens.Go("shop") end)
     Panel.OnClick(panel, "Map", function() Screens.Go("map") end)
+    Panel.OnClick(panel, "Town", function() Screens.Go("town") end)
     Panel.OnClick(panel, "Puzzle", function() Screens.Go("puzzle") end)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     Panel.OnClick(panel, "Back", quit)
@@ -84,7 +85,7 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "map" or step == "puzzle" or step == "speedrace" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

@@ -3,11 +3,12 @@
 #include "app/lua/LuaMananger.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
+#include "world/map/MapComponentTypes.h"
 #include "world/puzzle/PuzzleBindings.h"
 #include "world/speedrace/SpeedraceBindings.h"
-#include "world/map/MapComponentTypes.h"
 #include "world/touch/TouchManager.h"
 #include "world/touch/TouchManagerBindings.h"
+#include "world/town/TownComponentTypes.h"
 
 void RegisterWorldComponentTypes() {
     platform::ComponentRegistry::Instance().Register<TouchManager>(ServiceComponentNames::TouchManager);
@@ -19,4 +20,5 @@ void RegisterWorldComponentTypes() {
         bound = true;
         LuaMananger::AddBindings(&RegisterTouchManagerBindings);
     }
+    RegisterTownComponentTypes();
 }

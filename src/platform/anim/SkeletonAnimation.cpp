@@ -34,6 +34,12 @@ void SkeletonPlayer::ReadFields(const nlohmann::json& fields) {
 }
 
 void SkeletonPlayer::Awake() {
+    Initialize();
+}
+
+void SkeletonPlayer::Initialize() {
+    if (initialized_ || !gameObject()) return;
+    initialized_ = true;
     if (!pendingSkeleton_.empty() || !pendingInline_.empty()) {
         const bool inlined = !pendingInline_.empty();
         const std::string name = inlined ? gameObject()->name() : std::move(pendingSkeleton_);

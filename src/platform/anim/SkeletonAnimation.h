@@ -27,6 +27,9 @@ public:
     // Uses the skeleton (null: a placeholder skeleton); the state and pose start afresh.
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
     bool valid() const { return skeleton_ != nullptr; }
+    // Loads the skeleton the fields name and plays their start animation, now rather than when
+    // the object wakes (an owner that wakes first may need it ready); once only.
+    void Initialize();
     Skeleton& skeleton() { return *skeleton_; }
     platform::AnimationState& state() { return *state_; }
 
@@ -70,6 +73,7 @@ private:
     std::string label_;
     std::string labelAnimation_;
     std::string labelSkin_;
+    bool initialized_ = false;
 };
 
 class SkeletonAnimation : public SkeletonPlayer {};

@@ -5,6 +5,7 @@
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "platform/render/components/FieldReaders.h"
+#include "platform/render/components/RendererComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,22 +19,21 @@ bool usable(float extent) { return std::isfinite(extent) && extent > 0.0f && ext
 }  // namespace
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other),
+    : WorldHitArea(other),
+      isTrigger(other.isTrigger),
       friction(other.friction),
       bounciness(other.bounciness),
-      density(other.density),
-      isTrigger_(other.isTrigger_),
-      offset_(other.offset_) {}
+      density(other.density) {}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
 
 void Collider2D::SetIsTrigger(bool trigger) {
-    isTrigger_ = trigger;
+    isTrigger = trigger;
     Refresh();
 }
 
-void Collider2D::SetOffset(Vector2 offset) {
-    offset_ = offset;
+void Collider2D::SetOffset(Vector2 shift) {
+    offset = shift;
     Refresh();
 }
 
@@ -48,8 +48,8 @@ std::optional<ShapeDesc2D> Collider2D::Describe() const {
     ShapeDesc2D desc;
     const Vector3 scale = transform().lossyScale();
     const Vector2 absScale{std::fabs(scale.x), std::fabs(scale.y)};
-    desc.offset = {offset_.x * scale.x, offset_.y * scale.y};
-    desc.trigger = isTrigger_;
+    desc.offset = {offset.x * scale.x, offset.y * scale.y};
+    desc.trigger = isTrigger;
     desc.friction = friction;
     desc.bounciness = bounciness;
     desc.density = density;
@@ -68,46 +68,69 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::ReadFields(const nlohmann::json& fields) {
-    isTrigger_ = readField(fields, "isTrigger", isTrigger_);
-    offset_ = readVector2Field(fields, "offset", offset_);
+    isTrigger = readField(fields, "isTrigger", isTrigger);
+    offset = readVector2Field(fields, "offset", offset);
+    order = readField(fields, "order", order);
     friction = readField(fields, "friction", friction);
     bounciness = readField(fields, "bounciness", bounciness);
     density = readField(fields, "density", density);
 }
 
-void BoxCollider2D::SetSize(Vector2 size) {
-    size_ = size;
+void BoxCollider2D::SetSize(Vector2 extent) {
+    size = extent;
     Refresh();
 }
 
-Vector2 BoxCollider2D::boundsCenter() const {
+void BoxCollider2D::FitToRenderer() {
+    const auto* renderer = GetComponent<RendererComponent>();
+    if (!renderer) return;
+    const Rect area = renderer->bounds();
+    if (area.width <= 0.0f || area.height <= 0.0f) return;
+    // The renderer's world area back in local units, around the object's position.
     const Vector3 scale = transform().lossyScale();
-    return transform().position().xy() + Vector2{offset().x * scale.x, offset().y * scale.y};
+    const float sx = std::fabs(scale.x) > 1e-6f ? std::fabs(scale.x) : 1.0f;
+    const float sy = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
+    size = {area.width / sx, area.height / sy};
+    offset = transform().InverseTransformPoint({area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0.0f}).xy();
+    Refresh();
 }
 
-Vector2 BoxCollider2D::boundsSize() const {
-    const Vector3 scale = transform().lossyScale();
-    return {std::fabs(size_.x * scale.x), std::fabs(size_.y * scale.y)};
+Bounds BoxCollider2D::bounds() const {
+    const Affine2D toWorld = transform().localToWorld();
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    const Vector3 corners[4] = {{offset.x - hx, offset.y - hy, 0.0f},
+                                {offset.x + hx, offset.y - hy, 0.0f},
+                                {offset.x - hx, offset.y + hy, 0.0f},
+                                {offset.x + hx, offset.y + hy, 0.0f}};
+    Vector3 lo = toWorld.Apply(corners[0]), hi = lo;
+    for (const Vector3& corner : corners) {
+        const Vector3 p = toWorld.Apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), p.z};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), p.z};
+    }
+    return Bounds::FromMinMax(lo, hi);
 }
 
 void BoxCollider2D::ReadFields(const nlohmann::json& fields) {
     Collider2D::ReadFields(fields);
-    size_ = readVector2Field(fields, "size", size_);
+    size = readVector2Field(fields, "size", size);
 }
 
 bool BoxCollider2D::DescribeShape(ShapeDesc2D& desc, Vector2 scale) const {
-    desc.size = {size_.x * scale.x, size_.y * scale.y};
+    desc.size = {size.x * scale.x, size.y * scale.y};
     return usable(desc.size.x) && usable(desc.size.y);
 }
 
 void CircleCollider2D::SetRadius(float radius) {
     radius_ = radius;
+    size = {2.0f * radius, 2.0f * radius};
     Refresh();
 }
 
 void CircleCollider2D::ReadFields(const nlohmann::json& fields) {
     Collider2D::ReadFields(fields);
     radius_ = readField(fields, "radius", radius_);
+    size = {2.0f * radius_, 2.0f * radius_};
 }
 
 bool CircleCollider2D::DescribeShape(ShapeDesc2D& desc, Vector2 scale) const {

@@ -1,10 +1,14 @@
 #pragma once
 // The 2D colliders of scene objects: a box or a circle around the object's position plus an
 // offset, solid or a trigger. A collider rides on its object's Rigidbody2D when there is one,
-// otherwise it is a static body of its own that follows its transform.
+// otherwise it is a static body of its own that follows its transform. A collider is also the
+// object's pointer-sensitive area for the world raycaster (its size and offset, in local units).
+// After changing the fields directly, Refresh() hands the change to the simulation; the Set
+// methods do it themselves.
 
-#include "platform/core/Component.h"
+#include "platform/physics2d/Bounds.h"
 #include "platform/physics2d/PhysicsBackend2D.h"
+#include "platform/ui/events/Raycasters.h"
 
 #include <optional>
 
@@ -12,15 +16,14 @@ namespace platform {
 
 class Rigidbody2D;
 
-class Collider2D : public Component {
+class Collider2D : public WorldHitArea {
 public:
     // Widest extent a shape may have; larger or non-finite sizes are refused with a warning.
     static constexpr float MaxExtent = 1.0e5f;
 
-    bool isTrigger() const { return isTrigger_; }
+    bool isTrigger = false;
     void SetIsTrigger(bool trigger);
-    Vector2 offset() const { return offset_; }
-    void SetOffset(Vector2 offset);
+    void SetOffset(Vector2 shift);
     float friction = 0.4f;
     float bounciness = 0.0f;
     float density = 1.0f;
@@ -32,7 +35,8 @@ public:
     // Builds the shape again from the current fields and the object's scale.
     void Refresh();
 
-    // Fields: "isTrigger", "offset" [x, y], "friction", "bounciness", "density".
+    // Fields: "isTrigger", "offset" [x, y], "order" (of overlapping pointer areas), "friction",
+    // "bounciness", "density".
     void ReadFields(const nlohmann::json& fields) override;
 
     // The world's view of the shape (set and cleared by the physics world).
@@ -52,29 +56,25 @@ protected:
     virtual bool DescribeShape(ShapeDesc2D& desc, Vector2 scale) const = 0;
 
 private:
-    bool isTrigger_ = false;
-    Vector2 offset_;
     ShapeId2D shape_ = 0;
 };
 
 class BoxCollider2D : public Collider2D {
 public:
-    Vector2 size() const { return size_; }
-    void SetSize(Vector2 size);
-    // World-space bounds: centre and full size, ignoring rotation.
-    Vector2 boundsCenter() const;
-    Vector2 boundsSize() const;
+    void SetSize(Vector2 extent);
+    // Fits the box to the drawing on the same object (a sprite or a mesh) when there is one.
+    void FitToRenderer();
+    // The axis-aligned world box around it as the object is placed now.
+    Bounds bounds() const;
 
     // Fields of every collider, and "size" [w, h].
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
     bool DescribeShape(ShapeDesc2D& desc, Vector2 scale) const override;
-
-private:
-    Vector2 size_{1.0f, 1.0f};
 };
 
+// Its pointer area is the square around the circle.
 class CircleCollider2D : public Collider2D {
 public:
     float radius() const { return radius_; }

@@ -30,8 +30,8 @@ std::vector<std::string> Lines(const std::string& log) {
 }
 
 // Without a window the screens walk the road by themselves: start, battle, result, start,
-// shop, start, the map with a level played from it and the map again, start, a pull puzzle
-// won, start, the air race, start, and the run ends. Without server addresses the update check is skipped quietly
+// shop, start, the town touring itself into the map, a level played from the map and the map
+// again, start, a pull puzzle won, start, the air race, start, and the run ends. Without server addresses the update check is skipped quietly
 // and the shop says that its server is not reachable.
 TEST(GameRoadTest, TheHeadlessRoadWritesAScreenshotPerScreenAndKeepsTheProgress) {
     apptest::TempDir dir;
@@ -42,9 +42,10 @@ TEST(GameRoadTest, TheHeadlessRoadWritesAScreenshotPerScreenAndKeepsTheProgress)
         {}, dir.path() / "first.log");
     ASSERT_EQ(status, 0) << log;
 
-    const std::vector<std::string> shots = {"01-start.png",  "02-battle.png",        "03-result.png",        "04-shop.png",
-                                            "05-map.png",    "06-map-after.png",     "07-puzzle.png",        "08-puzzle-middle.png",
-                                            "09-puzzle-result.png", "10-speedrace.png"};
+    const std::vector<std::string> shots = {
+        "01-start.png",        "02-battle.png",         "03-result.png",        "04-shop.png",          "05-town.png",
+        "06-town-zoomed.png",  "07-town-focused.png",   "08-map.png",           "09-map-after.png",     "10-puzzle.png",
+        "11-puzzle-middle.png", "12-puzzle-result.png", "13-speedrace.png"};
     for (const std::string& name : shots) {
         SCOPED_TRACE(name);
         const auto file = screens / name;

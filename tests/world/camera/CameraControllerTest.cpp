@@ -1,0 +1,150 @@
+#include "world/camera/CameraController.h"
+
+#include "world/TownTestSupport.h"
+#include "world/camera/CameraManager.h"
+
+#include <cmath>
+
+namespace {
+
+using platform::Vector2;
+using platform::Vector3;
+
+class CameraControllerTest : public TownTest {
+protected:
+    platform::Camera& CameraOf(CameraController* c) { return *c->camera(); }
+};
+
+TEST_F(CameraControllerTest, ADragMovesTheTownWithTheFinger) {
+    CameraController* camera = MakeCamera();
+    camera->Move({100.0f, 0.0f});  // a tenth of the screen of a 20-unit view
+    Step();
+    EXPECT_NEAR(camera->GetPosition().x, -2.0f, 1e-4f);
+    EXPECT_NEAR(camera->GetPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(CameraControllerTest, AMoveThatWouldLeaveTheBackgroundIsUndoneAndItsSideThenHalvesTheOtherAxis) {
+    CameraController* camera = MakeCamera({-39.0f, 0.0f});
+    camera->Move({100.0f, 0.0f});  // 2 units left: the view's left edge would pass the background's
+    Step();
+    EXPECT_NEAR(camera->GetPosition().x, -39.0f, 1e-4f);
+    EXPECT_TRUE(camera->IsOutOfBoundary());
+    camera->Move({100.0f, 50.0f});  // further left is refused; half of the 1 unit down remains
+    Step();
+    EXPECT_NEAR(camera->GetPosition().x, -39.0f, 1e-4f);
+    EXPECT_NEAR(camera->GetPosition().y, -0.5f, 1e-4f);
+    EXPECT_FALSE(camera->IsOutOfBoundary());
+}
+
+TEST_F(CameraControllerTest, AViewWiderThanTheBackgroundRefusesToZoomOutButZoomsIn) {
+    CameraController* camera = MakeCamera({}, {5.0f, 25.0f});
+    camera->Move({10.0f, 0.0f});
+    Step();  // the check finds the view out on both sides
+    EXPECT_FALSE(camera->Zoom(-1.0f, {}));
+    EXPECT_TRUE(camera->Zoom(1.0f, {}));
+}
+
+TEST_F(CameraControllerTest, ZoomStaysBetweenTheSmallestAndLargestSize) {
+    CameraController* camera = MakeCamera();
+    camera->Zoom(-100.0f, {});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthographicSize(), 10.0f);
+    camera->Zoom(100.0f, {});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthographicSize(), 2.5f);
+}
+
+TEST_F(CameraControllerTest, APinchKeepsTheWorldPointUnderItsFocusInPlace) {
+    CameraController* camera = MakeCamera();
+    const Vector3 corner{static_cast<float>(kWidth), static_cast<float>(kHeight), 0.0f};
+    const Vector3 before = CameraOf(camera).ScreenToWorldPoint(corner);
+    camera->Zoom(1.0f, {corner.x, corner.y});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthographicSize(), 4.0f);
+    const Vector3 after = CameraOf(camera).ScreenToWorldPoint(corner);
+    EXPECT_NEAR(after.x, before.x, 1e-4f);
+    EXPECT_NEAR(after.y, before.y, 1e-4f);
+}
+
+TEST_F(CameraControllerTest, AGlideSlowsByTheDecelerationRateAndStopsBelowOneUnitPerSecond) {
+    CameraController* camera = MakeCamera();
+    camera->SetGlideVelocity({0.5f, 0.0f, 0.0f});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->GlideVelocity().x, 0.0f);
+
+    camera->SetGlideVelocity({10.0f, 0.0f, 0.0f});
+    Step();
+    const float kept = 10.0f * std::pow(0.1f, kDt);
+    EXPECT_NEAR(camera->GlideVelocity().x, kept, 1e-4f);
+    EXPECT_NEAR(camera->GetPosition().x, kept * kDt, 1e-5f);
+}
+
+TEST_F(CameraControllerTest, AReleasedDragLeavesItsSpeedAsTheGlide) {
+    CameraController* camera = MakeCamera();
+    camera->SetDragging(true);
+    for (int i = 0; i < 30; ++i) {
+        camera->Move({-50.0f, 0.0f});  // one unit right per frame
+        Step();
+    }
+    camera->SetDragging(false);
+    EXPECT_GT(camera->GlideVelocity().x, 50.0f);
+    const float released = camera->GetPosition().x;
+    Step(10);
+    EXPECT_GT(camera->GetPosition().x, released + 1.0f);
+}
+
+TEST_F(CameraControllerTest, ZoomAndLookIgnoresATargetThatLiesTheOtherWay) {
+    CameraController* camera = MakeCamera();
+    camera->ZoomAndLook(true, 8.0f, {});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthographicSize(), 5.0f);
+    camera->ZoomAndLook(true, 3.0f, {4.0f, 2.0f, 0.0f});
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthographicSize(), 3.0f);
+    EXPECT_NEAR(camera->GetPosition().x, 4.0f, 1e-4f);
+}
+
+TEST_F(CameraControllerTest, LookAtGoesOnlyAsFarAsTheBackgroundAllows) {
+    CameraController* camera = MakeCamera();
+    camera->LookAt({100.0f, 0.0f, 0.0f}, false);
+    Step();
+    EXPECT_NEAR(camera->GetPosition().x, 40.0f, 1e-4f);  // the view's right edge on the background's
+}
+
+TEST_F(CameraControllerTest, AShakeOfStrengthOneLasts62FramesAndEndsWhereItBegan) {
+    CameraController* camera = MakeCamera({3.0f, 1.0f});
+    int completed = 0;
+    int frames = 0;
+    camera->StartShake([&] { ++completed; });
+    while (completed == 0 && frames < 200) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(frames, 62);
+    EXPECT_FLOAT_EQ(camera->GetPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(camera->GetPosition().y, 1.0f);
+}
+
+TEST_F(CameraControllerTest, SuspendingHidesTheIndicatorLayer) {
+    render->renderer().layers().define(9, CameraController::kIndicatorLayerName);
+    CameraController* camera = MakeCamera();
+    camera->SuspendCamera();
+    EXPECT_FALSE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 9));
+    EXPECT_TRUE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 0));
+    camera->ResumeCamera();
+    EXPECT_TRUE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 9));
+}
+
+TEST_F(CameraControllerTest, TheCameraHolderKeepsTheMainCameraUntilItIsGone) {
+    CameraController* camera = MakeCamera();
+    CameraOf(camera).SetMain(true);
+    CameraManager::Instance().Init();
+    EXPECT_EQ(CameraManager::main(), camera->camera());
+    platform::Object::Destroy(camera->gameObject());
+    Step();
+    EXPECT_EQ(CameraManager::main(), nullptr);
+}
+
+}  // namespace
