@@ -26,7 +26,7 @@ int32_t Typewriter::TextLength() const {
 void Typewriter::StartEffect() {
     TypewriterText* text = text_.Get();
     if (!enabled() || !text) {
-        if (finish_) finish_();
+        Finish();  // nothing to reveal: the run ends at once
         return;
     }
     finished_ = false;
