@@ -161,6 +161,11 @@ TEST_F(ScreenAdaptersTest, ScalerMatchesItsParentAndCanRefuseToShrink) {
     scaler->fitParentWidth = true;
     scaler->Fit();
     EXPECT_FLOAT_EQ(child->transform().localScale().y, 0.25f * 0.5f) << "height first, then width";
+    // An element without a size cannot be matched: dividing by it gave an infinite scale.
+    platform::RectOf(*child).SetSizeDelta({0.0f, 0.0f});
+    child->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    scaler->Fit();
+    EXPECT_EQ(child->transform().localScale(), (platform::Vector3{1.0f, 1.0f, 1.0f}));
 }
 
 TEST_F(ScreenAdaptersTest, LayoutRebuildTogglesTheGroupByItsCounter) {

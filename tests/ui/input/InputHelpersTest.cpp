@@ -15,13 +15,13 @@ using platform::GameObject;
 class InputHelpersTest : public platform::UITest {
 protected:
     // A view 100 wide over a content of five pages, each as wide as the view.
-    PageView* Pages(int count = 5) {
+    PageView* Pages(int count = 5, float pageWidth = 100.0f) {
         GameObject* view = Box("view", 200.0f, 150.0f, 100.0f, 100.0f);
         GameObject* content = GameObject::Create("content", view);
         auto& rect = platform::RectOf(*content);
         rect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
         rect.SetPivot({0.0f, 0.5f});
-        rect.SetSizeDelta({100.0f * static_cast<float>(count), 0.0f});
+        rect.SetSizeDelta({pageWidth * static_cast<float>(count), 0.0f});
         for (int i = 0; i < count; ++i) GameObject::Create("page" + std::to_string(i), content);
         view->SetActive(false);
         scroll = view->AddComponent<platform::ScrollRect>();
@@ -50,6 +50,18 @@ TEST_F(InputHelpersTest, PagePositionsSpanTheContent) {
     EXPECT_EQ(pages->pagePositions(), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}));
     PageView* single = Pages(1);
     EXPECT_EQ(single->pagePositions(), (std::vector<float>{0.0f, 1.0f}));
+}
+
+// A content no wider than its view has nothing to scroll: dividing by the difference gave
+// infinite page positions.
+TEST_F(InputHelpersTest, PagesOfAContentThatCannotScrollStayInRange) {
+    PageView* pages = Pages(4, 25.0f);
+    for (float position : pages->pagePositions()) {
+        EXPECT_GE(position, 0.0f);
+        EXPECT_LE(position, 1.0f);
+    }
+    DragTo(pages, 0.0f, 0.0f);
+    EXPECT_EQ(reported, (std::vector<int32_t>{0}));
 }
 
 TEST_F(InputHelpersTest, ADragEndGlidesToTheNearestPageAndReportsItOnce) {

@@ -98,6 +98,15 @@ TEST_F(TypewriterTest, ATagOutsideAColourRunNeverShowsHalfTyped) {
     EXPECT_EQ(label->text(), "ab<color=#ff0000>cd");
 }
 
+// Typing byte by byte would show half of a character of more than one byte.
+TEST_F(TypewriterTest, ACharacterOfSeveralBytesIsTypedWhole) {
+    platform::Text* label = nullptr;
+    TypewriterEffect* effect = Typing("a\u00e9\u4e2dz", &label);
+    effect->StartEffect();
+    const std::vector<std::string> expected{"a", "a\u00e9", "a\u00e9\u4e2d", "a\u00e9\u4e2dz"};
+    EXPECT_EQ(TypeAll(effect, label), expected);
+}
+
 TEST_F(TypewriterTest, EmptyAndHugeTextsFinish) {
     platform::Text* label = nullptr;
     TypewriterEffect* empty = Typing("", &label);
