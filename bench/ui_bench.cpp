@@ -1,6 +1,8 @@
 // Frame time of the UI toolkit on a headless engine with a 1080x1920 screen: 1,000 labels whose
 // typewriters reveal their text (soft edge, mesh rebuilt every frame), and a canvas of 2,000
-// widgets under the screen adapters (a label-fitted background, a parent-fitted scale).
+// widgets under the screen adapters (a label-fitted background, a parent-fitted scale). Each
+// runs with the toolkit's components (argument 1) and without them (argument 0): the difference
+// is what the toolkit adds to the frame.
 
 #include <benchmark/benchmark.h>
 
@@ -60,19 +62,22 @@ void TypewriterLabels(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         platform::GameObject* object = screen.Widget("label" + std::to_string(i), i, 10, {108.0f, 19.0f});
         object->SetActive(false);
-        auto* label = object->AddComponent<TypewriterText>();
+        const bool typed = state.range(0) != 0;
+        platform::Text* label = typed ? object->AddComponent<TypewriterText>() : object->AddComponent<platform::Text>();
         label->SetText("Level " + std::to_string(i) + " <color=#ffcc00>complete</color>");
         label->SetFontSize(12);
-        auto* writer = object->AddComponent<Typewriter>();
-        writer->displayType = TypewriterText::DisplyaType::SmoothFade;
-        writer->smoothFadeSpeed = 0.01f;  // still revealing when the measurement ends
+        Typewriter* writer = typed ? object->AddComponent<Typewriter>() : nullptr;
+        if (writer) {
+            writer->displayType = TypewriterText::DisplyaType::SmoothFade;
+            writer->smoothFadeSpeed = 0.01f;  // still revealing when the measurement ends
+        }
         object->SetActive(true);
-        writer->StartEffect();
+        if (writer) writer->StartEffect();
     }
     screen.engine.step(kDt);
     for (auto _ : state) screen.engine.step(kDt);
 }
-BENCHMARK(TypewriterLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypewriterLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void AdaptedWidgets(benchmark::State& state) {
     Screen screen;
@@ -85,14 +90,16 @@ void AdaptedWidgets(benchmark::State& state) {
         button->AddComponent<platform::Image>();
         auto* label = platform::GameObject::Create("label", button)->AddComponent<platform::Text>();
         label->SetText("Play");
-        button->AddComponent<ButtonAdapter>()->text = label;
-        button->AddComponent<UIScaler>()->fitParentHeight = true;
+        if (state.range(0) != 0) {
+            button->AddComponent<ButtonAdapter>()->text = label;
+            button->AddComponent<UIScaler>()->fitParentHeight = true;
+        }
         button->SetActive(true);
     }
     screen.engine.step(kDt);
     for (auto _ : state) screen.engine.step(kDt);
 }
-BENCHMARK(AdaptedWidgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(AdaptedWidgets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
