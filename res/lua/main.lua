@@ -40,6 +40,7 @@ local texts = {
 }
 
 local titleLabel = nil  -- the localised text on the start screen's title
+local banner = nil      -- the start screen's banner (template "StartTitle"), made on first show
 
 -- The start screen's object of that name on the kept canvas (found while it is hidden, too).
 local function startScreenObject(name)
@@ -54,6 +55,11 @@ local function showStartScreen(show, id, arg)
         local object = startScreenObject(name)
         if object ~= nil then object:SetActive(show) end
     end
+    if show and banner == nil then
+        local template = GameApp.App.ResMgr:LoadTemplate("StartTitle", "StartTitle", false)
+        if template ~= nil then banner = template:Instantiate(GameObject.Find("Canvas")) end
+    end
+    if banner ~= nil then banner:SetActive(show) end
     local object = startScreenObject("Title")
     if not show or object == nil or id == nil then return end
     if titleLabel == nil or titleLabel:IsNull() then titleLabel = object:AddComponent("LocalizeTextUpdate") end
