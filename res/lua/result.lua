@@ -35,6 +35,15 @@ function Result.Enter(options)
     local level = Progress.Levels[state.index] or {}
     local stars = math.max(0, math.min(options.stars or 0, 3))
     Panel.SetText(panel, "Title", state.victory and "Level complete!" or "Out of moves")
+    -- The outcome types itself out.
+    local title = panel:FindChild("Title")
+    if title ~= nil then
+        local typing = title:AddComponent("TypewriterEffect")
+        if typing ~= nil then
+            typing.charsPerSecond = 0.05
+            typing:StartEffect()
+        end
+    end
     Panel.SetText(panel, "Level", level.name or "")
     Panel.SetText(panel, "Score", "Score " .. Panel.Number(options.score or 0))
     Panel.SetText(panel, "Stars", string.rep("*", stars) .. string.rep("-", 3 - stars) ..

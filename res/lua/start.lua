@@ -50,7 +50,8 @@ function Start.Enter(options)
     visits = visits + 1
     showLogo(true)
     local panel = Panel.Open("StartMenu")
-    state = { panel = panel }
+    -- The title banner with its sweeping flow light.
+    state = { panel = panel, banner = Panel.Open("StartTitle") }
     if panel == nil then return end
     local index = Progress.NextIndex()
     Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
@@ -70,6 +71,7 @@ end
 function Start.Leave()
     if state == nil then return end
     Panel.Close(state.panel)
+    Panel.Close(state.banner)
     showLogo(false)
     state = nil
 end

@@ -5,6 +5,7 @@
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 #include "platform/lua/LuaFunction.h"
+#include "platform/ui/UIBindings.h"
 #include "ui/UITransitionController.h"
 #include "ui/WindowAnimationStatue.h"
 #include "ui/adapters/AdapterBindings.h"
@@ -26,6 +27,8 @@ std::function<void()> Callback(const platform::LuaFunction& function) {
 }  // namespace
 
 void RegisterUIToolkitBindings(platform::LuaState& lua) {
+    // The labels of the toolkit derive from the engine layer's; binding those again only adds.
+    platform::RegisterUIBindings(lua);
     using Type = UITransitionController::AnimType;
     platform::ClassBinder<UITransitionController>(lua, "UITransitionController")
         .base<platform::Component>()

@@ -26,15 +26,17 @@ void RegisterAdapterBindings(platform::LuaState& lua) {
         .property("fitOnlyTheScaleIncrease", &UIScaler::fitOnlyTheScaleIncrease)
         .property("fitParentHeight", &UIScaler::fitParentHeight)
         .property("fitParentWidth", &UIScaler::fitParentWidth);
-    platform::ClassBinder<ButtonAdapter>(lua, "ButtonAdapter")
+    platform::ClassBinder<LabelBackgroundAdapter>(lua, "LabelBackgroundAdapter")
         .base<platform::Component>()
-        .property("useAdapter", &ButtonAdapter::useAdapter)
+        .property("useAdapter", &LabelBackgroundAdapter::useAdapter)
+        .method("Adapt", &LabelBackgroundAdapter::Adapt);
+    platform::ClassBinder<ButtonAdapter>(lua, "ButtonAdapter")
+        .base<LabelBackgroundAdapter>()
         .property("LimitToChangeTo1", &ButtonAdapter::LimitToChangeTo1)
         .property("LimitToChangeTo2", &ButtonAdapter::LimitToChangeTo2)
         .property("defaultButtonLevel", &ButtonAdapter::defaultButtonLevel);
     platform::ClassBinder<TitleAdapter>(lua, "TitleAdapter")
-        .base<platform::Component>()
-        .property("useAdapter", &TitleAdapter::useAdapter)
+        .base<LabelBackgroundAdapter>()
         .property("LimitToChange", &TitleAdapter::LimitToChange);
     platform::ClassBinder<DoubleChildContentFilterAdapter>(lua, "DoubleChildContentFilterAdapter")
         .base<platform::Component>()

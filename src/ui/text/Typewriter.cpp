@@ -26,15 +26,16 @@ int32_t Typewriter::TextLength() const {
 void Typewriter::StartEffect() {
     TypewriterText* text = text_.Get();
     if (!enabled() || !text) {
-        if (finish_) finish_();
+        Finish();  // nothing to reveal: the run ends at once
         return;
     }
     finished_ = false;
     running_ = true;
     shown_ = 0;
+    length_ = TextLength();
     if (text->DisplayType() == TypewriterText::DisplyaType::OneByOne) {
         text->SetVisibleCharacterCount(0);
-        if (TextLength() == 0) Finish();
+        if (length_ == 0) Finish();
     } else {
         text->SetFadeCharLength(kSmoothFadeLength);
         text->SetHeadCharSmoothIndex(0.0f);
@@ -44,15 +45,14 @@ void Typewriter::StartEffect() {
 void Typewriter::Update() {
     TypewriterText* text = text_.Get();
     if (!running_ || !text) return;
-    const int32_t length = TextLength();
     if (text->DisplayType() == TypewriterText::DisplyaType::OneByOne) {
-        if (shown_ < length)
+        if (shown_ < length_)
             text->SetVisibleCharacterCount(++shown_);
         else
             Finish();
         return;
     }
-    const float end = text->FadeCharLength() + static_cast<float>(length);
+    const float end = text->FadeCharLength() + static_cast<float>(length_);
     if (text->HeadCharSmoothIndex() < end)
         text->SetHeadCharSmoothIndex(text->HeadCharSmoothIndex() + time().deltaTime() * kCharsPerSecond * smoothFadeSpeed);
     else

@@ -40,4 +40,5 @@ private:
     bool finished_ = false;
     bool running_ = false;
     int32_t shown_ = 0;
+    int32_t length_ = 0;  // characters of the text when the run started
 };

@@ -117,6 +117,11 @@ TEST_F(MotionTest, BoneFollowerTakesTheBoneScaleAndReportsAMissingBone) {
     other->SetActive(true);
     Frames(1);
     EXPECT_EQ(other->transform().localScale(), (Vector3{-1.0f, 1.0f, 1.0f}));
+    // A reloaded skeleton replaces its bones: the follower finds the bone again by name.
+    view->SetSkeletonData(platform::SkeletonData::Placeholder("hero again"));
+    other->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    Frames(1);
+    EXPECT_EQ(other->transform().localScale(), (Vector3{-1.0f, 1.0f, 1.0f}));
 }
 
 TEST_F(MotionTest, DelayHidesItsObjectUntilItsTimeHasPassed) {
