@@ -32,6 +32,14 @@ protected:
         input_->mouseUp(platform::MouseButton::Left, at);
         Step();
     }
+    // The game started, its first battle settled and waiting for the player.
+    BattleManager* StartAtTheWindow() {
+        GameApp::App().StartGame();
+        platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();  // the kept one of the start scene, at the game
+        BattleManager* battle = BattleManager::getInstance();
+        for (int frame = 0; battle && frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();
+        return battle;
+    }
     bool Logged(const std::string& end) const {
         const auto lines = log_.texts();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(end); });
@@ -39,11 +47,8 @@ protected:
 };
 
 TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesTheHammer) {
-    GameApp::App().StartGame();
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();  // the kept one of the start scene, at the game
-    BattleManager* battle = BattleManager::getInstance();
+    BattleManager* battle = StartAtTheWindow();
     ASSERT_NE(battle, nullptr);
-    for (int frame = 0; frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();
     const platform::Vector2 hammerButton{130.0f, 560.0f};
 
     Click(hammerButton);
@@ -60,6 +65,27 @@ TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesT
     Step(60);
     EXPECT_TRUE(Logged("[battle] prop 4 used, 2 left"));
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+}  // namespace
+
+namespace {
+
+// The bomb has one use: while the released bomb's fuse burns, its button no longer arms it,
+// so the one use cannot be spent twice.
+TEST_F(PropButtonsTest, APropInFlightCountsAsUsedSoItsButtonDoesNotArmItAgain) {
+    BattleManager* battle = StartAtTheWindow();
+    ASSERT_NE(battle, nullptr);
+    const platform::Vector2 bombButton{130.0f, 200.0f};
+
+    Click(bombButton);
+    ASSERT_TRUE(battle->usingProp);
+    Click(battle->GetPeiceScreenPosAt(4, 4));
+    EXPECT_FALSE(battle->usingProp);
+    Step(60);  // the fuse burns for 3.5 s
+    Click(bombButton);
+    EXPECT_FALSE(battle->usingProp);
+    EXPECT_TRUE(Logged("[battle] prop 7 has no uses left"));
 }
 
 }  // namespace
