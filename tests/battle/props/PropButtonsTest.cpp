@@ -67,10 +67,6 @@ TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesT
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
-}  // namespace
-
-namespace {
-
 // The bomb has one use: while the released bomb's fuse burns, its button no longer arms it,
 // so the one use cannot be spent twice.
 TEST_F(PropButtonsTest, APropInFlightCountsAsUsedSoItsButtonDoesNotArmItAgain) {

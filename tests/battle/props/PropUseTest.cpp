@@ -225,10 +225,6 @@ TEST_F(PropUseTest, TheAcrossPropStrikesOnItsAnimationsEventAndTheBombAfterItsFu
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
-}  // namespace
-
-namespace {
-
 // A battle left in the middle of a prop's animation gives back what the animation took: touch
 // and the music the bomb lowered.
 TEST_F(PropUseTest, ABattleLeftDuringTheBombsFuseGivesTouchAndTheMusicBack) {

@@ -318,4 +318,46 @@ TEST_F(MatchViewTest, AClearingLeavesItsObjectAloneOnceItHasGoneBackAndOutAgain)
     EXPECT_FLOAT_EQ(reused->transform().localScale().x, 1.0f);
 }
 
+// A pooled sprite handed out again comes without the drop-water sign of its last use, so a later
+// collection of its new piece reports nothing the player did not collect.
+TEST_F(MatchViewTest, ASpriteHandedOutAgainHasNoSignOfItsLastUse) {
+    ASSERT_TRUE(lua_.tryRun(R"(
+        drops = 0
+        BattleManager.getInstance():RegisterActionHandler(LuaActionType.ShowCollectingDropWater, function(a, n) drops = drops + n end)
+    )"));
+    platform::GameObject* object = ObjectOf(At(0, 0));
+    PiecesObjectControl::getInstance()->CreatePieceSign(object, PieceSign::DropWater);
+    ASSERT_TRUE(object->GetComponent<ElementProperty>()->HasDropWater());
+    battle_->removeElementObject(object);
+    Pool().despawnObject(object);
+    platform::GameObject* reused = nullptr;
+    for (int i = 0; i < 200 && reused != object; ++i) reused = Pool().spawnSpriteElement();
+    ASSERT_EQ(reused, object);
+    const auto* property = reused->GetComponent<ElementProperty>();
+    EXPECT_FALSE(property->HasAttachNodes());
+    EXPECT_FALSE(property->HasDropWater());
+    battle_->TryCollectPiece(reused, nullptr);
+    EXPECT_EQ(lua_.getGlobal<int>("drops"), 0);
+}
+
+// A left-over step's flight lands on its piece: the piece shows the special it became and its
+// drop-water sign is collected.
+TEST_F(MatchViewTest, AStepFlightReskinsItsPieceAndCollectsItsSign) {
+    ASSERT_TRUE(lua_.tryRun(R"(
+        drops = 0
+        BattleManager.getInstance():RegisterActionHandler(LuaActionType.ShowCollectingDropWater, function(a, n) drops = drops + n end)
+    )"));
+    const auto pieces = At(6, 6);
+    platform::GameObject* object = ObjectOf(pieces);
+    PiecesObjectControl::getInstance()->CreatePieceSign(object, PieceSign::DropWater);
+    pieces->changePiecesEffect(PiecesEffect_Bomb);
+    MsgDispatch::getInstance().postMsg(Msg_StepToEffect, std::make_shared<MsgStepToEffect>(pieces));
+    const auto* property = object->GetComponent<ElementProperty>();
+    EXPECT_EQ(property->EffectType, PiecesEffect_None);  // still in flight
+    Step(60);  // the flight from the origin (no step counter), then 0.16 s
+    EXPECT_EQ(property->EffectType, PiecesEffect_Bomb);
+    EXPECT_FALSE(property->HasDropWater());
+    EXPECT_EQ(lua_.getGlobal<int>("drops"), 1);
+}
+
 }  // namespace
