@@ -56,6 +56,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             if (!HasHost(*line.server)) throw CommandLineError("--server needs an http:// or https:// address with a host");
         } else if (option == "--agree-privacy") {
             line.agreePrivacy = true;
+        } else if (option == "--debug-labels") {
+            line.debugLabels = true;
         } else if (option == "--help" || option == "-h") {
             line.help = true;
         } else {
@@ -67,12 +69,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
-           "             [--agree-privacy]\n"
+           "             [--agree-privacy] [--debug-labels]\n"
            "  --headless          run without a window, sound card or display\n"
            "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
            "  --dt S              step every frame by S seconds instead of the measured frame time\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --data-dir DIR      persistent data folder (default: $M3_DATA_DIR or ~/.local/share/match3)\n"
            "  --server URL        base address of the game servers (default: the release servers)\n"
-           "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n";
+           "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n"
+           "  --debug-labels      placeholder animations print their names over the board\n";
 }

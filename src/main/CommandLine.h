@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> server;    // base address of the game servers
     bool agreePrivacy = false;            // the player's consent, given on the command line
+    bool debugLabels = false;             // placeholder skeletons print their animation names
     bool help = false;
 
     // Throws CommandLineError for an unknown option or a bad value.

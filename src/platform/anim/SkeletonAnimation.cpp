@@ -107,7 +107,7 @@ void SkeletonPlayer::Redraw() {
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};
         quad.rotation = bone.worldRotation;
-        if (mesh->quads().empty()) quad.label = label;
+        if (mesh->quads().empty() && debugLabels_) quad.label = label;
         mesh->quads().push_back(std::move(quad));
     }
 }

@@ -155,8 +155,8 @@ TEST_F(HatcherViewsTest, ALampHitToZeroFliesToItsMissionAndReportsExactlyOnce) {
     Step(60);
     EXPECT_EQ(Reports(), "32x1");
 
-    // A flight cut short by the end of the level still reports once, and leaves alone the object
-    // the pool has handed out again.
+    // A flight cut short by the end of the level reports nothing (the battle is over), and leaves
+    // alone the object the pool has handed out again.
     const auto other = Items(ItemType_Lamp).back();
     platform::GameObject* second = ObjectOf(other);
     ASSERT_NE(second, nullptr);
@@ -167,7 +167,7 @@ TEST_F(HatcherViewsTest, ALampHitToZeroFliesToItsMissionAndReportsExactlyOnce) {
     for (int i = 0; i < 4 && reused != second; ++i) reused = Pool().spawnLamp();
     ASSERT_EQ(reused, second);
     Step(60);
-    EXPECT_EQ(Reports(), "32x1,32x1");
+    EXPECT_EQ(Reports(), "32x1");
     EXPECT_TRUE(IsOut(reused));
     EXPECT_EQ(reused->GetComponent<FishAnimation>(), nullptr);
 }
