@@ -1,6 +1,5 @@
 #include "PlaceholderContent.h"
 
-#include "ElementPictures.h"
 
 #include "platform/render/PlaceholderSprites.h"
 #include "platform/render/Texture.h"
@@ -23,12 +22,11 @@ namespace {
 constexpr std::size_t kMaxNames = 20000;
 constexpr int32_t kCell = 64;
 
-// A moving placeholder's frames: its picture, pulsed, again, shaken.
-enum class Motion { Still, Pulse, Shake };
-constexpr const char* kPulse = "~pulse";
-constexpr const char* kShake = "~shake";
-
-json MotionFrames(const std::string& name) { return json::array({name, name + kPulse, name, name + kShake}); }
+// A moving placeholder's frames: its picture, pulsed, again, shaken (PlaceholderSprites draws the
+// suffixed names).
+json MotionFrames(const std::string& name) {
+    return json::array({name, name + platform::PlaceholderSprites::kPulse, name, name + platform::PlaceholderSprites::kShake});
+}
 
 // The words of each non-empty, non-comment line.
 std::vector<std::vector<std::string>> ReadLines(const fs::path& file) {
@@ -92,12 +90,6 @@ json AnimatorFor(const std::string& name, const std::vector<std::string>& states
     return {{"defaultState", name}, {"states", list}};
 }
 
-// A sprite's picture, from the element table when a row names it.
-std::shared_ptr<platform::Texture> PictureOf(platform::PlaceholderSprites& generator, const std::string& name, int32_t size) {
-    if (auto picture = ElementPictures::Draw(name, size)) return picture;
-    return generator.generate(name);
-}
-
 json SkeletonFor(const std::vector<std::pair<std::string, std::vector<std::string>>>& animations) {
     json list = json::array();
     for (const auto& [animation, events] : animations) {
@@ -118,25 +110,18 @@ json SkeletonFor(const std::vector<std::pair<std::string, std::vector<std::strin
 
 // The atlas cells: every listed sprite, then the motion frames of every moving one (and the
 // moving one itself when the list lacks it).
-struct AtlasCell {
-    std::string name;
-    std::string picture;  // the sprite whose picture the cell shows
-    Motion motion;
-};
-
-std::vector<AtlasCell> AtlasCells(const std::vector<std::string>& sprites, const std::vector<std::string>& moving) {
-    std::vector<AtlasCell> cells;
+std::vector<std::string> AtlasCells(const std::vector<std::string>& sprites, const std::vector<std::string>& moving) {
+    std::vector<std::string> cells = sprites;
     std::set<std::string> listed(sprites.begin(), sprites.end());
-    for (const auto& name : sprites) cells.push_back({name, name, Motion::Still});
     for (const auto& name : moving) {
-        if (listed.insert(name).second) cells.push_back({name, name, Motion::Still});
-        cells.push_back({name + kPulse, name, Motion::Pulse});
-        cells.push_back({name + kShake, name, Motion::Shake});
+        if (listed.insert(name).second) cells.push_back(name);
+        cells.push_back(name + platform::PlaceholderSprites::kPulse);
+        cells.push_back(name + platform::PlaceholderSprites::kShake);
     }
     return cells;
 }
 
-void WriteAtlas(const std::vector<AtlasCell>& cells, const fs::path& dir) {
+void WriteAtlas(const std::vector<std::string>& cells, const fs::path& dir) {
     if (cells.empty() || fs::exists(dir / "atlases" / "placeholders.json")) return;
     const auto columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(cells.size()))));
     const auto rows = static_cast<int32_t>((cells.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
@@ -147,12 +132,8 @@ void WriteAtlas(const std::vector<AtlasCell>& cells, const fs::path& dir) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int32_t x = static_cast<int32_t>(i % static_cast<std::size_t>(columns)) * kCell;
         const int32_t y = static_cast<int32_t>(i / static_cast<std::size_t>(columns)) * kCell;
-        const AtlasCell& cell = cells[i];
-        // A pulse draws the picture smaller in the middle of its cell, a shake a few pixels aside.
-        const int32_t size = cell.motion == Motion::Pulse ? kCell * 4 / 5 : kCell;
-        const int32_t inset = (kCell - size) / 2 + (cell.motion == Motion::Shake ? kCell / 12 : 0);
-        atlas.drawOver(*PictureOf(generator, cell.picture, size), x + inset, y + (kCell - size) / 2, platform::Color{});
-        entries.push_back({{"name", cell.name}, {"rect", json::array({x, y, kCell, kCell})}, {"pivot", json::array({0.5, 0.5})}});
+        atlas.drawOver(*generator.generate(cells[i]), x, y, platform::Color{});
+        entries.push_back({{"name", cells[i]}, {"rect", json::array({x, y, kCell, kCell})}, {"pivot", json::array({0.5, 0.5})}});
     }
     fs::create_directories(dir / "atlases");
     atlas.savePng((dir / "atlases" / "placeholders.png").string());

@@ -4,8 +4,8 @@
 //   m3placeholders --src res --lists res/placeholders --out build/dev/res-staged
 //   m3placeholders --legend res/placeholders/legend.png
 
-#include "ElementPictures.h"
 #include "PlaceholderContent.h"
+#include "platform/render/ElementPictures.h"
 
 #include <iostream>
 #include <map>
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
     if (argc == 3 && args.count("--legend")) {
         try {
-            m3placeholders::ElementPictures::WriteLegend(args["--legend"]);
+            platform::ElementPictures::WriteLegend(args["--legend"]);
         } catch (const std::exception& e) {
             std::cerr << "m3placeholders: " << e.what() << "\n";
             return 1;

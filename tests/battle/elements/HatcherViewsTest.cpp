@@ -10,6 +10,7 @@
 #include "battle/elements/hatchers/ElementCatNestControl.h"
 #include "battle/elements/hatchers/ElementEggControl.h"
 #include "battle/elements/hatchers/ElementLampControl.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "battle/elements/hatchers/ElementMushRoomControl.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleOrderInLayer.h"
@@ -45,6 +46,12 @@ TEST_F(HatcherViewsTest, AnEggRunsThroughItsStagesAndEachFollowUpIsQueuedOnce) {
     auto* skeleton = object->GetComponent<platform::SkeletonPlayer>();
     EXPECT_EQ(Playing(skeleton), "a_breath");
     EXPECT_TRUE(OutInstances("fx_element_egg_ready").empty());
+    // Its placeholder is the egg's picture on the bone that breathes, unlabelled.
+    const auto& quads = object->GetComponent<platform::MeshRenderer>()->quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].sprite->name(), "eff_element_egg/body");
+    EXPECT_EQ(quads[1].sprite->texture()->name(), "placeholder:element_egg3");  // the egg's own picture
+    EXPECT_EQ(quads[0].label, "");
 
     Hit(egg, 2);
     EXPECT_EQ(OutInstances("fx_element_egg_ready").size(), 1u);

@@ -1,6 +1,5 @@
 // The placeholder generator's content, read back through the engine layer as the game reads it.
 
-#include "ElementPictures.h"
 #include "PlaceholderContent.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/AnimTestSupport.h"
+#include "platform/render/ElementPictures.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -83,7 +83,6 @@ TEST_F(PlaceholderContentTest, LengthsAreStableAndListsRefusePaths) {
 // The board stays readable: the kinds that looked alike draw apart, the floors and the hint mark
 // leave the piece in the middle in view, and levels show on the picture.
 TEST_F(PlaceholderContentTest, ElementKindsDrawAsPicturesOfWhatTheyAre) {
-    using m3placeholders::ElementPictures;
     const auto differ = [](const std::string& a, const std::string& b) {
         const auto pa = ElementPictures::Draw(a, 64), pb = ElementPictures::Draw(b, 64);
         return pa && pb && pa->bytes() != pb->bytes();

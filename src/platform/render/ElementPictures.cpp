@@ -1,4 +1,4 @@
-#include "ElementPictures.h"
+#include "platform/render/ElementPictures.h"
 
 #include "platform/render/Font.h"
 
@@ -7,11 +7,10 @@
 #include <cmath>
 #include <string_view>
 
-namespace m3placeholders {
+namespace platform {
 
 namespace {
 
-using platform::Color;
 
 constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kPi = 3.14159265f;
@@ -327,15 +326,38 @@ Color StoneColour(const std::string& name, Color fallback) {
     return fallback;
 }
 
+// The skeletons of element views draw a quad per bone with the sprite "<skeleton>/<bone>" (an
+// inline skeleton is named after its object). Where that name is the element's own, the bone the
+// animations move shows the kind's picture, and the still root shows nothing, so the picture
+// breathes and shakes with the animation.
+struct BonePicture {
+    const char* bone;
+    const char* picture;  // empty: nothing
+};
+constexpr BonePicture kBonePictures[] = {
+    {"eff_element_egg/body", "element_egg3"},     {"eff_element_egg/root", ""},
+    {"eff_element_catnest/body", "element_catnest1"}, {"eff_element_catnest/root", ""},
+    {"drill/body", "element_drill1"},            {"drill/root", ""},
+    {"lump/body", "element_marshmallow_lump1"},   {"lump/root", ""},
+    {"net/body", "element_marshmallow_net1"},     {"net/root", ""},
+};
+
 }  // namespace
 
-std::shared_ptr<platform::Texture> ElementPictures::Draw(const std::string& spriteName, int32_t size) {
+std::shared_ptr<Texture> ElementPictures::Draw(const std::string& spriteName, int32_t size) {
+    for (const BonePicture& bone : kBonePictures) {
+        if (spriteName != bone.bone) continue;
+        if (*bone.picture) return Draw(bone.picture, size);
+        auto nothing = std::make_shared<Texture>("placeholder:" + spriteName, size, size);
+        nothing->fill(kClear);
+        return nothing;
+    }
     const Row* found = RowFor(spriteName);
     if (!found) return nullptr;
     Row row = *found;
     if (row.painter == Painter::Gem) row.base = StoneColour(spriteName, row.base);
     const int32_t level = LevelOf(spriteName);
-    auto texture = std::make_shared<platform::Texture>("placeholder:" + spriteName, size, size);
+    auto texture = std::make_shared<Texture>("placeholder:" + spriteName, size, size);
     texture->fill(kClear);
     const float half = static_cast<float>(size) / 2.0f;
     for (int32_t y = 0; y < size; ++y)
@@ -351,9 +373,9 @@ std::shared_ptr<platform::Texture> ElementPictures::Draw(const std::string& spri
 void ElementPictures::WriteLegend(const std::string& pngPath) {
     constexpr int32_t kCell = 64, kLabel = 300, kLevels = 6;
     const std::vector<Entry> entries = Legend();
-    platform::Texture legend("legend", kLabel + kLevels * kCell, static_cast<int32_t>(entries.size()) * kCell);
+    Texture legend("legend", kLabel + kLevels * kCell, static_cast<int32_t>(entries.size()) * kCell);
     legend.fill(rgb(60, 60, 70));
-    const platform::Font font(platform::Font::defaultPath(), 16);
+    const Font font(Font::defaultPath(), 16);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const int32_t top = static_cast<int32_t>(i) * kCell;
@@ -373,4 +395,4 @@ std::vector<ElementPictures::Entry> ElementPictures::Legend() {
     return entries;
 }
 
-}  // namespace m3placeholders
+}  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of what the board's element kinds are, for their placeholder sprites: a table maps each
+// Pictures of what the board's element kinds are, for their placeholder sprites (the generator's
+// atlas and the stand-ins drawn for names without art alike): a table maps each
 // kind's sprite prefix to a painter and a colour, and the level (the name's trailing number) to
 // the painter's level cue (cracks, layers, stems, pips). Kinds that lie under the piece are drawn
 // as a floor or frame around the cell, so the piece on them stays in view; the idle hint's mark is
@@ -12,12 +13,12 @@
 
 #include "platform/render/Texture.h"
 
-namespace m3placeholders {
+namespace platform {
 
 class ElementPictures {
 public:
     // The picture of the sprite, size x size pixels; null for a name no row of the table covers.
-    static std::shared_ptr<platform::Texture> Draw(const std::string& spriteName, int32_t size);
+    static std::shared_ptr<Texture> Draw(const std::string& spriteName, int32_t size);
     // One legend entry per row of the table: its sprite prefix, what it shows, and the levels
     // its sprites come in (0 for a kind without levels).
     struct Entry {
@@ -30,4 +31,4 @@ public:
     static void WriteLegend(const std::string& pngPath);
 };
 
-}  // namespace m3placeholders
+}  // namespace platform
