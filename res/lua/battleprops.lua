@@ -1,7 +1,8 @@
 -- The battle screen's prop buttons: one button per prop with the count the battle gives it.
 -- A tap arms the prop (the board is dimmed but for its cells and the button), a second tap
 -- disarms it, and a tap on a cell releases it there. The count drops when the battle reports the
--- prop used, which it does only once the board has taken it.
+-- prop used, which it does only once the board has taken it; until then a released prop counts
+-- as used, so no more uses can be armed than the count holds.
 --
 -- When the engine's move chooser plays (no window), it also shows the hammer once: armed after
 -- the board first settles, held a moment, then released on the middle cell; the chooser waits
@@ -48,10 +49,11 @@ local function buttonSize(action, propId)
 end
 
 -- A tap on a prop's button: disarms the armed prop, or arms this one while it has uses left.
+-- A released prop whose strike is still to come counts as used.
 function BattleProps.Tap(propId)
     if state == nil then return end
     local manager = state.manager
-    if not manager.UsingProp and (state.counts[propId] or 0) <= 0 then
+    if not manager.UsingProp and (state.counts[propId] or 0) - manager:propUsesInFlight(propId) <= 0 then
         Log.LogInfo(string.format("[battle] prop %d has no uses left", propId))
         return
     end

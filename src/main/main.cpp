@@ -26,6 +26,7 @@
 #include "app/launch/Launcher.h"
 #include "app/root/Log.h"
 #include "battle/view/BattleManager.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -133,6 +134,7 @@ int Run(const CommandLine& options) {
     LaunchServices services(paths.dataDir(), *device, settings);
     services.Install();
     if (options.agreePrivacy) services.RecordAgreement();
+    platform::SkeletonPlayer::SetDebugLabels(options.debugLabels);
 
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});
     engine.setErrorHandler([](std::exception_ptr error) { Log::LogError("[launch] " + Describe(error)); });

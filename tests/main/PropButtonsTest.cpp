@@ -19,6 +19,15 @@ class PropButtonsTest : public screenstest::ScreensFixture {
 protected:
     PropButtonsTest() { BattleManager::SetPlayedAtTheWindow(true); }
     using ScreensFixture::Click;
+    // The first battle, entered with the Play button and settled, waiting for the player.
+    BattleManager* StartAtTheWindow() {
+        StartGame();
+        Step(2);
+        Click("StartMenu/Play");
+        BattleManager* battle = BattleManager::getInstance();
+        for (int frame = 0; battle && frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();
+        return battle;
+    }
     void Click(platform::Vector2 at) {
         input_->mouseDown(platform::MouseButton::Left, at);
         Step();
@@ -28,12 +37,8 @@ protected:
 };
 
 TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesTheHammer) {
-    StartGame();
-    Step(2);
-    Click("StartMenu/Play");
-    BattleManager* battle = BattleManager::getInstance();
+    BattleManager* battle = StartAtTheWindow();
     ASSERT_NE(battle, nullptr);
-    for (int frame = 0; frame < 900 && !battle->isStateWaitSwap(); ++frame) Step();
     const platform::Vector2 hammerButton{130.0f, 560.0f};
 
     Click(hammerButton);
@@ -50,6 +55,21 @@ TEST_F(PropButtonsTest, TheHammerButtonArmsDisarmsAndIsChargedWhenTheBoardTakesT
     Step(60);
     EXPECT_TRUE(Logged("[battle] prop 4 used, 2 left"));
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+TEST_F(PropButtonsTest, APropInFlightCountsAsUsedSoItsButtonDoesNotArmItAgain) {
+    BattleManager* battle = StartAtTheWindow();
+    ASSERT_NE(battle, nullptr);
+    const platform::Vector2 bombButton{130.0f, 200.0f};
+
+    Click(bombButton);
+    ASSERT_TRUE(battle->usingProp);
+    Click(battle->GetPeiceScreenPosAt(4, 4));
+    EXPECT_FALSE(battle->usingProp);
+    Step(60);  // the fuse burns for 3.5 s
+    Click(bombButton);
+    EXPECT_FALSE(battle->usingProp);
+    EXPECT_TRUE(Logged("[battle] prop 7 has no uses left"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "PlaceholderContent.h"
 
+
 #include "platform/render/PlaceholderSprites.h"
 #include "platform/render/Texture.h"
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr std::size_t kMaxNames = 20000;
 constexpr int32_t kCell = 64;
+
+// A moving placeholder's frames: its picture, pulsed, again, shaken (PlaceholderSprites draws the
+// suffixed names).
+json MotionFrames(const std::string& name) {
+    return json::array({name, name + platform::PlaceholderSprites::kPulse, name, name + platform::PlaceholderSprites::kShake});
+}
 
 // The words of each non-empty, non-comment line.
 std::vector<std::vector<std::string>> ReadLines(const fs::path& file) {
@@ -69,14 +76,16 @@ json ParticleTemplate(const std::string& name) {
     return {{"name", name}, {"components", json::array({{{"type", "MeshRenderer"}}, {{"type", "ParticleSystem"}, {"fields", fields}}})}};
 }
 
-json AnimatorFor(const std::string& name, const std::vector<std::string>& states) {
+json AnimatorFor(const std::string& name, const std::vector<std::string>& states, bool loops) {
     json list = json::array();
     std::set<std::string> seen;
     auto add = [&](const std::string& state) {
         if (!seen.insert(state).second) return;
         list.push_back({{"name", state}, {"frames", json::array({name, state})}, {"length", LengthFor(name + "/" + state, 0.3f, 1.0f)}});
     };
-    add(name);  // the default state carries the template's own name
+    // The default state carries the template's own name and moves: its picture pulses and shakes.
+    seen.insert(name);
+    list.push_back({{"name", name}, {"frames", MotionFrames(name)}, {"length", LengthFor(name + "/" + name, 0.3f, 1.0f)}, {"loop", loops}});
     for (const auto& state : states) add(state);
     return {{"defaultState", name}, {"states", list}};
 }
@@ -99,19 +108,32 @@ json SkeletonFor(const std::vector<std::pair<std::string, std::vector<std::strin
             {"animations", list}};
 }
 
-void WriteAtlas(const std::vector<std::string>& sprites, const fs::path& dir) {
-    if (sprites.empty() || fs::exists(dir / "atlases" / "placeholders.json")) return;
-    const auto columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(sprites.size()))));
-    const auto rows = static_cast<int32_t>((sprites.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+// The atlas cells: every listed sprite, then the motion frames of every moving one (and the
+// moving one itself when the list lacks it).
+std::vector<std::string> AtlasCells(const std::vector<std::string>& sprites, const std::vector<std::string>& moving) {
+    std::vector<std::string> cells = sprites;
+    std::set<std::string> listed(sprites.begin(), sprites.end());
+    for (const auto& name : moving) {
+        if (listed.insert(name).second) cells.push_back(name);
+        cells.push_back(name + platform::PlaceholderSprites::kPulse);
+        cells.push_back(name + platform::PlaceholderSprites::kShake);
+    }
+    return cells;
+}
+
+void WriteAtlas(const std::vector<std::string>& cells, const fs::path& dir) {
+    if (cells.empty() || fs::exists(dir / "atlases" / "placeholders.json")) return;
+    const auto columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(cells.size()))));
+    const auto rows = static_cast<int32_t>((cells.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     platform::Texture atlas("placeholders", columns * kCell, rows * kCell);
     atlas.fill({0, 0, 0, 0});
     platform::PlaceholderSprites generator(kCell);
     json entries = json::array();
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         const int32_t x = static_cast<int32_t>(i % static_cast<std::size_t>(columns)) * kCell;
         const int32_t y = static_cast<int32_t>(i / static_cast<std::size_t>(columns)) * kCell;
-        atlas.drawOver(*generator.generate(sprites[i]), x, y, platform::Color{});
-        entries.push_back({{"name", sprites[i]}, {"rect", json::array({x, y, kCell, kCell})}, {"pivot", json::array({0.5, 0.5})}});
+        atlas.drawOver(*generator.generate(cells[i]), x, y, platform::Color{});
+        entries.push_back({{"name", cells[i]}, {"rect", json::array({x, y, kCell, kCell})}, {"pivot", json::array({0.5, 0.5})}});
     }
     fs::create_directories(dir / "atlases");
     atlas.savePng((dir / "atlases" / "placeholders.png").string());
@@ -128,12 +150,16 @@ float LengthFor(const std::string& name, float min, float max) {
 
 NameLists NameLists::Read(const fs::path& folder) {
     NameLists lists;
-    for (const auto& words : ReadLines(folder / "sprites.txt")) lists.sprites.push_back(words.front());
+    for (const auto& words : ReadLines(folder / "sprites.txt")) {
+        lists.sprites.push_back(words.front());
+        if (words.size() > 1 && words[1] == "moving") lists.movingSprites.push_back(words.front());
+    }
     for (const auto& words : ReadLines(folder / "templates.txt")) {
         const std::string kind = words.size() > 1 ? words[1] : "plain";
         if (kind != "particle" && kind != "frame" && kind != "skeleton" && kind != "plain")
             throw std::runtime_error("unknown template kind " + kind + " of " + words.front());
         lists.templates.emplace_back(words.front(), kind);
+        if (words.size() > 2 && words[2] == "loop") lists.loopingTemplates.insert(words.front());
     }
     for (const auto& words : ReadLines(folder / "animator_states.txt")) lists.animatorStates.push_back(words.front());
     for (const auto& words : ReadLines(folder / "skeleton_animations.txt"))
@@ -143,7 +169,11 @@ NameLists NameLists::Read(const fs::path& folder) {
 
 void WritePlaceholderContent(const NameLists& lists, const fs::path& outputDir) {
     fs::create_directories(outputDir);
-    WriteAtlas(lists.sprites, outputDir);
+    // Frame placeholders move, so their own pictures get motion frames too.
+    std::vector<std::string> moving = lists.movingSprites;
+    for (const auto& [name, kind] : lists.templates)
+        if (kind == "frame") moving.push_back(name);
+    WriteAtlas(AtlasCells(lists.sprites, moving), outputDir);
     const json skeleton = SkeletonFor(lists.skeletonAnimations);
     for (const auto& [name, kind] : lists.templates) {
         json object;
@@ -152,7 +182,7 @@ void WritePlaceholderContent(const NameLists& lists, const fs::path& outputDir) 
         } else if (kind == "frame") {
             object = {{"name", name},
                       {"components", json::array({{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}},
-                                                  {{"type", "Animator"}, {"fields", {{"controller", AnimatorFor(name, lists.animatorStates)}}}}})}};
+                                                  {{"type", "Animator"}, {"fields", {{"controller", AnimatorFor(name, lists.animatorStates, lists.loopingTemplates.contains(name))}}}}})}};
         } else if (kind == "skeleton") {
             object = {{"name", name},
                       {"components", json::array({{{"type", "MeshRenderer"}}, {{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", skeleton}}}}})}};

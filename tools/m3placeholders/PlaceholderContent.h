@@ -2,11 +2,15 @@
 // Placeholder content for every name the views use that has no art of its own yet. The build
 // stages a copy of the source "res" folder with the placeholders added where the source has no
 // file of that name, and m3sign packs the staged folder:
-//   atlases/placeholders.json + .png   one coloured, labelled shape per sprite name
+//   atlases/placeholders.json + .png   per sprite name the picture of its element kind and level
+//                                      (ElementPictures), else a coloured, labelled shape; moving
+//                                      names and frame templates also get "~pulse" and "~shake"
+//                                      frames of it
 //   templates/<name>.json              one object template per template name, by kind:
 //                                        particle: a particle burst of 0.5 to 1.5 s
 //                                        frame:    a sprite with an animator whose controller has
-//                                                  every listed state (0.3 to 1.0 s), its own first
+//                                                  every listed state (0.3 to 1.0 s), its own first,
+//                                                  which pulses and shakes its picture
 //                                        skeleton: a skeletal animation with every listed animation
 //                                                  (0.3 to 1.0 s), their events at the midpoint
 //                                        plain:    a sprite of the template's name
@@ -15,6 +19,7 @@
 // generator of the audio module; nothing is made for them here.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +28,9 @@ namespace m3placeholders {
 
 struct NameLists {
     std::vector<std::string> sprites;
+    std::vector<std::string> movingSprites;  // listed with "moving": they get pulse and shake frames
     std::vector<std::pair<std::string, std::string>> templates;  // name, kind
+    std::set<std::string> loopingTemplates;  // frame templates listed with "loop": their motion repeats
     std::vector<std::string> animatorStates;
     std::vector<std::pair<std::string, std::vector<std::string>>> skeletonAnimations;  // name, events
 

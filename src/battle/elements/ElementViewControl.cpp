@@ -22,14 +22,6 @@ void dress(platform::GameObject* object, const ElementViewKind& kind, int32_t le
 
 }  // namespace
 
-SpawnedRef::SpawnedRef(platform::GameObject* spawned)
-    : object(spawned), serial(spawned ? BattlePoolManager::getInstance().SpawnSerial(spawned) : 0) {}
-
-platform::GameObject* SpawnedRef::Get() const {
-    platform::GameObject* live = object.Get();
-    return live && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(live) == serial ? live : nullptr;
-}
-
 ElementSpriteView::ElementSpriteView(std::vector<ElementViewKind> kinds, bool hitsHandled)
     : kinds(std::move(kinds)), hitsHandled(hitsHandled) {}
 

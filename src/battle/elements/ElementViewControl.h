@@ -15,6 +15,7 @@
 
 #include "battle/view/BattleManagerBase.h"
 #include "battle/view/BattleOrderInLayer.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "engine/elements/kinds/ElementEnums.h"
 #include "platform/core/Object.h"
 
@@ -26,19 +27,6 @@ class MsgBase;
 namespace platform {
 class GameObject;
 }  // namespace platform
-
-// A pooled object as a view spawned it: later steps (delayed calls, animation ends) reach it only
-// while it is still out on that same spawn, never once it went back or serves someone else.
-class SpawnedRef {
-public:
-    SpawnedRef() = default;
-    explicit SpawnedRef(platform::GameObject* object);
-    platform::GameObject* Get() const;
-
-private:
-    platform::ObjectRef<platform::GameObject> object;
-    uint64_t serial = 0;
-};
 
 // One element kind a view draws: its item kind, the object name, the sprite prefix (the level
 // follows it) and its sorting order.

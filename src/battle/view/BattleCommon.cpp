@@ -1,6 +1,11 @@
 #include "battle/view/BattleCommon.h"
 
+#include <cmath>
 #include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "app/root/Log.h"
 
 #include "engine/foundation/MatchVec2.h"
 #include "engine/turn/GameDirector.h"
@@ -51,4 +56,12 @@ MissionTypeEnum BattleCommon::GetPiecesMissionType(PiecesType type) {
 platform::Vector3 BattleCoordinate::GetPosition(int32_t column, int32_t row) {
     const MatchVec2 point = GameDirector::getInstance()->pointForColumnRow(column, row);
     return {point.x, point.y, 0.0f};
+}
+
+std::optional<int32_t> BattleCoordinate::ScriptCellIndex(double value, const char* what) {
+    // Far beyond the largest board, yet well inside int32, so the cast is always defined.
+    constexpr double kLimit = 1e6;
+    if (std::isfinite(value) && std::fabs(value) < kLimit) return static_cast<int32_t>(value);
+    Log::LogError(fmt::format("[battle] {0}: {1} is not a cell number", what, value));
+    return std::nullopt;
 }

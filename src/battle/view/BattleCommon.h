@@ -2,6 +2,7 @@
 // Piece sprite names, the mission of a piece colour, and a piece's cell position.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/foundation/BoardEnums.h"
@@ -31,4 +32,8 @@ class BattleCoordinate {
 public:
     // The cell centre, z 0.
     static platform::Vector3 GetPosition(int32_t column, int32_t row);
+    // A cell index from a number that came from a script (truncated toward zero, as scripts
+    // expect); none for a number that is not finite or lies beyond any board, which must never be
+    // cast to an integer. Logs the refusal with what the number was for.
+    static std::optional<int32_t> ScriptCellIndex(double value, const char* what);
 };

@@ -21,6 +21,9 @@
 #include "engine/foundation/MatchTile.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
+#include "battle/view/pool/SpawnedRef.h"
+#include "battle/view/pieces/PiecesObjectControl.h"
+#include "battle/elements/ElementProperty.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -32,6 +35,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/SortingGroup.h"
+#include "platform/render/components/SpriteMask.h"
 #include "platform/tween/EngineTweens.h"
 #include "platform/tween/TransformTweens.h"
 
@@ -152,12 +156,33 @@ platform::GameObject* BattleManager::gameSceneChild(const char* name) const {
 
 void BattleManager::readyBattle(int32_t levelId, int32_t levelType, int32_t battleType) {
     m_battleType = battleType;
+    refusedLevel = false;
     const std::string text = loadLevelInfo(levelId, levelType, battleType);
     EffRootObject = platform::ObjectRef<platform::GameObject>(gameSceneChild("EffRoot"));
-    BattlePoolManager::getInstance().PreparePool(text, battleType, levelType);
+    try {
+        BattlePoolManager::getInstance().PreparePool(text, battleType, levelType);
+    } catch (const std::exception& error) {
+        refuseLevel(levelId, error);
+        return;
+    }
     BattlePoolManager::getInstance().CreatePool();
     loadSounds();
     launchControl(battleType);
+}
+
+void BattleManager::refuseLevel(int32_t levelId, const std::exception& error) {
+    Log::LogError(fmt::format("[battle] level {0} cannot be played: {1}", levelId, error.what()));
+    refusedLevel = true;
+    // Nothing of the half-read level stays: the next level starts from a clean engine and cache.
+    if (GameDirector* director = GameDirector::getInstanceIfExists()) director->exitGame();
+    levelInfoCache.reset();
+    endWithGameOver(false);
+}
+
+void BattleManager::endWithGameOver(bool victory) {
+    auto message = std::make_shared<MsgGameOver>();
+    message->victory = victory;
+    receiveMsg(Msg_GameOver, message);
 }
 
 void BattleManager::loadSounds() {
@@ -217,6 +242,7 @@ void BattleManager::launchControl(int32_t) {
 }
 
 void BattleManager::intoBattle(int32_t levelId, int32_t levelType, int32_t x, int32_t y, uint64_t seed) {
+    if (refusedLevel) return;
     // The battle's own type: the file readyBattle cached for it.
     const std::string text = loadLevelInfo(levelId, levelType, m_battleType);
     if (!hadSetConfigData) {
@@ -238,7 +264,12 @@ void BattleManager::intoBattle(int32_t levelId, int32_t levelType, int32_t x, in
     }
     ChessBoardCenter = {static_cast<float>(x), static_cast<float>(y), 0.0f};
     PropUseControl::getInstance()->handleClearAllPropsList();
-    director->loadLevelData(text, MatchVec2(static_cast<float>(x), static_cast<float>(y)));
+    try {
+        director->loadLevelData(text, MatchVec2(static_cast<float>(x), static_cast<float>(y)));
+    } catch (const std::exception& error) {
+        refuseLevel(levelId, error);
+        return;
+    }
     loadGameDisplay();
     battleUsedTime = 0.0f;
 }
@@ -248,6 +279,7 @@ void BattleManager::intoBattle(int32_t levelId, int32_t levelType, int32_t x, in
 void BattleManager::loadGameDisplay() {
     prepareBeforeDraw();
     setRecordChessboardLeftBottomPos();
+    clipToBoardCells();
     drawBackground();
     TileManager::getInstance()->DrawTile();
     ChessBoardManager::getInstance()->drawElement();
@@ -272,6 +304,17 @@ void BattleManager::prepareBeforeDraw() {
         BattleUtils::SetSpriteSortingOrder(back, BattleOrderInLayer::MaskBack);
         back->transform().SetPosition(maskPosition);
     }
+}
+
+void BattleManager::clipToBoardCells() {
+    platform::GameObject* root = ElementRootObject.Get();
+    if (!root) return;
+    auto* mask = root->GetComponent<platform::SpriteMask>();
+    if (!mask) mask = root->AddComponent<platform::SpriteMask>();
+    const float width = MatchConfig::Cof_TileWidth * static_cast<float>(MatchDataPool::TotalNumColumns);
+    const float height = MatchConfig::Cof_TileHeight * static_cast<float>(MatchDataPool::TotalNumRows);
+    const platform::Vector3 at = root->transform().position();
+    mask->SetLocalArea({ChessBoardCenter.x - width / 2 - at.x, ChessBoardCenter.y - height / 2 - at.y, width, height});
 }
 
 void BattleManager::setRecordChessboardLeftBottomPos() {
@@ -311,6 +354,11 @@ void BattleManager::drawBackground() {
         object->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
 }
 
+platform::Vector3 BattleManager::FloorRootPosition() const {
+    const platform::GameObject* root = ElementRootObject.Get();
+    return root ? root->transform().position() : platform::Vector3{};
+}
+
 void BattleManager::showBackgroundMask() {
     if (platform::GameObject* mask = backgroundMask.Get()) mask->SetActive(true);
 }
@@ -318,6 +366,7 @@ void BattleManager::showBackgroundMask() {
 // ---- play ------------------------------------------------------------------------------------
 
 void BattleManager::StartBattle() {
+    if (refusedLevel) return;
     BattleStatus = BattleStatus_Running;
     GameDirector::getInstance()->gameStart();
 }
@@ -345,8 +394,8 @@ void BattleManager::processEachFrame() {
     IsHintOver = false;
 }
 
-void BattleManager::playStepToEffect(int32_t column, int32_t row) {
-    const platform::Vector3 target = BattleCoordinate::GetPosition(column, row);
+void BattleManager::playStepToEffect(const std::shared_ptr<MatchThree::Pieces>& toPieces) {
+    const platform::Vector3 target = BattleCoordinate::GetPosition(toPieces->Column, toPieces->Row);
     const platform::Vector3 start = StepPanelPosition();
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(103, 0.0f, -1.0f, false);
     auto& pool = BattlePoolManager::getInstance();
@@ -358,23 +407,33 @@ void BattleManager::playStepToEffect(int32_t column, int32_t row) {
     const platform::Vector3 bend{(start.x + target.x) / 2 + halfTile, (start.y + target.y) / 2 + halfTile, 0.0f};
     const float dx = target.x - start.x, dy = target.y - start.y, dz = target.z - start.z;
     const float duration = std::sqrt(dx * dx + dy * dy + dz * dz) / 12.88f;  // 12.88 world units per second
-    const platform::ObjectRef<platform::GameObject> flight(flying);
-    const uint64_t serial = pool.SpawnSerial(flying);
+    const SpawnedRef flight(flying);
     platform::PathOptions options;
     options.lockZ = true;
     scopedTweens([&] {
         auto move = platform::pathTo(platform::tweenManagerOf(*engine), flying->transform(), {bend, target}, duration, options);
         move->setEase(platform::Ease::OutQuad).setTarget(flying, platform::aliveWhile(*flying));
-        move->onComplete([flight, serial, target] {
+        move->onComplete([flight, target, toPieces] {
             ParticleManager::getInstance()->PlayParticles(target.x, target.y, target.z, static_cast<int32_t>(ParticalType::step_bomb));
-            // The piece's new look comes with the piece view; the flight goes back half a second later.
-            DelayedCall(0.16f + 0.5f, [flight, serial] {
-                platform::GameObject* object = flight.Get();
-                if (object && BattlePoolManager::getInstance().SpawnSerial(object) == serial) BattlePoolManager::getInstance().despawnObject(object);
-            }, flight.Get());
+            // The piece takes its new look as the burst settles; the flight goes back half a second later.
+            DelayedCall(0.16f, [flight, toPieces] {
+                if (BattleManager* battle = getInstance()) battle->handleStepToEffect(*toPieces);
+                DelayedCall(0.5f, [flight] { flight.Release(); }, nullptr);
+            }, nullptr);
         });
         return move;
     });
+}
+
+void BattleManager::handleStepToEffect(const MatchThree::Pieces& toPieces) {
+    platform::GameObject* object = getElementObject(toPieces.ObjUUID());
+    if (!object) return;
+    if (auto* property = object->GetComponent<ElementProperty>()) {
+        property->PiecesType = toPieces.PiecesType;
+        property->EffectType = toPieces.EffectType();
+    }
+    PiecesObjectControl::getInstance()->updatePiecesSprite(object);
+    TryCollectPiece(object, nullptr);
 }
 
 platform::Vector3 BattleManager::StepPanelPosition() {
@@ -398,7 +457,7 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
             handOn = !IsSkipBalance;
             if (!IsSkipBalance)
                 if (const auto* step = dynamic_cast<const MsgStepToEffect*>(msgData.get()); step && step->toPieces)
-                    playStepToEffect(step->toPieces->Column, step->toPieces->Row);
+                    playStepToEffect(step->toPieces);
             break;
         case Msg_ChessBoardWillChange:
             clearHint();
@@ -438,6 +497,7 @@ void BattleManager::receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBas
 // ---- ending ----------------------------------------------------------------------------------
 
 void BattleManager::gameOver() {
+    ended = true;
     if (GameDirector* director = GameDirector::getInstanceIfExists()) director->exitGame();
     BattlePoolManager::getInstance().despawnAll();
     elementObjectCache.clear();

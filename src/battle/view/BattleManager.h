@@ -6,6 +6,7 @@
 // script subscribed to.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +94,10 @@ public:
     void prepareBeforeDraw();
     void drawBackground();
     void showBackgroundMask();
+    // Where the roots of the floors (tiles, honey, cup holders) stand: where the element root
+    // does, so that the floors' cell points, which hold the board centre already, lie under the
+    // pieces' cell points.
+    platform::Vector3 FloorRootPosition() const;
     void StartBattle();
     void update(float dTime);
     float gameTime() const { return battleUsedTime; }
@@ -101,6 +106,13 @@ public:
     void gameReborn(int32_t addStep);
     void gameOver() override;
     void gameExit() override;
+    // Ends a battle the engine cannot end itself (a refused level, a bonus stopped at its bound):
+    // the script gets the game-over message as if the engine had sent it, so it shows a result
+    // and leaves the battle the usual way.
+    void endWithGameOver(bool victory);
+    // The engine refused the level this battle was readied with (logged); nothing more of the
+    // battle runs, and its game over has been sent.
+    bool levelRefused() const { return refusedLevel; }
     void receiveMsg(MatchThree::MsgDispatchType msg, const std::shared_ptr<MatchThree::MsgBase>& msgData) override;
 
     // ---- element map ----
@@ -122,6 +134,10 @@ public:
     void RegisterActionHandler(int32_t actionType, const platform::LuaFunction& handler);
     void DismissActionHandler(int32_t actionType);
     LuaBattleActions& GetLuaBattleActions();
+    // A collect flight reached its mission icon: the script hears of it while the battle lasts,
+    // never after its gameOver (the one end-of-battle rule of every mission flight).
+    void ReportMission(MatchThree::MissionTypeEnum mission, int32_t count);
+    bool OwnsLuaBattleActions(const LuaBattleActions* actions) const { return actions && luaBattleActions.get() == actions; }
     void increaseSkill(int32_t skillID, int32_t roundStep, int32_t affectCount, const std::vector<std::string>& paramList);
     void SetCustomMarkInfo(float createProbability);
     void set_effect_create_ratio(int32_t type, int32_t rate);
@@ -164,6 +180,8 @@ public:
     // ---- props and boosters (props/BattleManagerProps.cpp; the prop view runs them) ----
     void clickUseProp(int32_t propID, bool showmask);
     void cancelPropUse();
+    // Released uses of the prop still to strike; a script counts them as used.
+    int32_t propUsesInFlight(int32_t propID) const;
     void handlePropUsedHighPriority(const std::map<int32_t, std::string>& usedPropList);
     void handleMachineBoosterBeforeLevel(const std::map<int32_t, std::string>& usedPropList);
     // isClearPropsList is accepted for the scripts and changes nothing.
@@ -239,11 +257,16 @@ private:
     void loadSounds();
     void launchControl(int32_t battleType);
     void setRecordChessboardLeftBottomPos();
+    // The clip rectangle of the board's cells on the element root: pieces and items moving in
+    // between the board's masks show only inside it.
+    void clipToBoardCells();
     void processEachFrame();
     // The touched cell for the armed prop (off-board cells as (-1, -1)); true when it was released.
     bool offerCellToProp(int32_t column, int32_t row);
     // The flight of a left-over step from the step counter to the piece that becomes special.
-    void playStepToEffect(int32_t column, int32_t row);
+    void playStepToEffect(const std::shared_ptr<MatchThree::Pieces>& toPieces);
+    // The flight landed: the piece's object shows the special and its drop-water sign is collected.
+    void handleStepToEffect(const MatchThree::Pieces& toPieces);
     // The world position of the script's step counter "Top/StepPanel".
     platform::Vector3 StepPanelPosition();
     platform::GameObject* gameSceneChild(const char* name) const;
@@ -265,7 +288,12 @@ private:
     static platform::Vector2 tilePixelSize;
     static inline bool playedAtTheWindow = false;
 
+    // Logs the engine's refusal of the level and ends the battle with a lost game over.
+    void refuseLevel(int32_t levelId, const std::exception& error);
+
     float battleUsedTime = 0.0f;
+    bool refusedLevel = false;
+    bool ended = false;  // gameOver has run
     std::shared_ptr<BattleMsgLuaReceiver> battleMsgLuaReceiver;
     std::unique_ptr<LuaBattleActions> luaBattleActions;
     // Unique id -> scene object, in insertion order; never owns the objects.

@@ -56,6 +56,10 @@ void BattleManager::addListenMsgTypeForLua(MsgDispatchType type) {
     if (battleMsgLuaReceiver) battleMsgLuaReceiver->AddMsgTypeListener(type);
 }
 
+void BattleManager::ReportMission(MissionTypeEnum mission, int32_t count) {
+    if (!ended) GetLuaBattleActions().UpdateMissionProgress(mission, count);
+}
+
 LuaBattleActions& BattleManager::GetLuaBattleActions() {
     if (!luaBattleActions) luaBattleActions = std::make_unique<LuaBattleActions>();
     return *luaBattleActions;

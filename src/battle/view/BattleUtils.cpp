@@ -49,6 +49,16 @@ void BattleUtils::SetPieceSortingOrder(platform::GameObject* target, int32_t ord
         property->SetAttchNodeOrder(order + 1);
 }
 
+void BattleUtils::ClipToBoard(platform::GameObject* target, bool clipped) {
+    if (!target) return;
+    const auto interaction = clipped ? platform::SpriteMaskInteraction::VisibleInsideMask : platform::SpriteMaskInteraction::None;
+    for (auto* renderer : target->GetComponentsInChildren<platform::RendererComponent>(true)) renderer->SetMaskInteraction(interaction);
+}
+
+bool BattleUtils::IsBoardMaskedOrder(int32_t order) {
+    return order >= static_cast<int32_t>(BattleOrderInLayer::MaskBack) && order <= static_cast<int32_t>(BattleOrderInLayer::MaskFront);
+}
+
 void BattleUtils::SetParticleSortingOrder(platform::GameObject* target, int32_t order) {
     if (!target) return;
     std::vector<platform::GameObject*> open{target};

@@ -24,6 +24,12 @@ public:
     static void SetPieceSortingOrder(platform::GameObject* target, int32_t order);
     // Every enabled renderer of the target and its active descendants.
     static void SetParticleSortingOrder(platform::GameObject* target, int32_t order);
+    // Whether the target's renderers (its children's too) show only inside the board's clip
+    // rectangle, the sprite mask on the element root.
+    static void ClipToBoard(platform::GameObject* target, bool clipped);
+    // The orders that lie between the board's back and front masks, where a moving piece or item
+    // is clipped to the board.
+    static bool IsBoardMaskedOrder(int32_t order);
 
     using SkeletonEventListener = std::function<void(platform::TrackEntry&, const platform::TimedEvent&)>;
     // Given the entry that completed; none when there was no component to play on.

@@ -127,7 +127,8 @@ void SkeletonPlayer::Redraw() {
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};
         quad.rotation = bone.worldRotation;
-        if (i == 0 && quad.label != label_) quad.label = label_;
+        // Animation names show over the board only when asked for (a debug setting).
+        if (i == 0 && quad.label != (debugLabels_ ? label_ : std::string())) quad.label = debugLabels_ ? label_ : std::string();
     }
 }
 

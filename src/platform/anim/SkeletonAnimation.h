@@ -40,6 +40,10 @@ public:
 
     // A skin the data lacks keeps the current one, with one warning.
     void SetSkin(const std::string& name);
+    // A debug setting: placeholder skeletons print their animation's name (and skin) over their
+    // first bone. Off, they show their pictures only.
+    static void SetDebugLabels(bool shown) { debugLabels_ = shown; }
+    static bool DebugLabels() { return debugLabels_; }
     void SetToSetupPose();
     // Advances the state by dt and redraws at once (Update(0) applies a change now).
     void Update(float dt);
@@ -54,6 +58,7 @@ protected:
     virtual void Prepare(MeshRenderer& /*renderer*/) {}
 
 private:
+    static inline bool debugLabels_ = false;
     void Redraw();
 
     std::shared_ptr<const SkeletonData> data_;

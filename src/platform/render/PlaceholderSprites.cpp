@@ -1,5 +1,6 @@
 #include "platform/render/PlaceholderSprites.h"
 
+#include "platform/render/ElementPictures.h"
 #include "platform/render/RenderError.h"
 
 #include <cctype>
@@ -86,17 +87,18 @@ const Font* PlaceholderSprites::font() {
     return font_.get();
 }
 
-std::shared_ptr<Texture> PlaceholderSprites::generate(const std::string& name) {
-    auto texture = std::make_shared<Texture>("placeholder:" + name, pixelSize_, pixelSize_);
+std::shared_ptr<Texture> PlaceholderSprites::picture(const std::string& name, int32_t size) {
+    if (auto element = ElementPictures::Draw(name, size)) return element;
+    auto texture = std::make_shared<Texture>("placeholder:" + name, size, size);
     const Color fill = colorFor(name);
     const Color edge{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1.0f};
     const Shape shape = shapeFor(name);
-    const float half = pixelSize_ / 2.0f;
+    const float half = static_cast<float>(size) / 2.0f;
     const float edgeWidth = 3.0f / half;
     const char initial = initialFor(name);
     const Font* glyphs = initial ? font() : nullptr;
-    for (int32_t y = 0; y < pixelSize_; ++y) {
-        for (int32_t x = 0; x < pixelSize_; ++x) {
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f - half) / (half - 1.0f);
             const float v = (y + 0.5f - half) / (half - 1.0f);
             const float metric = shapeMetric(shape, u, v);
@@ -110,11 +112,26 @@ std::shared_ptr<Texture> PlaceholderSprites::generate(const std::string& name) {
     if (glyphs) {
         const auto letter = glyphs->render(std::string(1, initial));
         if (letter) {
-            texture->drawOver(*letter, (pixelSize_ - letter->width()) / 2, (pixelSize_ - letter->height()) / 2,
+            texture->drawOver(*letter, (size - letter->width()) / 2, (size - letter->height()) / 2,
                               Color{});
         }
     }
     return texture;
+}
+
+std::shared_ptr<Texture> PlaceholderSprites::generate(const std::string& name) {
+    for (const char* suffix : {kPulse, kShake}) {
+        if (!name.ends_with(suffix)) continue;
+        const std::string still = name.substr(0, name.size() - std::string(suffix).size());
+        const bool pulse = suffix == kPulse;
+        const int32_t size = pulse ? pixelSize_ * 4 / 5 : pixelSize_;
+        auto frame = std::make_shared<Texture>("placeholder:" + name, pixelSize_, pixelSize_);
+        frame->fill(Color{0.0f, 0.0f, 0.0f, 0.0f});
+        const int32_t inset = (pixelSize_ - size) / 2;
+        frame->drawOver(*picture(still, size), inset + (pulse ? 0 : pixelSize_ / 12), inset, Color{});
+        return frame;
+    }
+    return picture(name, pixelSize_);
 }
 
 std::shared_ptr<const Sprite> PlaceholderSprites::get(const std::string& name) {

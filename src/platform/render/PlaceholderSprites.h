@@ -10,12 +10,16 @@
 
 namespace platform {
 
-// Stand-in art for sprites that have no image yet: each name gets its own colour and shape
-// (taken from a stable hash of the name) with the name's initial drawn on top, so a screen
-// made of placeholders stays readable and looks the same on every run.
+// Stand-in art for sprites that have no image yet: an element kind gets the picture of what it is
+// (ElementPictures); any other name its own colour and shape (taken from a stable hash of the
+// name) with the name's initial drawn on top, so a screen made of placeholders stays readable and
+// looks the same on every run. A name with a motion suffix is a frame of the name before it:
+// its picture smaller (a pulse) or set aside (a shake).
 class PlaceholderSprites {
 public:
     enum class Shape { Square, Circle, Diamond };
+    static constexpr const char* kPulse = "~pulse";
+    static constexpr const char* kShake = "~shake";
 
     explicit PlaceholderSprites(int32_t pixelSize = 64, float pixelsPerUnit = 100.0f);
 
@@ -39,6 +43,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> cache_;
 
     const Font* font();
+    // The still picture of the name at that size.
+    std::shared_ptr<Texture> picture(const std::string& name, int32_t size);
 };
 
 }  // namespace platform

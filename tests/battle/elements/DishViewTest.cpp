@@ -163,6 +163,23 @@ TEST_F(DishViewTest, InANightmareBattleTheFruitIsHiddenAtOnceWithoutAReport) {
     EXPECT_EQ(Reports().find("33x"), std::string::npos);
 }
 
+// During the bonus fast-forward the dish stays silent like every other view: no fruit leaves,
+// nothing is reported.
+TEST_F(DishViewTest, DuringTheFastForwardAHitDishShowsAndReportsNothing) {
+    Enter(FixtureLevel({"[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[],[],[],[],[],[]]", "[[],[],[],[51,8],[],[],[],[],[]]"}, "33, 9"));
+    const auto dish = ItemAt(3, 2, ItemType_FruitDish);
+    ASSERT_TRUE(dish);
+    platform::GameObject* object = ObjectOf(dish->ObjUUID());
+    battle_->gamePause();
+    battle_->IsSkipBalance = true;
+    dish->ItemLevel(6);
+    MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(dish, MatchType_Bomb));
+    EXPECT_EQ(*ElementFruitDishControl::getInstance()->CurLevel(object), 8);
+    Seconds(1.5f);
+    EXPECT_EQ(Reports().find("33x"), std::string::npos);
+    for (int32_t k = 1; k <= 8; ++k) EXPECT_TRUE(object->FindChild("fruit_" + std::to_string(k))->activeSelf()) << k;
+}
+
 // One hit that empties both blue bottles clears them in slot order, each with its sound and
 // effect; the last bottle clears the box, which leaves half a second later.
 TEST_F(DishViewTest, APotionClearsBothBottlesOfAColourThenTheBoxWithTheLast) {

@@ -10,6 +10,7 @@
 #include "battle/elements/hatchers/ElementCatNestControl.h"
 #include "battle/elements/hatchers/ElementEggControl.h"
 #include "battle/elements/hatchers/ElementLampControl.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "battle/elements/hatchers/ElementMushRoomControl.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleOrderInLayer.h"
@@ -45,6 +46,12 @@ TEST_F(HatcherViewsTest, AnEggRunsThroughItsStagesAndEachFollowUpIsQueuedOnce) {
     auto* skeleton = object->GetComponent<platform::SkeletonPlayer>();
     EXPECT_EQ(Playing(skeleton), "a_breath");
     EXPECT_TRUE(OutInstances("fx_element_egg_ready").empty());
+    // Its placeholder is the egg's picture on the bone that breathes, unlabelled.
+    const auto& quads = object->GetComponent<platform::MeshRenderer>()->quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].sprite->name(), "eff_element_egg/body");
+    EXPECT_EQ(quads[1].sprite->texture()->name(), "placeholder:element_egg3");  // the egg's own picture
+    EXPECT_EQ(quads[0].label, "");
 
     Hit(egg, 2);
     EXPECT_EQ(OutInstances("fx_element_egg_ready").size(), 1u);
@@ -155,8 +162,8 @@ TEST_F(HatcherViewsTest, ALampHitToZeroFliesToItsMissionAndReportsExactlyOnce) {
     Step(60);
     EXPECT_EQ(Reports(), "32x1");
 
-    // A flight cut short by the end of the level still reports once, and leaves alone the object
-    // the pool has handed out again.
+    // A flight cut short by the end of the level reports nothing (the battle is over), and leaves
+    // alone the object the pool has handed out again.
     const auto other = Items(ItemType_Lamp).back();
     platform::GameObject* second = ObjectOf(other);
     ASSERT_NE(second, nullptr);
@@ -167,7 +174,7 @@ TEST_F(HatcherViewsTest, ALampHitToZeroFliesToItsMissionAndReportsExactlyOnce) {
     for (int i = 0; i < 4 && reused != second; ++i) reused = Pool().spawnLamp();
     ASSERT_EQ(reused, second);
     Step(60);
-    EXPECT_EQ(Reports(), "32x1,32x1");
+    EXPECT_EQ(Reports(), "32x1");
     EXPECT_TRUE(IsOut(reused));
     EXPECT_EQ(reused->GetComponent<FishAnimation>(), nullptr);
 }

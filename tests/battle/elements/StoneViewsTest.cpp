@@ -41,6 +41,8 @@ TEST_F(StoneViewsTest, ASafeBoxOpensOneLevelAtATimeWithItsSoundsAndLeavesTwoSeco
     platform::SkeletonPlayer* body = SkeletonAt(object, "root/body");
     platform::SkeletonPlayer* matchBody = SkeletonAt(object, "root/match_body");
     EXPECT_EQ(Playing(body), "lv1-breath");
+    EXPECT_FALSE(body->state().GetCurrent(0)->loop());  // the breath plays once
+    EXPECT_FALSE(SkeletonAt(object, "root/match_body")->state().GetCurrent(0)->loop());
     // The pictures sit at the centre of the 2 x 2 block.
     EXPECT_FLOAT_EQ(object->FindChild("root")->transform().localPosition().x, MatchConfig::Cof_TileWidth * 0.5f);
 

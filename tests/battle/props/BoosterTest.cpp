@@ -19,6 +19,7 @@ namespace {
 
 using namespace MatchThree;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 using ::testing::UnorderedElementsAre;
@@ -191,6 +192,33 @@ TEST_F(BoosterTest, OnTheFixedCellLevelTheScriptsCellsTurnAndTheListDrains) {
     ASSERT_TRUE(Settle());
     battle_->handlePropUsedEveryStep();
     EXPECT_EQ(changes.reports.size(), 1u);
+}
+
+// Script numbers that are no cell (NaN, far off any board) are refused with a clear error; the
+// booster kind with a good cell is still placed there.
+TEST_F(BoosterTest, FixedCellsThatAreNoCellNumbersAreRefused) {
+    Enter(battletest::SampleLevel("plain.json"), 7, false);
+    for (const char* bad : {"0 / 0", "1e30", "-1e30"}) {
+        SCOPED_TRACE(bad);
+        Run(std::string("fixedCells[4] = { ") + bad + ", 3 }");
+        log_.clear();
+        EXPECT_EQ(Props().GetFixedColumnAndRow(PiecesEffect_Bomb), std::nullopt);
+        EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("the script's fixed column for a booster")));
+    }
+    Run("fixedCells[1] = { 6, 1 }");
+    const auto fish = Props().GetFixedColumnAndRow(PiecesEffect_Fish);
+    ASSERT_TRUE(fish);
+    EXPECT_EQ(fish->column, 6);
+    EXPECT_EQ(fish->row, 1);
+}
+
+// A script's touch at a point that is no number maps to no cell (and is logged), never to an
+// integer cast of NaN.
+TEST_F(BoosterTest, ATouchAtAPointThatIsNoNumberIsOffTheBoard) {
+    Enter();
+    log_.clear();
+    Run("BattleManager.getInstance():touchBegin(Vector2(0 / 0, 100), 0)");
+    EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("a touch point")));
 }
 
 }  // namespace

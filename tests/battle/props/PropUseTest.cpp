@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/AudioManager.h"
+#include "app/audio/AudioPlayer.h"
 #include "battle/props/PropsFixture.h"
 #include "battle/view/props/PropMask.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -221,6 +223,49 @@ TEST_F(PropUseTest, TheAcrossPropStrikesOnItsAnimationsEventAndTheBombAfterItsFu
     StepSeconds(0.2f);
     EXPECT_TRUE(TouchOn());
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// A battle left in the middle of a prop's animation gives back what the animation took: touch
+// and the music the bomb lowered.
+TEST_F(PropUseTest, ABattleLeftDuringTheBombsFuseGivesTouchAndTheMusicBack) {
+    Enter();
+    AudioManager* audio = GameApp::App().AudioMgr();
+    ASSERT_NE(audio, nullptr);
+    audio->PlayBGM("battle_start", 0.0f, -1.0f, true);
+    StepSeconds(AudioManager::MusicFadeSeconds + 1.0f);  // the clip loads and fades in
+    const auto musicVolume = [audio] { return audio->BackgroundMusicPlayer()->Volume(); };
+    const float full = audio->MusicVolume();
+    ASSERT_NEAR(musicVolume(), full, 1e-4f);
+    battle_->clickUseProp(PropId_Bomb, true);
+    TapCell(4, 4);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(TouchOn());
+    EXPECT_NEAR(musicVolume(), 0.6f * full, 1e-4f);
+    Leave();
+    EXPECT_TRUE(TouchOn());
+    EXPECT_NEAR(musicVolume(), full, 1e-4f);
+}
+
+// An engine that finds no cell for the rockets: nothing falls, nothing is locked, nothing stays.
+TEST_F(PropUseTest, RocketsWithoutATargetShowNothingAndLockNothing) {
+    Enter();
+    Props().playElimateAni(std::vector<CoordinateInt>{});
+    EXPECT_TRUE(TouchOn());
+    EXPECT_THAT(RootsNamed("elimate"), IsEmpty());
+    StepSeconds(1.5f);
+    EXPECT_TRUE(TouchOn());
+}
+
+// Released props count as in flight until they strike, whatever the engine then says.
+TEST_F(PropUseTest, AReleasedPropIsInFlightUntilItsStrike) {
+    Enter();
+    battle_->clickUseProp(PropId_Hammer, true);
+    TapCell(4, 4);
+    EXPECT_EQ(Lua<int>("BattleManager.getInstance():propUsesInFlight(4)"), 1);
+    EXPECT_THAT(Used(), IsEmpty());
+    StepSeconds(2.7f);  // the stone has landed
+    EXPECT_EQ(Lua<int>("BattleManager.getInstance():propUsesInFlight(4)"), 0);
+    EXPECT_THAT(Used(), ElementsAre(PropId_Hammer));
 }
 
 }  // namespace

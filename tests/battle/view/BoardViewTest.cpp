@@ -10,6 +10,7 @@
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/foundation/Pieces.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/components/SpriteMask.h"
 #include "platform/render/components/SpriteRenderer.h"
 
 namespace {
@@ -31,11 +32,11 @@ constexpr const char* kHoleLevel = R"({
 
 class BoardViewTest : public battletest::BattleFixture {
 protected:
-    std::shared_ptr<BattleManager> EnterHoleLevel() {
+    std::shared_ptr<BattleManager> EnterHoleLevel(int32_t centreX = 0) {
         BattleManager::InjectDebugLevelInfo(0, 901, kHoleLevel);
         auto battle = NewBattle();
         battle->readyBattle(901, 0, 1);
-        battle->intoBattle(901, 0, 0, 0, 5);
+        battle->intoBattle(901, 0, centreX, 0, 5);
         return battle;
     }
     static platform::GameObject* FloorPart(const std::string& name) {
@@ -132,6 +133,57 @@ TEST_F(BoardViewTest, ABattleLeftWithoutItsGameOverLeavesNoHighlightCellsToTheNe
     auto second = EnterHoleLevel();
     EXPECT_NE(ChessWhiteBoardManager::getInstance()->WhiteAt(0, 0), nullptr);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// A board whose centre lies off x = 0: the floor's figures lie under their pieces, not offset by
+// the centre a second time.
+TEST_F(BoardViewTest, TheFloorLiesUnderThePiecesOfABoardCentredOffTheMiddle) {
+    auto battle = EnterHoleLevel(2);
+    const auto piece = GameDirector::getInstance()->piecesAtColumnRow(1, 3);
+    ASSERT_TRUE(piece);
+    const platform::GameObject* object = battle->getElementObject(piece->ObjUUID());
+    const platform::GameObject* figure = FloorPart("Figure_3*1");
+    ASSERT_TRUE(object && figure);
+    EXPECT_NEAR(figure->transform().position().x, object->transform().position().x, 1e-4f);
+    EXPECT_NEAR(figure->transform().position().y, object->transform().position().y, 1e-4f);
+}
+
+// The board's cells are a clip rectangle of the renderer: a piece moving in between the board's
+// masks shows only inside it; at rest it is drawn whole again.
+TEST_F(BoardViewTest, PiecesMovingBetweenTheMasksAreClippedToTheBoardsCells) {
+    auto battle = EnterHoleLevel(2);
+    const auto* clip = battle->ElementRootObject->GetComponent<platform::SpriteMask>();
+    ASSERT_NE(clip, nullptr);
+    const float width = 5 * MatchConfig::Cof_TileWidth, height = 5 * MatchConfig::Cof_TileHeight;
+    const platform::Rect area = clip->area();
+    EXPECT_NEAR(area.x, 2.0f - width / 2, 1e-4f);
+    EXPECT_NEAR(area.y, -height / 2, 1e-4f);
+    EXPECT_NEAR(area.width, width, 1e-4f);
+    EXPECT_NEAR(area.height, height, 1e-4f);
+
+    battle->StartBattle();
+    const auto clipped = [](const platform::GameObject* object) {
+        return object->GetComponent<platform::SpriteRenderer>()->maskInteraction() == platform::SpriteMaskInteraction::VisibleInsideMask;
+    };
+    GameDirector* director = GameDirector::getInstance();
+    bool sawAMovingPieceClipped = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (battle->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
+        Step();
+        for (const uint64_t id : battle->elementObjectIds()) {
+            const auto piece = director->getPiecesWithID(id);
+            const platform::GameObject* object = battle->getElementObject(id);
+            if (!piece || !object || !object->GetComponent<platform::SpriteRenderer>()) continue;
+            const int32_t order = object->GetComponent<platform::SpriteRenderer>()->sortingOrder();
+            if (order == static_cast<int32_t>(BattleOrderInLayer::MaskPieces)) {
+                EXPECT_TRUE(clipped(object));
+                sawAMovingPieceClipped = true;
+            } else if (order == static_cast<int32_t>(BattleOrderInLayer::Pieces)) {
+                EXPECT_FALSE(clipped(object));
+            }
+        }
+    }
+    EXPECT_TRUE(sawAMovingPieceClipped);
 }
 
 }  // namespace

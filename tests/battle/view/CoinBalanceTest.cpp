@@ -93,6 +93,18 @@ TEST(CoinBalanceTest, GoldByKindAndMissionState) {
     }
 }
 
+TEST(CoinBalanceTest, OneWinPaysItsGoldOnceHoweverOftenItIsReported) {
+    CountedBalance counted;
+    counted.balance.set_is_mission_clear(false);
+    EXPECT_EQ(counted.balance.get_total_gold(), 0);
+    counted.balance.set_is_mission_clear(true);
+    counted.balance.set_is_mission_clear(true);
+    counted.balance.set_is_mission_clear(false);
+    counted.balance.set_is_mission_clear(true);
+    EXPECT_EQ(counted.balance.get_total_gold(), 50);  // the win gold
+    EXPECT_EQ(counted.coinsChanged, 1);
+}
+
 TEST(CoinBalanceTest, TheFastForwardStopsAtGameOverOrAtItsBound) {
     int steps = 0;
     EXPECT_TRUE(CoinBalance::RunFastForward([&] { return steps == 5; }, [&] { ++steps; }, 1.0f / 60.0f));

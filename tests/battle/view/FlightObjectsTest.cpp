@@ -10,6 +10,8 @@
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/balance/CoinBalance.h"
 #include "battle/view/balance/CoinFlight.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "battle/view/flight/FishAnimation.h"
 #include "battle/view/flight/FlightBindings.h"
 #include "battle/view/flight/CurveAnimation.h"
@@ -131,6 +133,12 @@ TEST_F(FlightObjectsTest, ACoinFliesToTheCounterAndGoesBackUnlessItsLandingKeeps
     const auto coins = CanvasCoins();
     ASSERT_EQ(coins.size(), 3u);
     EXPECT_FLOAT_EQ(coins[0]->transform().localScale().x, CoinFlight::kStartScale);
+    // The coin template has the state the flight plays (a missing one draws a sprite of its name,
+    // which no atlas has), so the coin shows as it flies.
+    const auto* animator = coins[0]->GetComponentInChildren<platform::Animator>();
+    EXPECT_EQ(animator->currentStateName(), "coins_collect_collect");
+    ASSERT_TRUE(animator->controller());
+    EXPECT_NE(animator->controller()->FindState("coins_collect_collect"), nullptr);
 
     Step(50);
     EXPECT_EQ(landings, 0);

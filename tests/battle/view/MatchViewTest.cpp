@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "battle/view/effects/ChessBoardShake.h"
 #include "battle/view/match/PiecesMatchControl.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
+#include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
@@ -22,6 +25,7 @@
 #include "engine/turn/MatchChain.h"
 #include "platform/lua/LuaState.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/ui/UIBindings.h"
 
 namespace {
@@ -316,6 +320,145 @@ TEST_F(MatchViewTest, AClearingLeavesItsObjectAloneOnceItHasGoneBackAndOutAgain)
     Step(30);
     EXPECT_TRUE(IsOut(reused));
     EXPECT_FLOAT_EQ(reused->transform().localScale().x, 1.0f);
+}
+
+// A pooled sprite handed out again comes without the drop-water sign of its last use, so a later
+// collection of its new piece reports nothing the player did not collect.
+TEST_F(MatchViewTest, ASpriteHandedOutAgainHasNoSignOfItsLastUse) {
+    ASSERT_TRUE(lua_.tryRun(R"(
+        drops = 0
+        BattleManager.getInstance():RegisterActionHandler(LuaActionType.ShowCollectingDropWater, function(a, n) drops = drops + n end)
+    )"));
+    platform::GameObject* object = ObjectOf(At(0, 0));
+    PiecesObjectControl::getInstance()->CreatePieceSign(object, PieceSign::DropWater);
+    ASSERT_TRUE(object->GetComponent<ElementProperty>()->HasDropWater());
+    battle_->removeElementObject(object);
+    Pool().despawnObject(object);
+    platform::GameObject* reused = nullptr;
+    for (int i = 0; i < 200 && reused != object; ++i) reused = Pool().spawnSpriteElement();
+    ASSERT_EQ(reused, object);
+    const auto* property = reused->GetComponent<ElementProperty>();
+    EXPECT_FALSE(property->HasAttachNodes());
+    EXPECT_FALSE(property->HasDropWater());
+    battle_->TryCollectPiece(reused, nullptr);
+    EXPECT_EQ(lua_.getGlobal<int>("drops"), 0);
+}
+
+// A left-over step's flight lands on its piece: the piece shows the special it became and its
+// drop-water sign is collected.
+TEST_F(MatchViewTest, AStepFlightReskinsItsPieceAndCollectsItsSign) {
+    ASSERT_TRUE(lua_.tryRun(R"(
+        drops = 0
+        BattleManager.getInstance():RegisterActionHandler(LuaActionType.ShowCollectingDropWater, function(a, n) drops = drops + n end)
+    )"));
+    const auto pieces = At(6, 6);
+    platform::GameObject* object = ObjectOf(pieces);
+    PiecesObjectControl::getInstance()->CreatePieceSign(object, PieceSign::DropWater);
+    pieces->changePiecesEffect(PiecesEffect_Bomb);
+    MsgDispatch::getInstance().postMsg(Msg_StepToEffect, std::make_shared<MsgStepToEffect>(pieces));
+    const auto* property = object->GetComponent<ElementProperty>();
+    EXPECT_EQ(property->EffectType, PiecesEffect_None);  // still in flight
+    Step(60);  // the flight from the origin (no step counter), then 0.16 s
+    EXPECT_EQ(property->EffectType, PiecesEffect_Bomb);
+    EXPECT_FALSE(property->HasDropWater());
+    EXPECT_EQ(lua_.getGlobal<int>("drops"), 1);
+}
+
+// What each combination of two specials shows, at the times the Part gives: the pieces it takes
+// off the board, its beams and blasts, and its sounds.
+TEST_F(MatchViewTest, EachCombinationShowsItsBeamsBlastsAndSoundsOnItsTimeline) {
+    struct Sounds {
+        float at;  // seconds after the message
+        std::vector<std::string> clips;  // played by then, from the combination
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<MsgBase>(const std::shared_ptr<Pieces>& a, const std::shared_ptr<Pieces>& b)> make;
+        bool takesBoth;  // the two pieces leave the element map at once
+        std::size_t beamsAtOnce, beamsLater;
+        const char* blast;  // a pooled effect out at once, or none
+        std::vector<Sounds> sounds;
+    };
+    const float secondBeams = MatchConfig::Cof_BombWithLineWaitTime_2;
+    const std::vector<Case> cases = {
+        {"line with line", [](const auto& a, const auto& b) {
+             auto m = std::make_shared<MsgLineWithLineMatch>(a, b, 4, 3);
+             m->left_id = 1, m->right_id = 2, m->top_id = 3, m->bottom_id = 4;
+             return m;
+         }, true, 2, 2, nullptr, {{0.05f, {"sfx_missile_and_missile", "sfx_missile"}}}},
+        {"fish with line, first step", [](const auto& a, const auto& b) { return std::make_shared<MsgFishWithLineMatch>(a, b, 1); },
+         false, 0, 0, nullptr, {{0.5f, {}}}},
+        {"fish with line", [](const auto& a, const auto& b) { return std::make_shared<MsgFishWithLineMatch>(a, b, 2); },
+         true, 0, 0, nullptr, {{0.5f, {}}}},
+        {"fish with fish", [](const auto& a, const auto& b) { return std::make_shared<MsgFishWithFishMatch>(a, b, 2); },
+         true, 0, 0, nullptr, {{0.5f, {}}}},
+        {"fish with bomb", [](const auto& a, const auto& b) { return std::make_shared<MsgFishWithBombMatch>(a, b, 2); },
+         true, 0, 0, nullptr, {{0.5f, {}}}},
+        {"bomb with line", [](const auto& a, const auto& b) {
+             auto m = std::make_shared<MsgBombWithLineMatch>(a, b, b);
+             m->left_1_id = 11, m->right_1_id = 12, m->left_2_id = 13, m->right_2_id = 14, m->left_3_id = 15, m->right_3_id = 16;
+             m->top_1_id = 21, m->bottom_1_id = 22, m->top_2_id = 23, m->bottom_2_id = 24, m->top_3_id = 25, m->bottom_3_id = 26;
+             return m;
+         }, true, 3, 6, nullptr,
+         {{0.05f, {}}, {0.15f, {"sfx_bomb_and_missile"}}, {0.55f, {"sfx_bomb_and_missile"}}, {0.65f, {"sfx_bomb_and_missile", "sfx_bomb_and_missile"}}}},
+        {"bomb with bomb", [](const auto& a, const auto& b) {
+             return std::make_shared<MsgBombWithBombMatch>(a, b, 4, 3, std::vector<CoordinateInt>{{5, 3}, {4, 4}});
+         }, true, 0, 0, "eff_bomb_big", {{0.95f, {}}, {1.05f, {"sfx_bomb_and_bomb"}}}},
+        {"colour with a special", [](const auto& a, const auto& b) {
+             return std::make_shared<MsgColorWithNormalEffectMatch>(a, b, std::vector<std::shared_ptr<Pieces>>{});
+         }, false, 0, 0, "eff_quanxiao_qiu", {{0.05f, {"sfx_allclear_1"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = At(3, 3), b = At(4, 3);
+        platform::GameObject* objectA = ObjectOf(a);
+        ASSERT_NE(objectA, nullptr);
+        const std::size_t played = Played().size();
+        const std::size_t beams = OutInstances("eff_break2").size();
+        const auto message = c.make(a, b);
+        MsgDispatch::getInstance().postMsg(message->MsgType, message);
+        EXPECT_EQ(ObjectOf(a) == nullptr, c.takesBoth || message->MsgType == Msg_ColorWithNormalEffectMatch);
+        EXPECT_EQ(ObjectOf(b) == nullptr, c.takesBoth);
+        EXPECT_EQ(OutInstances("eff_break2").size() - beams, c.beamsAtOnce);
+        if (c.blast) {
+            EXPECT_FALSE(OutInstances(c.blast).empty()) << c.blast;
+        }
+        float elapsed = 0.0f;
+        for (const Sounds& by : c.sounds) {
+            const int frames = static_cast<int>(std::lround((by.at - elapsed) * 60.0f));
+            Step(frames);
+            elapsed += static_cast<float>(frames) / 60.0f;
+            if (c.beamsLater != c.beamsAtOnce && elapsed > secondBeams) {
+                EXPECT_EQ(OutInstances("eff_break2").size() - beams, c.beamsLater) << "at " << by.at << " s";
+            }
+            const std::vector<std::string> all = Played();
+            std::vector<std::string> clips(all.begin() + static_cast<std::ptrdiff_t>(played), all.end());
+            std::erase_if(clips, [](const std::string& clip) { return clip.starts_with("sfx_gem_"); });  // the pieces' own clearing
+            EXPECT_EQ(clips, by.clips) << "at " << by.at << " s";
+        }
+        Step(120);  // everything of this combination is over before the next
+        // The next case takes the two pieces again: they come back as fresh objects.
+        for (const auto& pieces : {a, b})
+            if (!ObjectOf(pieces)) PiecesObjectControl::getInstance()->CreateChessboardPieces(pieces);
+    }
+}
+
+// A colour bomb's target that turns special: the burst at once, the new look 0.16 s later with the
+// drop-water sign collected.
+TEST_F(MatchViewTest, AColourBombsTargetBurstsAndShowsItsSpecialAMomentLater) {
+    const auto pieces = At(2, 2);
+    platform::GameObject* object = ObjectOf(pieces);
+    pieces->changePiecesEffect(PiecesEffect_Vertical);
+    MsgDispatch::getInstance().postMsg(Msg_ColorWithNormalEffectMatchInProcess,
+                                       std::make_shared<MsgColorWithNormalEffectMatchInProcess>(pieces, false));
+    EXPECT_FALSE(OutInstances("step_bomb").empty());
+    EXPECT_EQ(object->GetComponent<ElementProperty>()->EffectType, PiecesEffect_Vertical);
+    const auto sprite = [object] { return object->GetComponent<platform::SpriteRenderer>()->sprite()->name(); };
+    const std::string before = sprite();
+    Step(9);  // 0.15 s
+    EXPECT_EQ(sprite(), before);
+    Step(2);  // past 0.16 s
+    EXPECT_NE(sprite(), before);
 }
 
 }  // namespace

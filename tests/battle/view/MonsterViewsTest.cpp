@@ -100,4 +100,20 @@ TEST_F(MonsterViewsTest, TheOlderMascotOnlyStopsItsIdleGesturesWhenNervousAndTak
     EXPECT_EQ(Playing(graphic), "breath2");
 }
 
+// Each asked gesture listens for its own end and stops listening there: a mascot asked many times
+// keeps no listener of the gestures it played.
+TEST_F(MonsterViewsTest, TheMascotKeepsNoListenerOfTheGesturesItHasPlayed) {
+    ZarnBattleAniControl* mascot = Mascot(true);
+    auto* graphic = mascot->GetComponent<platform::SkeletonGraphic>();
+    Step(2);
+    for (const char* gesture : {"win", "lose", "win"}) {
+        mascot->PlayAniByName(gesture);
+        EXPECT_EQ(graphic->state().Complete.size(), 1u) << gesture;
+        for (int frame = 0; frame < 120 && mascot->IsPlaying(); ++frame) Step();
+        EXPECT_FALSE(mascot->IsPlaying()) << gesture;
+        EXPECT_EQ(Playing(graphic), "breath1");
+        EXPECT_TRUE(graphic->state().Complete.empty()) << gesture;
+    }
+}
+
 }  // namespace

@@ -92,6 +92,15 @@ TEST_F(PoolTableTest, EveryBattlePreparesItsFixedKeysAndTheBattleTypeItsOwn) {
     }
 }
 
+// A normal level whose drops or missions hold coins prepares the coin pieces and their burst, or
+// its coins would be drawn from no template at all.
+TEST_F(PoolTableTest, ANormalLevelWithCoinsPreparesTheCoinKeys) {
+    BattlePoolManager::getInstance().PreparePool(Level("drops.json"), 1, 0);
+    ASSERT_GT(ElementCount("drops.json", Ele_Coin), 0);
+    EXPECT_GE(Count(74), 10);
+    EXPECT_EQ(Count(55), Count(74));
+}
+
 TEST_F(PoolTableTest, ElementCountsSetThePreloadsWithTheirFloors) {
     BattlePoolManager::getInstance().PreparePool(Level("eggs.json"), 1, 0);
     const int32_t eggs = ElementCount("eggs.json", Ele_Egg);

@@ -47,6 +47,15 @@ protected:
     // The script's battle leaves before the script that holds it goes.
     ~ScriptBridgeTest() override { ExitCurrentBattle(); }
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
+    // The recording battle, subscribed to the game over, entered on the cached level and started.
+    void EnterRecordedBattle() {
+        Run(std::string(kRecordingBattle) + R"(
+            battle:addListenMsgTypeForLua(84)
+            battle:readyBattle(1, 0, BattleType.normal)
+            battle:intoBattle(1, 0, 0, 0, 3)
+            battle:StartBattle()
+        )");
+    }
     template <typename V>
     V Global(const std::string& name) const {
         return lua_.getGlobal<V>(name);
@@ -57,12 +66,7 @@ protected:
 
 TEST_F(ScriptBridgeTest, AScriptSubscribedToGameOverReceivesTheWinOfAnAutoPlayedLevel) {
     BattleManager::InjectDebugLevelInfo(0, 1, battletest::FixtureLevel("quick_win.json"));
-    Run(std::string(kRecordingBattle) + R"(
-        battle:addListenMsgTypeForLua(84)
-        battle:readyBattle(1, 0, BattleType.normal)
-        battle:intoBattle(1, 0, 0, 0, 3)
-        battle:StartBattle()
-    )");
+    EnterRecordedBattle();
     BattleManager* battle = BattleManager::getInstance();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(AutoPlayToGameOver(*battle));
@@ -139,6 +143,107 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     Run("result = #exits == 1 and exits[1]");
     EXPECT_TRUE(Global<bool>("result"));
     EXPECT_THAT(log_.texts(), Contains(::testing::HasSubstr("[battle] game over: victory=true gold=")));
+}
+
+// A level the engine refuses ends at once with a lost game over that names the fault in the log:
+// the battle script shows its result, leaves, and the next level plays.
+TEST_F(ScriptBridgeTest, ARefusedLevelEndsLostThroughTheBattleScriptAndTheNextLevelPlays) {
+    Run("exits = {}");
+    const auto script = GameApp::App().ResMgr()->LoadText("lua/battle.lua.bytes", true);
+    const auto props = GameApp::App().ResMgr()->LoadText("lua/battleprops.lua.bytes", true);
+    ASSERT_TRUE(script && props);
+    lua_.setGlobal("propsSource", *props);
+    Run("package.preload['lua/battleprops'] = load(propsSource)");
+    Run("Battle = (function() " + *script + " end)()");
+    const auto playThrough = [this](const std::string& level) {
+        BattleManager::InjectDebugLevelInfo(0, 1, level);
+        Run("Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true, onExit = function(v) exits[#exits + 1] = v end })");
+        for (int frame = 0; frame < 20000; ++frame) {
+            Step();
+            Run("Battle.Update() inBattle = Battle.IsIn()");
+            if (!Global<bool>("inBattle")) return;
+        }
+        ADD_FAILURE() << "the battle was never left";
+    };
+    auto unknownElement = nlohmann::json::parse(battletest::FixtureLevel("quick_win.json"));
+    unknownElement["element"][0][0] = {9999, 1};
+    struct Refused {
+        const char* name;
+        std::string text;
+    };
+    for (const Refused& refused : {Refused{"not JSON", "{ not a level"}, Refused{"an unknown element", unknownElement.dump()}}) {
+        SCOPED_TRACE(refused.name);
+        log_.clear();
+        playThrough(refused.text);
+        EXPECT_EQ(BattleManager::getInstance(), nullptr);
+        EXPECT_THAT(ErrorLines(), Contains(::testing::HasSubstr("[battle] level 1 cannot be played: ")));
+        EXPECT_THAT(log_.texts(), Contains(::testing::HasSubstr("[battle] game over: victory=false")));
+    }
+    playThrough(battletest::FixtureLevel("quick_win.json"));
+    Run("result = table.concat({tostring(exits[1]), tostring(exits[2]), tostring(exits[3])}, ',')");
+    EXPECT_EQ(Global<std::string>("result"), "false,false,true");
+}
+
+// A bonus fast-forward stopped at its bound still ends the battle with a game over the script
+// hears: the missions were complete, so it is won.
+TEST_F(ScriptBridgeTest, ABonusStoppedAtItsBoundEndsWithAWonGameOver) {
+    EnterRecordedBattle();
+    BattleManager* battle = BattleManager::getInstance();
+    for (int frame = 0; frame < 600 && !battle->isStateWaitSwap(); ++frame) Step();
+    ASSERT_TRUE(battle->isStateWaitSwap());  // no game over will come while it waits for a swap
+    Run("PiecesMatchControl.getInstance():set_is_skip_balance() result = table.concat(received, ',')");
+    EXPECT_EQ(battle->BattleStatus, BattleStatus_GameOver);
+    EXPECT_EQ(Global<std::string>("result"), "84=true");
+}
+
+// The names scripts use for the battle: the cell under a world point, the callback table, the
+// scene component and its engine, and both forms of taking an object out of the element map.
+TEST_F(ScriptBridgeTest, ScriptsReachTheBattlesNamedOperations) {
+    Run(std::string(kRecordingBattle) + R"(
+        battle:readyBattle(1, 0, BattleType.normal)
+        battle:intoBattle(1, 0, 0, 0, 3)
+        onBoard, column, row = battle:getColumRowByPoint(MatchThree.GameDirector.getInstance():pointForColumnRow(2, 5))
+        offBoard = battle:getColumRowByPoint(MatchThree.MatchVec2(0 / 0, 0))
+        actions = battle.LuaBattleActions
+        actions:RegisterActionHandler(LuaActionType.CoinsChange, function() end)
+        hasHandler = actions:HasActionHandler(LuaActionType.CoinsChange)
+        local point = GameScene.Instance.Director:pointForColumnRow(2, 5)
+        pointX, pointY = point.x, point.y
+    )");
+    EXPECT_TRUE(Global<bool>("onBoard"));
+    EXPECT_EQ(Global<int>("column"), 2);
+    EXPECT_EQ(Global<int>("row"), 5);
+    EXPECT_FALSE(Global<bool>("offBoard"));
+    EXPECT_TRUE(Global<bool>("hasHandler"));
+    const MatchVec2 point = GameDirector::getInstance()->pointForColumnRow(2, 5);
+    EXPECT_FLOAT_EQ(Global<float>("pointX"), point.x);
+    EXPECT_FLOAT_EQ(Global<float>("pointY"), point.y);
+    BattleManager* battle = BattleManager::getInstance();
+    const std::vector<uint64_t> ids = battle->elementObjectIds();
+    ASSERT_GE(ids.size(), 2u);
+    lua_.setGlobal("firstId", static_cast<int64_t>(ids[0]));
+    lua_.setGlobal("second", battle->getElementObject(ids[1]));
+    Run("battle:removeElementObject(firstId) battle:removeElementObject(second)");
+    EXPECT_EQ(battle->getElementObject(ids[0]), nullptr);
+    EXPECT_EQ(battle->getElementObject(ids[1]), nullptr);
+    EXPECT_EQ(battle->elementObjectCount(), ids.size() - 2);
+}
+
+// Every collect flight reports through one rule: a flight that lands after the battle's game over
+// (a lamp still in the air, say) tells the script nothing.
+TEST_F(ScriptBridgeTest, AFlightLandingAfterTheBattlesGameOverReportsNothing) {
+    Run(R"(
+        units = 0
+        battle = BattleManager()
+        battle:RegisterActionHandler(LuaActionType.UpdateMissionProgress, function(a, m, n) units = units + n end)
+        battle:readyBattle(1, 0, BattleType.normal)
+        battle:intoBattle(1, 0, 0, 0, 3)
+    )");
+    BattleManager* battle = BattleManager::getInstance();
+    battle->ReportMission(Mission_Lamp, 1);
+    battle->gameOver();
+    battle->ReportMission(Mission_Lamp, 1);
+    EXPECT_EQ(Global<int>("units"), 1);
 }
 
 TEST_F(ScriptBridgeTest, AScriptPlayedEffectReportsOnceItsDelayedPartsHavePlayed) {

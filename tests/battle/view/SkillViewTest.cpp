@@ -17,6 +17,7 @@
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/SkillControllers.h"
+#include "battle/view/monster/MonsterPlayControl.h"
 #include "engine/elements/kinds/ItemChocolate.h"
 #include "engine/elements/kinds/ItemColourStone.h"
 #include "engine/elements/kinds/ItemEgg.h"
@@ -172,7 +173,8 @@ struct SkillCase {
     std::vector<std::string> params;
     MsgDispatchType message;
     Extract extract;
-    float castWait, hitWait;
+    // The three waits of the cast: to the cast effect, to the bullets, to the hit.
+    float castWait, bulletWait, hitWait;
     Update update;
     Outcome outcome;
     // Readies the board before the move.
@@ -205,9 +207,15 @@ protected:
     // for and answers the portrait node.
     BattleManager& Enter(const std::string& level, uint64_t seed = 3) {
         BattleManager::InjectDebugLevelInfo(0, 1, level);
-        platform::GameObject* portrait = BattleUtils::InstantiateTemplate(SkillEggControl::kFreezeOverlay);  // any skeleton will do
-        portrait->SetName("TestPortrait");
+        // The portrait as the battle screen has it: a monster of two skeletal graphics.
+        platform::GameObject* portrait = platform::GameObject::Create("TestPortrait");
         portrait->transform().SetPosition(kPortraitAt);
+        for (const char* part : {"head", "body"}) {
+            platform::GameObject* graphic = platform::GameObject::Create(part, portrait);
+            graphic->AddComponent<platform::MeshRenderer>();
+            graphic->AddComponent<platform::SkeletonGraphic>()->SetSkeletonData(nullptr);
+        }
+        portrait->AddComponent<MonsterPlayControl>();
         portrait_ = platform::ObjectRef<platform::GameObject>(portrait);
         Run(R"(
             casts, misses = 0, 0
@@ -226,6 +234,17 @@ protected:
     }
     void Run(const std::string& code) { ASSERT_TRUE(lua_.tryRun(code)) << code; }
     int Global(const std::string& name) const { return lua_.getGlobal<int>(name); }
+    // Both graphics of the portrait loop "bide".
+    void ExpectPortraitResting() const {
+        const auto graphics = portrait_->GetComponentsInChildren<platform::SkeletonGraphic>();
+        ASSERT_EQ(graphics.size(), 2u);
+        for (platform::SkeletonGraphic* graphic : graphics) {
+            const auto resting = graphic->state().GetCurrent(0);
+            ASSERT_NE(resting, nullptr);
+            EXPECT_EQ(resting->animationName(), "bide");
+            EXPECT_TRUE(resting->loop());
+        }
+    }
 
     // Adds the skill (launched after every roundStep moves) and lets the chooser move until it
     // launches.
@@ -376,7 +395,7 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
     EXPECT_EQ(Global("casts"), 1);
     const std::vector<Target> targets = probe.launch.targets;
     const std::vector<platform::Vector3> points = PointsOf(targets);
-    const float bulletsAt = kind.castWait + SkillCast::kBulletWait;
+    const float bulletsAt = kind.castWait + kind.bulletWait;
     const float hitAt = bulletsAt + kind.hitWait;
 
     StepToCastTime(kind.castWait - kSlack);
@@ -443,10 +462,8 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
             }
             break;
     }
-    // The portrait rests again.
-    const auto resting = portrait_->GetComponent<platform::SkeletonPlayer>()->state().GetCurrent(0);
-    ASSERT_NE(resting, nullptr);
-    EXPECT_EQ(resting->animationName(), SkillCast::kRestingAnimation);
+    // The portrait rests again, on every graphic.
+    ExpectPortraitResting();
 
     std::vector<float> updates;
     for (const int frame : probe.emptyUpdates) updates.push_back(CastTime(frame));
@@ -476,20 +493,20 @@ TEST_P(SkillCastTest, TheCastFliesToTheEngineTargetsAndBringsTheirViewsUpToDate)
 INSTANTIATE_TEST_SUITE_P(
     EveryLevelSkill, SkillCastTest,
     ::testing::Values(
-        SkillCase{"Vine", SkillType_Create_Vine, 2, {}, Msg_SkillVineHandle, targetsOf(&MsgSkillVineHandle::createdVineList), 0.72f, 0.7f, Update::None, Outcome::Drawn},
-        SkillCase{"Snow", SkillType_Upgrade_Snow, 3, {"1"}, Msg_SkillSnowUpgradeHandle, targetsOf(&MsgSkillSnowUpgrade::upgradeSnowList), 0.62f, 0.7f, Update::AtStart, Outcome::Drawn},
-        SkillCase{"IceBrick", SkillType_Upgrade_IceBrick, 2, {"1"}, Msg_SkillIceBrickUpgradeHandle, targetsOf(&MsgSkillIceBrickUpgrade::upgradeIceBrickList), 0.45f, 0.7f, Update::AtStart, Outcome::Drawn},
-        SkillCase{"Chocolate", SkillType_Create_Chocolate, 2, {}, Msg_SkillChocolateCreateHandle, targetsOf(&MsgSkillChocolateCreate::createdChocoalteList), 1.0f, 1.0f, Update::AtHit, Outcome::Drawn},
-        SkillCase{"ColourStone", SkillType_Create_ColourStone, 2, {}, Msg_SkillColourStoneCreatedHandle, targetsOf(&MsgSkillColourStoneCreate::createdColourStoneList), 0.5f, 0.8f, Update::None, Outcome::Drawn},
-        SkillCase{"Mushroom", SkillType_Upgrade_Mushroom, 1, {}, Msg_SkillMushroomUpgradeHandle, targetsOf(&MsgSkillMushroomUpgrade::upgradeMushroomList), 0.6f, 0.7f, Update::None, Outcome::Kept, GrowTheMushrooms},
-        SkillCase{"HardStone", SkillType_Upgrade_HardStone, 1, {}, Msg_SkillHardStoneUpgradeHandle, targetsOf(&MsgSkillHardStoneUpgrade::upgradeHardStoneList), 0.4f, 0.7f, Update::None, Outcome::Drawn},
-        SkillCase{"Honey", SkillType_Upgrade_Honey, 2, {"1"}, Msg_SkillHoneyUpgradeHandle, targetsOf(&MsgSkillHoneyUpgrade::upgradeHoneyList), 0.5f, 0.7f, Update::AtStart, Outcome::Drawn},
-        SkillCase{"Steal", SkillType_Steal_Pieces, 2, {}, Msg_SkillStealPieces, targetsOf(&MsgSkillStealPieces::stealPiecesList), 0.77f, 0.7f, Update::AtStart, Outcome::Removed},
-        SkillCase{"Fence", SkillType_Repair_Fence, 1, {}, Msg_SkillRepairFence, targetsOf(&MsgSkillRepairFence::repairedFenceList), 0.45f, 0.7f, Update::None, Outcome::Drawn, BreakTheFence},
-        SkillCase{"Egg", SkillType_Freeze_Egg, 1, {"0"}, Msg_SkillFreezeEgg, targetsOf(&MsgSkillFreezeEgg::freezeEggList), 0.6f, 0.7f, Update::None, Outcome::Frozen},
-        SkillCase{"Lamp", SkillType_Upgrade_Lamp, 2, {}, Msg_SkillLampUpgradeHandle, targetsOf(&MsgSkillLampUpgrade::upgradeLampList), 0.75f, 0.7f, Update::AtStart, Outcome::Drawn, HoldTheLampsUnlit},
-        SkillCase{"Jam", SkillType_WipeOff_Jam, 0, {}, Msg_SkillJamWipeOffHandle, targetsOf(&MsgSkillJamWipeOff::jamWipeOffList), 0.7f, 0.7f, Update::AtStart, Outcome::Removed},
-        SkillCase{"CollectionSwap", SkillType_Swap_Collection, 1, {"2"}, Msg_SkillCollectionSwap, swapTargets, 0.77f, 0.7f, Update::AtStart, Outcome::Swapped}),
+        SkillCase{"Vine", SkillType_Create_Vine, 2, {}, Msg_SkillVineHandle, targetsOf(&MsgSkillVineHandle::createdVineList), 0.72f, 0.1f, 0.7f, Update::None, Outcome::Drawn},
+        SkillCase{"Snow", SkillType_Upgrade_Snow, 3, {"1"}, Msg_SkillSnowUpgradeHandle, targetsOf(&MsgSkillSnowUpgrade::upgradeSnowList), 0.62f, 0.1f, 0.7f, Update::AtStart, Outcome::Drawn},
+        SkillCase{"IceBrick", SkillType_Upgrade_IceBrick, 2, {"1"}, Msg_SkillIceBrickUpgradeHandle, targetsOf(&MsgSkillIceBrickUpgrade::upgradeIceBrickList), 0.45f, 0.1f, 0.7f, Update::AtStart, Outcome::Drawn},
+        SkillCase{"Chocolate", SkillType_Create_Chocolate, 2, {}, Msg_SkillChocolateCreateHandle, targetsOf(&MsgSkillChocolateCreate::createdChocoalteList), 1.0f, 1.0f, 1.0f, Update::AtHit, Outcome::Drawn},
+        SkillCase{"ColourStone", SkillType_Create_ColourStone, 2, {}, Msg_SkillColourStoneCreatedHandle, targetsOf(&MsgSkillColourStoneCreate::createdColourStoneList), 0.5f, 0.1f, 0.8f, Update::None, Outcome::Drawn},
+        SkillCase{"Mushroom", SkillType_Upgrade_Mushroom, 1, {}, Msg_SkillMushroomUpgradeHandle, targetsOf(&MsgSkillMushroomUpgrade::upgradeMushroomList), 0.6f, 0.1f, 0.7f, Update::None, Outcome::Kept, GrowTheMushrooms},
+        SkillCase{"HardStone", SkillType_Upgrade_HardStone, 1, {}, Msg_SkillHardStoneUpgradeHandle, targetsOf(&MsgSkillHardStoneUpgrade::upgradeHardStoneList), 0.4f, 0.1f, 0.7f, Update::None, Outcome::Drawn},
+        SkillCase{"Honey", SkillType_Upgrade_Honey, 2, {"1"}, Msg_SkillHoneyUpgradeHandle, targetsOf(&MsgSkillHoneyUpgrade::upgradeHoneyList), 0.5f, 0.1f, 0.7f, Update::AtStart, Outcome::Drawn},
+        SkillCase{"Steal", SkillType_Steal_Pieces, 2, {}, Msg_SkillStealPieces, targetsOf(&MsgSkillStealPieces::stealPiecesList), 0.77f, 0.1f, 0.7f, Update::AtStart, Outcome::Removed},
+        SkillCase{"Fence", SkillType_Repair_Fence, 1, {}, Msg_SkillRepairFence, targetsOf(&MsgSkillRepairFence::repairedFenceList), 0.45f, 0.1f, 0.7f, Update::None, Outcome::Drawn, BreakTheFence},
+        SkillCase{"Egg", SkillType_Freeze_Egg, 1, {"0"}, Msg_SkillFreezeEgg, targetsOf(&MsgSkillFreezeEgg::freezeEggList), 0.6f, 0.1f, 0.7f, Update::None, Outcome::Frozen},
+        SkillCase{"Lamp", SkillType_Upgrade_Lamp, 2, {}, Msg_SkillLampUpgradeHandle, targetsOf(&MsgSkillLampUpgrade::upgradeLampList), 0.75f, 0.1f, 0.7f, Update::AtStart, Outcome::Drawn, HoldTheLampsUnlit},
+        SkillCase{"Jam", SkillType_WipeOff_Jam, 0, {}, Msg_SkillJamWipeOffHandle, targetsOf(&MsgSkillJamWipeOff::jamWipeOffList), 0.7f, 0.1f, 0.7f, Update::AtStart, Outcome::Removed},
+        SkillCase{"CollectionSwap", SkillType_Swap_Collection, 1, {"2"}, Msg_SkillCollectionSwap, swapTargets, 0.77f, 0.1f, 0.7f, Update::AtStart, Outcome::Swapped}),
     [](const ::testing::TestParamInfo<SkillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SkillViewTest, TheLampCastRunsOnItsTimeline) {
@@ -534,10 +551,7 @@ TEST_F(SkillViewTest, TheLampCastRunsOnItsTimeline) {
         EXPECT_EQ(battle.getElementObject(probe.launch.targets[i].id), lamps[i]) << "re-drawn, not replaced";
         EXPECT_EQ(SpriteOf(lamps[i]), LookNow(probe.launch.targets[i].element));
     }
-    const auto resting = portrait_->GetComponent<platform::SkeletonPlayer>()->state().GetCurrent(0);
-    ASSERT_NE(resting, nullptr);
-    EXPECT_EQ(resting->animationName(), SkillCast::kRestingAnimation);
-    EXPECT_TRUE(resting->loop());
+    ExpectPortraitResting();
     // 2.05 s the bullets go, 2.55 s the hit effects.
     StepToCastTime(2.05f - kSlack);
     EXPECT_EQ(Roots(SkillCast::kBullet).size(), points.size());
@@ -633,7 +647,7 @@ TEST_F(SkillViewTest, IceBrickAndHoneyAboveLevelFiveKeepTheirPicture) {
     MsgDispatch::getInstance().postMsg(Msg_SkillIceBrickUpgradeHandle, brickMsg);
     MsgDispatch::getInstance().postMsg(Msg_SkillHoneyUpgradeHandle, honeyMsg);
     log_.clear();
-    StepToCastTime(0.5f + SkillCast::kBulletWait + 0.7f + kSlack);
+    StepToCastTime(0.5f + 0.1f + 0.7f + kSlack);  // the ice brick's and the honey's hit
     EXPECT_EQ(SpriteOf(brickObject), brickLook);
     EXPECT_EQ(SpriteOf(honeyObject), honeyLook);
     const auto errors = ErrorLines();

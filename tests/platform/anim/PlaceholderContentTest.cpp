@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/AnimTestSupport.h"
+#include "platform/render/ElementPictures.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -75,6 +78,37 @@ TEST_F(PlaceholderContentTest, LengthsAreStableAndListsRefusePaths) {
     std::ofstream(root_ / "lists" / "templates.txt") << "fine sparkly\n";
     EXPECT_THROW(m3placeholders::NameLists::Read(root_ / "lists"), std::runtime_error);
     EXPECT_THROW(m3placeholders::StageResources(root_ / "res", root_ / "lists", root_ / "res" / "staged"), std::runtime_error);
+}
+
+// The board stays readable: the kinds that looked alike draw apart, the floors and the hint mark
+// leave the piece in the middle in view, and levels show on the picture.
+TEST_F(PlaceholderContentTest, ElementKindsDrawAsPicturesOfWhatTheyAre) {
+    const auto differ = [](const std::string& a, const std::string& b) {
+        const auto pa = ElementPictures::Draw(a, 64), pb = ElementPictures::Draw(b, 64);
+        return pa && pb && pa->bytes() != pb->bytes();
+    };
+    for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
+             {"element_woodbox", "element_hardrock1"}, {"element_hardrock1", "element_icebrick2"},
+             {"element_chocolate2", "element_whitechoc2"}, {"element_icebrick1", "element_icebrick2"},
+             {"element_snow1", "element_snow3"}})
+        EXPECT_TRUE(differ(a, b)) << a << " / " << b;
+    for (const char* underThePiece : {"element_ice_cake1", "element_jam1", "element_marshmallow_net1", "eff_move_hint"})
+        EXPECT_LT(ElementPictures::Draw(underThePiece, 64)->pixel(32, 32).a, 0.5f) << underThePiece;
+    EXPECT_EQ(ElementPictures::Draw("board_new_tile_16", 64), nullptr);  // no element: the generic placeholder
+}
+
+// Frame placeholders move: their own state runs through pulse and shake frames of the picture, and
+// one listed to loop repeats them.
+TEST_F(PlaceholderContentTest, FramePlaceholdersPulseAndShake) {
+    std::ifstream atlas(root_ / "out" / "atlases" / "placeholders.json");
+    const auto sprites = nlohmann::json::parse(atlas).at("sprites");
+    std::vector<std::string> names;
+    for (const auto& sprite : sprites) names.push_back(sprite.at("name"));
+    EXPECT_THAT(names, ::testing::IsSupersetOf({"frame_hint", "frame_hint~pulse", "frame_hint~shake"}));
+    std::ifstream frame(root_ / "out" / "templates" / "frame_hint.json");
+    const auto states = nlohmann::json::parse(frame)["components"][1]["fields"]["controller"]["states"];
+    EXPECT_EQ(states[0]["frames"], nlohmann::json::array({"frame_hint", "frame_hint~pulse", "frame_hint", "frame_hint~shake"}));
+    EXPECT_FALSE(states[0]["loop"].get<bool>());
 }
 
 }  // namespace

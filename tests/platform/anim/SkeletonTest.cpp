@@ -162,10 +162,14 @@ TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
     player->SetSkin("silver");
     EXPECT_EQ(player->skeleton().skin(), "gold");
     EXPECT_EQ(warnings.size(), 1u);
-    // Drawn as one labelled placeholder per bone.
+    // Drawn as one placeholder per bone, labelled only under the debug setting.
     const auto& quads = mascot->GetComponent<MeshRenderer>()->quads();
     ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].label, "");
+    SkeletonPlayer::SetDebugLabels(true);
+    player->Update(0.0f);
     EXPECT_EQ(quads[0].label, "idle [gold]");
+    SkeletonPlayer::SetDebugLabels(false);
 }
 
 // Each bone's sprite is looked up once, and again when the sprite resolver changes.

@@ -37,7 +37,7 @@ TEST_F(AnimFixture, ScreenshotShowsTheAnimatedSpriteTheSkeletonAndABurstMidFligh
     const auto& commands = render->renderer().lastFrame().commands;
     std::vector<std::string> names;
     for (const auto& c : commands) names.push_back(c.name);
-    EXPECT_THAT(names, ::testing::Contains("idle"));  // the skeleton's label
+    EXPECT_THAT(names, ::testing::Not(::testing::Contains("idle")));  // no label without the debug setting
     EXPECT_EQ(std::count(names.begin(), names.end(), "spark"), 24);
     EXPECT_THAT(names, ::testing::Contains(::testing::StartsWith("coin_")));
 

@@ -154,7 +154,7 @@ void ElementHardStoneControl::remove(platform::GameObject* object, const ItemBas
     platform::GameObject* shake = BattlePoolManager::getInstance().spwanFrame(static_cast<int32_t>(FrameType::hardrock_shake));
     giveBack(object);
     if (!shake) {  // the stand-in is missing: the unit still counts
-        battle->GetLuaBattleActions().UpdateMissionProgress(Mission_HardStone, 1);
+        battle->ReportMission(Mission_HardStone, 1);
         return;
     }
     shake->transform().SetPosition(from);
@@ -167,7 +167,7 @@ void ElementHardStoneControl::remove(platform::GameObject* object, const ItemBas
         return shrink;
     });
     MissionFlight::Fly(shake, from, target, kFlightWaitFrames * unitTime, fly_time, [](platform::GameObject* landed) {
-        if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(Mission_HardStone, 1);
+        if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_HardStone, 1);
         BattlePoolManager::getInstance().despawnObject(landed);
     });
 }

@@ -6,6 +6,7 @@
 #include "battle/view/BattleManager.h"
 #include "battle/view/flight/FishAnimation.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "platform/core/GameObject.h"
 
 namespace MissionFlight {
@@ -24,12 +25,9 @@ void start(platform::GameObject& object, platform::Vector3 from, platform::Vecto
 void Fly(platform::GameObject* object, platform::Vector3 from, platform::Vector3 to, float wait, float flyTime, Arrival arrived) {
     if (!object) return;
     // The object is ours while the pool counts the same spawn of it.
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
+    const SpawnedRef spawn(object);
     const platform::ObjectRef<platform::GameObject> ref(object);
-    const auto ours = [ref, serial]() -> platform::GameObject* {
-        platform::GameObject* flying = ref.Get();
-        return flying && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(flying) == serial ? flying : nullptr;
-    };
+    const auto ours = [spawn] { return spawn.Get(); };
     if (wait <= 0.0f)
         start(*object, from, to, flyTime);
     else

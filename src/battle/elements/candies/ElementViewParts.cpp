@@ -120,7 +120,7 @@ platform::Vector3 MissionTarget(MissionTypeEnum mission) {
 }
 
 void ReportMission(MissionTypeEnum mission, int32_t count) {
-    if (BattleManager* battle = BattleManager::getInstance()) battle->GetLuaBattleActions().UpdateMissionProgress(mission, count);
+    if (BattleManager* battle = BattleManager::getInstance()) battle->ReportMission(mission, count);
 }
 
 void After(float delay, bool unscaled, std::function<void()> callback) {

@@ -89,7 +89,7 @@ void ElementFruitDishControl::viewObject(platform::GameObject* object, int32_t l
 }
 
 void ElementFruitDishControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch) return;
+    if (type != Msg_ItemMatch || ElementParts::IsSkipBalance()) return;
     const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
     if (hit && hit->matchItem && hit->matchItem->ItemType == ItemType_FruitDish) clear(*hit->matchItem);
 }

@@ -148,7 +148,7 @@ void ElementCatNestControl::CollectMissionTarget(platform::Vector3 from) {
     const uint64_t serial = pool.SpawnSerial(cat);
     const platform::Vector3 target = battle->GetLuaBattleActions().GetMissionTargetPosition(Mission_Cat);
     CurveAnimation::CollectMissionTarget(cat, from, target, [ref, serial] {
-        if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(Mission_Cat, 1);
+        if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_Cat, 1);
         platform::GameObject* flown = ref.Get();
         if (flown && BattlePoolManager::getInstance().SpawnSerial(flown) == serial) BattlePoolManager::getInstance().despawnObject(flown);
     }, 0.0f);

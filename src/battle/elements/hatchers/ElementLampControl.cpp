@@ -221,7 +221,7 @@ void ElementLampControl::flyToMission(platform::GameObject* object, uint64_t id)
         sequence->insert(0.0f, shrink);
         // The arrival reports the lamp once, also when the pool has taken the object back meanwhile.
         sequence->insertCallback(flyTime, [ref, serial, id, flight] {
-            if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(Mission_Lamp, 1);
+            if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_Lamp, 1);
             platform::Object::Destroy(flight->Get());
             removeLamp(ref, serial, id);
             if (const auto control = currentInstance()) control->flying.erase(id);

@@ -185,8 +185,7 @@ void ElementCupHolderControl::DrawTile() {
     if (!mRootObject_Tile) {
         GameScene* scene = GameScene::Current();
         platform::GameObject* root = platform::GameObject::Create("CupHolderTileRoot");
-        const BattleManager* battle = BattleManager::getInstance();
-        root->transform().SetPosition({battle ? battle->ChessBoardCenter.x : 0.0f, 0.0f, 0.0f});
+        if (const BattleManager* battle = BattleManager::getInstance()) root->transform().SetPosition(battle->FloorRootPosition());
         if (scene) root->SetParent(scene->gameObject(), true);
         mRootObject_Tile = platform::ObjectRef<platform::GameObject>(root);
     }

@@ -81,7 +81,7 @@ void ElementHoneyControl::DrawTile() {
     if (!mRootObject_Tile) {
         GameScene* scene = GameScene::Current();
         platform::GameObject* root = platform::GameObject::Create("HoneyTileRoot", scene ? scene->gameObject() : nullptr);
-        root->transform().SetPosition({battle ? battle->ChessBoardCenter.x : 0.0f, 0.0f, 0.0f});
+        if (battle) root->transform().SetPosition(battle->FloorRootPosition());
         mRootObject_Tile = platform::ObjectRef<platform::GameObject>(root);
     }
     tileDic.clear();
@@ -168,7 +168,7 @@ void ElementHoneyBearControl::clear(const ItemBase& item) {
     const uint64_t id = item.ObjUUID();
     MissionFlight::Fly(object, from, target, 0.0f, fly_time, [id](platform::GameObject* landed) {
         BattleManager* current = BattleManager::getInstance();
-        if (current) current->GetLuaBattleActions().UpdateMissionProgress(Mission_BearInHoney, 1);
+        if (current) current->ReportMission(Mission_BearInHoney, 1);
         BattlePoolManager::getInstance().despawnObject(landed);
         if (current) current->removeElementObject(id);
     });

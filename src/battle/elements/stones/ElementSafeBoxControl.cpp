@@ -43,9 +43,10 @@ platform::SkeletonPlayer* SafeBox::skeletonAt(const std::string& path) const {
     return skeleton && skeleton->valid() ? skeleton : nullptr;
 }
 
-void SafeBox::playBoth(const std::string& bodyAnimation, const std::string& matchAnimation, bool loop) {
-    if (platform::SkeletonPlayer* body = skeletonAt(bodyPath)) body->state().SetAnimation(0, bodyAnimation, loop);
-    if (platform::SkeletonPlayer* match = skeletonAt(matchBodyPath)) match->state().SetAnimation(0, matchAnimation, loop);
+void SafeBox::playBoth(const std::string& bodyAnimation, const std::string& matchAnimation) {
+    // Every animation of the box plays once, its breath too.
+    if (platform::SkeletonPlayer* body = skeletonAt(bodyPath)) body->state().SetAnimation(0, bodyAnimation, false);
+    if (platform::SkeletonPlayer* match = skeletonAt(matchBodyPath)) match->state().SetAnimation(0, matchAnimation, false);
 }
 
 void SafeBox::SetSortingOrder(int32_t sortingOrder) {
@@ -79,7 +80,7 @@ void SafeBox::SetupItem(platform::GameObject*, const std::shared_ptr<MatchThree:
 void SafeBox::SetItemLevel(int32_t level) {
     if (level < 1 || level > static_cast<int32_t>(breathAnimations.size())) return;
     const char* breath = breathAnimations[static_cast<std::size_t>(level - 1)];
-    playBoth(breath, breath, true);
+    playBoth(breath, breath);
 }
 
 void SafeBox::OnItemMatch(const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel) {
@@ -99,12 +100,12 @@ int32_t SafeBox::MatchSound(int32_t level) {
 void SafeBox::DemoteLevel(int32_t level, std::function<void()> onClearComplete) {
     if (level == 0 && curLevel == kFullLevel) {
         // Opened from full by one hit: the match layer still shows the first step.
-        playBoth(matchAnimations[0], matchAnimations[static_cast<std::size_t>(curLevel - 1)], false);
+        playBoth(matchAnimations[0], matchAnimations[static_cast<std::size_t>(curLevel - 1)]);
         BattleSounds::Play(MatchSound(0));
     } else if (level >= 0 && level < static_cast<int32_t>(matchAnimations.size())) {
         curLevel = level;
         const char* step = matchAnimations[static_cast<std::size_t>(level)];
-        playBoth(step, step, false);
+        playBoth(step, step);
         BattleSounds::Play(MatchSound(level));
     }
     PlayMatchEffect(level);

@@ -45,7 +45,7 @@ public:
 private:
     platform::GameObject* child(const std::string& path) const { return gameObject()->FindChild(path); }
     platform::SkeletonPlayer* skeletonAt(const std::string& path) const;
-    void playBoth(const std::string& bodyAnimation, const std::string& matchAnimation, bool loop);
+    void playBoth(const std::string& bodyAnimation, const std::string& matchAnimation);
 
     std::string rootPath = "root";
     std::string bodyPath = "root/body";

@@ -30,6 +30,9 @@ void CoinBalance::create_coinis_to_balance(platform::Vector3 position) {
 
 void CoinBalance::set_is_mission_clear(bool status) {
     is_mission_clear = status;
+    // One win pays once, however often the completion is reported.
+    if (!status || winPaid) return;
+    winPaid = true;
     totol_gold += win_gold;
     if (coinsChanged) coinsChanged();
 }
@@ -138,6 +141,7 @@ void CoinBalance::set_is_skip_balance(BattleManager& battle, float frameTime) {
     if (!over) {
         Log::LogError(fmt::format("[battle] the bonus fast-forward did not reach game over within {0} s; the battle ends here",
                                   kFastForwardMaxSeconds));
-        battle.BattleStatus = BattleStatus_GameOver;
+        // The missions were complete when the bonus began: the script shows a won result.
+        battle.endWithGameOver(true);
     }
 }

@@ -31,7 +31,7 @@ public:
 
     explicit CoinBalance(CoinsChanged coinsChanged, CoinDrawer coinDrawer = {});
 
-    // The missions are complete (or not): the win gold is added whatever the status, each time.
+    // The missions are complete (or not): the win gold is added the first time they are.
     void set_is_mission_clear(bool status);
     // Gold of a special fired outside the bonus messages: 1 for fish and lines, 2 for a bomb.
     void add_gold(MatchThree::PiecesEffectType type);
@@ -65,7 +65,7 @@ public:
 
     // Starts the fast-forward once: the battle's views go silent, the bus passes only the list
     // below, and the engine is stepped with frameTime until the battle is over or the bound is
-    // reached, in which case the battle is marked over (logged) so the script can go on.
+    // reached, in which case the battle ends with a won game over (logged) so the script can go on.
     void set_is_skip_balance(BattleManager& battle, float frameTime);
     // The message kinds the bus still delivers during the fast-forward, in this order.
     static const std::vector<MatchThree::MsgDispatchType>& FastForwardMessages();
@@ -83,6 +83,7 @@ public:
 private:
     CoinsChanged coinsChanged;
     CoinDrawer coinDrawer;
+    bool winPaid = false;
     // Lets a coin still in flight when the balance is gone land without reaching it.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

@@ -56,7 +56,7 @@ void TileManager::DrawTile() {
     const GameDirector* director = GameDirector::getInstanceIfExists();
     if (!scene || !battle || !director) return;
     platform::GameObject* root = platform::GameObject::Create("TileRoot", scene->gameObject());
-    root->transform().SetPosition({battle->ChessBoardCenter.x, 0.0f, 0.0f});
+    root->transform().SetPosition(battle->FloorRootPosition());
     mRootObject_Tile = platform::ObjectRef<platform::GameObject>(root);
 
     const float halfWidth = MatchConfig::Cof_TileWidth / 2, halfHeight = MatchConfig::Cof_TileHeight / 2;

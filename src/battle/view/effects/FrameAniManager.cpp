@@ -53,9 +53,7 @@ float TurnFor(MatchThree::CoordinateInt direction, float up, float down, float l
 bool IsFinished(const platform::Animator& animator) { return animator.normalizedTime() >= 1.0f; }
 
 // The object is still out for the spawn a player started with.
-bool StillOwn(const platform::GameObject* object, uint64_t serial) {
-    return object && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(object) == serial;
-}
+bool StillOwn(const platform::GameObject* object, uint64_t serial) { return BattlePoolManager::getInstance().IsSpawnOf(object, serial); }
 
 // Tweens the battle starts are scoped to it, so its exit kills them.
 template <typename F>
@@ -93,7 +91,7 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
         co_await platform::NextFrame{};
     }
     // Released only while the object is still the one this wait was started for.
-    if (platform::GameObject* target = object.Get(); target && BattlePoolManager::getInstance().SpawnSerial(target) == serial)
+    if (platform::GameObject* target = object.Get(); StillOwn(target, serial))
         release(target);
 }
 
@@ -119,7 +117,7 @@ void FrameAniManager::releaseWhenFinished(platform::GameObject* object, platform
 
 platform::Routine FrameAniManager::DesetroyParticle(platform::ObjectRef<platform::GameObject> object, uint64_t serial, float length) {
     co_await platform::WaitForSeconds{length};
-    if (platform::GameObject* target = object.Get(); target && BattlePoolManager::getInstance().SpawnSerial(target) == serial)
+    if (platform::GameObject* target = object.Get(); StillOwn(target, serial))
         destroy(target);
 }
 
@@ -344,7 +342,7 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
                 .setTarget(object, [penguin, serial] { return StillOwn(penguin.Get(), serial); })
                 .onComplete([] {
                     if (BattleManager* current = BattleManager::getInstance())
-                        current->GetLuaBattleActions().UpdateMissionProgress(MatchThree::Mission_BearBottomIce, 1);
+                        current->ReportMission(MatchThree::Mission_BearBottomIce, 1);
                 })
                 .onKill([flying] { *flying = false; });
             return move;

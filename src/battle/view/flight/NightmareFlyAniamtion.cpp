@@ -57,7 +57,7 @@ void NightmareFlyAniamtion::PlayFlyAnimation(platform::Vector3 from, platform::V
             auto& trails = BattlePoolManager::getInstance();
             if (object && trails.SpawnSerial(object) == serial) trails.despawnObject(object);
             ParticleManager::getInstance()->PlayParticles(to.x, to.y, to.z, static_cast<int32_t>(ParticalType::nightmare_collect));
-            if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(missionType, count);
+            if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(missionType, count);
         });
         return move;
     });

@@ -1,6 +1,7 @@
 #include "battle/view/lua/BattleBindings.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "battle/view/match/MatchBindings.h"
 #include "battle/view/monster/MonsterBindings.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/turn/GameDirector.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -28,6 +30,20 @@
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 #include "platform/ui/Text.h"
+
+// What a script hands removeElementObject: an element id or the scene object itself.
+struct ElementObjectKey {
+    std::optional<uint64_t> id;
+    platform::GameObject* object = nullptr;
+};
+
+template <>
+struct platform::Stack<ElementObjectKey> {
+    static ElementObjectKey get(lua_State* L, int index) {
+        if (lua_isinteger(L, index)) return {Stack<uint64_t>::get(L, index), nullptr};
+        return {std::nullopt, Stack<platform::GameObject*>::get(L, index)};
+    }
+};
 
 namespace {
 
@@ -89,6 +105,19 @@ void RegisterEnums(platform::LuaState& lua) {
         actions.value(LuaActionTypeName(static_cast<LuaActionType>(action)), static_cast<LuaActionType>(action));
 }
 
+// The callback table, for scripts that fill it directly; a reference kept past the battle's exit
+// answers nil.
+void RegisterActionTable(platform::LuaState& lua) {
+    platform::ClassBinder<LuaBattleActions>(lua, "LuaBattleActions")
+        .stillThere([](const LuaBattleActions* actions) {
+            const BattleManager* battle = BattleManager::getInstance();
+            return battle && battle->OwnsLuaBattleActions(actions);
+        })
+        .method("RegisterActionHandler", &LuaBattleActions::RegisterActionHandler)
+        .method("DismissActionHandler", &LuaBattleActions::DismissActionHandler)
+        .method("HasActionHandler", &LuaBattleActions::HasActionHandler);
+}
+
 void RegisterBattleManager(platform::LuaState& lua) {
     platform::ClassBinder<BattleManager> binder(lua, "BattleManager");
     binder.constructor<>()
@@ -115,8 +144,11 @@ void RegisterBattleManager(platform::LuaState& lua) {
         .method("gameExit", [](BattleManager& b) { b.gameExit(); })
         .method("getElementObject", &BattleManager::getElementObject)
         .method("setElementObject", &BattleManager::setElementObject)
-        .method("removeElementObject", [](BattleManager& b, GameObject* object) { b.removeElementObject(object); })
-        .method("removeElementObjectById", [](BattleManager& b, uint64_t id) { b.removeElementObject(id); })
+        .method("removeElementObject",
+                [](BattleManager& b, ElementObjectKey key) {
+                    if (key.id) b.removeElementObject(*key.id);
+                    else b.removeElementObject(key.object);
+                })
         .method("registerLuaMsgReceiver", &BattleManager::registerLuaMsgReceiver)
         .method("addListenMsgTypeForLua", &BattleManager::addListenMsgTypeForLua)
         .method("RegisterActionHandler", &BattleManager::RegisterActionHandler)
@@ -144,10 +176,12 @@ void RegisterBattleManager(platform::LuaState& lua) {
         .method("clearHint", &BattleManager::clearHint)
         .method("StartDirectionHint", &BattleManager::StartDirectionHint)
         .method("isExitPieces", &BattleManager::isExitPieces)
+        .method("getColumRowByPoint", &BattleManager::getColumRowByPoint)
         .method("SaveShowHint", &BattleManager::SaveShowHint)
         .method("SetWaiTime", &BattleManager::SetWaiTime)
         .method("clickUseProp", &BattleManager::clickUseProp)
         .method("cancelPropUse", &BattleManager::cancelPropUse)
+        .method("propUsesInFlight", &BattleManager::propUsesInFlight)
         .method("handlePropUsedHighPriority", &BattleManager::handlePropUsedHighPriority)
         .method("handleMachineBoosterBeforeLevel", &BattleManager::handleMachineBoosterBeforeLevel)
         .method("handlePropUsedBeforeLevel", &BattleManager::handlePropUsedBeforeLevel)
@@ -165,7 +199,8 @@ void RegisterBattleManager(platform::LuaState& lua) {
         .property("IsTutorial", &BattleManager::isTutorial)
         .property("UsingProp", &BattleManager::usingProp)
         .property("isShowHint", &BattleManager::showHint)
-        .property("elementObjectCount", &BattleManager::elementObjectCount);
+        .property("elementObjectCount", &BattleManager::elementObjectCount)
+        .property("LuaBattleActions", [](BattleManager& b) { return &b.GetLuaBattleActions(); });
     BindObjectField<&BattleManager::ElementRootObject>(binder, "ElementRootObject");
     BindObjectField<&BattleManager::EffRootObject>(binder, "EffRootObject");
     BindObjectField<&BattleManager::MaskSprite_Front>(binder, "MaskSprite_Front");
@@ -176,6 +211,8 @@ void RegisterComponents(platform::LuaState& lua) {
     platform::ClassBinder<GameScene>(lua, "GameScene")
         .base<platform::Component>()
         .staticFunction("Current", &GameScene::Current)
+        .staticProperty("Instance", &GameScene::Current)
+        .property("Director", &GameScene::Director)
         // Loads the named scene in place of the current one (the battle scene is "battle").
         .staticFunction("LoadScene", [](const std::string& name) {
             if (platform::Engine* engine = platform::Engine::Current()) engine->scenes().LoadScene(name);
@@ -227,6 +264,7 @@ void RegisterComponents(platform::LuaState& lua) {
 void RegisterBattleBindings(platform::LuaState& lua) {
     RegisterValues(lua);
     RegisterEnums(lua);
+    RegisterActionTable(lua);
     RegisterBattleManager(lua);
     RegisterComponents(lua);
 }

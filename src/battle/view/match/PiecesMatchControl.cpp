@@ -28,6 +28,7 @@
 #include "battle/view/pieces/PiecesObjectControl.h"
 #include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/Pieces.h"
@@ -92,39 +93,17 @@ void Highlight(const std::vector<CoordinateInt>& cells) {
 
 void Scale(platform::GameObject* object, float scale) { object->transform().SetLocalScale(platform::Vector3::One() * scale); }
 
-// One spawn of a pooled object: null once the object has gone back to the pool (and perhaps out
-// again, to another user), so a late callback never reaches an object that is no longer its own.
-class Spawned {
-public:
-    Spawned() = default;
-    explicit Spawned(platform::GameObject* object) : ref(object), serial(BattlePoolManager::getInstance().SpawnSerial(object)) {}
-    platform::GameObject* get() const {
-        platform::GameObject* object = ref.Get();
-        return object && BattlePoolManager::getInstance().SpawnSerial(object) == serial ? object : nullptr;
-    }
-    void release() const {
-        if (platform::GameObject* object = get()) BattlePoolManager::getInstance().despawnObject(object);
-    }
-    platform::Tween::AliveCheck alive() const {
-        return [self = *this] { return self.get() != nullptr; };
-    }
-
-private:
-    platform::ObjectRef<platform::GameObject> ref;
-    uint64_t serial = 0;
-};
-
 // An object this view animates off the screen: it leaves the element map at once, so the board's
 // sweep of left pieces leaves it to the animation, which gives it back at its end.
-Spawned Take(BattleManager& battle, platform::GameObject* object, uint64_t id) {
+SpawnedRef Take(BattleManager& battle, platform::GameObject* object, uint64_t id) {
     if (battle.getElementObject(id) == object) battle.removeElementObject(id);
-    return Spawned(object);
+    return SpawnedRef(object);
 }
 
 // A sequence on a spawn that stops once the object is no longer the view's.
-std::shared_ptr<platform::Sequence> SequenceOn(platform::TweenManager& tweens, platform::GameObject* object, const Spawned& taken) {
+std::shared_ptr<platform::Sequence> SequenceOn(platform::TweenManager& tweens, platform::GameObject* object, const SpawnedRef& taken) {
     auto sequence = tweens.sequence();
-    sequence->setTarget(object, taken.alive());
+    sequence->setTarget(object, taken.Alive());
     return sequence;
 }
 
@@ -297,7 +276,7 @@ void PiecesMatchControl::piecesMatchCommonAnimate(const PiecesPtr& pieces, float
         if (const auto target = missionTarget(mission)) {
             if (battle->m_battleType == static_cast<int32_t>(BattleType::nightmare)) {
                 battle->TryCollectPiece(object, pieces);
-                Take(*battle, object, id).release();
+                Take(*battle, object, id).Release();
             } else {
                 flyToMission(object, pieces, mission, *target, delay, num);
             }
@@ -329,7 +308,7 @@ void PiecesMatchControl::matchItem(platform::GameObject* object, const PiecesPtr
     else if (auto* shell = object->GetComponent<ElementItem::PiecesShell>())
         shell->OnItemMatch(pieces, level);
     else if (level <= 0)
-        if (BattleManager* battle = BattleManager::getInstance()) Take(*battle, object, pieces->ObjUUID()).release();
+        if (BattleManager* battle = BattleManager::getInstance()) Take(*battle, object, pieces->ObjUUID()).Release();
 }
 
 bool PiecesMatchControl::collect(const PiecesPtr& pieces, uint64_t piecesId, bool combine, int32_t num) {
@@ -342,10 +321,10 @@ bool PiecesMatchControl::collect(const PiecesPtr& pieces, uint64_t piecesId, boo
 void PiecesMatchControl::flyCollectable(platform::GameObject* object, const PiecesPtr& pieces) {
     BattleManager& battle = *BattleManager::getInstance();
     PlaySound(kSoundCollectable);
-    const Spawned taken = Take(battle, object, pieces->ObjUUID());
+    const SpawnedRef taken = Take(battle, object, pieces->ObjUUID());
     const auto target = missionTarget(Mission_CollectA);
     if (!target || battle.m_battleType == static_cast<int32_t>(BattleType::nightmare)) {
-        taken.release();
+        taken.Release();
         return;
     }
     BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::Coins_Fly));
@@ -363,13 +342,13 @@ void PiecesMatchControl::flyToMission(platform::GameObject* object, const Pieces
 
 void PiecesMatchControl::flyToIcon(platform::GameObject* object, const PiecesPtr& pieces, MissionTypeEnum mission, platform::Vector3 target,
                                    float delay, std::optional<int32_t> orderAbove) {
-    const Spawned taken(object);
+    const SpawnedRef taken(object);
     const platform::Vector3 from = CellPoint(*pieces);
     const float flyTime = fly_time;
     BattleTweens::Make([&](platform::TweenManager& tweens) {
         auto sequence = SequenceOn(tweens, object, taken);
         sequence->insertCallback(delay, [taken, from, target, flyTime] {
-            platform::GameObject* flying = taken.get();
+            platform::GameObject* flying = taken.Get();
             if (!flying) return;
             auto* flight = flying->AddComponent<FishAnimation>();
             flight->initdata();
@@ -381,14 +360,14 @@ void PiecesMatchControl::flyToIcon(platform::GameObject* object, const PiecesPtr
         sequence->insert(delay, shrink);
         if (orderAbove)
             sequence->insertCallback(delay + kAboveBoardAfter, [taken, order = *orderAbove] {
-                if (platform::GameObject* flying = taken.get()) BattleUtils::SetPieceSortingOrder(flying, order);
+                if (platform::GameObject* flying = taken.Get()) BattleUtils::SetPieceSortingOrder(flying, order);
             });
         sequence->insertCallback(delay + flyTime, [taken, mission] {
-            platform::GameObject* flying = taken.get();
+            platform::GameObject* flying = taken.Get();
             if (!flying) return;
-            if (BattleManager* current = BattleManager::getInstance()) current->GetLuaBattleActions().UpdateMissionProgress(mission, 1);
+            if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(mission, 1);
             if (auto* flight = flying->GetComponent<FishAnimation>()) platform::Object::Destroy(flight);
-            taken.release();
+            taken.Release();
         });
         return sequence;
     });
@@ -397,17 +376,17 @@ void PiecesMatchControl::flyToIcon(platform::GameObject* object, const PiecesPtr
 void PiecesMatchControl::clearGift(platform::GameObject* object, const PiecesPtr& pieces) {
     BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::PiecesGiftInClear));
     Scale(object, 1.1f);
-    const Spawned taken = Take(*BattleManager::getInstance(), object, pieces->ObjUUID());
+    const SpawnedRef taken = Take(*BattleManager::getInstance(), object, pieces->ObjUUID());
     const auto particle = GiftParticle(pieces->PiecesType);
     BattleTweens::Make([&](platform::TweenManager& tweens) {
         auto grow = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * 1.2f, 0.048f);
-        grow->setTarget(object, taken.alive());
+        grow->setTarget(object, taken.Alive());
         grow->onComplete([taken, particle] {
-            platform::GameObject* gift = taken.get();
+            platform::GameObject* gift = taken.Get();
             if (!gift) return;
             if (particle) PlayParticle(gift->transform().localPosition(), *particle);
             PlaySound(kSoundGift);
-            taken.release();
+            taken.Release();
         });
         return grow;
     });
@@ -419,11 +398,11 @@ void PiecesMatchControl::clearPlain(platform::GameObject* object, const PiecesPt
     const PiecesType type = pieces->PiecesType;
     const bool collected = pieces->CompleteElementCollectType != Ele_None && collect(pieces, pieces->ObjUUID(), false, num);
     if (!collected) {
-        const Spawned taken = Take(battle, object, pieces->ObjUUID());
+        const SpawnedRef taken = Take(battle, object, pieces->ObjUUID());
         BattleTweens::Make([&](platform::TweenManager& tweens) {
             auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3{}, kClearTime);
-            shrink->setTarget(object, taken.alive());
-            shrink->onComplete([taken] { taken.release(); });
+            shrink->setTarget(object, taken.Alive());
+            shrink->onComplete([taken] { taken.Release(); });
             return shrink;
         });
     }
@@ -484,16 +463,16 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
         PropertyOf(object)->ObjUUID = pieces->ObjUUID();
         BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::PiecesCombine));
         battle.TryCollectPiece(object, pieces);
-        const Spawned taken = Take(battle, object, pieces->ObjUUID());
+        const SpawnedRef taken = Take(battle, object, pieces->ObjUUID());
         BattleTweens::Make([&](platform::TweenManager& tweens) {
-            platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, gatherTime)->setTarget(object, taken.alive());
+            platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, gatherTime)->setTarget(object, taken.Alive());
             auto move = platform::moveTo(tweens, object->transform(), gather, gatherTime, platform::Space::Local);
-            move->setTarget(object, taken.alive());
+            move->setTarget(object, taken.Alive());
             move->onComplete([taken] {
-                platform::GameObject* gathered = taken.get();
+                platform::GameObject* gathered = taken.Get();
                 if (!gathered) return;
                 BattleUtils::SetPieceSortingOrder(gathered, static_cast<int32_t>(BattleOrderInLayer::Pieces));
-                taken.release();
+                taken.Release();
             });
             return move;
         });
@@ -501,13 +480,13 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
 
     // The special itself: it shrinks while the others gather, then shows its new look with a pulse.
     Scale(tobj, kCombineScale);
-    const Spawned special(tobj);
+    const SpawnedRef special(tobj);
     const float unit = unitTime;
     BattleTweens::Make([&](platform::TweenManager& tweens) {
         auto shrink = platform::scaleTo(tweens, tobj->transform(), platform::Vector3::One() * kMissionScale, gatherTime);
-        shrink->setTarget(tobj, special.alive());
+        shrink->setTarget(tobj, special.Alive());
         shrink->onComplete([special, target, unit] {
-            platform::GameObject* object = special.get();
+            platform::GameObject* object = special.Get();
             if (!object) return;
             PiecesObjectControl::getInstance()->updatePiecesSprite(object);
             Scale(object, kCombineScale);
@@ -517,7 +496,7 @@ void PiecesMatchControl::combineIntoSpecial(const MatchChain& chain) {
                 pulse->append(platform::scaleTo(pulseTweens, object->transform(), platform::Vector3::One() * 0.9f, 4 * unit))
                     .append(platform::scaleTo(pulseTweens, object->transform(), platform::Vector3::One() * 1.1f, 7 * unit))
                     .append(platform::scaleTo(pulseTweens, object->transform(), platform::Vector3::One(), 7 * unit));
-                pulse->setTarget(object, special.alive());
+                pulse->setTarget(object, special.Alive());
                 return pulse;
             });
         });
@@ -542,14 +521,14 @@ void PiecesMatchControl::flyCombineCopy(platform::Vector3 from, PiecesType type,
     if (!copy) return;
     copy->transform().SetPosition(from);
     BattleUtils::SetSprite(copy, BattleCommon::GetPiecesSpriteName(type, PiecesEffect_None, 0));
-    const Spawned own(copy);  // the copy is never in the element map
+    const SpawnedRef own(copy);  // the copy is never in the element map
     const float start = static_cast<float>(index) * kCopyGap;
     BattleTweens::Make([&](platform::TweenManager& tweens) {
         auto sequence = tweens.sequence();
-        sequence->setTarget(copy, own.alive());
+        sequence->setTarget(copy, own.Alive());
         sequence->appendInterval(start);
         sequence->appendCallback([own, index] {
-            if (platform::GameObject* object = own.get()) BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::EffectBegin) - index);
+            if (platform::GameObject* object = own.Get()) BattleUtils::SetPieceSortingOrder(object, static_cast<int32_t>(BattleOrderInLayer::EffectBegin) - index);
         });
         sequence->append(platform::moveTo(tweens, copy->transform(), path[0], 0.096f));
         platform::PathOptions options;
@@ -560,12 +539,12 @@ void PiecesMatchControl::flyCombineCopy(platform::Vector3 from, PiecesType type,
         sequence->append(way);
         sequence->insert(start, platform::scaleTo(tweens, copy->transform(), platform::Vector3::One() * kMissionScale, 0.896f));
         sequence->insertCallback(start + kAboveBoardAfter, [own, index] {
-            if (platform::GameObject* object = own.get()) BattleUtils::SetPieceSortingOrder(object, index + 1);
+            if (platform::GameObject* object = own.Get()) BattleUtils::SetPieceSortingOrder(object, index + 1);
         });
         sequence->appendCallback([own, mission] {
-            if (!own.get()) return;
-            if (BattleManager* battle = BattleManager::getInstance()) battle->GetLuaBattleActions().UpdateMissionProgress(mission, 1);
-            own.release();
+            if (!own.Get()) return;
+            if (BattleManager* battle = BattleManager::getInstance()) battle->ReportMission(mission, 1);
+            own.Release();
         });
         return sequence;
     });
@@ -720,10 +699,10 @@ void PiecesMatchControl::handleCombination(MsgDispatchType type, const MsgBase& 
                 ElementProperty* property = PropertyOf(object);
                 property->PiecesType = m->pieces->PiecesType;
                 property->EffectType = m->pieces->getEffectType();
-                const Spawned shownSpawn(object);
+                const SpawnedRef shownSpawn(object);
                 const PiecesPtr pieces = m->pieces;
                 BattleManager::DelayedCall(kDelayedShow, [shownSpawn, pieces] {
-                    platform::GameObject* shown = shownSpawn.get();
+                    platform::GameObject* shown = shownSpawn.Get();
                     if (!shown) return;
                     PiecesObjectControl::getInstance()->updatePiecesSprite(shown);
                     if (BattleManager* current = BattleManager::getInstance()) current->TryCollectPiece(shown, pieces);
@@ -745,8 +724,8 @@ void PiecesMatchControl::handleColorWithColorMatch(const PiecesPtr& piecesA, con
     const platform::Vector3 pa = a ? a->transform().localPosition() : CellPoint(*piecesA);
     const platform::Vector3 pb = b ? b->transform().localPosition() : CellPoint(*piecesB);
     const platform::Vector3 m{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
-    if (a) Take(battle, a, piecesA->ObjUUID()).release();
-    if (b) Take(battle, b, piecesB->ObjUUID()).release();
+    if (a) Take(battle, a, piecesA->ObjUUID()).Release();
+    if (b) Take(battle, b, piecesB->ObjUUID()).Release();
     platform::GameObject* collision = BattleUtils::InstantiateTemplate(kCollisionTemplate);
     if (collision) {
         collision->SetParent(battle.ElementRootObject.Get(), false);
@@ -801,26 +780,26 @@ void PiecesMatchControl::flyFish(const FishFlyInfo& fish, int32_t index, int32_t
     object->transform().SetLocalPosition(start);
     PlayFrame(target, FrameType::fly_tip);
 
-    const Spawned own(object);
+    const SpawnedRef own(object);
     BattleManager::DelayedCall(kFishTakeOff, [own, fish, index, count, start, target] {
-        platform::GameObject* flying = own.get();
+        platform::GameObject* flying = own.Get();
         if (!flying) return;
         if (fish.fishMixType == FishMix_FishFish) {
             auto* rocket = flying->GetComponent<FlyingFish>();
             if (!rocket) rocket = flying->AddComponent<FlyingFish>();
             rocket->Setup(fish, index, count, kFishTakeOff, [own, target] {
-                platform::GameObject* landed = own.get();
+                platform::GameObject* landed = own.Get();
                 if (!landed) return;
                 platform::GameObject* child = landed->FindChild(FishAnimation::kRocketChild);
                 if (child) child->SetActive(false);
                 PlayParticle(target, ParticalType::fly_bomb);
                 const platform::ObjectRef<platform::GameObject> childRef(child);
                 BattleManager::DelayedCall(FishAnimation::kReturnDelay, [own, childRef] {
-                    platform::GameObject* done = own.get();
+                    platform::GameObject* done = own.Get();
                     if (!done) return;
                     if (platform::GameObject* rocketChild = childRef.Get()) rocketChild->SetActive(true);
                     if (BattleManager* current = BattleManager::getInstance()) current->removeElementObject(done);
-                    own.release();
+                    own.Release();
                 }, landed);
             });
         } else {

@@ -1,5 +1,7 @@
 #include "battle/view/monster/ZarnBattleAniControl.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/SkeletonAnimation.h"
@@ -60,12 +62,16 @@ void ZarnBattleAniControl::PlayAniByName(const std::string& name) {
     if (!mascot) return;
     is_playing = true;
     mascot->state().SetAnimation(0, name, false);
+    // One listener per gesture, gone with it: a mascot asked for many gestures keeps none of theirs.
     const platform::ObjectRef<ZarnBattleAniControl> self(this);
-    mascot->state().Complete.Add(this, [self, name](platform::TrackEntry& entry) {
+    if (gestureListener) mascot->state().Complete.Remove(*gestureListener);
+    gestureListener = mascot->state().Complete.Add(this, [self, name](platform::TrackEntry& entry) {
         ZarnBattleAniControl* mascotControl = self.Get();
         if (!mascotControl || entry.animationName() != name) return;
         mascotControl->is_playing = false;
-        if (platform::SkeletonGraphic* skeleton = mascotControl->skeleton())
-            skeleton->state().SetAnimation(0, mascotControl->loop_nervers ? "nervers" : "breath1", true);
+        platform::SkeletonGraphic* skeleton = mascotControl->skeleton();
+        if (!skeleton) return;
+        if (mascotControl->gestureListener) skeleton->state().Complete.Remove(*std::exchange(mascotControl->gestureListener, std::nullopt));
+        skeleton->state().SetAnimation(0, mascotControl->loop_nervers ? "nervers" : "breath1", true);
     });
 }

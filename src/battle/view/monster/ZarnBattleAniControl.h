@@ -3,6 +3,8 @@
 // player inactivity, and plays the gestures and the nervous loop that scripts ask for. The
 // scene sets new_plan, which selects the current behaviour over the older one.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -41,4 +43,6 @@ private:
     float wait_time = 0.0f;
     bool is_playing = false;
     bool loop_nervers = false;
+    // The completion listener of the gesture now playing.
+    std::optional<uint64_t> gestureListener;
 };

@@ -78,6 +78,7 @@ void PiecesMoveControl::handlePiecesMove(const MsgBase& msg) {
         } else if (pieces->DropState == DropState_None) {
             bounce(object, *pieces);
             objects.SetPiecesMovingOrder(*pieces, static_cast<int32_t>(BattleOrderInLayer::Pieces), object);
+            BattleUtils::ClipToBoard(object, false);
         }
     }
 }
@@ -118,6 +119,9 @@ void PiecesMoveControl::SetBlockMoveLayer(platform::GameObject* object, const Bl
         PiecesObjectControl::getInstance()->SetPiecesMovingOrder(static_cast<const Pieces&>(block), order, object);
     else
         BattleUtils::SetSpriteSortingOrderNumber(object, order);
+    // Moving between the board's masks, it shows only on the board: a piece entering from above
+    // the top row is hidden until it reaches it.
+    BattleUtils::ClipToBoard(object, BattleUtils::IsBoardMaskedOrder(order));
 }
 
 void PiecesMoveControl::UpdateBlockPosition(platform::GameObject* object, const BlockBase& block) {

@@ -12,6 +12,8 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "battle/elements/ElementProperty.h"
+#include "battle/view/BattleUtils.h"
 #include "battle/view/GameScene.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ElementEnums.h"
@@ -138,13 +140,14 @@ void AddBattleKeys(TableBuilder& t, int32_t battleType, int32_t levelType) {
                                                                 {57, 3},  {79, 5},  {52, 5}};
     for (const auto& [key, count] : kEveryBattleTail) t.add(key, count);
 
-    if (levelType == kLevelTypeFull) t.addEach({74, 55}, 100);
-    if (battleType == 3) {
-        t.addIfAbsent(74, 100);
-        t.addIfAbsent(55, 100);
-    } else if (battleType == 2) {
-        t.addEach({53, 54}, 15);
+    // Coin pieces and their burst: every level whose pieces or missions hold coins, the full
+    // board and the coin bonus.
+    if (levelType == kLevelTypeFull || battleType == 3) {
+        t.addEach({74, 55}, 100);
+    } else if (t.has(Ele_Coin)) {
+        t.addEach({74, 55}, std::max(t.count(Ele_Coin), 10));
     }
+    if (battleType == 2) t.addEach({53, 54}, 15);
 }
 
 // Writes the sorting order into the template so every instance carries it: into every renderer
@@ -235,14 +238,17 @@ platform::GameObject* BattlePoolManager::spawn(int32_t key) {
     platform::GameObject* instance = battlePool->Spawn(entry->AssetName());
     if (!instance) return nullptr;
     instance->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    BattleUtils::ClipToBoard(instance, false);  // a piece given back while it fell in was clipped
     spawnSerials[instance->instanceId()] = nextSerial++;
     return instance;
 }
 
 platform::GameObject* BattlePoolManager::spawnSpriteElement() {
     platform::GameObject* instance = spawn(static_cast<int32_t>(FrameType::SpriteElement));
-    if (instance)
-        if (auto* animator = instance->GetComponent<platform::Animator>()) animator->SetEnabled(false);
+    if (!instance) return nullptr;
+    if (auto* animator = instance->GetComponent<platform::Animator>()) animator->SetEnabled(false);
+    // Signs drawn over the piece this object showed last time go with that use.
+    if (auto* property = instance->GetComponent<ElementProperty>()) property->ClearAttachNodes();
     return instance;
 }
 
@@ -288,7 +294,13 @@ void BattlePoolManager::destoryPool() {
 }
 
 uint64_t BattlePoolManager::SpawnSerial(const platform::GameObject* instance) const {
-    if (!instance || !battlePool || !battlePool->IsSpawned(instance)) return 0;
+    // Every despawn goes through this class and drops the serial, so the table alone says
+    // whether the instance is out: no walk over the pool's objects.
+    if (!instance || !battlePool) return 0;
     const auto found = spawnSerials.find(instance->instanceId());
     return found == spawnSerials.end() ? 0 : found->second;
+}
+
+bool BattlePoolManager::IsSpawnOf(const platform::GameObject* instance, uint64_t serial) const {
+    return serial != 0 && SpawnSerial(instance) == serial;
 }

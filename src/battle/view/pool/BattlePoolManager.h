@@ -30,7 +30,8 @@ public:
     void CreatePool();
 
     // Spawns: an instance at the world origin with no rotation and a local scale of 1; null for
-    // a key the table lacks, an entry without a template, or without a pool.
+    // a key the table lacks, an entry without a template, or without a pool. A sprite element
+    // comes with its animator off and without the attach nodes of its last use.
     platform::GameObject* spawnSpriteElement();
     platform::GameObject* spawnSpriteFish();
     platform::GameObject* spwanPartical(int32_t particalType);
@@ -48,6 +49,8 @@ public:
     // Counts the spawns of an instance, so a player can tell whether the object it spawned is
     // still its own (not given back, or handed out again to someone else). 0: not out.
     uint64_t SpawnSerial(const platform::GameObject* instance) const;
+    // The instance is still out on the spawn that gave that serial.
+    bool IsSpawnOf(const platform::GameObject* instance, uint64_t serial) const;
 
 private:
     BattlePoolManager() = default;

@@ -13,6 +13,11 @@ void BattleManager::clickUseProp(int32_t propID, bool showmask) { PropUseControl
 
 void BattleManager::cancelPropUse() { PropUseControl::getInstance()->cancelPropUse(); }
 
+int32_t BattleManager::propUsesInFlight(int32_t propID) const {
+    const auto props = PropUseControl::currentInstance();
+    return props ? props->UsesInFlight(propID) : 0;
+}
+
 void BattleManager::handlePropUsedHighPriority(const std::map<int32_t, std::string>& usedPropList) {
     PropUseControl::getInstance()->handlePropUsedHighPriority(usedPropList);
 }

@@ -146,7 +146,7 @@ void PropUseControl::playHammerAttackAni(platform::Vector3 target, platform::Vec
     });
     sequence->appendInterval(1.5f);
     sequence->appendCallback([self] {
-        if (self) self->SetTouchable(true);
+        if (self) self->unlockTouch();
     });
 }
 
@@ -167,12 +167,13 @@ void PropUseControl::playElimateAni(const std::optional<std::vector<CoordinateIn
         Log::LogError("play elimate list null");
         return;
     }
-    SetTouchable(false);
+    // Without a target nothing falls, so nothing is shown, locked or charged.
+    if (list->empty()) return;
+    lockTouch();
     const GameObjectRef overlay(BattleUtils::InstantiateTemplate("elimate"));
     PlaySound(88);
     const std::vector<CoordinateInt> cells = *list;  // the engine empties its own list on its next matching frame
     for (const CoordinateInt& cell : cells) FlyTip(CellCentre(cell.column, cell.row));
-    if (cells.empty()) return;
     const std::shared_ptr<PropUseControl> self = currentInstance();
     BattleManager::DelayedCall(1.0f, [self, cells, overlay] {
         if (!self) return;
@@ -228,7 +229,7 @@ void PropUseControl::dropRocket(CoordinateInt cell, GameObjectRef overlay) {
     const std::shared_ptr<PropUseControl> self = currentInstance();
     sequence->appendCallback([self, fx, rocketRef, overlay] {
         if (fx) fx->SetEnabled(false);
-        if (self) self->SetTouchable(true);
+        if (self) self->unlockTouch();
         platform::Object::Destroy(rocketRef.Get());
         platform::Object::Destroy(overlay.Get());
     });
@@ -250,7 +251,7 @@ void PropUseControl::playAcrossAni(int32_t column, int32_t row) {
             skeleton, "start", false, false,
             [self](platform::TrackEntry& entry, const platform::TimedEvent& event) { self->HandleEvent(entry, event); },
             [self, acrossRef](platform::TrackEntry*) {
-                self->SetTouchable(true);
+                self->unlockTouch();
                 platform::Object::Destroy(acrossRef.Get());
             });
     });
@@ -278,8 +279,7 @@ void PropUseControl::HandleEvent(platform::TrackEntry&, const platform::TimedEve
 void PropUseControl::playBombAni(int32_t column, int32_t row) {
     TipThen(column, row, [column, row](PropUseControl& props, platform::Vector3 centre) {
         const std::shared_ptr<PropUseControl> self = props.currentInstance();
-        AudioManager* audio = GameApp::App().AudioMgr();
-        if (audio) audio->ChangeMusicVolumeTo(0.6f * audio->MusicVolume());
+        self->lowerMusic();
         const GameObjectRef bomb(CopyAt("bigbomb", centre));
         auto sequence = NewSequence();
         if (!sequence) return;
@@ -292,8 +292,8 @@ void PropUseControl::playBombAni(int32_t column, int32_t row) {
         sequence->appendInterval(2.0f);
         sequence->appendCallback([self, bomb] {
             platform::Object::Destroy(bomb.Get());
-            self->SetTouchable(true);
-            if (AudioManager* music = GameApp::App().AudioMgr()) music->ChangeMusicVolumeTo(music->MusicVolume());
+            self->unlockTouch();
+            self->restoreMusic();
         });
     });
 }

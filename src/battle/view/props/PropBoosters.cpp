@@ -7,6 +7,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/root/GameApp.h"
+#include "battle/view/BattleCommon.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"
@@ -190,8 +191,8 @@ void PropUseControl::CheckToThrowEffectPieces(EffectCountList& list) {
     }
     std::vector<CoordinateInt> cells;
     for (const auto& [kind, count] : list) {
-        const CoordinateInt cell = GetFixedColumnAndRow(kind);
-        if (director->piecesAtColumnRow(cell.column, cell.row)) cells.push_back(cell);
+        const std::optional<CoordinateInt> cell = GetFixedColumnAndRow(kind);
+        if (cell && director->piecesAtColumnRow(cell->column, cell->row)) cells.push_back(*cell);
     }
     // The engine places a copy of the list; its report drains this one.
     EffectCountList* const outer = std::exchange(fixedThrowList, &list);
@@ -199,10 +200,13 @@ void PropUseControl::CheckToThrowEffectPieces(EffectCountList& list) {
     fixedThrowList = outer;
 }
 
-CoordinateInt PropUseControl::GetFixedColumnAndRow(PiecesEffectType type) const {
+std::optional<CoordinateInt> PropUseControl::GetFixedColumnAndRow(PiecesEffectType type) const {
     BattleManager* battle = BattleManager::getInstance();
     const platform::Vector2 cell = battle ? battle->GetLuaBattleActions().GetFixedPosChangeToEffect(type) : platform::Vector2{};
-    return CoordinateInt(static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y));
+    const auto column = BattleCoordinate::ScriptCellIndex(cell.x, "the script's fixed column for a booster");
+    const auto row = BattleCoordinate::ScriptCellIndex(cell.y, "the script's fixed row for a booster");
+    if (!column || !row) return std::nullopt;
+    return CoordinateInt(*column, *row);
 }
 
 // ---- the engine's report -----------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "app/audio/AudioManager.h"
+#include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/props/PropMask.h"
@@ -30,6 +32,7 @@ void PropUseControl::init() {
 }
 
 void PropUseControl::gameExit() {
+    releaseHolds();
     clippingNode.reset();
     BattleController::gameExit();
 }
@@ -99,26 +102,29 @@ bool PropUseControl::tryReleasePropAtColumnRow(int32_t column, int32_t row) {
     if (!IsPropEnableAtColumnRow(mUsingPropID, column, row)) return false;
     switch (mUsingPropID) {
         case PropId_Hammer:
-            SetTouchable(false);
+            lockTouch();
+            ++usesInFlight[PropId_Hammer];
             playHammerAni(column, row);
             break;
         case PropId_RandomEliminate: {
             const auto cells = releaseRandomMatchProp();
-            if (cells) {
+            if (cells && !cells->empty()) {
                 usePropSuccess(PropId_RandomEliminate);
             } else {
-                Log::LogError(fmt::format("[battle] prop {0} not used at ({1}, {2}): the board is not waiting for a move",
-                                          static_cast<int32_t>(PropId_RandomEliminate), column, row));
+                Log::LogError(fmt::format("[battle] prop {0} not used at ({1}, {2}): {3}", static_cast<int32_t>(PropId_RandomEliminate),
+                                          column, row, cells ? "the board has no target for it" : "the board is not waiting for a move"));
             }
             playElimateAni(cells);
             break;
         }
         case PropId_Across:
-            SetTouchable(false);
+            lockTouch();
+            ++usesInFlight[PropId_Across];
             playAcrossAni(column, row);
             break;
         case PropId_Bomb:
-            SetTouchable(false);
+            lockTouch();
+            ++usesInFlight[PropId_Bomb];
             playBombAni(column, row);
             break;
         default: return false;
@@ -133,7 +139,13 @@ std::optional<std::vector<CoordinateInt>> PropUseControl::releaseRandomMatchProp
     return director ? director->useRandomMatchProp() : std::nullopt;
 }
 
+int32_t PropUseControl::UsesInFlight(int32_t propId) const {
+    const auto found = usesInFlight.find(propId);
+    return found == usesInFlight.end() ? 0 : found->second;
+}
+
 void PropUseControl::strikeWithProp(int32_t propID, int32_t column, int32_t row, const std::function<void(GameDirector&)>& entry) {
+    if (auto found = usesInFlight.find(propID); found != usesInFlight.end() && --found->second <= 0) usesInFlight.erase(found);
     GameDirector* director = GameDirector::getInstanceIfExists();
     if (!director) return;
     // The engine's entries take an aimed prop only while it waits for a swap and the cell still
@@ -149,6 +161,38 @@ void PropUseControl::strikeWithProp(int32_t propID, int32_t column, int32_t row,
         return;
     }
     usePropSuccess(propID);
+}
+
+void PropUseControl::lockTouch() {
+    if (touchLocks++ == 0) SetTouchable(false);
+}
+
+void PropUseControl::unlockTouch() {
+    if (touchLocks <= 0) return;
+    if (--touchLocks == 0) SetTouchable(true);
+}
+
+void PropUseControl::lowerMusic() {
+    AudioManager* audio = GameApp::App().AudioMgr();
+    if (musicLowered || !audio) return;
+    musicLowered = true;
+    audio->ChangeMusicVolumeTo(0.6f * audio->MusicVolume());
+}
+
+void PropUseControl::restoreMusic() {
+    if (!musicLowered) return;
+    musicLowered = false;
+    if (AudioManager* audio = GameApp::App().AudioMgr()) audio->ChangeMusicVolumeTo(audio->MusicVolume());
+}
+
+void PropUseControl::releaseHolds() {
+    if (touchLocks > 0) {
+        touchLocks = 0;
+        SetTouchable(true);
+    }
+    restoreMusic();
+    if (fxCamera) fxCamera->SetEnabled(false);
+    usesInFlight.clear();
 }
 
 void PropUseControl::SetTouchable(bool canAcceptTouchEvent) {

@@ -6,7 +6,10 @@
 // every cell and over the button, and the next touch that ends on an allowed cell releases it
 // there: touch is locked, the prop's animation plays and, when it hits, the engine's entry for the
 // prop is called. The script is told of the use (and lowers the prop's count) only when the engine
-// takes it; a use the engine refuses costs nothing and the log says why.
+// takes it; a use the engine refuses costs nothing and the log says why. Until its strike, a
+// released prop counts as in flight, so the script does not let a player arm more uses than the
+// count holds. The touch lock and the lowered music of an animation end with it, or with the
+// battle when it is left first.
 //
 // Boosters: their names become counts of special-piece kinds kept in three ordered lists
 // (machine, before-level, advertisement box); the engine places them while it waits for a swap
@@ -81,7 +84,11 @@ public:
     void releaseCrossMatchProp(int32_t column, int32_t row) { playAcrossAni(column, row); }
     void releaseBombProp(int32_t column, int32_t row) { playBombAni(column, row); }
     std::optional<std::vector<MatchThree::CoordinateInt>> releaseRandomMatchProp();
+    // The rockets over the engine's cells: nothing at all for none (a refusal) or an empty list.
+    void playElimateAni(const std::optional<std::vector<MatchThree::CoordinateInt>>& list);
     int32_t UsingPropID() const { return mUsingPropID; }
+    // Released uses of the prop whose strike is still to come.
+    int32_t UsesInFlight(int32_t propId) const;
     const PropMask* Mask() const { return clippingNode.get(); }
 
     // ---- boosters ----
@@ -92,7 +99,8 @@ public:
     void hanldeMachineBoosterBeforeLevel(const BoosterMap& usedPropList);
     void handlePropUsedEveryStep();
     void CheckToThrowEffectPieces(EffectCountList& list);
-    MatchThree::CoordinateInt GetFixedColumnAndRow(MatchThree::PiecesEffectType type) const;
+    // The script's cell for the kind; none (logged) when its numbers are not a cell.
+    std::optional<MatchThree::CoordinateInt> GetFixedColumnAndRow(MatchThree::PiecesEffectType type) const;
     void randomChangeToEffect(const MatchThree::MsgRandomChangeToEffectPieces& msg);
     void BoosterThrow(const std::string& type);
     void handleAddStep(int32_t stepToAdd);
@@ -110,12 +118,18 @@ private:
     void playAcrossAni(int32_t column, int32_t row);
     void HandleEvent(platform::TrackEntry& entry, const platform::TimedEvent& event);
     void playBombAni(int32_t column, int32_t row);
-    void playElimateAni(const std::optional<std::vector<MatchThree::CoordinateInt>>& list);
     void dropRocket(MatchThree::CoordinateInt cell, platform::ObjectRef<platform::GameObject> overlay);
     // Calls the engine's entry for an aimed prop when the engine still takes it there; charges
     // the prop then, logs the refusal otherwise.
     void strikeWithProp(int32_t propID, int32_t column, int32_t row, const std::function<void(MatchThree::GameDirector&)>& entry);
     void showMask(int32_t propID);
+    // The holds of a prop animation: touch off (counted, for overlapping animations) and the
+    // music lowered; releaseHolds ends whatever is still held.
+    void lockTouch();
+    void unlockTouch();
+    void lowerMusic();
+    void restoreMusic();
+    void releaseHolds();
 
     // Booster helpers.
     // The boosters that act at once: double fish and steps.
@@ -128,6 +142,9 @@ private:
 
     std::unique_ptr<PropMask> clippingNode;
     int32_t mUsingPropID = -1;
+    std::map<int32_t, int32_t> usesInFlight;
+    int32_t touchLocks = 0;
+    bool musicLowered = false;
     platform::ObjectRef<platform::Camera> fxCamera;
     int32_t across_column = 0;
     int32_t across_row = 0;

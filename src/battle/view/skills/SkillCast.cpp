@@ -10,6 +10,7 @@
 #include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/effects/ParticleManager.h"
+#include "battle/view/monster/MonsterPlayControl.h"
 #include "engine/foundation/BlockBase.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -72,10 +73,10 @@ void fireBullets(const CastRecord& record) {
     }
 }
 
-// The portrait goes back to its resting loop, on the first skeleton of its hierarchy.
+// The portrait goes back to its resting loop on every one of its graphics.
 void restPortrait(platform::GameObject* portrait) {
-    auto* skeleton = portrait ? portrait->GetComponentInChildren<platform::SkeletonPlayer>() : nullptr;
-    if (skeleton && skeleton->valid()) skeleton->state().SetAnimation(0, SkillCast::kRestingAnimation, true);
+    if (auto* monster = portrait ? portrait->GetComponentInChildren<MonsterPlayControl>() : nullptr)
+        monster->PlayLoop(SkillCast::kRestingAnimation);
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ void SkillCast::Play(const SkillCastTiming& timing, std::vector<platform::Vector
             if (platform::GameObject* cast = effectAt(kCastEffect, record->npc_skill_start_pos3))
                 destroyLater(cast, std::max(ParticleManager::ParticleSystemLength(cast), kHitEffectLife));
         });
-        sequence->appendInterval(kBulletWait);
+        sequence->appendInterval(timing.bulletWait);
         sequence->appendCallback([record, logsPointCount] {
             if (logsPointCount) Log::LogInfo(fmt::format("======posList.Count:{0}", record->posList.size()));
             fireBullets(*record);

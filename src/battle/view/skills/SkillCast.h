@@ -30,14 +30,14 @@ struct SkillCastTiming {
     float castWait;             // until the cast effect
     float hitWait;              // from the bullets' start to the hit step
     float missDelay;            // until the script's miss
+    float bulletWait = 0.1f;    // from the cast effect to the bullets
     bool postsUpdate = false;     // an empty mission update as the cast starts
     bool logsPointCount = false;  // the bullet step writes the number of points
 };
 
 class SkillCast {
 public:
-    // Seconds between the cast effect and the bullets; the bullets' flight.
-    static constexpr float kBulletWait = 0.1f;
+    // The bullets' flight, in seconds.
     static constexpr float kBulletFlight = 0.7f;
     // Bullets go 0.5 s after landing, hit effects 1 s after appearing.
     static constexpr float kBulletLinger = 0.5f;

@@ -20,7 +20,8 @@ using namespace MatchThree;
 namespace {
 
 const SkillCastTiming kVine{.offset = {-0.3f, -2.0f}, .castWait = 0.72f, .hitWait = 0.7f, .missDelay = 0.75f};
-const SkillCastTiming kChocolate{.offset = {-1.6f, -1.2f}, .castWait = 1.0f, .hitWait = 1.0f, .missDelay = 1.0f, .logsPointCount = true};
+const SkillCastTiming kChocolate{
+    .offset = {-1.6f, -1.2f}, .castWait = 1.0f, .hitWait = 1.0f, .missDelay = 1.0f, .bulletWait = 1.0f, .logsPointCount = true};
 const SkillCastTiming kColourStone{.offset = {-0.3f, -1.0f}, .castWait = 0.5f, .hitWait = 0.8f, .missDelay = 0.5f, .logsPointCount = true};
 const SkillCastTiming kFence{.offset = {-4.0f, -1.1f}, .castWait = 0.45f, .hitWait = 0.7f, .missDelay = 0.45f, .logsPointCount = true};
 

@@ -11,6 +11,7 @@
 #include "app/resources/AssetObjects.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "battle/view/BattleCommon.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleUtils.h"
@@ -50,10 +51,12 @@ bool listed(const std::optional<std::vector<MatchVec2>>& list, int32_t col, int3
     });
 }
 
-// Truncated toward zero, one lower for a negative offset.
+// Truncated toward zero, one lower for a negative offset; -1 (off the board) for a point that is
+// no number or lies beyond any board (a script's touch).
 int32_t cellIndex(float offset, float size) {
-    const auto index = static_cast<int32_t>(offset / size);
-    return offset < 0.0f ? index - 1 : index;
+    const auto index = BattleCoordinate::ScriptCellIndex(offset / size, "a touch point");
+    if (!index) return -1;
+    return offset < 0.0f ? *index - 1 : *index;
 }
 
 }  // namespace
@@ -100,7 +103,8 @@ bool BattleManager::getColumRowByPoint(MatchVec2 pos, int32_t& column, int32_t& 
     const auto rows = static_cast<float>(MatchDataPool::TotalNumRows);
     const float dx = pos.x - (ChessBoardCenter.x - tw * columns / 2);
     const float dy = pos.y - (ChessBoardCenter.y - th * rows / 2);
-    if (dx < 0.0f || dy < 0.0f || dx > tw * columns || dy > th * rows) return false;
+    // Written so that a point that is no number (a script's NaN) is off the board too.
+    if (!(dx >= 0.0f && dy >= 0.0f && dx <= tw * columns && dy <= th * rows)) return false;
     column = static_cast<int32_t>(std::floor(dx / tw));
     row = static_cast<int32_t>(std::floor(dy / th));
     return column < MatchDataPool::TotalNumColumns && row < MatchDataPool::TotalNumRows;

@@ -8,6 +8,10 @@
 namespace platform {
 
 Rect SpriteMask::area() const {
+    if (localArea_.width > 0.0f && localArea_.height > 0.0f) {
+        const Vector3 at = transform().position();
+        return {at.x + localArea_.x, at.y + localArea_.y, localArea_.width, localArea_.height};
+    }
     SpriteDraw draw;
     draw.sprite = sprite_;
     draw.position = transform().position();

@@ -10,11 +10,15 @@
 namespace platform {
 
 // A stencil mask: renderers set to show inside a mask draw only within the area of its sprite
-// (its unrotated world rectangle). The mask itself draws nothing.
+// (its unrotated world rectangle), or within a rectangle given in place of a sprite. The mask
+// itself draws nothing.
 class SpriteMask : public Component {
 public:
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    // A clip rectangle relative to the object's position, unscaled, used instead of the sprite
+    // (a board's cells, say); an empty one goes back to the sprite.
+    void SetLocalArea(Rect area) { localArea_ = area; }
 
     Rect area() const;
 
@@ -31,6 +35,7 @@ protected:
 private:
     std::shared_ptr<const Sprite> sprite_;
     std::string pendingSpriteName_;
+    Rect localArea_;
 };
 
 }  // namespace platform
