@@ -160,7 +160,7 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
             finish();
             co_return;
         }
-        if (!GameResMgr::IsAllowedUpdateUrl(*url)) {
+        if (!platform::WebRequest::IsSecureAddress(*url)) {
             Log::LogError("[DLC] refused pack address (https or loopback only): " + Http::AddressForLog(*url));
             finish();
             co_return;

@@ -69,12 +69,7 @@ bool DLCUtils::VerifyFileMD5Hash(const std::string& md5, const std::string& file
 
 bool DLCUtils::IsSafePackName(const std::string& name) { return ResourcePath::IsPlainName(name); }
 
-bool DLCUtils::IsSafeAssetPath(const std::string& asset) {
-    if (asset.find('\\') != std::string::npos || !ResourcePath::IsContained(asset)) return false;
-    for (const auto& part : ResourcePath::Split(asset, '/'))
-        if (!ResourcePath::IsPlainName(part)) return false;
-    return true;
-}
+bool DLCUtils::IsSafeAssetPath(const std::string& asset) { return ResourcePath::IsPlainRelativePath(asset); }
 
 std::string DLCUtils::GetAssetFilePath(const std::string& packPath, const std::string& asset) {
     if (packPath.empty()) return {};
