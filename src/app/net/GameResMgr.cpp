@@ -9,10 +9,8 @@
 #include "app/net/PatchSwitch.h"
 #include "app/resources/ResourcePath.h"
 #include "app/root/GameApp.h"
-#include "app/root/GlobalTaskHost.h"
 #include "app/root/Log.h"
 #include "app/util/Util.h"
-#include "platform/core/GameObject.h"
 #include "platform/net/http/WebRequest.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -21,18 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kManifestName = "res_manifest";
 constexpr int64_t kBytesPerMegabyte = 1048576;
-
-// The routine host of the update: the app root's, or one of its own when there is no app root.
-platform::Component* RoutineHost() {
-    if (::GlobalTaskHost* host = GameApp::App().GlobalTaskHost()) return host;
-    static platform::ObjectRef<::GlobalTaskHost> own;
-    if (!own.IsAlive()) {
-        platform::GameObject* object = platform::GameObject::Create("GameResMgr");
-        platform::GameObject::DontDestroyOnLoad(object);
-        own = object->AddComponent<::GlobalTaskHost>();
-    }
-    return own.Get();
-}
 
 std::string Md5Of(const fs::path& file) {
     try {
@@ -150,7 +136,7 @@ void GameResMgr::ChangeState(ResUpdateState newState, ErrorCode code) {
     if (onResUpdateStateChangeCallback) onResUpdateStateChangeCallback(newState);
     switch (currentUpdateState) {
         case ResUpdateState::GetResManifest: FetchManifest(); break;
-        case ResUpdateState::CheckLocalRes: RoutineHost()->StartRoutine(CheckLocalRes()); break;
+        case ResUpdateState::CheckLocalRes: Util::TaskHost()->StartRoutine(CheckLocalRes()); break;
         case ResUpdateState::DownloadRes: DownloadNext(); break;
         case ResUpdateState::ApplyLatestDownloadedRes: Apply(); break;
         case ResUpdateState::Complete: CleanUp(); break;
