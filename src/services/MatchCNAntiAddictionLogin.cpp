@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/root/Log.h"
+#include "app/launch/UpdateTipPopup.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/controls/InputField.h"
 
 namespace {
@@ -82,6 +84,14 @@ bool MatchCNAntiAddictionLogin::CheckIDCard(std::string_view number) {
     return false;
 }
 
+MatchCNAntiAddictionLogin* MatchCNAntiAddictionLogin::Open() {
+    platform::GameObject* panel = InstantiatePanel(kTemplateName);
+    if (!panel) return nullptr;
+    panel->SetActive(false);
+    OpenPanelOnCanvas(panel, "CanvasTop", "[AT] real-name form can not found the canvas!");
+    return panel->GetComponent<MatchCNAntiAddictionLogin>();
+}
+
 void MatchCNAntiAddictionLogin::ReadFields(const nlohmann::json& fields) {
     for (const char* name : {"InputFieldName", "InputFieldIDCard", "button_gray", "button_green", "name_right", "name_wrong",
                              "id_right", "id_wrong"})
@@ -96,8 +106,13 @@ void MatchCNAntiAddictionLogin::Start() {
     const auto object = [&below](platform::ObjectRef<platform::GameObject>& held, const char* name) {
         if (!held) held = below(name);
     };
+    // A field shows what is typed in its child "Text".
     const auto field = [&below](platform::ObjectRef<platform::InputField>& held, const char* name) {
-        if (platform::GameObject* found = below(name); found && !held) held = found->GetComponent<platform::InputField>();
+        platform::GameObject* found = below(name);
+        if (!found || held) return;
+        held = found->GetComponent<platform::InputField>();
+        platform::GameObject* shown = found->FindChild("Text");
+        if (held && shown) held->SetTextComponent(shown->GetComponent<platform::Text>());
     };
     field(InputFieldName, "InputFieldName");
     field(InputFieldIDCard, "InputFieldIDCard");

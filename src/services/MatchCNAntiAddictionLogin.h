@@ -19,6 +19,8 @@ class InputField;
 // "name_wrong", "id_right", "id_wrong"); they are found at the first frame.
 class MatchCNAntiAddictionLogin : public platform::Component {
 public:
+    static constexpr const char* kTemplateName = "MatchCNAntiAddictionLoginPanel";
+
     // 2 to 6 characters, each in U+4E00..U+9FA5 (UTF-8 text).
     static bool CheckName(std::string_view name);
     // 18 characters: digits (the last may be x or X), region, date of birth, check character.
@@ -27,6 +29,9 @@ public:
     static bool CheckIDCard15(std::string_view number);
     // By length: 15 or 18 characters; any other length fails.
     static bool CheckIDCard(std::string_view number);
+
+    // The form from its template on "CanvasTop"; null when the template cannot be loaded.
+    static MatchCNAntiAddictionLogin* Open();
 
     void OnNameChanged();
     void OnIDCardChanged();

@@ -1,5 +1,6 @@
 #include "services/MatchCNAntiAddictionLogin.h"
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -7,6 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppTestSupport.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIComponentTypes.h"
+#include "services/ServicesComponentTypes.h"
 #include "platform/ui/controls/InputField.h"
 
 namespace {
@@ -99,6 +104,28 @@ TEST_F(RealNameFormTest, TheGreenButtonShowsExactlyWhileBothChecksPass) {
     EXPECT_TRUE(Shown("id_wrong"));
     EXPECT_FALSE(Shown("button_green"));
     EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("check15:False")));
+}
+
+TEST(RealNameTemplateTest, TheShippedFormShowsWhatIsTypedAndItsChecks) {
+    apptest::AppEngine app;
+    platform::RegisterUIComponentTypes();
+    RegisterServicesComponentTypes();
+    std::ifstream file(std::string(M3_RES_DIR) + "/templates/MatchCNAntiAddictionLoginPanel.json");
+    platform::GameObject* panel = app.engine().scenes().Instantiate(nlohmann::json::parse(file));
+    auto* form = panel->GetComponent<MatchCNAntiAddictionLogin>();
+    ASSERT_NE(form, nullptr);
+    app.Step();
+    ASSERT_TRUE(form->InputFieldName && form->InputFieldIDCard && form->button_gray && form->button_green);
+    EXPECT_TRUE(form->button_gray->activeSelf());
+    EXPECT_FALSE(form->button_green->activeSelf());
+    form->InputFieldName->SetText("张三");
+    form->InputFieldIDCard->SetText("110105491231002");
+    EXPECT_TRUE(form->button_green->activeSelf());
+    EXPECT_TRUE(form->name_right->activeSelf());
+    EXPECT_TRUE(form->id_right->activeSelf());
+    const platform::GameObject* shown = panel->FindChild("content/InputFieldName/Text");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<platform::Text>()->text(), "张三");
 }
 
 }  // namespace
