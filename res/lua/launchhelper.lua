@@ -14,6 +14,7 @@ local texts = {
         force_update_title = "New version",
         force_update_tips = "This version can no longer be played. Please get the new version from the store.",
         force_update_button = "Get it",
+        force_update_tips_no_store = "This version can no longer be played, and this build names no store to get the new one from. Please get the new version where you got this one.",
         update_error_title = "Update failed",
         update_download_error = "A file could not be downloaded.",
         update_disk_error = "There is not enough free space for the update.",

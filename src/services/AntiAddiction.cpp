@@ -1,5 +1,7 @@
 #include "services/AntiAddiction.h"
 
+#include "services/MatchCNAntiAddictionLogin.h"
+
 #include "app/root/Log.h"
 
 #include <charconv>
@@ -16,6 +18,12 @@ void AntiAddictionDesktop::AnswerInit(bool ready) {
     auto answered = std::move(pendingInit_);
     pendingInit_ = nullptr;
     if (answered) answered(ready);
+    if (ready && askRealName) ShowNativeRegisterUI();
+}
+
+void AntiAddictionDesktop::ShowNativeRegisterUI() {
+    if (showRegisterForm) showRegisterForm();
+    else MatchCNAntiAddictionLogin::Open();
 }
 
 AntiAddiction::AntiAddiction(std::unique_ptr<IAntiAddiction> implementation) : sdkImpl_(std::move(implementation)) {}

@@ -38,14 +38,18 @@ public:
 };
 
 // The desktop stand-in: an adult, verified, logged-in player without limits. Its Init answer
-// can be held back by tests; its requests get no result unless a test sends one.
+// can be held back by tests; its requests get no result unless a test sends one. Told to ask
+// for the real name (askRealName), it knows no verified player and shows the real-name form
+// once Init has answered, as the phone's SDK shows its own.
 class AntiAddictionDesktop final : public IAntiAddiction {
 public:
     bool IsEnabled() override { return true; }
     bool IsLogin() override { return true; }
     bool CanPlay() override { return true; }
     QVAAUSERTYPE UserType() override { return QVAAUSERTYPE::QVAAUSER_ADULT; }
-    QVAAUSERSTATUS UserStatus() override { return QVAAUSERSTATUS::QVAAUSER_VERIFIED; }
+    QVAAUSERSTATUS UserStatus() override {
+        return askRealName ? QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED : QVAAUSERSTATUS::QVAAUSER_VERIFIED;
+    }
     std::string UserId() override { return {}; }
     std::int64_t LeftPlayTime() override { return 86400; }
     std::int64_t LeftPaymentByCent() override { return 1000000; }
@@ -53,7 +57,7 @@ public:
     std::int64_t MaxPaymentByCent() override { return 1000000; }
     std::int64_t SinglePaymentByCent() override { return 1000000; }
     void Init(std::function<void(bool)> answered) override;
-    void ShowNativeRegisterUI() override {}
+    void ShowNativeRegisterUI() override;
     void RegistAntiAddiction(int requestId, const std::string&, const std::string&) override { lastRequestId = requestId; }
     void Login(int requestId, const std::string&) override { lastRequestId = requestId; }
     void Logout() override {}
@@ -63,6 +67,9 @@ public:
 
     // For tests: hold the Init answer, then give it.
     bool holdInit = false;
+    bool askRealName = false;
+    // What shows the real-name form (the form's template by default).
+    std::function<void()> showRegisterForm;
     void AnswerInit(bool ready);
     int lastRequestId = 0;
 

@@ -4,6 +4,13 @@
 #include <cctype>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
+#include "app/root/Log.h"
+#include "app/launch/UpdateTipPopup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/controls/InputField.h"
+
 namespace {
 
 bool AllDigits(std::string_view text) {
@@ -75,4 +82,86 @@ bool MatchCNAntiAddictionLogin::CheckIDCard(std::string_view number) {
     if (number.size() == 15) return CheckIDCard15(number);
     if (number.size() == 18) return CheckIDCard18(number);
     return false;
+}
+
+MatchCNAntiAddictionLogin* MatchCNAntiAddictionLogin::Open() {
+    platform::GameObject* panel = InstantiatePanel(kTemplateName);
+    if (!panel) return nullptr;
+    panel->SetActive(false);
+    OpenPanelOnCanvas(panel, "CanvasTop", "[AT] real-name form can not found the canvas!");
+    return panel->GetComponent<MatchCNAntiAddictionLogin>();
+}
+
+void MatchCNAntiAddictionLogin::ReadFields(const nlohmann::json& fields) {
+    for (const char* name : {"InputFieldName", "InputFieldIDCard", "button_gray", "button_green", "name_right", "name_wrong",
+                             "id_right", "id_wrong"})
+        if (fields.contains(name) && fields[name].is_string()) paths_[name] = fields[name].get<std::string>();
+}
+
+void MatchCNAntiAddictionLogin::Start() {
+    const auto below = [this](const char* name) -> platform::GameObject* {
+        const auto found = paths_.find(name);
+        return found == paths_.end() ? nullptr : gameObject()->FindChild(found->second);
+    };
+    const auto object = [&below](platform::ObjectRef<platform::GameObject>& held, const char* name) {
+        if (!held) held = below(name);
+    };
+    // A field shows what is typed in its child "Text".
+    const auto field = [&below](platform::ObjectRef<platform::InputField>& held, const char* name) {
+        platform::GameObject* found = below(name);
+        if (!found || held) return;
+        held = found->GetComponent<platform::InputField>();
+        platform::GameObject* shown = found->FindChild("Text");
+        if (held && shown) held->SetTextComponent(shown->GetComponent<platform::Text>());
+    };
+    field(InputFieldName, "InputFieldName");
+    field(InputFieldIDCard, "InputFieldIDCard");
+    object(button_gray, "button_gray");
+    object(button_green, "button_green");
+    object(name_right, "name_right");
+    object(name_wrong, "name_wrong");
+    object(id_right, "id_right");
+    object(id_wrong, "id_wrong");
+    for (auto* marker : {&name_right, &name_wrong, &id_right, &id_wrong})
+        if (platform::GameObject* shown = marker->Get()) shown->SetActive(false);
+    name_check = false;
+    idcard_check = false;
+    ShowButton(false);
+    const platform::ObjectRef<MatchCNAntiAddictionLogin> self(this);
+    if (platform::InputField* name = InputFieldName.Get())
+        name->onValueChanged.AddListener([self](const std::string&) {
+            if (MatchCNAntiAddictionLogin* form = self.Get()) form->OnNameChanged();
+        });
+    if (platform::InputField* number = InputFieldIDCard.Get())
+        number->onValueChanged.AddListener([self](const std::string&) {
+            if (MatchCNAntiAddictionLogin* form = self.Get()) form->OnIDCardChanged();
+        });
+}
+
+void MatchCNAntiAddictionLogin::Mark(const platform::ObjectRef<platform::GameObject>& right,
+                                     const platform::ObjectRef<platform::GameObject>& wrong, bool passed) {
+    if (platform::GameObject* marker = right.Get()) marker->SetActive(passed);
+    if (platform::GameObject* marker = wrong.Get()) marker->SetActive(!passed);
+}
+
+void MatchCNAntiAddictionLogin::OnNameChanged() {
+    const platform::InputField* field = InputFieldName.Get();
+    name_check = field && CheckName(field->text());
+    Mark(name_right, name_wrong, name_check);
+    ShowButton(name_check && idcard_check);
+}
+
+void MatchCNAntiAddictionLogin::OnIDCardChanged() {
+    const platform::InputField* field = InputFieldIDCard.Get();
+    const std::string number = field ? field->text() : std::string();
+    idcard_check = CheckIDCard(number);
+    if (number.size() == 15 || number.size() == 18)
+        Log::LogInfo(std::string(number.size() == 15 ? "check15:" : "check18:") + (idcard_check ? "True" : "False"));
+    Mark(id_right, id_wrong, idcard_check);
+    ShowButton(name_check && idcard_check);
+}
+
+void MatchCNAntiAddictionLogin::ShowButton(bool checkedstatus) {
+    if (platform::GameObject* green = button_green.Get()) green->SetActive(checkedstatus);
+    if (platform::GameObject* gray = button_gray.Get()) gray->SetActive(!checkedstatus);
 }

@@ -3,6 +3,7 @@
 #include "app/lua/LuaMananger.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
+#include "services/MatchCNAntiAddictionLogin.h"
 #include "services/ServicesBindings.h"
 #include "services/device/SafeAreaPanel.h"
 #include "services/filters/DirtyWordsManager.h"
@@ -17,6 +18,7 @@ void RegisterServicesComponentTypes() {
     registry.Register<InputCharFilter>("InputCharFilter");
     registry.Register<MatchEmail>("MatchEmail");
     registry.Register<MatchName>("MatchName");
+    registry.Register<MatchCNAntiAddictionLogin>("MatchCNAntiAddictionLogin");
     registry.Register<SafeAreaPanel>("SafeAreaPanel");
     static bool bound = false;
     if (!bound) {

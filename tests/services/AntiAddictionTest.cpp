@@ -51,6 +51,18 @@ TEST_F(AntiAddictionTest, InitSucceedsOnlyOnceTheStandInAnswered) {
     EXPECT_EQ(facade_->GetLeftPlayTime(), 86400);
 }
 
+TEST_F(AntiAddictionTest, TheStandInToldToAskShowsTheRealNameFormAfterInit) {
+    int shown = 0;
+    desktop_->showRegisterForm = [&shown] { ++shown; };
+    desktop_->askRealName = true;
+    desktop_->holdInit = true;
+    facade_->Init("", false, {});
+    EXPECT_EQ(shown, 0);  // not before the SDK is ready
+    desktop_->AnswerInit(true);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(desktop_->UserStatus(), QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED);
+}
+
 TEST_F(AntiAddictionTest, FailedInitKeepsPaymentsRefused) {
     desktop_->holdInit = true;
     std::vector<Result> results;

@@ -224,8 +224,10 @@ void DevServer::ServeNtp() {
         if (behaviour.echoOriginate) std::copy(query.begin() + 40, query.begin() + 48, answer.begin() + 24);
         uint32_t seconds = behaviour.seconds;
         if (seconds == 0) seconds = static_cast<uint32_t>(std::time(nullptr)) + kUnixToNtpSeconds;
-        PutBigEndian32(&answer[40], seconds);
-        PutBigEndian32(&answer[44], behaviour.fraction);
+        if (!behaviour.zeroTransmit) {
+            PutBigEndian32(&answer[40], seconds);
+            PutBigEndian32(&answer[44], behaviour.fraction);
+        }
         int sender = ntpSocket_;
         if (behaviour.fromOtherPort) sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         ::sendto(sender, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);

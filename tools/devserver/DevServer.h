@@ -51,6 +51,7 @@ public:
         bool echoOriginate = true;
         bool fromOtherPort = false;          // answer from another socket than the one asked
         bool silent = false;                 // never answer
+        bool zeroTransmit = false;           // a transmit stamp of 0 (the year 1900)
     };
 
     explicit DevServer(Options options);

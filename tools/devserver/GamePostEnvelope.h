@@ -1,6 +1,7 @@
 #pragma once
 // A game post as the development server answers it: {"payload":"<encoded JSON>"} in, the
-// encoded answer text out; a request that does not decode gets 400.
+// encoded answer text out; a request that does not decode, or whose fields have the wrong
+// types, gets 400.
 
 #include <functional>
 #include <string>

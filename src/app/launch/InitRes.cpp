@@ -143,8 +143,15 @@ bool InitRes::CheckForceUpdateApp() {
 void InitRes::CheckAppUpdateAndInitResDone() {
     if (CheckForceUpdateApp()) {
         std::string store = env_.storeUrl ? env_.storeUrl() : std::string();
-        Log::LogInfo("[launch] a newer app version is required; get it at " + (store.empty() ? "(no store address set)" : store));
         forcedUpdateShown_ = true;
+        if (store.empty()) {
+            // A build without a store address: the tip says so, and its button neither opens
+            // nothing nor quits; the launch stays stopped.
+            Log::LogWarning("[launch] a newer app version is required, and this build names no store address");
+            ShowUpdateTipPopup("force_update_title", "force_update_tips_no_store", "btn_ok", nullptr, false);
+            return;
+        }
+        Log::LogInfo("[launch] a newer app version is required; get it at " + store);
         ShowUpdateTipPopup("force_update_title", "force_update_tips", "force_update_button",
                            [open = env_.openStore, quit = env_.quitGame, store] {
                                if (open) open(store);

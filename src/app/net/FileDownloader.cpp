@@ -22,10 +22,11 @@ FileDownloader::~FileDownloader() {
 }
 
 void FileDownloader::Download(const std::string& newUrl, const std::string& newFilepath, const std::string& expected,
-                              std::function<void()> success, std::function<void()> failed) {
+                              uint64_t maxBytes, std::function<void()> success, std::function<void()> failed) {
     url = newUrl;
     filepath = newFilepath;
     expected_ = expected;
+    maxBytes_ = maxBytes;
     onSuccess = std::move(success);
     onFailed = std::move(failed);
     progress = 0.0f;
@@ -44,7 +45,7 @@ void FileDownloader::Retry() {
     ++retryCount;
     const auto success = onSuccess;
     const auto failed = onFailed;
-    Download(url, filepath, expected_, success, failed);
+    Download(url, filepath, expected_, maxBytes_, success, failed);
 }
 
 // The "_dl" partial resumes only when it was started for the same manifest entry.
@@ -69,12 +70,12 @@ void FileDownloader::StartDownload() {
     isProcessing = true;
     request_ = std::make_shared<HTTPRequest>(
         url, filepath, [this](const std::shared_ptr<HTTPRequest>& r, const std::shared_ptr<HTTPResponse>& response) {
+            isProcessing = false;
             if (r->State == HTTPRequestStates::Aborted) {
                 Log::LogWarning("[HTTP] Request Aborted!");
-                isProcessing = false;
+                if (auto failed = onFailed) failed();
                 return;
             }
-            isProcessing = false;
             if (response && response->IsSuccess) {
                 std::error_code error;
                 fs::remove(filepath + WANT_SUFFIX, error);
@@ -92,5 +93,6 @@ void FileDownloader::StartDownload() {
         if (downloadFileLength == 0) downloadFileLength = r->DownloadContentLength();
     };
     request_->TimeOut = 60;
+    request_->MaxDownloadBytes = maxBytes_;
     request_->Send();
 }

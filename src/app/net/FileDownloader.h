@@ -17,8 +17,10 @@ public:
 
     ~FileDownloader();
 
-    // expected: "<md5> <size>" of the file as the manifest lists it.
-    void Download(const std::string& url, const std::string& filepath, const std::string& expected,
+    // expected: "<md5> <size>" of the file as the manifest lists it; a transfer that grows past
+    // maxBytes fails. An aborted transfer counts as failed too: the update then reports it
+    // rather than waiting for an answer that never comes.
+    void Download(const std::string& url, const std::string& filepath, const std::string& expected, uint64_t maxBytes,
                   std::function<void()> onSuccess, std::function<void()> onFailed);
     bool CanRetry() const { return retryCount < MAX_DOWNLOAD_RETRY_COUNT; }
     void Retry();
@@ -38,6 +40,7 @@ private:
     std::string url;
     std::string filepath;
     std::string expected_;
+    uint64_t maxBytes_ = 0;
     std::string downloadFilename;
     std::function<void()> onSuccess;
     std::function<void()> onFailed;

@@ -3,13 +3,15 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/net/Http.h"
+#include "app/net/PatchSwitch.h"
+#include "app/resources/ResourcePath.h"
 #include "app/root/GameApp.h"
-#include "app/root/GlobalTaskHost.h"
 #include "app/root/Log.h"
 #include "app/util/Util.h"
-#include "platform/core/GameObject.h"
+#include "platform/net/http/WebRequest.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {
@@ -17,18 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kManifestName = "res_manifest";
 constexpr int64_t kBytesPerMegabyte = 1048576;
-
-// The routine host of the update: the app root's, or one of its own when there is no app root.
-platform::Component* RoutineHost() {
-    if (::GlobalTaskHost* host = GameApp::App().GlobalTaskHost()) return host;
-    static platform::ObjectRef<::GlobalTaskHost> own;
-    if (!own.IsAlive()) {
-        platform::GameObject* object = platform::GameObject::Create("GameResMgr");
-        platform::GameObject::DontDestroyOnLoad(object);
-        own = object->AddComponent<::GlobalTaskHost>();
-    }
-    return own.Get();
-}
 
 std::string Md5Of(const fs::path& file) {
     try {
@@ -51,7 +41,17 @@ std::vector<ResManifest::Asset> ListedAssets(const ResManifest& manifest, bool l
     return listed;
 }
 
-bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
+// Manifests carry lower-case MD5 values; an upper-case one names the same file.
+bool SameMd5(const fs::path& file, const std::string& md5) { return ResourcePath::EqualsIgnoreCase(Md5Of(file), md5); }
+
+// An installed file goes into the new version's folder as a second name (or a copy where the
+// file system has no links), so the installed folder stays whole until the switch.
+void Stage(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    std::error_code error;
+    fs::create_hard_link(from, to, error);
+    if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
 
 }  // namespace
 
@@ -80,17 +80,6 @@ const char* GameResMgr::ErrorName(ErrorCode code) {
     return "Unknown";
 }
 
-bool GameResMgr::IsAllowedUpdateUrl(const std::string& url) {
-    if (url.rfind("https://", 0) == 0) return true;
-    if (url.rfind("http://", 0) != 0) return false;
-    const std::string rest = url.substr(7);
-    std::string host = rest.substr(0, rest.find('/'));
-    if (host.find('@') != std::string::npos) return false;
-    if (host.rfind("[", 0) != 0) host = host.substr(0, host.find(':'));
-    else host = host.substr(0, host.find(']') + 1);
-    return IsLoopbackHost(host);
-}
-
 int32_t GameResMgr::ParseVersion(const std::string& text) {
     try {
         std::size_t used = 0;
@@ -104,6 +93,8 @@ int32_t GameResMgr::ParseVersion(const std::string& text) {
 void GameResMgr::Initialize(const fs::path& dataDir, std::string appVersion) {
     dataDir_ = dataDir;
     currentResAppVersion = std::move(appVersion);
+    // A switch that a kill interrupted is finished (or an unfinished build dropped) first.
+    PatchSwitch(PatchDir()).Replay(RecordVersions);
     const auto prefs = Util::Preferences();
     const std::string storedApp = prefs ? prefs->GetString(KEY_RES_APP_VERSION_INFO, "") : "";
     currentResVersion = !storedApp.empty() && storedApp == currentResAppVersion && prefs ? prefs->GetInt(KEY_RES_VERSION_INFO, 0) : 0;
@@ -129,7 +120,7 @@ bool GameResMgr::IsPatchesResAvailable() const {
 }
 
 void GameResMgr::StartUpdateRes(OnStateChange onStateChange, OnFileDownloading onFileDownloading, OnError onError) {
-    applied_ = false;
+    failedApplies_ = 0;
     onResUpdateStateChangeCallback = std::move(onStateChange);
     onFileDownloadingCallback = std::move(onFileDownloading);
     onUpdateErrorCallback = std::move(onError);
@@ -145,7 +136,7 @@ void GameResMgr::ChangeState(ResUpdateState newState, ErrorCode code) {
     if (onResUpdateStateChangeCallback) onResUpdateStateChangeCallback(newState);
     switch (currentUpdateState) {
         case ResUpdateState::GetResManifest: FetchManifest(); break;
-        case ResUpdateState::CheckLocalRes: RoutineHost()->StartRoutine(CheckLocalRes()); break;
+        case ResUpdateState::CheckLocalRes: Util::TaskHost()->StartRoutine(CheckLocalRes()); break;
         case ResUpdateState::DownloadRes: DownloadNext(); break;
         case ResUpdateState::ApplyLatestDownloadedRes: Apply(); break;
         case ResUpdateState::Complete: CleanUp(); break;
@@ -162,11 +153,8 @@ bool GameResMgr::IsSafeManifest(const ResManifest& manifest) const {
         return false;
     }
     for (const auto& asset : ListedAssets(manifest, false)) {
-        const fs::path key(asset.key);
-        bool safe = !asset.key.empty() && key.is_relative() && !key.has_root_name() && asset.key.find('\\') == std::string::npos;
-        for (const auto& part : key) safe = safe && part != ".." && part != ".";
-        safe = safe && fs::path(asset.key).filename() != kManifestName;
-        if (!safe) {
+        // Every part a plain name: "dir/" (an empty last part) names no file and cannot download.
+        if (!ResourcePath::IsPlainRelativePath(asset.key) || ResourcePath::FileName(asset.key) == kManifestName) {
             Log::LogError("[res_up] refused manifest key: " + asset.key);
             return false;
         }
@@ -175,7 +163,7 @@ bool GameResMgr::IsSafeManifest(const ResManifest& manifest) const {
 }
 
 void GameResMgr::FetchManifest() {
-    if (!IsAllowedUpdateUrl(remoteResUrl_)) {
+    if (!platform::WebRequest::IsSecureAddress(remoteResUrl_)) {
         Log::LogError("[res_up] refused update address (https or loopback only): " + Http::AddressForLog(remoteResUrl_));
         ChangeState(ResUpdateState::OnError, ErrorCode::Error_GetResManifest);
         return;
@@ -208,9 +196,9 @@ platform::Routine GameResMgr::CheckLocalRes() {
         std::error_code error;
         bool needed = false;
         if (fs::exists(patched, error)) {
-            needed = Md5Of(patched) != asset.md5;
+            needed = !SameMd5(patched, asset.md5);
         } else if (fs::exists(temp, error)) {
-            needed = Md5Of(temp) != asset.md5;
+            needed = !SameMd5(temp, asset.md5);
             if (needed) fs::remove(temp, error);
         } else {
             needed = true;
@@ -236,7 +224,7 @@ void GameResMgr::DownloadNext() {
     if (downloadFileList.empty()) return;
     const DownloadFile file = downloadFileList.front();
     downloader->Download(
-        file.remoteFileUrl, file.localFilePath, fmt::format("{} {}", file.md5, file.size),
+        file.remoteFileUrl, file.localFilePath, fmt::format("{} {}", file.md5, file.size), static_cast<uint64_t>(file.size),
         [this, file] {
             std::error_code sizeError;
             const auto size = fs::file_size(file.localFilePath, sizeError);
@@ -268,70 +256,74 @@ void GameResMgr::Update() {
     if (downloadFileList.empty()) ChangeState(ResUpdateState::ApplyLatestDownloadedRes);
 }
 
-// Every listed file is verified before any is moved; the installed manifest and the preferences
-// follow only when all of them are in place.
+// Every listed file is verified, then the new version is built in a folder of its own (the
+// downloaded files and the unchanged installed ones) and replaces the installed folder in one
+// switch; the versions are recorded as the switch's last step.
 void GameResMgr::Apply() {
     if (!resManifest) {
         ChangeState(ResUpdateState::OnError, ErrorCode::Error_ResManifestNotFound);
         return;
     }
     const auto assets = ListedAssets(*resManifest, true);
-    std::vector<const ResManifest::Asset*> toMove;
+    std::vector<std::pair<fs::path, std::string>> sources;  // the file of each key
     std::error_code error;
     for (const auto& asset : assets) {
         const fs::path temp = TempDir() / asset.key;
         const fs::path patched = PatchDir() / asset.key;
-        if (fs::exists(temp, error) && Md5Of(temp) == asset.md5) {
-            toMove.push_back(&asset);
-        } else if (!fs::exists(temp, error) && fs::exists(patched, error) && Md5Of(patched) == asset.md5) {
-            continue;
+        if (fs::exists(temp, error) && SameMd5(temp, asset.md5)) {
+            sources.emplace_back(temp, asset.key);
+        } else if (!fs::exists(temp, error) && fs::exists(patched, error) && SameMd5(patched, asset.md5)) {
+            sources.emplace_back(patched, asset.key);
         } else {
             Log::LogError("[res_up] apply refused, file not verified: " + asset.key);
             fs::remove(temp, error);  // a wrong file is fetched again on retry
-            ChangeState(ResUpdateState::OnError, ErrorCode::Error_ApplyLatestDownloadedRes);
+            FailApply();
             return;
         }
     }
+    const PatchSwitch patchSwitch(PatchDir());
+    bool switched = false;
     try {
-        for (const auto* asset : toMove) {
-            const fs::path target = PatchDir() / asset->key;
-            fs::create_directories(target.parent_path());
-            fs::rename(TempDir() / asset->key, target);
-        }
-        resManifest->WriteToFile((PatchDir() / kManifestName).string());
+        const fs::path staging = patchSwitch.BeginStaging();
+        for (const auto& [source, key] : sources) Stage(source, staging / key);
+        resManifest->WriteToFile((staging / kManifestName).string());
+        const nlohmann::json journal = {{"app", currentResAppVersion}, {"version", ParseVersion(resManifest->version)}};
+        switched = patchSwitch.Commit(journal.dump(), RecordVersions);
     } catch (const std::exception& failure) {
         Log::LogError(std::string("[res_up] apply failed: ") + failure.what());
-        ChangeState(ResUpdateState::OnError, ErrorCode::Error_ApplyLatestDownloadedRes);
+    }
+    if (!switched) {
+        fs::remove_all(patchSwitch.StagingDir(), error);
+        FailApply();
         return;
     }
     currentResVersion = ParseVersion(resManifest->version);
     if (const auto written = ResManifest::LoadFromFile((PatchDir() / kManifestName).string()))
         localResVersion = ParseVersion(written->version);
-    if (const auto prefs = Util::Preferences()) {
-        prefs->SetString(KEY_RES_APP_VERSION_INFO, currentResAppVersion);
-        prefs->SetInt(KEY_RES_VERSION_INFO, currentResVersion);
-        prefs->Save();
-    }
-    applied_ = true;
     ChangeState(ResUpdateState::Complete);
 }
 
-// Unlisted patch files go only once this update's manifest is the installed one: after a cancel
-// the installed manifest still lists the old files, which must stay.
+void GameResMgr::FailApply() {
+    ++failedApplies_;
+    ChangeState(ResUpdateState::OnError, ErrorCode::Error_ApplyLatestDownloadedRes);
+}
+
+// The preferences that name the installed version, from a switch's journal.
+void GameResMgr::RecordVersions(const std::string& journal) {
+    const nlohmann::json record = nlohmann::json::parse(journal, nullptr, false);
+    const auto prefs = Util::Preferences();
+    if (!prefs || !record.is_object() || !record.contains("app") || !record["app"].is_string() ||
+        !record.contains("version") || !record["version"].is_number_integer())
+        return;
+    prefs->SetString(KEY_RES_APP_VERSION_INFO, record["app"].get<std::string>());
+    prefs->SetInt(KEY_RES_VERSION_INFO, record["version"].get<int32_t>());
+    prefs->Save();
+}
+
+// Files that the new manifest no longer lists were left behind by the switch.
 void GameResMgr::CleanUp() {
     std::error_code error;
     fs::remove_all(TempDir(), error);
-    if (!applied_ || !fs::is_directory(PatchDir(), error)) return;
-    try {
-        // Only plain files directly inside the patch folder are candidates; nothing outside it.
-        for (const auto& entry : fs::directory_iterator(PatchDir())) {
-            const std::string name = entry.path().filename().string();
-            if (name == kManifestName || !entry.is_regular_file()) continue;
-            if (!resManifest || !resManifest->HasAsset(name)) fs::remove(entry.path());
-        }
-    } catch (const std::exception& failure) {
-        Log::LogError(std::string("[res_up] clear patches ununsed res exception: ") + failure.what());
-    }
 }
 
 void GameResMgr::ReportError(ErrorCode code) {
@@ -342,7 +334,12 @@ void GameResMgr::ReportError(ErrorCode code) {
         [this, code, failedStep] {
             Log::LogInfo(std::string("[res_up] on GUI ok clicked, error:") + ErrorName(code));
             if (code == ErrorCode::Error_ResManifestNotFound) ChangeState(ResUpdateState::GetResManifest);
-            else if (code == ErrorCode::Error_ApplyLatestDownloadedRes) ChangeState(ResUpdateState::CheckLocalRes);
+            else if (code == ErrorCode::Error_ApplyLatestDownloadedRes && failedApplies_ >= MaxApplyTries) {
+                // The same files keep failing: the installed version stays and the game goes on.
+                Log::LogError("[res_up] apply failed too often, the update is given up");
+                ChangeState(ResUpdateState::Complete);
+            } else if (code == ErrorCode::Error_ApplyLatestDownloadedRes)
+                ChangeState(ResUpdateState::CheckLocalRes);
             else ChangeState(failedStep);
         },
         [this, code] {

@@ -7,7 +7,8 @@
 //
 // Outside input is checked first: a manifest whose package folder is not "patches", or whose
 // keys are absolute, contain "..", or leave the patch or temp folder, stops the update with an
-// error; the update address must be https unless it is a loopback address.
+// error; the update address must be https unless it is a loopback address. An apply step that
+// keeps failing is retried at most MaxApplyTries times in one update.
 
 #include <cstdint>
 #include <filesystem>
@@ -72,8 +73,7 @@ public:
 
     static const char* StateName(ResUpdateState state);
     static const char* ErrorName(ErrorCode code);
-    // Whether an update address may be used: https, or http to a loopback host.
-    static bool IsAllowedUpdateUrl(const std::string& url);
+    static constexpr int32_t MaxApplyTries = 4;
 
 private:
     void ChangeState(ResUpdateState newState, ErrorCode code = ErrorCode::Error_None);
@@ -81,6 +81,8 @@ private:
     platform::Routine CheckLocalRes();
     void DownloadNext();
     void Apply();
+    void FailApply();
+    static void RecordVersions(const std::string& journal);
     void CleanUp();
     void ReportError(ErrorCode code);
     std::filesystem::path PatchDir() const { return dataDir_ / PatchFolderName; }
@@ -103,5 +105,5 @@ private:
     std::shared_ptr<ResManifest> resManifest;
     std::unique_ptr<FileDownloader> downloader;
     DownloadingInfo downloadingInfo;
-    bool applied_ = false;  // this update's manifest is installed
+    int32_t failedApplies_ = 0;  // in this update
 };

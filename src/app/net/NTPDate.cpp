@@ -24,6 +24,11 @@ ServerSetting& Server() {
     return setting;
 }
 
+NTPDate::Resolver& ResolverSetting() {
+    static NTPDate::Resolver resolver;
+    return resolver;
+}
+
 uint32_t ReadBigEndian32(platform::ByteView bytes, std::size_t at) {
     return (static_cast<uint32_t>(bytes[at]) << 24) | (static_cast<uint32_t>(bytes[at + 1]) << 16) |
            (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
@@ -42,10 +47,13 @@ struct NTPDate::Query {
     uint64_t stamp = 0;
     std::atomic<bool> threadRunning{true};
     std::atomic<bool> stop{false};
+    std::atomic<bool> pastLookup{false};
     std::optional<platform::Bytes> recivedTimeData;  // written by the worker before threadRunning clears
 };
 
 void NTPDate::SetServer(std::string host, uint16_t port) { Server() = ServerSetting{std::move(host), port}; }
+
+void NTPDate::SetResolver(Resolver resolver) { ResolverSetting() = std::move(resolver); }
 
 const std::string& NTPDate::NTP_SERVER() { return Server().host; }
 
@@ -74,12 +82,16 @@ bool NTPDate::IsValidAnswer(platform::ByteView answer, uint64_t stamp) {
     if (answer.size() < static_cast<std::size_t>(NTP_BUFFER_SIZE)) return false;
     const uint8_t mode = answer[0] & 0x07;
     const uint8_t stratum = answer[1];
-    return mode == kModeServer && stratum >= 1 && stratum <= 15 && ReadBigEndian64(answer, 24) == stamp;
+    return mode == kModeServer && stratum >= 1 && stratum <= 15 && ReadBigEndian64(answer, 24) == stamp &&
+           ReadBigEndian64(answer, 40) != 0;
 }
 
 void NTPDate::Request(std::shared_ptr<Query> query) {
     try {
-        const platform::UdpEndpoint server = platform::UdpSocket::Resolve(query->host, query->port);
+        const Resolver resolve = ResolverSetting();
+        const platform::UdpEndpoint server =
+            resolve ? resolve(query->host, query->port) : platform::UdpSocket::Resolve(query->host, query->port);
+        query->pastLookup.store(true);  // from here on the worker ends within one receive slice
         std::unique_ptr<platform::UdpSocket> socket;
         try {
             socket = std::make_unique<platform::UdpSocket>(server);
@@ -99,7 +111,7 @@ void NTPDate::Request(std::shared_ptr<Query> query) {
             break;
         }
     } catch (const std::exception& error) {
-        Log::LogWarning(fmt::format("Cannot get time via NTP: {0}", error.what()));
+        if (!query->stop.load()) Log::LogWarning(fmt::format("Cannot get time via NTP: {0}", error.what()));
     }
     query->threadRunning.store(false, std::memory_order_release);
 }
@@ -160,7 +172,13 @@ bool NTPDate::IsQueryRunning() const { return query_ && query_->threadRunning.lo
 
 void NTPDate::Dispose() {
     if (query_) query_->stop.store(true);
-    if (timeRequestThread.joinable()) timeRequestThread.join();
+    if (!timeRequestThread.joinable()) return;
+    // The receive loop stops within one slice; a blocking lookup may take far longer. The worker
+    // holds its own share of the query and touches nothing else once stopped.
+    if (query_ && query_->threadRunning.load(std::memory_order_acquire) && !query_->pastLookup.load())
+        timeRequestThread.detach();
+    else
+        timeRequestThread.join();
 }
 
 void NTPDate::OnDestroy() { Dispose(); }

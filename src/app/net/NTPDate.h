@@ -4,12 +4,14 @@
 // the answer plus the real time elapsed since it came.
 //
 // The answer must come from the address and port queried, be a server answer (mode 4) of
-// stratum 1 to 15, and echo the stamp this query sent in its transmit field; anything else is
-// ignored. Each query has its own worker and shared state, so a late answer never reaches a
-// newer query; the worker is stopped and joined when a new query starts and on Dispose.
+// stratum 1 to 15, echo the stamp this query sent, and carry a transmit stamp (0 would be the
+// year 1900); anything else is ignored. Each query has its own worker and shared state, so a late
+// answer never reaches a newer query. A new query and Dispose stop the worker; one still blocked
+// in the name lookup is let go rather than waited for, so that no frame freezes.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "app/util/Util.h"
 #include "platform/core/Component.h"
 #include "platform/crypto/Bytes.h"
+#include "platform/net/udp/UdpSocket.h"
 
 class NTPDate : public platform::Component {
 public:
@@ -53,6 +56,9 @@ public:
     static std::optional<UtilDateTime> DecodeAnswer(platform::ByteView answer);
     // Whether an answer is the server's reply to the query that sent stamp.
     static bool IsValidAnswer(platform::ByteView answer, uint64_t stamp);
+    // The name lookup of the time host (the platform's by default; tests stand in a slow one).
+    using Resolver = std::function<platform::UdpEndpoint(const std::string& host, uint16_t port)>;
+    static void SetResolver(Resolver resolver);
 
 protected:
     void OnDestroy() override;

@@ -51,6 +51,13 @@ bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool IsPlainRelativePath(std::string_view path) {
+    if (path.find('\\') != std::string_view::npos || !IsContained(path)) return false;
+    for (const auto& part : Split(path, '/'))
+        if (!IsPlainName(part)) return false;
+    return true;
+}
+
 bool IsInsideOnDisk(std::string_view root, std::string_view path) {
     namespace fs = std::filesystem;
     std::error_code error;

@@ -21,6 +21,9 @@ std::string Join(std::string_view root, std::string_view relative);
 bool IsContained(std::string_view relative);
 // One path component: not empty, not "." or "..", without separators or NUL.
 bool IsPlainName(std::string_view name);
+// A relative file path whose every '/'-separated part is a plain name (no back-slash, no empty
+// part: "dir/" names no file).
+bool IsPlainRelativePath(std::string_view path);
 // Whether the path, with its symbolic links resolved, lies inside the root (also resolved); a
 // path that does not exist yet is judged by its existing part.
 bool IsInsideOnDisk(std::string_view root, std::string_view path);

@@ -15,6 +15,8 @@
 #include "platform/crypto/Bytes.h"
 
 namespace platform {
+class Animator;
+class Component;
 class PreferenceStore;
 }  // namespace platform
 
@@ -76,4 +78,17 @@ public:
 
     static void CopyToClipboard(const std::string& text);
     static std::string GetLocaleLanguageCode();
+
+    // The animator's first layer is part-way through its current state (0 < normalised time < 1).
+    static bool IsAnimatorInPlaying(platform::Animator* animator);
+    // Plays the state from its start on the app's task host and calls complete once the state
+    // has run to its end or another state took over (also when the animator goes away while
+    // playing). Without an animator or a state name nothing happens and complete is not called.
+    static void PlaySingleAnim(platform::Animator* animator, const std::string& stateName, std::function<void()> complete,
+                               float delay);
+    // The state name's hash, computed once and kept.
+    static int32_t GetOrCreateStateHash(const std::string& stateName);
+    // The component that runs the app's routines: the app root's task host, or one of its own
+    // when there is no app root (tools and tests).
+    static platform::Component* TaskHost();
 };

@@ -3,7 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -12,7 +12,8 @@ namespace {
 // request it captured, at the frame it chooses.
 class InitResTest : public ::testing::Test {
 protected:
-    std::unique_ptr<InitRes> Make(const std::string& appVersion, bool online = true) {
+    std::unique_ptr<InitRes> Make(const std::string& appVersion, bool online = true,
+                                  std::string store = "https://store.example/app/id42") {
         InitRes::Environment env;
         env.preferences = store_;
         env.platform = "linux";
@@ -30,7 +31,7 @@ protected:
         };
         env.willUpdateRes = [this](int32_t remote) { return remote != 0 && remote != currentRes_; };
         env.setRemoteResUrl = [this](const std::string& url) { remoteUrl_ = url; };
-        env.storeUrl = [] { return std::string("https://store.example/app/id42"); };
+        env.storeUrl = [store] { return store; };
         env.openStore = [this](const std::string& store) { opened_.push_back(store); };
         env.quitGame = [this] { opened_.push_back("quit"); };
         return std::make_unique<InitRes>(std::move(env));
@@ -133,6 +134,18 @@ TEST_F(InitResTest, ForcedUpdateStopsTheLaunchAndNamesTheStore) {
     offline->OnEnter();
     EXPECT_FALSE(offline->IsDone());
     EXPECT_TRUE(offline->IsForcedUpdateShown());
+}
+
+TEST_F(InitResTest, AForcedUpdateWithoutAStoreAddressSaysSoAndDoesNotQuit) {
+    auto step = Make("1.1.9", true, "");
+    step->OnEnter();
+    Answer(R"({"is_force_update":true,"forceupdate_app_version":"1.2.0"})");
+    ASSERT_TRUE(step->IsForcedUpdateShown());
+    ASSERT_NE(step->updateTip(), nullptr);
+    step->updateTip()->OnConfirm();
+    EXPECT_TRUE(opened_.empty());  // nothing opened, and the game did not quit
+    EXPECT_FALSE(step->IsDone());
+    EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("names no store address")));
 }
 
 TEST_F(InitResTest, StoredDemandExpiresWithTheVersionItNamed) {

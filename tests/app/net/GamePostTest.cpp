@@ -5,8 +5,10 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "PhoneLoginHandler.h"
 #include "app/net/NetTestSupport.h"
 #include "app/net/HTTPHelper.h"
 #include "app/root/GameApp.h"
@@ -221,6 +223,26 @@ TEST(HumanReadableFilesizeTest, ShortTexts) {
         {3584, true, "4K"},       {1024.0 * 1024 * 1024 * 1024 * 1024 * 2048, true, "2"},
     };
     for (const auto& [size, symbol, text] : cases) EXPECT_EQ(HTTPHelper::HumanReadableFilesize(size, symbol), text) << size;
+}
+
+TEST_F(GamePostTest, TheDevelopmentServerAnswersWronglyTypedFieldsWith400) {
+    httplib::Client client("127.0.0.1", server_->port());
+    const auto post = [&](const std::string& json) {
+        return client.Post(PhoneLoginHandler::kPath, Http::Envelope(json), "application/json");
+    };
+    const auto wrong = post(R"({"phone_num":13800000000,"verify_code":["1"]})");
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->status, 400);
+    EXPECT_EQ(wrong->body, "bad envelope");  // the same answer as for an envelope that does not decode
+    EXPECT_FALSE(wrong->has_header("EXCEPTION_WHAT"));
+    const auto undecodable = client.Post(PhoneLoginHandler::kPath, "not an envelope", "application/json");
+    ASSERT_TRUE(undecodable);
+    EXPECT_EQ(undecodable->status, wrong->status);
+    EXPECT_EQ(undecodable->body, wrong->body);
+
+    const auto wellTyped = post(R"({"phone_num":"13800000000","verify_code":"0"})");
+    ASSERT_TRUE(wellTyped);
+    EXPECT_EQ(wellTyped->status, 200);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // The hot update against the development server: a fresh update applies, a wrong MD5 stops with
 // the old version intact, nothing new completes at once, partials of another manifest version
-// are not spliced, and manifests that point outside the patch folder are refused.
+// are not spliced, manifests that point outside the patch folder are refused, and a switch that
+// fails or is killed leaves one whole version installed.
 
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include "app/net/GameResMgr.h"
+#include "app/net/FileDownloader.h"
 #include "app/net/NetTestSupport.h"
+#include "app/net/PatchSwitch.h"
 #include "app/util/Util.h"
 #include "platform/crypto/Digest.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -135,6 +141,8 @@ TEST_F(GameResMgrTest, ManifestsAndAddressesThatLeaveTheirFoldersAreRefused) {
         {{{"a/../../escape.txt", "x"}}, "patches"},
         {{{"ok.txt", "x"}}, "../elsewhere"},
         {{{"ok.txt", "x"}}, "other"},
+        {{{"newdir/", "x"}}, "patches"},  // names no file: its download could never end
+        {{{"a//b.txt", "x"}}, "patches"},
     };
     int version = 20;
     for (const Case& c : cases) {
@@ -154,10 +162,12 @@ TEST_F(GameResMgrTest, ManifestsAndAddressesThatLeaveTheirFoldersAreRefused) {
     EXPECT_FALSE(fs::exists(files_.path() / "escape.txt"));
     EXPECT_FALSE(fs::exists(dataDir_ / "escape.txt"));
 
-    EXPECT_TRUE(GameResMgr::IsAllowedUpdateUrl("https://cdn.example/res"));
-    EXPECT_TRUE(GameResMgr::IsAllowedUpdateUrl("http://127.0.0.1:8080/res"));
-    EXPECT_FALSE(GameResMgr::IsAllowedUpdateUrl("http://cdn.example/res"));
-    EXPECT_FALSE(GameResMgr::IsAllowedUpdateUrl("http://127.0.0.1@cdn.example/res"));
+    GameResMgr::FreeInstance();
+    GameResMgr& refused = GameResMgr::Instance();
+    refused.Initialize(dataDir_, "1.0.0");
+    refused.SetRemoteResUrl("http://updates.invalid/res");
+    refused.StartUpdateRes(nullptr, nullptr, nullptr);
+    EXPECT_EQ(refused.State(), State::OnError);
 }
 
 }  // namespace
@@ -264,6 +274,137 @@ TEST_F(GameResMgrTest, NullEntriesAreLoggedByIndexAndSkipped) {
     EXPECT_EQ(RunUpdate(18).back(), State::Complete);
     EXPECT_EQ(nettest::ReadAll(Patch("a.txt")), "a");
     EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("[res_up] found null asset, index: 1")));
+}
+
+}  // namespace
+
+namespace {
+
+struct Killed {};
+
+std::map<std::string, std::string> Installed(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "res_manifest")
+            files[entry.path().lexically_relative(folder).string()] = nettest::ReadAll(entry.path());
+    return files;
+}
+
+class GameResMgrSwitchTest : public GameResMgrTest {
+protected:
+    void TearDown() override {
+        PatchSwitch::SetStepHook({});
+        GameResMgrTest::TearDown();
+    }
+    // Version 11 installed; version 12 changes a file, adds one and drops one in a subfolder.
+    void InstallOldAndPublishNew() {
+        Publish(11, {{"a.txt", "old a"}, {"sub/x.txt", "old x"}});
+        ASSERT_EQ(RunUpdate(11).back(), State::Complete);
+        Publish(12, {{"a.txt", "new a"}, {"b/c.txt", "new c"}});
+        GameResMgr::FreeInstance();
+    }
+    const std::map<std::string, std::string> old_ = {{"a.txt", "old a"}, {"sub/x.txt", "old x"}};
+    const std::map<std::string, std::string> new_ = {{"a.txt", "new a"}, {"b/c.txt", "new c"}};
+};
+
+TEST_F(GameResMgrSwitchTest, ARenameFailingMidSwitchKeepsTheOldVersionAndTheRetryInstallsTheNew) {
+    InstallOldAndPublishNew();
+    PatchSwitch::SetStepHook([](PatchSwitch::Step step) {
+        if (step == PatchSwitch::Step::MoveNewIn) throw fs::filesystem_error("rename", std::make_error_code(std::errc::io_error));
+    });
+    Error error = Error::Error_None;
+    EXPECT_EQ(RunUpdate(12, &error).back(), State::OnError);
+    EXPECT_EQ(error, Error::Error_ApplyLatestDownloadedRes);
+    EXPECT_EQ(Installed(dataDir_ / "patches"), old_);
+    EXPECT_EQ(prefs_->GetInt(GameResMgr::KEY_RES_VERSION_INFO), 11);
+
+    // An offline start runs the old version whole.
+    GameResMgr::FreeInstance();
+    GameResMgr::Instance().Initialize(dataDir_, "1.0.0");
+    EXPECT_TRUE(GameResMgr::Instance().IsPatchesResAvailable());
+    EXPECT_EQ(GameResMgr::Instance().CurrentLocalResVerison(), 11);
+
+    PatchSwitch::SetStepHook({});
+    GameResMgr::FreeInstance();
+    EXPECT_EQ(RunUpdate(12).back(), State::Complete);
+    EXPECT_EQ(Installed(dataDir_ / "patches"), new_);  // the stale subfolder file went with the switch
+    EXPECT_EQ(prefs_->GetInt(GameResMgr::KEY_RES_VERSION_INFO), 12);
+}
+
+TEST_F(GameResMgrSwitchTest, AKillBetweenTheRenamesIsFinishedByTheNextStart) {
+    InstallOldAndPublishNew();
+    PatchSwitch::SetStepHook([](PatchSwitch::Step step) {
+        if (step == PatchSwitch::Step::MoveNewIn) throw Killed{};
+    });
+    EXPECT_THROW(RunUpdate(12), Killed);
+    EXPECT_FALSE(fs::exists(dataDir_ / "patches"));  // the window the journal covers
+
+    PatchSwitch::SetStepHook({});
+    GameResMgr::FreeInstance();
+    GameResMgr& next = GameResMgr::Instance();
+    next.Initialize(dataDir_, "1.0.0");
+    EXPECT_EQ(Installed(dataDir_ / "patches"), new_);
+    EXPECT_EQ(next.CurrentResVersion(), 12);
+    EXPECT_EQ(next.CurrentLocalResVerison(), 12);
+    EXPECT_TRUE(next.IsPatchesResAvailable());
+}
+
+TEST_F(GameResMgrTest, UpperCaseMd5sMatchAndApplyRetriesAreBounded) {
+    const std::string content = "upper";
+    std::string upper = platform::Digest::md5Hex(platform::asBytes(content));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Publish(31, {{"u.txt", content}}, {{"u.txt", upper}});
+    EXPECT_EQ(RunUpdate(31).back(), State::Complete);
+    EXPECT_EQ(nettest::ReadAll(Patch("u.txt")), content);
+
+    // A file that never matches its listed MD5: a player who always answers "retry" still gets
+    // to the game, with the installed version.
+    Publish(32, {{"u.txt", "other"}}, {{"u.txt", std::string(32, 'f')}});
+    GameResMgr::FreeInstance();
+    GameResMgr& manager = GameResMgr::Instance();
+    manager.Initialize(dataDir_, "1.0.0");
+    manager.SetRemoteResUrl(Url("/res/v32"));
+    std::function<void()> retry;
+    int errors = 0;
+    manager.StartUpdateRes(nullptr, nullptr, [&](Error, std::function<void()> ok, std::function<void()>) {
+        ++errors;
+        retry = std::move(ok);
+    });
+    ASSERT_TRUE(PumpUntil([&] {
+        manager.Update();
+        if (manager.State() == State::OnError && retry) {
+            const auto again = std::exchange(retry, nullptr);
+            again();
+        }
+        return manager.State() == State::Complete || errors > 20;
+    }));
+    EXPECT_EQ(manager.State(), State::Complete);
+    EXPECT_EQ(nettest::ReadAll(Patch("u.txt")), content);
+    EXPECT_EQ(prefs_->GetInt(GameResMgr::KEY_RES_VERSION_INFO), 31);
+}
+
+TEST_F(GameResMgrTest, ADownloadLongerThanItsListedSizeFails) {
+    Publish(33, {{"big.bin", nettest::Pattern(1000)}});
+    nettest::WriteAll(Served("v33/big.bin"), nettest::Pattern(50000));  // the server sends more
+    Error error = Error::Error_None;
+    EXPECT_EQ(RunUpdate(33, &error).back(), State::OnError);
+    EXPECT_EQ(error, Error::Error_DownloadFile);
+    std::error_code missing;
+    EXPECT_LE(fs::file_size(dataDir_ / "temp" / "big.bin_dl", missing), 1000u);
+    EXPECT_FALSE(fs::exists(Patch("big.bin")));
+}
+
+TEST_F(GameResMgrTest, AnAbortedDownloadCountsAsFailed) {
+    nettest::WriteAll(Served("file.txt"), "x");
+    FileDownloader downloader;
+    bool failed = false;
+    bool succeeded = false;
+    // A target without a file name is aborted by the request framework.
+    downloader.Download(Url("/res/file.txt"), (files_.path() / "dir/").string(), "x 1", 1, [&] { succeeded = true; },
+                        [&] { failed = true; });
+    EXPECT_TRUE(PumpUntil([&] { return failed || succeeded; }));
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(downloader.IsDownloading());
 }
 
 }  // namespace

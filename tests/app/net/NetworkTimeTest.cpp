@@ -2,7 +2,10 @@
 // checks that turn spoofed answers away, the 3-second wait and the retry of the server clock.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -85,6 +88,7 @@ TEST_F(NetworkTimeTest, SpoofedAnswersAreIgnored) {
         {"client mode", [](DevServer::NtpBehaviour& b) { b.mode = 3; }},
         {"stratum 0", [](DevServer::NtpBehaviour& b) { b.stratum = 0; }},
         {"no echo of the stamp", [](DevServer::NtpBehaviour& b) { b.echoOriginate = false; }},
+        {"transmit stamp 0", [](DevServer::NtpBehaviour& b) { b.zeroTransmit = true; }},
     };
     for (const Case& c : cases) {
         DevServer::NtpBehaviour behaviour;
@@ -106,6 +110,36 @@ TEST_F(NetworkTimeTest, SpoofedAnswersAreIgnored) {
         platform::Object::Destroy(ntp->gameObject());
         app_.Step();
     }
+}
+
+TEST_F(NetworkTimeTest, DisposingDoesNotWaitForABlockedNameLookup) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<bool> inLookup = false;
+    NTPDate::SetResolver([&](const std::string&, uint16_t port) {
+        inLookup = true;
+        {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, seconds(10), [&] { return release; });
+        }
+        inLookup = false;  // the test's locals are not touched after this
+        return platform::UdpSocket::Resolve("127.0.0.1", port);
+    });
+    auto* ntp = platform::GameObject::Create("ntp")->AddComponent<NTPDate>();
+    ntp->RefreshNetworkTimeAsync();
+    while (!inLookup) std::this_thread::yield();
+    ntp->Dispose();
+    EXPECT_TRUE(inLookup);  // Dispose came back while the lookup still blocked
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    while (inLookup) std::this_thread::yield();
+    NTPDate::SetResolver({});
+    platform::Object::Destroy(ntp->gameObject());
+    app_.Step();
 }
 
 TEST_F(NetworkTimeTest, NoAnswerWithinThreeSecondsIsAnErrorAndTheClockRetriesOnline) {

@@ -9,6 +9,8 @@ class LuaState;
 // Everything below, in dependency order; the Lua host runs it on every new environment.
 void RegisterAppBindings(platform::LuaState& lua);
 
+// Vector2 and Vector3, unless the environment has them already.
+void RegisterVectorValues(platform::LuaState& lua);
 // Scene objects, the app root, logging, events, the Lua host and its localisers.
 void RegisterRootBindings(platform::LuaState& lua);
 // The virtual file system and the resource manager.

@@ -8,6 +8,7 @@
 #include "app/net/Http.h"
 #include "app/net/ServerTimeManager.h"
 #include "app/util/Util.h"
+#include "platform/anim/Animator.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 
@@ -78,9 +79,43 @@ void RegisterServerClock(platform::LuaState& lua) {
         .method("ReqestServerTime", &ServerTimeManager::ReqestServerTime);
 }
 
+// A date-time without a time zone, as its calendar fields.
+int32_t DateField(const UtilDateTime& time, int32_t field) {
+    namespace chrono = std::chrono;
+    const auto day = chrono::floor<chrono::days>(time);
+    const chrono::year_month_day date(day);
+    const chrono::hh_mm_ss clock(chrono::floor<chrono::seconds>(time - day));
+    switch (field) {
+        case 0: return static_cast<int32_t>(date.year());
+        case 1: return static_cast<int32_t>(static_cast<unsigned>(date.month()));
+        case 2: return static_cast<int32_t>(static_cast<unsigned>(date.day()));
+        case 3: return static_cast<int32_t>(clock.hours().count());
+        case 4: return static_cast<int32_t>(clock.minutes().count());
+        default: return static_cast<int32_t>(clock.seconds().count());
+    }
+}
+
+// The value types the helpers take and give; another subsystem may have registered them first.
+void RegisterUtilValues(platform::LuaState& lua) {
+    RegisterVectorValues(lua);
+    if (!lua.types().find<platform::Animator>()) platform::ClassBinder<platform::Animator>(lua, "Animator").base<platform::Component>();
+    platform::ClassBinder<UtilDateTime>(lua, "Util.DateTime")
+        .property("Year", [](const UtilDateTime& t) { return DateField(t, 0); })
+        .property("Month", [](const UtilDateTime& t) { return DateField(t, 1); })
+        .property("Day", [](const UtilDateTime& t) { return DateField(t, 2); })
+        .property("Hour", [](const UtilDateTime& t) { return DateField(t, 3); })
+        .property("Minute", [](const UtilDateTime& t) { return DateField(t, 4); })
+        .property("Second", [](const UtilDateTime& t) { return DateField(t, 5); });
+}
+
 // The helpers scripts call; the time helpers answer seconds since 1970.
 void RegisterUtil(platform::LuaState& lua) {
+    RegisterUtilValues(lua);
     platform::ClassBinder<Util>(lua, "Util")
+        .staticFunction("EvaluteBezierCurve", &Util::EvaluteBezierCurve)
+        .staticFunction("FromTimestamp", &Util::FromTimestamp)
+        .staticFunction("IsAnimatorInPlaying", &Util::IsAnimatorInPlaying)
+        .staticFunction("PlaySingleAnim", &Util::PlaySingleAnim)
         .staticFunction("FormatString", &Util::FormatString)
         .staticFunction("CaculateMD5", &Util::CaculateMD5)
         .staticFunction("GetFileSize", &Util::GetFileSize)

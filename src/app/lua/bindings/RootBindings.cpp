@@ -320,13 +320,28 @@ void RegisterLuaHost(platform::LuaState& lua) {
         .method("OnAnimationEvent", &AnimationEvent2Lua::OnAnimationEvent);
 }
 
+}  // namespace
+
+void RegisterVectorValues(platform::LuaState& lua) {
+    if (!lua.types().find<platform::Vector2>())
+        platform::ClassBinder<platform::Vector2>(lua, "Vector2")
+            .constructor<float, float>()
+            .property("x", &platform::Vector2::x)
+            .property("y", &platform::Vector2::y);
+    if (!lua.types().find<platform::Vector3>())
+        platform::ClassBinder<platform::Vector3>(lua, "Vector3")
+            .constructor<float, float, float>()
+            .property("x", &platform::Vector3::x)
+            .property("y", &platform::Vector3::y)
+            .property("z", &platform::Vector3::z);
+}
+
+namespace {
+
 void RegisterHelpers(platform::LuaState& lua) {
     using Framework::Tools::TimeManager;
     using Framework::Tools::TimeTask;
-    platform::ClassBinder<platform::Vector2>(lua, "Vector2")
-        .constructor<float, float>()
-        .property("x", &platform::Vector2::x)
-        .property("y", &platform::Vector2::y);
+    RegisterVectorValues(lua);
     platform::ClassBinder<ScreenPointHelper>(lua, "ScreenPointHelper")
         .staticFunction("GetGenScreenPos", &ScreenPointHelper::GetGenScreenPos)
         .staticFunction("GetScreenPosFromGen", &ScreenPointHelper::GetScreenPosFromGen)

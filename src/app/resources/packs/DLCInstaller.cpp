@@ -69,17 +69,19 @@ void DLCInstaller::ReadIndex() {
     }
 }
 
-void DLCInstaller::SaveInstalledDLCIndexFile() {
+bool DLCInstaller::SaveInstalledDLCIndexFile() {
     std::error_code error;
-    if (!fs::is_directory(dlcRootPath, error)) return;
+    if (!fs::is_directory(dlcRootPath, error)) return false;
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
     for (const auto& pack : installedDlcPacks) records.push_back(pack->ToJsonRecord());
     const std::string text = records.dump();
     platform::Bytes bytes(text.begin(), text.end());
     try {
         platform::AtomicFile::write(fullFilePath, platform::asText(BytesShiftEncryptor::encrypt(bytes, IndexOffset)));
+        return true;
     } catch (const std::exception& failure) {
         Log::LogError(std::string("[DLC] save install index error: ") + failure.what());
+        return false;
     }
 }
 

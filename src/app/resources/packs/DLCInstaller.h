@@ -23,7 +23,8 @@ public:
     explicit DLCInstaller(std::string dlcRootPath, std::string appVersion);
 
     bool LoadInstalledDLCIndexFile();
-    void SaveInstalledDLCIndexFile();
+    // False when the index could not be written (the failure is logged).
+    bool SaveInstalledDLCIndexFile();
     // Moves a damaged index out of the way (kept for a look), so the next save starts afresh.
     void SetAsideDamagedIndex();
     bool AddDLCPackInfo(std::shared_ptr<DLCPackInfo> pack);

@@ -146,9 +146,15 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
     auto finish = [this, preparation] {
         if (preparation_ == preparation) preparation_.reset();
     };
+    // A download that cannot start still ends with an event, so that a waiting script learns it.
+    auto fail = [this, finish, name] {
+        finish();
+        DLCDownloadCallback.Invoke(DLCDownloadState::STOP, name);
+    };
+    co_await platform::NextFrame{};  // the caller has its answer before any event
     if (!DLCUtils::IsSafePackName(name)) {
         Log::LogError("[DLC] refused pack name: " + name);
-        finish();
+        fail();
         co_return;
     }
     std::shared_ptr<DLCPackInfo> pack;
@@ -157,12 +163,12 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
         const auto url = PackUrl(name);
         if (!url) {
             Log::LogError("[DLC] Can not found the download url, dlcName:" + name);
-            finish();
+            fail();
             co_return;
         }
-        if (!GameResMgr::IsAllowedUpdateUrl(*url)) {
+        if (!platform::WebRequest::IsSecureAddress(*url)) {
             Log::LogError("[DLC] refused pack address (https or loopback only): " + Http::AddressForLog(*url));
-            finish();
+            fail();
             co_return;
         }
         auto request = std::make_shared<HTTPRequest>(*url + "/" + OnlineDLCPackInfoFileName, HTTPMethods::Get, nullptr);
@@ -186,8 +192,12 @@ platform::Routine DLCManager::PrepareDownload(std::shared_ptr<Preparation> prepa
         const Preparation* waiting = preparation.get();
         co_await platform::WaitUntil{[waiting, until] { return waiting->cancelled || UnscaledNow() >= until; }};
     }
-    if (!pack || preparation->cancelled) {
+    if (preparation->cancelled) {
         finish();
+        co_return;
+    }
+    if (!pack) {
+        fail();
         co_return;
     }
 
@@ -235,10 +245,13 @@ std::shared_ptr<DLCPackInfo> DLCManager::ReadPackInfo(const std::string& name, c
 void DLCManager::OnDownloadState(DLCDownloadState state, const std::string& name) {
     const auto processor = downloadProcessor;  // kept while this runs
     if (state == DLCDownloadState::COMPLETE && processor && installer) {
-        if (installer->AddDLCPackInfo(processor->PackInfo()))
-            installer->SaveInstalledDLCIndexFile();
-        else
+        if (!installer->AddDLCPackInfo(processor->PackInfo())) {
             Log::LogError(fmt::format("[DLC] dlcpack:{0} download complete, but it is not available for current application version", name));
+        } else if (!installer->SaveInstalledDLCIndexFile()) {
+            // Not recorded on disk, so not installed: the next start would not know the pack.
+            installer->RemoveInstallDLCPackInfo(name);
+            state = DLCDownloadState::STOP;
+        }
     }
     if (state == DLCDownloadState::COMPLETE || state == DLCDownloadState::STOP || state == DLCDownloadState::ERR_NOT_ENOUGH_SPACE)
         downloadProcessor.reset();

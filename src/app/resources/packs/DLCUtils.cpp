@@ -7,10 +7,12 @@
 #include "app/net/GameResMgr.h"
 #include "app/resources/FileUtils.h"
 #include "app/resources/ResourcePath.h"
+#include "app/resources/packs/DLCInstaller.h"
 #include "app/resources/packs/DLCPackInfo.h"
 #include "app/root/AppConst.h"
 #include "app/root/Log.h"
 #include "app/util/Util.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace {
 
@@ -67,14 +69,14 @@ bool DLCUtils::VerifyFileMD5Hash(const std::string& md5, const std::string& file
     return ResourcePath::EqualsIgnoreCase(Util::CaculateMD5(filePath), md5);
 }
 
-bool DLCUtils::IsSafePackName(const std::string& name) { return ResourcePath::IsPlainName(name); }
-
-bool DLCUtils::IsSafeAssetPath(const std::string& asset) {
-    if (asset.find('\\') != std::string::npos || !ResourcePath::IsContained(asset)) return false;
-    for (const auto& part : ResourcePath::Split(asset, '/'))
-        if (!ResourcePath::IsPlainName(part)) return false;
-    return true;
+// The index and what its saving leaves beside it share the root with the pack folders.
+bool DLCUtils::IsSafePackName(const std::string& name) {
+    const std::string index = DLCInstaller::IndexFileName;
+    return ResourcePath::IsPlainName(name) && name != index && name != index + DLCInstaller::DamagedIndexSuffix &&
+           name.rfind(platform::AtomicFile::temporaryPrefix(index), 0) != 0;
 }
+
+bool DLCUtils::IsSafeAssetPath(const std::string& asset) { return ResourcePath::IsPlainRelativePath(asset); }
 
 std::string DLCUtils::GetAssetFilePath(const std::string& packPath, const std::string& asset) {
     if (packPath.empty()) return {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/lua/LuaMananger.h"
+#include "app/lua/bindings/AppBindings.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/CustomMsgCast.h"
 #include "battle/view/GameScene.h"
@@ -64,17 +65,7 @@ void BindObjectField(platform::ClassBinder<BattleManager>& binder, const char* n
 }
 
 void RegisterValues(platform::LuaState& lua) {
-    if (!lua.types().find<platform::Vector2>())
-        platform::ClassBinder<platform::Vector2>(lua, "Vector2")
-            .constructor<float, float>()
-            .property("x", &platform::Vector2::x)
-            .property("y", &platform::Vector2::y);
-    if (!lua.types().find<platform::Vector3>())
-        platform::ClassBinder<platform::Vector3>(lua, "Vector3")
-            .constructor<float, float, float>()
-            .property("x", &platform::Vector3::x)
-            .property("y", &platform::Vector3::y)
-            .property("z", &platform::Vector3::z);
+    RegisterVectorValues(lua);
     platform::ClassBinder<MsgValueColorMatch>(lua, "MsgValueColorMatch")
         .property("count", &MsgValueColorMatch::count)
         .property("startPosition", &MsgValueColorMatch::startPosition)

@@ -12,8 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr long kMaxRedirects = 8;
-
 std::string& CaFile() {
     static std::string path;
     return path;
@@ -37,6 +35,43 @@ std::string Trim(std::string text) {
     return text;
 }
 
+// The scheme and host of an address, lower case; empty when it does not parse.
+std::pair<std::string, std::string> SchemeAndHost(const std::string& url) {
+    std::pair<std::string, std::string> parts;
+    CURLU* handle = curl_url();
+    if (!handle) return parts;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        parts = {scheme, host};
+        for (auto* text : {&parts.first, &parts.second})
+            std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::tolower(c); });
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
+}
+
+// localhost, the 127.0.0.0/8 range and [::1].
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (host.rfind("127.", 0) != 0) return false;
+    int dots = 0;
+    for (const char c : host) {
+        if (c == '.') ++dots;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return dots == 3;
+}
+
+bool IsLoopbackAddress(const std::string& url) {
+    const auto [scheme, host] = SchemeAndHost(url);
+    return (scheme == "http" || scheme == "https") && IsLoopbackHost(host);
+}
+
 // Keeps the engine's pool alive with the engine and polls it before anything else in a frame.
 struct PoolService {
     std::shared_ptr<WebRequestPool> pool = std::make_shared<WebRequestPool>();
@@ -56,8 +91,20 @@ struct WebRequest::Curl {
 
 void WebRequest::SetCaFile(std::string path) { CaFile() = std::move(path); }
 
+bool WebRequest::IsSecureAddress(const std::string& url) {
+    const auto [scheme, host] = SchemeAndHost(url);
+    return !host.empty() && (scheme == "https" || (scheme == "http" && IsLoopbackHost(host)));
+}
+
+bool WebRequest::IsAllowedRedirect(const std::string& from, const std::string& to) {
+    const auto [scheme, host] = SchemeAndHost(to);
+    if (host.empty()) return false;
+    if (scheme == "https") return true;
+    return scheme == "http" && IsLoopbackHost(host) && IsLoopbackAddress(from);
+}
+
 WebRequest::WebRequest(std::shared_ptr<WebRequestPool> pool, std::string url, std::string method)
-    : pool_(std::move(pool)), url_(std::move(url)), method_(std::move(method)) {}
+    : pool_(std::move(pool)), url_(std::move(url)), currentUrl_(url_), method_(std::move(method)) {}
 
 WebRequest::~WebRequest() {
     if (pool_ && curl_) pool_->Remove(*this);
@@ -114,9 +161,7 @@ void WebRequest::Start() {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // each hop is checked in FollowRedirect
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -166,6 +211,7 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
         // A new response (after a redirect or an interim answer) replaces what came before.
         request.responseHeaders_.clear();
         request.headDelivered_ = false;
+        request.redirectAnswer_ = false;
         return size * count;
     }
     const auto colon = line.find(':');
@@ -178,6 +224,8 @@ void WebRequest::HeadEnded() {
     if (headDelivered_) return;
     headDelivered_ = true;
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status_);
+    redirectAnswer_ = status_ >= 300 && status_ < 400;
+    if (redirectAnswer_) return;  // not the final response: the handler never sees it
     curl_off_t length = -1;
     curl_easy_getinfo(curl_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     announcedLength_ = length > 0 ? static_cast<uint64_t>(length) : 0;
@@ -192,6 +240,7 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
     const std::size_t length = size * count;
     request.HeadEnded();
     if (length == 0) return 0;
+    if (request.redirectAnswer_) return length;
     request.downloadedBytes_ += length;
     if (request.handler_) {
         if (!request.handler_->ReceiveData(reinterpret_cast<const uint8_t*>(data), length)) {
@@ -212,6 +261,8 @@ void WebRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) HeadEnded();  // an empty body never reached the body callback
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status_);
+    if (code == CURLE_OK && status_ >= 300 && status_ < 400 && !handlerRefused_ && !bodyTooLarge_ && FollowRedirect()) return;
+    if (result_ != WebRequestResult::InProgress) return;
     if (handlerRefused_ || bodyTooLarge_) {
         result_ = WebRequestResult::DataProcessingError;
         error_ = bodyTooLarge_ ? "reply larger than the limit" : handler_->FailureText();
@@ -227,6 +278,40 @@ void WebRequest::Finish(int curlCode) {
     } else {
         result_ = WebRequestResult::Success;
     }
+}
+
+bool WebRequest::FollowRedirect() {
+    char* location = nullptr;
+    curl_easy_getinfo(curl_->easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location || status_ == 304) {
+        result_ = WebRequestResult::ProtocolError;
+        error_ = "HTTP/1.1 " + std::to_string(status_) + " not followed";
+        return false;
+    }
+    const std::string next = location;
+    if (!IsAllowedRedirect(currentUrl_, next)) {
+        result_ = WebRequestResult::ProtocolError;
+        error_ = "redirect refused (https only, or loopback to loopback)";
+        return false;
+    }
+    if (++redirects_ > MaxRedirects) {
+        result_ = WebRequestResult::ConnectionError;
+        error_ = "too many redirects";
+        return false;
+    }
+    // 301, 302 and 303 turn a post into a get, as browsers do; 307 and 308 keep method and body.
+    if ((status_ == 303 && method_ != "HEAD") || ((status_ == 301 || status_ == 302) && method_ == "POST")) {
+        curl_easy_setopt(curl_->easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl_->easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    }
+    currentUrl_ = next;
+    curl_easy_setopt(curl_->easy, CURLOPT_URL, currentUrl_.c_str());
+    responseHeaders_.clear();
+    headDelivered_ = false;
+    redirectAnswer_ = false;
+    status_ = 0;
+    pool_->Add(*this);
+    return true;
 }
 
 WebRequestPool::WebRequestPool() {

@@ -8,7 +8,9 @@
 //   request->send();
 //   ... later frames: if (request->isDone()) use request->result(), body(), responseCode()
 //
-// https addresses always verify the peer and the host name.
+// https addresses always verify the peer and the host name. Redirects are followed one hop at a
+// time, each hop checked: it must lead to https, or from a loopback address to a loopback address.
+// A refused hop, or a 3xx that is not followed (no Location, 304), ends the request as a failure.
 
 #include <cstdint>
 #include <memory>
@@ -87,6 +89,13 @@ public:
 
     // Trusted authorities for https in this process, in place of the system's (tests' own CA).
     static void SetCaFile(std::string path);
+    // An address a request may start at when it must be protected: https, or http to loopback.
+    static bool IsSecureAddress(const std::string& url);
+    // Whether a redirect may go from one address to the next (see the note at the top).
+    static bool IsAllowedRedirect(const std::string& from, const std::string& to);
+    // The address the request is at now: the first one, or where redirects led.
+    const std::string& currentUrl() const { return currentUrl_; }
+    static constexpr int32_t MaxRedirects = 8;
 
 private:
     friend class WebRequestPool;
@@ -96,9 +105,12 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void HeadEnded();
+    // Starts the next hop of a 3xx answer; false when the request ended instead.
+    bool FollowRedirect();
 
     std::shared_ptr<WebRequestPool> pool_;
     std::string url_;
+    std::string currentUrl_;
     std::string method_;
     Headers requestHeaders_;
     Bytes body_;
@@ -111,6 +123,8 @@ private:
     WebRequestResult result_ = WebRequestResult::InProgress;
     bool sent_ = false;
     bool headDelivered_ = false;
+    bool redirectAnswer_ = false;  // the current response is a 3xx: its body is dropped
+    int32_t redirects_ = 0;
     bool handlerRefused_ = false;
     bool bodyTooLarge_ = false;
     long status_ = 0;

@@ -227,7 +227,7 @@ TEST_F(DLCManagerTest, DescriptionsAndAddressesThatLeaveThePackFolderAreRefused)
     for (const auto& [alias, asset] : assets) {
         Offer(alias, "1", {});
         Describe(alias, "1", {{{"asset", asset}, {"md5", Md5("x")}, {"size", 1}}});
-        EXPECT_TRUE(Download(alias).empty()) << asset;
+        EXPECT_THAT(Download(alias), ElementsAre(State::STOP)) << asset;
         EXPECT_EQ(nettest::ReadAll(dataDir_ / "victim.bundle"), "keep me");
     }
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[W] [DLC] read pack info fail, e: ")));
@@ -237,20 +237,43 @@ TEST_F(DLCManagerTest, DescriptionsAndAddressesThatLeaveThePackFolderAreRefused)
     Describe("desert", "1", nlohmann::json::array());
     fs::create_directories(ServedPack("forest", "1", ""));
     fs::copy_file(ServedPack("desert", "1", "dlcpack.json"), ServedPack("forest", "1", "dlcpack.json"));
-    EXPECT_TRUE(Download("forest").empty());
+    EXPECT_THAT(Download("forest"), ElementsAre(State::STOP));
     EXPECT_FALSE(manager_->IsDlcInstalled("desert"));
 
     // A pack name from the scripts is one plain folder name; nothing is asked of the server.
     manager_->AddOnlineDLCPack("..", "1");
-    EXPECT_TRUE(Download("..").empty());
+    EXPECT_THAT(Download(".."), ElementsAre(State::STOP));
     EXPECT_THAT(log_.texts(), Contains("[E] [DLC] refused pack name: .."));
 
     // The pack server must be https or loopback: the MD5s come over the same connection.
     manager_->SetDownloadBaseUrl(std::string("http://example.com/dlc"));
     manager_->AddOnlineDLCPack("remote", "1");
-    EXPECT_TRUE(Download("remote").empty());
+    EXPECT_THAT(Download("remote"), ElementsAre(State::STOP));
     EXPECT_THAT(log_.texts(), Contains(HasSubstr("[E] [DLC] refused pack address (https or loopback only)")));
     EXPECT_FALSE(fs::exists(dataDir_ / "dlc/remote"));
+}
+
+TEST_F(DLCManagerTest, UnknownAndReservedPacksEndWithAFailureAndAnUnsavedIndexIsNoInstall) {
+    // Not in the catalogue: the answer stays true, and the waiting script hears the failure.
+    EXPECT_THAT(Download("nowhere"), ElementsAre(State::STOP));
+
+    // The index's own names are no pack names.
+    for (const char* reserved : {"install", "install.damaged"}) {
+        Offer(reserved, "1", {{"a.bundle", "a"}});
+        EXPECT_THAT(Download(reserved), ElementsAre(State::STOP)) << reserved;
+        EXPECT_FALSE(fs::is_directory(dataDir_ / "dlc" / reserved)) << reserved;
+    }
+    Offer("forest", "1", {{"forest.bundle", "forest"}});
+    EXPECT_EQ(Download("forest").back(), State::COMPLETE);
+    StartManager();
+    EXPECT_TRUE(manager_->IsDlcInstalled("forest"));
+
+    // An index that cannot be written makes the download a failure, never COMPLETE.
+    manager_->UnInstallDLC("forest", true);
+    fs::remove(dataDir_ / "dlc" / "install");
+    fs::create_directories(dataDir_ / "dlc" / "install" / "blocker");
+    EXPECT_EQ(Download("forest").back(), State::STOP);
+    EXPECT_FALSE(manager_->IsDlcInstalled("forest"));
 }
 
 TEST_F(DLCManagerTest, AnUnreachableDescriptionIsRetriedUntilStoppedAndSpaceIsTestedFirst) {
