@@ -1,7 +1,7 @@
 -- The town screen: loads the town scene, sets each building's state, scatters map items of every
 -- kind, sends a walker along the roads, and answers clicks: a building that is open leads on
--- (the level building to the levels, the shop and the clan building to their callbacks when
--- given), a locked one shows its lock with a floating tip. Drag and the mouse wheel move and zoom
+-- (the level building to the levels, the shop, the clan and the puzzle building to their
+-- callbacks when given), a locked one shows its lock with a floating tip. Drag and the mouse wheel move and zoom
 -- the camera (Left Alt stands in for the second finger). Without a window the screen tours
 -- itself: at rest, zoomed in, back, focused on the level building, then on to the levels.
 
@@ -10,6 +10,7 @@ local Town = {}
 local kLevelBuilding = 1
 local kShopBuilding = 2
 local kClanBuilding = 3
+local kPuzzleBuilding = 4  -- the first unlocked chapter's building holds the pull puzzles
 local kAirship = 10001
 local kTotem = 10002
 local kMoveSpeed = 40
@@ -41,6 +42,8 @@ local function leadOn(id)
         options.onShop()
     elseif id == kClanBuilding and options.onClan then
         options.onClan()
+    elseif id == kPuzzleBuilding and options.onPuzzle then
+        options.onPuzzle()
     end
 end
 

@@ -1,5 +1,6 @@
 -- The town as a screen: its level building leads to the tower map, its shop building to the
--- shop; the clan building says that the clan screens are not there yet. Escape and Back return
+-- shop, building 4 to the pull puzzles; the clan building says that the clan screens are not
+-- there yet. Escape and Back return
 -- to the start screen. Without a window the town tours itself (zoom, shake, focus on the level
 -- building, whose click leads on) and names the zoomed and focused views for screenshots.
 
@@ -15,6 +16,7 @@ function TownScreen.Enter(options)
         autoTour = not BattleManager.PlayedAtTheWindow(),
         onLevels = function() Screens.Go("map") end,
         onShop = function() Screens.Go("shop") end,
+        onPuzzle = function() Screens.Go("puzzle") end,
         onClan = function() Log.LogInfo("[town] the clan screens are not in this build") end,
     })
 end
