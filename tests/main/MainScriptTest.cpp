@@ -64,6 +64,7 @@ TEST_F(MainScriptTest, AWonLevelIsKeptAndTheNextOneOffered) {
     StartGame();
     ASSERT_TRUE(StepUntilLogged("[screens] result", 20000));
     EXPECT_TRUE(Logged("[main] result: victory=true"));
+    Step(50);  // the outcome types itself out, a character every 0.05 s
     EXPECT_EQ(Shown("ResultPanel/Title"), "Level complete!");
     EXPECT_THAT(Shown("ResultPanel/Score"), HasSubstr("Score "));
     EXPECT_EQ(Cleared(), 1);
@@ -84,6 +85,7 @@ TEST_F(MainScriptTest, ALostLevelDoesNotMoveOnAndRetryPlaysItWithANewSeed) {
     auto over = std::make_shared<MatchThree::MsgGameOver>();
     MatchThree::MsgDispatch::getInstance().postMsg(MatchThree::Msg_GameOver, over);
     ASSERT_TRUE(StepUntilLogged("[screens] result", 200));
+    Step(50);  // typed out
     EXPECT_EQ(Shown("ResultPanel/Title"), "Out of moves");
     EXPECT_EQ(Cleared(), 0);
     Click("ResultPanel/Retry");
@@ -91,6 +93,38 @@ TEST_F(MainScriptTest, ALostLevelDoesNotMoveOnAndRetryPlaysItWithANewSeed) {
     EXPECT_TRUE(Logged("[battle] level 1 with seed 2"));  // the first play had seed 1
     Click("BattleHud/Back");
     EXPECT_EQ(Shown("StartMenu/Level"), "Next: level 1, Level 1");
+    for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// The start screen's buttons lead to the town, the tower map, the pull puzzles and the air race,
+// and each screen's way back returns to it.
+TEST_F(MainScriptTest, TheStartScreenLeadsToTheTownTheMapThePuzzlesAndTheRace) {
+    BattleManager::SetPlayedAtTheWindow(true);
+    StartGame();
+    Step(2);
+    Click("StartMenu/Puzzle");
+    ASSERT_TRUE(StepUntilLogged("[screens] puzzle", 10));
+    EXPECT_NE(platform::GameObject::Find("puzzle_pins"), nullptr);
+    Back();
+    ASSERT_TRUE(StepUntilLogged("[screens] start", 10));
+
+    Click("StartMenu/Race");
+    ASSERT_TRUE(StepUntilLogged("[screens] speedrace", 10));
+    const auto* rows = platform::GameObject::Find("Canvas/speedrace_panel/Rows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->childCount(), 5u);
+    EXPECT_EQ(Shown("speedrace_panel/Rows/speedrace_row/Name"), "You");  // the player's own row first
+    Back();
+
+    Click("StartMenu/Map");
+    ASSERT_TRUE(StepUntilLogged("[map] 23 levels, 0 cleared, scrolled to level 1", 20));
+    Back();
+    ASSERT_TRUE(StepUntilLogged("[screens] start", 10));
+
+    Click("StartMenu/Town");
+    ASSERT_TRUE(StepUntilLogged("[town] entered", 20));
+    Back();
+    ASSERT_TRUE(StepUntilLogged("[town] left", 10));
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
