@@ -1,28 +1,68 @@
-// The development clan server: makes a test CA and a certificate for "localhost", writes the
-// CA certificate where the client can be told to trust it, and serves until interrupted.
+// The development clan server as a program: makes a test CA and a certificate for "localhost",
+// writes the CA certificate where the client can be told to trust it, prints its address and
+// serves until interrupted.
+//   clanserver [--port N] [--ca FILE]
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <thread>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ClanServer.h"
 
 namespace {
-volatile std::sig_atomic_t stop = 0;
+
+const char* kUsage =
+    "usage: clanserver [--port N] [--ca FILE]\n"
+    "  --port N   websocket port on 127.0.0.1 (0, the default: pick a free one)\n"
+    "  --ca FILE  where the test certificate authority is written (default clanserver-ca.pem)\n"
+    "The token secret comes from M3_CLAN_TOKEN_SECRET when it is set.\n";
+
+uint16_t portOf(const std::string& text) {
+    std::size_t used = 0;
+    const int port = std::stoi(text, &used);
+    if (used != text.size() || port < 0 || port > 65535) throw std::runtime_error("--port needs a number from 0 to 65535");
+    return static_cast<uint16_t>(port);
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    const std::string caFile = argc > 1 ? argv[1] : "clanserver-ca.pem";
-    const uint16_t port = argc > 2 ? static_cast<uint16_t>(std::atoi(argv[2])) : 0;
-    clanserver::TestAuthority authority;
-    authority.WriteCaFile(caFile);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string caFile = "clanserver-ca.pem";
     clanserver::ClanServer::Options options;
-    options.port = port;
-    if (const char* secret = std::getenv("M3_CLAN_TOKEN_SECRET")) options.tokenSecret = secret;
-    clanserver::ClanServer server(authority.Issue({"localhost"}), options);
-    std::cout << "clan server on wss://localhost:" << server.Port() << "/ (CA: " << caFile << ")" << std::endl;
-    std::signal(SIGINT, [](int) { stop = 1; });
-    std::signal(SIGTERM, [](int) { stop = 1; });
-    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return 0;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            auto value = [&]() -> const std::string& {
+                if (i + 1 >= args.size()) throw std::runtime_error(args[i] + " needs a value");
+                return args[++i];
+            };
+            if (args[i] == "--port") options.port = portOf(value());
+            else if (args[i] == "--ca") caFile = value();
+            else if (args[i] == "--help") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            } else throw std::runtime_error("unknown option " + args[i]);
+        }
+        if (const char* secret = std::getenv("M3_CLAN_TOKEN_SECRET")) options.tokenSecret = secret;
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server threads start
+
+        clanserver::TestAuthority authority;
+        authority.WriteCaFile(caFile);
+        clanserver::ClanServer server(authority.Issue({"localhost"}), options);
+        std::printf("clanserver wss://localhost:%u/\nca %s\n", static_cast<unsigned>(server.Port()), caFile.c_str());
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&signals, &received);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "clanserver: %s\n%s", error.what(), kUsage);
+        return 2;
+    }
 }
