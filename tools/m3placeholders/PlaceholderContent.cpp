@@ -204,6 +204,11 @@ void StageResources(const fs::path& sourceDir, const fs::path& listsDir, const f
         fs::copy(entry.path(), stagingDir / entry.path().filename(), fs::copy_options::recursive);
     }
     WritePlaceholderContent(NameLists::Read(listsDir), stagingDir);
+    // The sound names go on to m3sign, which makes a tone for every one without a clip.
+    if (fs::is_regular_file(listsDir / "sounds.txt")) {
+        fs::create_directories(stagingDir / "placeholders");
+        fs::copy_file(listsDir / "sounds.txt", stagingDir / "placeholders" / "sounds.txt");
+    }
 }
 
 }  // namespace m3placeholders

@@ -29,6 +29,7 @@ protected:
         std::ofstream(root_ / "lists" / "animator_states.txt") << "fadeout\n";
         std::ofstream(root_ / "lists" / "skeleton_animations.txt") << "a_ready\nb_start start\n";
         std::ofstream(root_ / "lists" / "sprites.txt") << "board_new_tile_16\nsign_dropwater\n";
+        std::ofstream(root_ / "lists" / "sounds.txt") << "sfx_listed_only\n";
         // Real content of one listed name, which the placeholder must not replace.
         fs::create_directories(root_ / "res" / "templates");
         std::ofstream(root_ / "res" / "templates" / "icon.json") << R"({"name": "icon", "children": [{"name": "real"}]})";
@@ -69,6 +70,11 @@ TEST_F(PlaceholderContentTest, EveryKindLoadsAndPlaysWithinItsLengths) {
     EXPECT_NE(Template::Load(engine, "icon")->Instantiate(engine)->FindChild("real"), nullptr);  // the real one
     EXPECT_TRUE(warnings.empty());
     EXPECT_TRUE(fs::exists(root_ / "out" / "atlases" / "placeholders.png"));
+    // The sound names reach the resource builder, which makes their tones.
+    std::ifstream sounds(root_ / "out" / "placeholders" / "sounds.txt");
+    std::string listed;
+    std::getline(sounds, listed);
+    EXPECT_EQ(listed, "sfx_listed_only");
 }
 
 TEST_F(PlaceholderContentTest, LengthsAreStableAndListsRefusePaths) {
