@@ -36,8 +36,18 @@ local function finishLaunch()
     ui:SetLoading(1, nil, LaunchUI.LaunchStep.Done, false)
 end
 
+-- The anti-addiction service starts once a run. It may ask for the player's real name (its
+-- form opens over the screens) and may order the game to quit.
+local function startAntiAddiction()
+    AASystem.AntiAddiction.SetOnForceQuit(function() GameApp.App:QuitGame() end)
+    AASystem.AntiAddiction.Init("", false, function(ready, code, message)
+        if not ready then Log.LogInfo("[main] anti-addiction not started: " .. message) end
+    end)
+end
+
 function Start()
     GameApp.App.AudioMgr:PlaySFX("battle_start")
+    startAntiAddiction()
     Shop.Init()
     Screens.Go("start", nil, true)
     finishLaunch()

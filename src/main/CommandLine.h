@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> screens;   // folder of the per-screen screenshots
     bool frameStats = false;              // log the battle frames' CPU time and the time to the first one
     bool agreePrivacy = false;            // the player's consent, given on the command line
+    bool askRealName = false;             // the anti-addiction stand-in asks for the player's real name
     bool debugLabels = false;             // placeholder skeletons print their animation names
     bool help = false;
 

@@ -21,7 +21,19 @@ const SNS::SNSManager* ActiveLogins() { return dynamic_cast<const SNS::SNSManage
 }  // namespace
 
 LaunchServices::LaunchServices(const std::filesystem::path& dataDir, platform::DeviceUtilities& device, BuildSettings settings)
-    : device_(device), settings_(std::move(settings)), consent_(dataDir), provider_(dataDir) {}
+    : device_(device), settings_(std::move(settings)), consent_(dataDir), provider_(dataDir) {
+    auto desktop = std::make_unique<AASystem::AntiAddictionDesktop>();
+    antiAddictionDesktop_ = desktop.get();
+    antiAddiction_ = std::make_shared<AASystem::AntiAddiction>(std::move(desktop));
+    // The stand-in answers as the phone's SDK does: with a result text to the facade.
+    antiAddictionDesktop_->sendResult = [facade = std::weak_ptr<AASystem::AntiAddiction>(antiAddiction_)](const std::string& result) {
+        if (auto live = facade.lock()) live->OnAntiAddictionResult(result);
+    };
+}
+
+LaunchServices::~LaunchServices() {
+    if (AASystem::AntiAddiction::Instance() == antiAddiction_.get()) AASystem::AntiAddiction::Install(nullptr);
+}
 
 platform::PreferenceStore& LaunchServices::Preferences() {
     if (!preferences_) preferences_ = Util::Preferences();
@@ -42,6 +54,7 @@ AdsIdentifierHelper& LaunchServices::Identifiers() {
 
 void LaunchServices::Install() {
     GameChannel::SetUrlOpener(LogUrl);
+    AASystem::AntiAddiction::Install(antiAddiction_);
 
     LaunchGate::Hooks gate;
     gate.isAgreePolicy = [this] { return Sdk().IsAgreePolicy(); };

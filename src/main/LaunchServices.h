@@ -11,6 +11,7 @@
 #include "platform/device/DesktopAdvertisingIdProvider.h"
 #include "platform/device/DesktopPrivacyConsent.h"
 #include "services/AdsIdentifierHelper.h"
+#include "services/AntiAddiction.h"
 #include "services/GameSdk.h"
 #include "services/ThirdPartySdks.h"
 
@@ -28,8 +29,12 @@ public:
     // Hands the hooks to the launcher, the consent panels and the app root; they stay valid while
     // this object lives (the whole run).
     void Install();
+    ~LaunchServices();
+
     // For unattended runs: the player's agreement recorded before the launch asks.
     void RecordAgreement() { consent_.setAgreed(true); }
+    // The anti-addiction stand-in asks for the player's real name once the scripts start it.
+    void AskRealName() { antiAddictionDesktop_->askRealName = true; }
 
 private:
     // Made on first use, over the app's preference store (there once the app root is built).
@@ -45,4 +50,6 @@ private:
     std::shared_ptr<platform::PreferenceStore> preferences_;
     std::unique_ptr<GameSdk> sdk_;
     std::unique_ptr<AdsIdentifierHelper> identifiers_;
+    AASystem::AntiAddictionDesktop* antiAddictionDesktop_ = nullptr;  // owned by the facade
+    std::shared_ptr<AASystem::AntiAddiction> antiAddiction_;
 };

@@ -134,6 +134,7 @@ int Run(const CommandLine& options) {
     LaunchServices services(paths.dataDir(), *device, settings);
     services.Install();
     if (options.agreePrivacy) services.RecordAgreement();
+    if (options.askRealName) services.AskRealName();
     platform::SkeletonPlayer::SetDebugLabels(options.debugLabels);
 
     platform::Engine engine(platform::EngineOptions{paths.streamingAssetsDir()});

@@ -5,6 +5,7 @@
 #include "app/root/Log.h"
 
 #include <charconv>
+#include <string>
 #include <nlohmann/json.hpp>
 
 namespace AASystem {
@@ -21,12 +22,36 @@ void AntiAddictionDesktop::AnswerInit(bool ready) {
     if (ready && askRealName) ShowNativeRegisterUI();
 }
 
+void AntiAddictionDesktop::RegistAntiAddiction(int requestId, const std::string& userName, const std::string& userIDCard) {
+    lastRequestId = requestId;
+    if (!sendResult || !askRealName) return;
+    const bool valid = MatchCNAntiAddictionLogin::CheckName(userName) && MatchCNAntiAddictionLogin::CheckIDCard(userIDCard);
+    if (valid) askRealName = false;  // the player is verified from now on
+    sendResult(nlohmann::json{{"callbackId", std::to_string(requestId)},
+                              {"result", valid ? "true" : "false"},
+                              {"code", valid ? 0 : 1},
+                              {"msg", valid ? "" : "姓名和身份证号码不正确"}}
+                   .dump());
+}
+
 void AntiAddictionDesktop::ShowNativeRegisterUI() {
+    Log::LogInfo("[AT] the desktop stand-in asks for the player's real name");
     if (showRegisterForm) showRegisterForm();
     else MatchCNAntiAddictionLogin::Open();
 }
 
 AntiAddiction::AntiAddiction(std::unique_ptr<IAntiAddiction> implementation) : sdkImpl_(std::move(implementation)) {}
+
+namespace {
+std::shared_ptr<AntiAddiction>& Installed() {
+    static std::shared_ptr<AntiAddiction> facade;
+    return facade;
+}
+}  // namespace
+
+void AntiAddiction::Install(std::shared_ptr<AntiAddiction> facade) { Installed() = std::move(facade); }
+
+AntiAddiction* AntiAddiction::Instance() { return Installed().get(); }
 
 void AntiAddiction::Init(const std::string&, bool, OnAntiAddictionResultCallback initCallback) {
     if (initStarted_ || !sdkImpl_) return;

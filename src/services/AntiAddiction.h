@@ -38,9 +38,11 @@ public:
 };
 
 // The desktop stand-in: an adult, verified, logged-in player without limits. Its Init answer
-// can be held back by tests; its requests get no result unless a test sends one. Told to ask
-// for the real name (askRealName), it knows no verified player and shows the real-name form
-// once Init has answered, as the phone's SDK shows its own.
+// can be held back by tests; its requests get no result unless a test sends one or results
+// have somewhere to go (sendResult). Told to ask for the real name (askRealName), it knows no
+// verified player and shows the real-name form once Init has answered, as the phone's SDK
+// shows its own; a registration whose name and number pass the form's checks then verifies the
+// player, and any other is refused.
 class AntiAddictionDesktop final : public IAntiAddiction {
 public:
     bool IsEnabled() override { return true; }
@@ -58,7 +60,7 @@ public:
     std::int64_t SinglePaymentByCent() override { return 1000000; }
     void Init(std::function<void(bool)> answered) override;
     void ShowNativeRegisterUI() override;
-    void RegistAntiAddiction(int requestId, const std::string&, const std::string&) override { lastRequestId = requestId; }
+    void RegistAntiAddiction(int requestId, const std::string& userName, const std::string& userIDCard) override;
     void Login(int requestId, const std::string&) override { lastRequestId = requestId; }
     void Logout() override {}
     void ReportPayment(std::int64_t) override {}
@@ -70,6 +72,8 @@ public:
     bool askRealName = false;
     // What shows the real-name form (the form's template by default).
     std::function<void()> showRegisterForm;
+    // Where results go, as the phone's SDK sends them (a facade's OnAntiAddictionResult).
+    std::function<void(const std::string& resultStr)> sendResult;
     void AnswerInit(bool ready);
     int lastRequestId = 0;
 
@@ -86,6 +90,11 @@ public:
     static constexpr std::size_t kMaxResultBytes = 16 * 1024;
 
     explicit AntiAddiction(std::unique_ptr<IAntiAddiction> implementation);
+
+    // The facade scripts and the real-name form reach: one a run, installed by the launch
+    // before the first scene and removed with it; null when none is installed.
+    static void Install(std::shared_ptr<AntiAddiction> facade);
+    static AntiAddiction* Instance();
 
     // Once: asks the SDK to start; initCallback runs when it answered, with its answer.
     void Init(const std::string& userId, bool isAutoLoginAfterInit, OnAntiAddictionResultCallback initCallback);

@@ -3,12 +3,15 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/root/Log.h"
 #include "app/launch/UpdateTipPopup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/controls/Button.h"
+#include "services/AntiAddiction.h"
 #include "platform/ui/controls/InputField.h"
 
 namespace {
@@ -136,6 +139,29 @@ void MatchCNAntiAddictionLogin::Start() {
         number->onValueChanged.AddListener([self](const std::string&) {
             if (MatchCNAntiAddictionLogin* form = self.Get()) form->OnIDCardChanged();
         });
+    if (platform::GameObject* green = button_green.Get())
+        if (platform::Button* submit = green->GetComponent<platform::Button>())
+            submit->onClick.AddListener([self] {
+                if (MatchCNAntiAddictionLogin* form = self.Get()) form->Submit();
+            });
+}
+
+void MatchCNAntiAddictionLogin::Submit() {
+    if (!name_check || !idcard_check) return;
+    AASystem::AntiAddiction* facade = AASystem::AntiAddiction::Instance();
+    if (!facade) {
+        Log::LogWarning("[AT] real-name form: no anti-addiction service to register with");
+        return;
+    }
+    const platform::ObjectRef<platform::GameObject> panel(gameObject());
+    facade->RegistAntiAddiction(InputFieldName->text(), InputFieldIDCard->text(),
+                                [panel](bool success, int code, const std::string& message) {
+                                    if (!success) {
+                                        Log::LogWarning("[AT] real-name registration refused (" + std::to_string(code) + "): " + message);
+                                        return;
+                                    }
+                                    if (platform::GameObject* form = panel.Get()) platform::Object::Destroy(form);
+                                });
 }
 
 void MatchCNAntiAddictionLogin::Mark(const platform::ObjectRef<platform::GameObject>& right,

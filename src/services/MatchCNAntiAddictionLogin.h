@@ -16,7 +16,9 @@ class InputField;
 // types. A check or a cross shows beside each field, and the green submit button stands in for
 // the grey one exactly while both checks pass. Templates name the parts by their paths below the
 // form ("InputFieldName", "InputFieldIDCard", "button_gray", "button_green", "name_right",
-// "name_wrong", "id_right", "id_wrong"); they are found at the first frame.
+// "name_wrong", "id_right", "id_wrong"); they are found at the first frame. The green button
+// submits: the name and number go to the installed anti-addiction facade, and the form closes
+// once the registration succeeded.
 class MatchCNAntiAddictionLogin : public platform::Component {
 public:
     static constexpr const char* kTemplateName = "MatchCNAntiAddictionLoginPanel";
@@ -36,6 +38,7 @@ public:
     void OnNameChanged();
     void OnIDCardChanged();
     void ShowButton(bool checkedstatus);
+    void Submit();
     void ReadFields(const nlohmann::json& fields) override;
 
     platform::ObjectRef<platform::InputField> InputFieldName;

@@ -2,6 +2,7 @@
 
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
+#include "services/AntiAddiction.h"
 #include "services/ads/Ads.h"
 #include "services/device/NotificationScheduler.h"
 #include "services/device/SafeAreaUtils.h"
@@ -120,6 +121,60 @@ void RegisterFilterBindings(platform::LuaState& lua) {
     ClassBinder<MatchEmail>(lua, "MatchEmail").base<platform::Component>().staticFunction("IsEmail", &MatchEmail::IsEmail);
 }
 
+// Scripts reach the facade the launch installed; without one every call answers as a refusal.
+void RegisterAntiAddictionBindings(platform::LuaState& lua) {
+    using AASystem::AntiAddiction;
+    using Callback = AntiAddiction::OnAntiAddictionResultCallback;
+    EnumBinder<QVAAUSERTYPE>(lua, "QVAAUSERTYPE")
+        .value("QVAAUSER_ADULT", QVAAUSERTYPE::QVAAUSER_ADULT)
+        .value("QVAAUSER_UNDER_18", QVAAUSERTYPE::QVAAUSER_UNDER_18)
+        .value("QVAAUSER_UNDER_16", QVAAUSERTYPE::QVAAUSER_UNDER_16)
+        .value("QVAAUSER_UNDER_8", QVAAUSERTYPE::QVAAUSER_UNDER_8)
+        .value("QVAAUser_ANOYMOUS", QVAAUSERTYPE::QVAAUser_ANOYMOUS);
+    EnumBinder<QVAAUSERSTATUS>(lua, "QVAAUSERSTATUS")
+        .value("QVAAUSER_VERIFIED", QVAAUSERSTATUS::QVAAUSER_VERIFIED)
+        .value("QVAAUSER_VERIFYING", QVAAUSERSTATUS::QVAAUSER_VERIFYING)
+        .value("QVAAUSER_VERIFIED_FAILED", QVAAUSERSTATUS::QVAAUSER_VERIFIED_FAILED)
+        .value("QVAAUSER_NOT_VERIFIED", QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED);
+    const auto refuse = [](const Callback& callback) {
+        if (callback) callback(false, 0, "anti-addiction SDK not installed");
+    };
+    ClassBinder<AntiAddiction>(lua, "AASystem.AntiAddiction")
+        .staticFunction("Init",
+                        [refuse](const std::string& userId, bool autoLogin, Callback callback) {
+                            if (AntiAddiction* facade = AntiAddiction::Instance()) facade->Init(userId, autoLogin, std::move(callback));
+                            else refuse(callback);
+                        })
+        .staticFunction("IsInitialized", [] { return AntiAddiction::Instance() && AntiAddiction::Instance()->IsInitialized(); })
+        .staticFunction("ShowNativeRegisterUI", [] {
+            if (AntiAddiction* facade = AntiAddiction::Instance()) facade->ShowNativeRegisterUI();
+        })
+        .staticFunction("RegistAntiAddiction",
+                        [refuse](const std::string& userName, const std::string& userIDCard, Callback callback) {
+                            if (AntiAddiction* facade = AntiAddiction::Instance())
+                                facade->RegistAntiAddiction(userName, userIDCard, std::move(callback));
+                            else refuse(callback);
+                        })
+        .staticFunction("Login",
+                        [refuse](const std::string& userId, Callback callback) {
+                            if (AntiAddiction* facade = AntiAddiction::Instance()) facade->Login(userId, std::move(callback));
+                            else refuse(callback);
+                        })
+        .staticFunction("CheckPay",
+                        [](std::int64_t priceByCent) {
+                            return AntiAddiction::Instance() && AntiAddiction::Instance()->CheckPay(priceByCent);
+                        })
+        .staticFunction("GetUserStatus",
+                        [] {
+                            return AntiAddiction::Instance() ? AntiAddiction::Instance()->GetUserStatus()
+                                                             : QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED;
+                        })
+        // The scripts decide how a quit the SDK orders is carried out.
+        .staticFunction("SetOnForceQuit", [](std::function<void()> quit) {
+            if (AntiAddiction* facade = AntiAddiction::Instance()) facade->OnForceQuit = std::move(quit);
+        });
+}
+
 }  // namespace
 
 void RegisterServicesBindings(platform::LuaState& lua) {
@@ -128,4 +183,5 @@ void RegisterServicesBindings(platform::LuaState& lua) {
     RegisterAdsBindings(lua);
     RegisterDeviceBindings(lua);
     RegisterFilterBindings(lua);
+    RegisterAntiAddictionBindings(lua);
 }

@@ -63,6 +63,25 @@ TEST_F(AntiAddictionTest, TheStandInToldToAskShowsTheRealNameFormAfterInit) {
     EXPECT_EQ(desktop_->UserStatus(), QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED);
 }
 
+TEST_F(AntiAddictionTest, TheStandInToldToAskVerifiesOnlyARegistrationThatPassesTheFormsChecks) {
+    desktop_->showRegisterForm = [] {};
+    desktop_->askRealName = true;
+    desktop_->sendResult = [this](const std::string& result) { facade_->OnAntiAddictionResult(result); };
+    InitReady();
+    std::vector<Result> results;
+    facade_->RegistAntiAddiction("张", "11010519491231002X", Into(results));  // a name of one character
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].success);
+    EXPECT_EQ(results[0].message, "姓名和身份证号码不正确");
+    EXPECT_EQ(facade_->GetUserStatus(), QVAAUSERSTATUS::QVAAUSER_NOT_VERIFIED);
+
+    facade_->RegistAntiAddiction("张三", "11010519491231002X", Into(results));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1], (Result{true, 0, ""}));
+    EXPECT_EQ(facade_->GetUserStatus(), QVAAUSERSTATUS::QVAAUSER_VERIFIED);
+    EXPECT_EQ(facade_->PendingCount(), 0u);
+}
+
 TEST_F(AntiAddictionTest, FailedInitKeepsPaymentsRefused) {
     desktop_->holdInit = true;
     std::vector<Result> results;

@@ -1,4 +1,6 @@
 #include "services/MatchCNAntiAddictionLogin.h"
+#include "services/AntiAddiction.h"
+#include "platform/ui/controls/Button.h"
 
 #include <fstream>
 #include <map>
@@ -126,6 +128,35 @@ TEST(RealNameTemplateTest, TheShippedFormShowsWhatIsTypedAndItsChecks) {
     const platform::GameObject* shown = panel->FindChild("content/InputFieldName/Text");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetComponent<platform::Text>()->text(), "张三");
+}
+
+// The green button hands the fields to the installed facade; the form closes once the
+// stand-in verified the player.
+TEST(RealNameTemplateTest, SubmittingTheShippedFormRegistersAndClosesIt) {
+    apptest::AppEngine app;
+    platform::RegisterUIComponentTypes();
+    RegisterServicesComponentTypes();
+    auto desktop = std::make_unique<AASystem::AntiAddictionDesktop>();
+    AASystem::AntiAddictionDesktop* standIn = desktop.get();
+    auto facade = std::make_shared<AASystem::AntiAddiction>(std::move(desktop));
+    standIn->askRealName = true;
+    standIn->showRegisterForm = [] {};
+    standIn->sendResult = [&facade](const std::string& result) { facade->OnAntiAddictionResult(result); };
+    AASystem::AntiAddiction::Install(facade);
+    facade->Init("", false, {});
+
+    std::ifstream file(std::string(M3_RES_DIR) + "/templates/MatchCNAntiAddictionLoginPanel.json");
+    const platform::ObjectRef<platform::GameObject> panel(app.engine().scenes().Instantiate(nlohmann::json::parse(file)));
+    auto* form = panel->GetComponent<MatchCNAntiAddictionLogin>();
+    app.Step();
+    form->InputFieldName->SetText("张三");
+    form->InputFieldIDCard->SetText("110105491231002");
+    ASSERT_TRUE(form->button_green->activeSelf());
+    form->button_green->GetComponent<platform::Button>()->onClick.Invoke();
+    app.Step();
+    EXPECT_FALSE(panel) << "the form closes once registered";
+    EXPECT_EQ(facade->GetUserStatus(), QVAAUSERSTATUS::QVAAUSER_VERIFIED);
+    AASystem::AntiAddiction::Install(nullptr);
 }
 
 }  // namespace

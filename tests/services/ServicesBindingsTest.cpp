@@ -8,6 +8,7 @@
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/lua/LuaState.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "services/AntiAddiction.h"
 #include "services/ads/Ads.h"
 #include "services/device/NotificationScheduler.h"
 #include "services/filters/DirtyWordsManager.h"
@@ -63,6 +64,40 @@ TEST(ServicesBindingsTest, ScriptsLogInShowAdsScheduleAndFilter) {
     EXPECT_TRUE(lua.getGlobal<bool>("rewarded"));
     EXPECT_FALSE(lua.getGlobal<bool>("closed"));
     EXPECT_TRUE(lua.getGlobal<bool>("phoneAnswered")) << "a login without an address fails, but answers";
+}
+
+TEST(ServicesBindingsTest, ScriptsStartTheAntiAddictionServiceAndRegisterTheRealName) {
+    apptest::AppEngine app;
+    platform::LuaState lua;
+    RegisterServicesBindings(lua);
+    lua.run(R"(
+        AASystem.AntiAddiction.Init("", false, function(ok, code, message) uninstalled = message end)
+    )");
+    EXPECT_EQ(lua.getGlobal<std::string>("uninstalled"), "anti-addiction SDK not installed");
+
+    auto desktop = std::make_unique<AASystem::AntiAddictionDesktop>();
+    AASystem::AntiAddictionDesktop* standIn = desktop.get();
+    auto facade = std::make_shared<AASystem::AntiAddiction>(std::move(desktop));
+    standIn->askRealName = true;
+    int formsShown = 0;
+    standIn->showRegisterForm = [&formsShown] { ++formsShown; };
+    standIn->sendResult = [&facade](const std::string& result) { facade->OnAntiAddictionResult(result); };
+    AASystem::AntiAddiction::Install(facade);
+    lua.run(R"(
+        AASystem.AntiAddiction.SetOnForceQuit(function() quit = true end)
+        AASystem.AntiAddiction.Init("", false, function(ok) started = ok end)
+        before = AASystem.AntiAddiction.GetUserStatus() == QVAAUSERSTATUS.QVAAUSER_NOT_VERIFIED
+        AASystem.AntiAddiction.RegistAntiAddiction("张三", "110105491231002", function(ok) registered = ok end)
+        after = AASystem.AntiAddiction.GetUserStatus() == QVAAUSERSTATUS.QVAAUSER_VERIFIED
+    )");
+    facade->OnAntiAddictionResult(R"({"callbackId":"-1","result":"true","code":0,"msg":""})");
+    AASystem::AntiAddiction::Install(nullptr);
+    EXPECT_TRUE(lua.getGlobal<bool>("started"));
+    EXPECT_EQ(formsShown, 1);
+    EXPECT_TRUE(lua.getGlobal<bool>("before"));
+    EXPECT_TRUE(lua.getGlobal<bool>("registered"));
+    EXPECT_TRUE(lua.getGlobal<bool>("after"));
+    EXPECT_TRUE(lua.getGlobal<bool>("quit"));
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ TEST_F(LaunchRunTest, OfflineTheLaunchGoesOnWithTheInstalledResources) {
                         "[launch] init res done. app_ver:1.0.0 res_ver:0", "[launch] complete init res",
                         "[launch] launch helper released", "[launch] start launch game", "[main] awake",
                         "[screens] start", "[launch] loading screen done", "[launch] complete launch game"});
+    EXPECT_EQ(log.find("[AT]"), std::string::npos) << "the stand-in asks for no real name unless told to";
+}
+
+TEST_F(LaunchRunTest, TheStandInToldOnTheCommandLineAsksForTheRealNameOnceTheScriptsStartIt) {
+    const std::string log = Run(150, {"--agree-privacy", "--ask-real-name"});
+    ExpectInOrder(log, {"[main] awake", "[AT] the desktop stand-in asks for the player's real name"});
+    EXPECT_EQ(log.find("real-name form can not found the canvas"), std::string::npos) << log;
 }
 
 TEST_F(LaunchRunTest, OnlineTheVersionCheckAsksTheServerFirst) {
