@@ -10,7 +10,7 @@
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"

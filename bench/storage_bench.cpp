@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/LmdbKeyValueStore.h"
+#include "platform/storage/lmdb/LmdbKeyValueStore.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
 #include "app/util/Util.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include "purchase/store/LocalData.h"
 #include "services/login/SNSManager.h"
 #include "ui/privacy/PrivacyContentPopup.h"

@@ -15,9 +15,9 @@
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DesktopDeviceUtilities.h"
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
-#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/RenderTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "app/net/Http.h"
 #include "app/storage/PlayerPrefs.h"
 #include "platform/storage/Paths.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace purchasetest {
 

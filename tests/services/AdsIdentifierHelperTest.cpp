@@ -3,7 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "platform/device/DesktopAdvertisingIdProvider.h"
 #include "platform/device/DesktopDeviceUtilities.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/launch/GameChannel.h"
 #include "platform/device/DesktopPrivacyConsent.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/device/DesktopAdvertisingIdProvider.h"
 #include "platform/device/DesktopDeviceUtilities.h"
 #include "platform/device/DesktopPrivacyConsent.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include "services/AdsIdentifierHelper.h"
 #include "services/GameSdk.h"
 

@@ -7,7 +7,7 @@
 #include "platform/device/DesktopAdMediation.h"
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/lua/LuaState.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include "services/AntiAddiction.h"
 #include "services/ads/Ads.h"
 #include "services/device/NotificationScheduler.h"

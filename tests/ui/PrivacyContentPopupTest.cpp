@@ -3,7 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "app/root/GameApp.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/device/DesktopDeviceUtilities.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/root/Log.h"
-#include "platform/storage/LmdbKeyValueStore.h"
+#include "platform/storage/lmdb/LmdbKeyValueStore.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/StorageError.h"
 

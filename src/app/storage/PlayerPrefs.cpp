@@ -3,7 +3,7 @@
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Paths.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include <exception>
 
 void PlayerPrefs::Install(platform::Engine& engine, std::shared_ptr<platform::PreferenceStore> store) {

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFormat.h"
 #include "platform/audio/null/NullAudioBackend.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/launch/InitRes.h"
 
 #include "app/net/NetTestSupport.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

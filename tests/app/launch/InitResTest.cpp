@@ -1,7 +1,7 @@
 #include "app/launch/InitRes.h"
 
 #include "app/AppTestSupport.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>

@@ -7,7 +7,7 @@
 #include "app/root/AppComponentTypes.h"
 #include "app/util/Util.h"
 #include "platform/core/GameObject.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -19,7 +19,7 @@
 #include "app/net/PatchSwitch.h"
 #include "app/util/Util.h"
 #include "platform/crypto/Digest.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/anim/AnimComponentTypes.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/Template.h"
-#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
 
 #include <sstream>

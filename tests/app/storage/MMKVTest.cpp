@@ -8,7 +8,7 @@
 #include "app/AppTestSupport.h"
 #include "app/storage/DefaultMMKVWrapper.h"
 #include "app/storage/DesktopMMKVWrapper.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 #include "platform/storage/TestSupport.h"
 
 namespace {

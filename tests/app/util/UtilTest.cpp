@@ -11,7 +11,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/util/Util.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/input/Input.h"
-#include "platform/input/SdlInputBackend.h"
+#include "platform/input/sdl/SdlInputBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/sdl/SdlRenderBackend.h"
 

@@ -1,4 +1,4 @@
-#include "platform/storage/LmdbKeyValueStore.h"
+#include "platform/storage/lmdb/LmdbKeyValueStore.h"
 
 #include "platform/storage/StorageError.h"
 #include "platform/storage/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 #include "platform/core/Engine.h"
 

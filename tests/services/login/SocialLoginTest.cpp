@@ -3,7 +3,7 @@
 #include "app/net/NetTestSupport.h"
 #include "app/storage/PlayerPrefs.h"
 #include "platform/device/DesktopWeChatBridge.h"
-#include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

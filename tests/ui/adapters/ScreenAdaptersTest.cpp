@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/ui/CanvasScaler.h"

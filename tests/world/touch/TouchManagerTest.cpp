@@ -5,7 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/LuaState.h"

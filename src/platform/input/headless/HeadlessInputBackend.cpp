@@ -1,4 +1,4 @@
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 
 #include <stdexcept>
 

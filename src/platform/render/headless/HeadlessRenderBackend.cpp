@@ -1,4 +1,4 @@
-#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/headless/HeadlessRenderBackend.h"
 
 #include "platform/render/RenderError.h"
 

@@ -1,4 +1,4 @@
-#include "platform/input/SdlInputBackend.h"
+#include "platform/input/sdl/SdlInputBackend.h"
 
 #include <SDL.h>
 
