@@ -25,6 +25,21 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// The code point starting at text[at] and the length of its UTF-8 form; a stray byte counts as
+// one character of its own.
+std::pair<uint32_t, size_t> decodeAt(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (length == 1 || at + length > text.size()) return {lead, 1};
+    uint32_t codepoint = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return {lead, 1};
+        codepoint = (codepoint << 6) | (byte(at + i) & 0x3F);
+    }
+    return {codepoint, length};
+}
+
 }  // namespace
 
 Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize) {
@@ -40,9 +55,11 @@ Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize) {
         TTF_Quit();
         throw RenderError("cannot open font '" + path + "': " + error);
     }
+    if (path != fallbackPath()) fallback_ = TTF_OpenFont(fallbackPath(), pixelSize);
 }
 
 Font::~Font() {
+    if (fallback_) TTF_CloseFont(fallback_);
     TTF_CloseFont(font_);
     TTF_Quit();
 }
@@ -51,26 +68,50 @@ const char* Font::defaultPath() {
     return M3_DEFAULT_FONT;
 }
 
+const char* Font::fallbackPath() {
+    return M3_FALLBACK_FONT;
+}
+
+std::vector<Font::Run> Font::runsOf(const std::string& line) const {
+    std::vector<Run> runs;
+    for (size_t at = 0; at < line.size();) {
+        const auto [codepoint, length] = decodeAt(line, at);
+        TTF_Font* font = font_;
+        if (fallback_ && TTF_GlyphIsProvided32(font_, codepoint) == 0 && TTF_GlyphIsProvided32(fallback_, codepoint) != 0)
+            font = fallback_;
+        if (runs.empty() || runs.back().font != font) runs.push_back({font, {}});
+        runs.back().text.append(line, at, length);
+        at += length;
+    }
+    return runs;
+}
+
+int32_t Font::widthOf(const std::string& line) const {
+    int32_t width = 0;
+    for (const Run& run : runsOf(line)) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) width += w;
+    }
+    return width;
+}
+
 int32_t Font::lineHeight() const {
     return TTF_FontLineSkip(font_);
 }
 
 int32_t Font::advance(uint32_t codepoint) const {
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (!font_ || TTF_GlyphIsProvided32(font_, codepoint) == 0) return 0;
-    return TTF_GlyphMetrics32(font_, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0 ? advance : 0;
+    TTF_Font* font = font_ && TTF_GlyphIsProvided32(font_, codepoint) != 0 ? font_ : nullptr;
+    if (!font && fallback_ && TTF_GlyphIsProvided32(fallback_, codepoint) != 0) font = fallback_;
+    if (!font) return 0;
+    return TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0 ? advance : 0;
 }
 
 Vector2 Font::measure(const std::string& text) const {
     const auto lines = splitLines(text);
     int32_t widest = 0;
-    for (const auto& line : lines) {
-        int w = 0;
-        int h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0) {
-            widest = std::max(widest, w);
-        }
-    }
+    for (const auto& line : lines) widest = std::max(widest, widthOf(line));
     return {static_cast<float>(widest), static_cast<float>(lines.size() * lineHeight())};
 }
 
@@ -83,13 +124,17 @@ std::shared_ptr<Texture> Font::render(const std::string& text) const {
     const SDL_Color white{255, 255, 255, 255};
     int32_t top = 0;
     for (const auto& line : splitLines(text)) {
-        if (!line.empty()) {
-            const SurfacePtr surface(TTF_RenderUTF8_Blended(font_, line.c_str(), white));
+        int32_t left = 0;
+        for (const Run& run : runsOf(line)) {
+            const SurfacePtr surface(TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white));
             if (!surface) {
                 throw RenderError(std::string("cannot render text: ") + TTF_GetError());
             }
-            const auto lineImage = Texture::fromSurface(line, surface.get());
-            image->drawOver(*lineImage, 0, top, Color{});
+            // Runs of both fonts sit on the chosen font's baseline.
+            const int32_t baseline = TTF_FontAscent(font_) - TTF_FontAscent(run.font);
+            const auto runImage = Texture::fromSurface(run.text, surface.get());
+            image->drawOver(*runImage, left, top + baseline, Color{});
+            left += runImage->width();
         }
         top += lineHeight();
     }

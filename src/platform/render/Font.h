@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,6 +24,8 @@ public:
 
     // The font the build names (DejaVu Sans).
     static const char* defaultPath();
+    // The font for characters the chosen one lacks (CJK); none when its file is missing.
+    static const char* fallbackPath();
 
     int32_t pixelSize() const { return pixelSize_; }
     int32_t lineHeight() const;
@@ -34,7 +37,18 @@ public:
     std::shared_ptr<Texture> render(const std::string& text) const;
 
 private:
+    // A piece of one line drawn in one font.
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    // The line cut where the font changes: each character in the chosen font when it has the
+    // glyph, else in the fallback when that has it, else in the chosen font (a box).
+    std::vector<Run> runsOf(const std::string& line) const;
+    int32_t widthOf(const std::string& line) const;
+
     TTF_Font* font_ = nullptr;
+    TTF_Font* fallback_ = nullptr;
     int32_t pixelSize_;
 };
 

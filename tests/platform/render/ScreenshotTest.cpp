@@ -87,5 +87,24 @@ TEST(ScreenshotTest, TextIsRecordedWithItsWorldRectAndDrawn) {
     EXPECT_GT(lit, 50);
 }
 
+// The game's font has no CJK glyphs: such characters come from the fallback font, so two of
+// them are two different pictures (without it both are the same missing-glyph box), on one line
+// with the Latin text around them.
+TEST(ScreenshotTest, CharactersTheFontLacksAreDrawnInTheFallbackFont) {
+    FontCache fonts;
+    const auto font = fonts.getDefault(32);
+    EXPECT_GT(font->advance(0x5F20), 0) << "U+5F20 from the fallback font";
+    const auto zhang = font->render("张");  // U+5F20
+    const auto san = font->render("三");    // U+4E09
+    ASSERT_TRUE(zhang && san);
+    bool differ = zhang->width() != san->width();
+    for (int32_t y = 0; !differ && y < zhang->height(); ++y)
+        for (int32_t x = 0; !differ && x < zhang->width(); ++x) differ = zhang->pixel(x, y).a != san->pixel(x, y).a;
+    EXPECT_TRUE(differ);
+    const float mixed = font->measure("ab张cd").x;
+    EXPECT_FLOAT_EQ(mixed, font->measure("ab").x + font->measure("张").x + font->measure("cd").x);
+    EXPECT_EQ(font->measure("ab张cd").y, font->measure("ab").y) << "one line";
+}
+
 }  // namespace
 }  // namespace platform
