@@ -7,11 +7,14 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
 #include "world/SceneLinks.h"
+#include "world/camera/DebugLines.h"
 #include "world/camera/MinimalCameraAdapter.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -299,4 +302,19 @@ platform::Routine CameraController::Shake(std::function<void()> complete) {
 
 void CameraController::OnDestroy() {
     onCameraChanged = nullptr;
+}
+
+void CameraController::DrawBounds(const platform::Bounds& bounds, Vector3 offsetDistance, platform::Color color) {
+    auto* lines = GetComponent<DebugLines>();
+    if (!lines) {
+        lines = gameObject()->AddComponent<DebugLines>();
+        lines->SetSortingOrder(std::numeric_limits<int16_t>::max());  // over the town
+    }
+    const auto* cam = camera();
+    const float unitsPerPixel =
+        cam && cam->pixelHeight() > 0 ? 2.0f * cam->orthographicSize() / static_cast<float>(cam->pixelHeight()) : 0.02f;
+    const Vector3 lo = bounds.min() + offsetDistance;
+    const Vector3 hi = bounds.max() + offsetDistance;
+    const Vector2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    for (int i = 0; i < 4; ++i) lines->Add(corners[i], corners[(i + 1) % 4], color, 2.0f * unitsPerPixel);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 #include "platform/physics2d/Bounds.h"
+#include "platform/render/Geometry.h"
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
@@ -45,6 +46,9 @@ public:
     void ResumeCamera();
     void SuspendCamera();
     void StartShake(std::function<void()> complete);
+    // Debug aid: the four edges of the box, shifted by the offset, as lines of the colour in this
+    // frame's picture (two pixels wide).
+    void DrawBounds(const platform::Bounds& bounds, platform::Vector3 offsetDistance, platform::Color color);
 
     // The screen adapter fitted the camera to the screen.
     void OnCameraAdaptComplete(float adaptedSize);
