@@ -6,9 +6,9 @@
 #include "platform/physics2d/Collider2D.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
+#include "ui/adapters/ScreenAdapterCamera.h"
 #include "world/SceneLinks.h"
 #include "world/camera/DebugLines.h"
-#include "world/camera/MinimalCameraAdapter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,12 +67,25 @@ void CameraController::Awake() {
     }
     previousFramePosition = transform().position();
     UpdateViewBounds();
-    if (auto* adapter = GetComponent<MinimalCameraAdapter>()) {
-        platform::ObjectRef<CameraController> self(this);
-        adapter->RegisterCameraAdaptCompleteListener([self](float size) {
-            if (auto* controller = self.Get()) controller->OnCameraAdaptComplete(size);
-        });
-    }
+    if (auto* adapter = GetComponent<ScreenAdapterCamera>()) adapter->RegisterCameraAdaptCompleteListener(AdaptListener());
+}
+
+ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate CameraController::AdaptListener() {
+    static const char operation = 0;  // names this listener for its removal
+    platform::ObjectRef<CameraController> self(this);
+    ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate listener;
+    listener.receiver = this;
+    listener.operation = &operation;
+    listener.invoke = [self] {
+        CameraController* controller = self.Get();
+        const platform::Camera* cam = controller ? controller->camera() : nullptr;
+        if (!cam) return;
+        // Only the first fit counts: the controller stops listening inside its callback.
+        if (auto* adapter = controller->GetComponent<ScreenAdapterCamera>())
+            adapter->RemoveCameraAdaptCompleteListener(controller->AdaptListener());
+        controller->OnCameraAdaptComplete(cam->orthographicSize());
+    };
+    return listener;
 }
 
 void CameraController::OnCameraAdaptComplete(float adaptedSize) {

@@ -10,6 +10,7 @@
 #include "platform/physics2d/Bounds.h"
 #include "platform/render/Geometry.h"
 #include "platform/routine/Routine.h"
+#include "ui/adapters/ScreenAdapterCamera.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The screen adapter's call once it has fitted the camera (the same object each time).
+    ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate AdaptListener();
     void UpdateViewBounds();
     void UpdateCamera();
     void CheckBoundary();

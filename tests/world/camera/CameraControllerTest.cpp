@@ -139,6 +139,27 @@ TEST_F(CameraControllerTest, SuspendingHidesTheIndicatorLayer) {
     EXPECT_TRUE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 9));
 }
 
+// The screen adapter's first fit sets the zoom range (the fitted size the largest, half of it the
+// smallest) and puts the camera at its default size; the controller stops listening then.
+TEST_F(CameraControllerTest, TheScreenAdaptersFirstFitSetsTheZoomRange) {
+    platform::GameObject* object = platform::GameObject::Create("TownCamera");
+    object->SetActive(false);
+    object->AddComponent<platform::Camera>();
+    object->AddComponent<ScreenAdapterCamera>()->designScaleMultiper = 2.5f;
+    auto* controller = object->AddComponent<CameraController>();
+    controller->ReadFields({{"defaultCameraSize", 20.0f}});
+    object->SetActive(true);
+    Step();
+    // A 1000 x 500 screen is wider than the design: the design height 1920 shows, 9.6 units at scale 1.
+    EXPECT_FLOAT_EQ(controller->MaxCameraSize(), 1920.0f * 0.5f * 2.5f / 100.0f);
+    EXPECT_FLOAT_EQ(controller->MinCameraSize(), 1920.0f * 0.25f * 2.5f / 100.0f);
+    EXPECT_FLOAT_EQ(controller->GetCurrentOrthographicSize(), 20.0f);
+    EXPECT_TRUE(object->GetComponent<ScreenAdapterCamera>()->onCameraSizeAdaptComplete.empty());
+    static_cast<platform::HeadlessRenderBackend&>(render->renderer().backend()).setScreenSize(500, 1000);
+    Step(2);
+    EXPECT_FLOAT_EQ(controller->MaxCameraSize(), 24.0f) << "a later fit is not the controller's";
+}
+
 // The four edges of the box, shifted by the offset, show in the next picture only.
 TEST_F(CameraControllerTest, DrawBoundsDrawsTheShiftedEdgesInTheColourForOneFrame) {
     CameraController* camera = MakeCamera();
