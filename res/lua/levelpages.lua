@@ -52,7 +52,9 @@ function LevelPages.Open(onPlay)
     local count = math.max(1, math.ceil(#Progress.Levels / kPerPage))
     local nextIndex = Progress.NextIndex()
     local content = view:FindChild("content")
-    ScreenKit.Rect(view, "content").sizeDelta = Vector2(count * pageWidth, 0)
+    local contentRect = ScreenKit.Rect(view, "content")
+    contentRect.sizeDelta = Vector2(count * pageWidth, 0)
+    contentRect.anchoredPosition = Vector2(0, 0)  -- places it now, before the scroll rect measures it
     for pageIndex = 0, count - 1 do addPage(content, pageIndex, pageWidth, nextIndex, onPlay) end
     -- The scroll rect and the page view go on once the pages are there: the page view measures
     -- them when it is made.
@@ -60,7 +62,7 @@ function LevelPages.Open(onPlay)
     scroll.horizontal = true
     scroll.vertical = false
     scroll.inertia = false  -- the page view glides instead
-    scroll.content = ScreenKit.Rect(view, "content")
+    scroll.content = contentRect
     local pages = view:AddComponent("PageView")
     pages.OnPageChanged = function(page)
         Panel.SetText(panel, "Page", string.format("Page %d of %d", page + 1, count))

@@ -14,11 +14,15 @@ protected:
     // The strip's view: 640 pixels wide at (640, 560), over four pages of six levels (23 levels).
     static constexpr float kViewY = 560.0f;
 
-    void Drag(float fromX, float toX) {
+    // The drag starts with a first short step past the drag threshold; the content follows
+    // the pointer from there.
+    void Drag(float fromX, float startX, float toX) {
         input_->mouseDown(platform::MouseButton::Left, {fromX, kViewY});
         Step();
+        input_->mouseMove({startX, kViewY});
+        Step();
         for (int i = 1; i <= 4; ++i) {
-            input_->mouseMove({fromX + (toX - fromX) * static_cast<float>(i) / 4.0f, kViewY});
+            input_->mouseMove({startX + (toX - startX) * static_cast<float>(i) / 4.0f, kViewY});
             Step();
         }
         input_->mouseUp(platform::MouseButton::Left, {toX, kViewY});
@@ -41,9 +45,10 @@ TEST_F(StartLevelPagesTest, ADragSettlesOnTheNearestPageTheArrowsPageAndOnlyUnlo
     Step(2);
     EXPECT_EQ(Shown("LevelPages/Page"), "Page 1 of 4");
     EXPECT_EQ(Shown("LevelPages/view/content/LevelPage/Level1/Text"), "1");
+    EXPECT_FLOAT_EQ(Position(), 0.0f);
 
     // 400 of the 1,920 scrollable pixels: nearest to the second page (a third of the way).
-    Drag(640.0f, 240.0f);
+    Drag(660.0f, 640.0f, 240.0f);
     EXPECT_EQ(Shown("LevelPages/Page"), "Page 2 of 4");
     Step(20);  // the glide takes a quarter of a second
     EXPECT_FLOAT_EQ(Position(), 1.0f / 3.0f);
