@@ -97,8 +97,6 @@ void RegisterUIBindings(LuaState& lua) {
         .property("vertical", &ScrollRect::vertical)
         .property("inertia", &ScrollRect::inertia)
         .property("content", &ScrollRect::content, &ScrollRect::SetContent)
-        .property("horizontalNormalizedPosition", [](const ScrollRect& s) { return s.normalizedPosition().x; },
-                  [](ScrollRect& s, float x) { s.SetNormalizedPosition({x, s.normalizedPosition().y}); })
         .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
         .method("StopMovement", &ScrollRect::StopMovement);

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/render/HeadlessRenderBackend.h"
-#include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/render/components/Camera.h"
-#include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/sdl/SdlRasterizer.h"
+#include "platform/ui/UITestSupport.h"
 #include "ui/motion/UVAnim.h"
 
 #include <memory>
@@ -18,15 +14,15 @@ namespace {
 
 using platform::Color;
 
-// A 2 x 1 unit sprite, red on its left half and blue on its right, seen by a camera of 100 pixels
-// a unit; its UVAnim scrolls the texture.
-class UVAnimTest : public ::testing::Test {
+// A 2 x 1 unit sprite, red on its left half and blue on its right, in the middle of the 400 x 300
+// screen under a camera of 100 pixels a unit (it covers columns 100 to 300); its UVAnim scrolls
+// the texture.
+class UVAnimTest : public platform::UITest {
 protected:
     UVAnimTest() {
-        render = platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(200, 100));
         platform::GameObject* eye = platform::GameObject::Create("camera");
         eye->transform().SetPosition({0.0f, 0.0f, -10.0f});
-        eye->AddComponent<platform::Camera>()->SetOrthographicSize(0.5f);
+        eye->AddComponent<platform::Camera>()->SetOrthographicSize(1.5f);
         auto texture = std::make_shared<platform::Texture>("halves", 4, 2);
         for (int32_t y = 0; y < 2; ++y)
             for (int32_t x = 0; x < 4; ++x) texture->setPixel(x, y, x < 2 ? kRed : kBlue);
@@ -35,16 +31,14 @@ protected:
         sprite->SetSprite(platform::Sprite::wholeTexture("halves", std::move(texture), 2.0f));
         anim = strip->AddComponent<UVAnim>();
     }
-    // The colour drawn at a pixel column of the middle row.
+    // The colour drawn at a pixel column of the sprite (0 its left edge), on its middle row.
     Color At(int32_t column) {
         const auto image = platform::SdlRasterizer::rasterize(render->renderer().lastFrame());
-        return image->pixel(column, 50);
+        return image->pixel(100 + column, 150);
     }
 
     static constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
     static constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
-    platform::Engine engine;
-    platform::RenderSystem* render = nullptr;
     platform::GameObject* strip = nullptr;
     UVAnim* anim = nullptr;
 };
