@@ -321,7 +321,7 @@ void CameraController::DrawBounds(const platform::Bounds& bounds, Vector3 offset
     auto* lines = GetComponent<DebugLines>();
     if (!lines) {
         lines = gameObject()->AddComponent<DebugLines>();
-        lines->SetSortingOrder(std::numeric_limits<int16_t>::max());  // over the town
+        lines->SetSortingOrder(std::numeric_limits<int16_t>::max());  // the last of its layer: over the town
     }
     const auto* cam = camera();
     const float unitsPerPixel =

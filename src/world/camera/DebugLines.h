@@ -1,7 +1,7 @@
 #pragma once
-// Debug lines in world space: each line asked for is drawn once, in the next frame, as a thin
-// band of its colour over everything of its sorting layer, and then forgotten (ask again every
-// frame to keep it). The town camera draws its boxes with it.
+// Debug lines in world space: each line asked for is drawn once, in the next picture made, as a
+// thin band of its colour, and then forgotten (ask again every frame to keep it). The town camera
+// draws its boxes with it.
 
 #include "platform/render/components/RendererComponent.h"
 
