@@ -1,9 +1,11 @@
 -- The start screen: names the level to play next and the progress, says which servers are
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
--- shop, the pull puzzles and the air race. Its back button (and Escape) quits. Without a window
--- it walks the road by itself: the battle first, then the shop, the town and from its level
--- building the map and a level played from it, a puzzle and the race, then it ends the run.
+-- shop, the pull puzzles and the air race; its level pages start any level up to the next one.
+-- Its back button (and Escape) quits. Without a window it walks the road by itself: the battle
+-- first, then the shop, the town and from its level building the map and a level played from
+-- it, a puzzle and the race, then it ends the run.
 
+local LevelPages = require("lua/levelpages")
 local Panel = require("lua/panel")
 local Progress = require("lua/progress")
 local Screens = require("lua/screens")
@@ -18,9 +20,9 @@ local state = nil
 local visits = 0
 local seed = 0
 
-local function play()
+local function play(index)
     seed = seed + 1
-    Screens.Go("battle", { index = Progress.NextIndex(), seed = seed })
+    Screens.Go("battle", { index = index or Progress.NextIndex(), seed = seed })
 end
 
 local function quit()
@@ -51,14 +53,14 @@ function Start.Enter(options)
     showLogo(true)
     local panel = Panel.Open("StartMenu")
     -- The title banner with its sweeping flow light.
-    state = { panel = panel, banner = Panel.Open("StartTitle") }
+    state = { panel = panel, banner = Panel.Open("StartTitle"), levels = LevelPages.Open(play) }
     if panel == nil then return end
     local index = Progress.NextIndex()
     Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
         Progress.Cleared()))
     Panel.SetText(panel, "Level", string.format("Next: level %d, %s", index, Progress.Levels[index].name))
     Panel.SetText(panel, "Progress", string.format("Levels cleared: %d of %d", Progress.Cleared(), #Progress.Levels))
-    Panel.OnClick(panel, "Play", play)
+    Panel.OnClick(panel, "Play", function() play() end)
     Panel.OnClick(panel, "Shop", function() Screens.Go("shop") end)
     Panel.OnClick(panel, "Map", function() Screens.Go("map") end)
     Panel.OnClick(panel, "Town", function() Screens.Go("town") end)
@@ -72,6 +74,7 @@ function Start.Leave()
     if state == nil then return end
     Panel.Close(state.panel)
     Panel.Close(state.banner)
+    Panel.Close(state.levels)
     showLogo(false)
     state = nil
 end

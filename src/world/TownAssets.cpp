@@ -1,7 +1,9 @@
 #include "world/TownAssets.h"
 
+#include "app/resources/ResourceMgr.h"
+#include "app/resources/SpriteMgr.h"
+#include "app/root/Log.h"
 #include "platform/core/Engine.h"
-#include "platform/render/components/RenderSystem.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace world {
@@ -31,9 +33,29 @@ void LoadTemplateAsync(platform::Component& host, const std::string& name,
     host.StartRoutine(LoadLater(name, std::move(arrived), &host.engine()));
 }
 
-std::shared_ptr<const platform::Sprite> FindSprite(platform::Engine& engine, const std::string& name) {
-    platform::RenderSystem* render = platform::RenderSystem::Of(engine);
-    return render && !name.empty() ? render->FindSprite(name) : nullptr;
+void LoadSprite(platform::Component& host, const std::string& name, SpriteArrived arrived) {
+    if (name.empty() || !arrived) return;
+    SpriteMgr& sprites = SpriteMgr::Instance();
+    const auto atlas = sprites.GetSpriteAtlasName(name);
+    if (!atlas) {
+        Log::LogWarning("[town] no atlas lists the sprite " + name);
+        return;
+    }
+    if (const auto cached = sprites.GetCachedSprite(name)) {
+        arrived(cached->sprite());
+        return;
+    }
+    ResourceMgr* resources = sprites.GetResourceMgr();
+    if (!resources) {
+        Log::LogWarning("[town] no resources to load the atlas " + *atlas);
+        return;
+    }
+    platform::ObjectRef<platform::Component> alive(&host);
+    resources->AsyncLoadSprites(*atlas, *atlas, false, nullptr, [alive, name, arrived = std::move(arrived)](const auto&) {
+        if (!alive) return;
+        if (const auto loaded = SpriteMgr::Instance().GetCachedSprite(name)) arrived(loaded->sprite());
+        else Log::LogWarning("[town] the sprite did not arrive: " + name);
+    });
 }
 
 void CallLater(platform::Component& host, float seconds, bool unscaled, std::function<void()> callback) {

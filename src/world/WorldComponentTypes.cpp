@@ -3,6 +3,7 @@
 #include "app/lua/LuaMananger.h"
 #include "app/root/StandInManagers.h"
 #include "platform/core/ComponentRegistry.h"
+#include "ui/UIToolkit.h"
 #include "world/map/MapComponentTypes.h"
 #include "world/puzzle/PuzzleBindings.h"
 #include "world/speedrace/SpeedraceBindings.h"
@@ -21,4 +22,5 @@ void RegisterWorldComponentTypes() {
         LuaMananger::AddBindings(&RegisterTouchManagerBindings);
     }
     RegisterTownComponentTypes();
+    RegisterUIToolkit();  // the world's scenes use the toolkit's motion components
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A headless engine for the town: a 1000 x 500 screen, the input and render back ends, an event
 // system and the touch manager, the town's component types, and the game's content folder as the
-// source of templates. Log lines are kept for the tests to read.
+// source of templates, and the plain map items' sprites in the sprite cache. Log lines are kept
+// for the tests to read.
 
+#include "app/resources/SpriteMgr.h"
 #include "app/root/Log.h"
 #include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/Engine.h"
@@ -44,9 +46,26 @@ protected:
         render = platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(kWidth, kHeight));
         events = platform::GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();
         touch = platform::GameObject::Create("GameApp")->AddComponent<TouchManager>();
+        CacheTownSprites();
         engine.step(kDt);
     }
-    ~TownTest() override { Log::SetOutput({}); }
+    ~TownTest() override {
+        SpriteMgr::FreeInstance();
+        Log::SetOutput({});
+    }
+
+    // The looks of the plain map items, listed in an atlas "town" whose sprites are cached (the
+    // engine's placeholders), as the game has them once the atlas is loaded.
+    void CacheTownSprites() {
+        SpriteMgr::FreeInstance();
+        const std::vector<std::string> names = {"town_flower", "town_lamp", "town_rock", "town_coin", "town_tree"};
+        std::string list = "atlas:town\n" + std::to_string(names.size()) + "\n";
+        for (const auto& name : names) list += name + (&name == &names.back() ? "\n" : ";");
+        SpriteMgr::Instance().ReadAtlasSpritesMap(list);
+        for (const auto& name : names)
+            SpriteMgr::Instance().CacheSprite(name, std::make_shared<SpriteAsset>(render->renderer().placeholders().get(name), nullptr),
+                                              false);
+    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.step(kDt);

@@ -93,6 +93,10 @@ void RegisterUIBindings(LuaState& lua) {
         .method("AddEndEditListener", [](InputField& i, LuaFunction f) { Listen(i.onEndEdit, f); });
     ClassBinder<ScrollRect>(lua, "ScrollRect")
         .base<Component>()
+        .property("horizontal", &ScrollRect::horizontal)
+        .property("vertical", &ScrollRect::vertical)
+        .property("inertia", &ScrollRect::inertia)
+        .property("content", &ScrollRect::content, &ScrollRect::SetContent)
         .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
         .method("StopMovement", &ScrollRect::StopMovement);

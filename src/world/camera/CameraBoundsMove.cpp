@@ -85,6 +85,20 @@ void CameraBoundsMove::Update() {
     if (!isActive) return;
     const platform::Input* input = platform::Input::Of(engine());
     if (!input) return;
+    // With fingers on the screen (the mouse stands in for one where touch is simulated) only a
+    // single finger drags; a second one stops the drag's steps until it lifts.
+    if (input->touchCount() > 0) {
+        if (input->touchCount() != 1) return;
+        const platform::Touch& touch = input->getTouch(0);
+        switch (touch.phase) {
+            case platform::TouchPhase::Began: OnDragBegin(touch.position); break;
+            case platform::TouchPhase::Moved: OnDraging(touch.position); break;
+            case platform::TouchPhase::Ended:
+            case platform::TouchPhase::Canceled: OnDragEnd(); break;
+            case platform::TouchPhase::Stationary: break;
+        }
+        return;
+    }
     using platform::MouseButton;
     if (input->getMouseButtonDown(MouseButton::Left)) OnDragBegin(input->mousePosition());
     else if (input->getMouseButtonUp(MouseButton::Left)) OnDragEnd();

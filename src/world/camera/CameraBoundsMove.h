@@ -1,8 +1,8 @@
 #pragma once
-// A drag camera for maps other than the town: while active it reads the left mouse button,
-// moves its orthographic camera so the content follows the pointer, lets the view stretch
-// elastically past a safe area but never past a maximum area, springs back into the safe area
-// and glides on after a release. Scripts can move it at once or animated and hear its moves.
+// A drag camera for maps other than the town: while active it reads one finger (or, without
+// touches, the left mouse button), moves its orthographic camera so the content follows the
+// pointer, lets the view stretch elastically past a safe area but never past a maximum area,
+// springs back into the safe area and glides on after a release. Scripts can move it at once or animated and hear its moves.
 
 #include "platform/core/Component.h"
 #include "platform/physics2d/Bounds.h"

@@ -6,12 +6,15 @@
 #include "platform/physics2d/Collider2D.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
+#include "ui/adapters/ScreenAdapterCamera.h"
 #include "world/SceneLinks.h"
-#include "world/camera/MinimalCameraAdapter.h"
+#include "world/camera/DebugLines.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -64,12 +67,25 @@ void CameraController::Awake() {
     }
     previousFramePosition = transform().position();
     UpdateViewBounds();
-    if (auto* adapter = GetComponent<MinimalCameraAdapter>()) {
-        platform::ObjectRef<CameraController> self(this);
-        adapter->RegisterCameraAdaptCompleteListener([self](float size) {
-            if (auto* controller = self.Get()) controller->OnCameraAdaptComplete(size);
-        });
-    }
+    if (auto* adapter = GetComponent<ScreenAdapterCamera>()) adapter->RegisterCameraAdaptCompleteListener(AdaptListener());
+}
+
+ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate CameraController::AdaptListener() {
+    static const char operation = 0;  // names this listener for its removal
+    platform::ObjectRef<CameraController> self(this);
+    ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate listener;
+    listener.receiver = this;
+    listener.operation = &operation;
+    listener.invoke = [self] {
+        CameraController* controller = self.Get();
+        const platform::Camera* cam = controller ? controller->camera() : nullptr;
+        if (!cam) return;
+        // Only the first fit counts: the controller stops listening inside its callback.
+        if (auto* adapter = controller->GetComponent<ScreenAdapterCamera>())
+            adapter->RemoveCameraAdaptCompleteListener(controller->AdaptListener());
+        controller->OnCameraAdaptComplete(cam->orthographicSize());
+    };
+    return listener;
 }
 
 void CameraController::OnCameraAdaptComplete(float adaptedSize) {
@@ -299,4 +315,19 @@ platform::Routine CameraController::Shake(std::function<void()> complete) {
 
 void CameraController::OnDestroy() {
     onCameraChanged = nullptr;
+}
+
+void CameraController::DrawBounds(const platform::Bounds& bounds, Vector3 offsetDistance, platform::Color color) {
+    auto* lines = GetComponent<DebugLines>();
+    if (!lines) {
+        lines = gameObject()->AddComponent<DebugLines>();
+        lines->SetSortingOrder(std::numeric_limits<int16_t>::max());  // the last of its layer: over the town
+    }
+    const auto* cam = camera();
+    const float unitsPerPixel =
+        cam && cam->pixelHeight() > 0 ? 2.0f * cam->orthographicSize() / static_cast<float>(cam->pixelHeight()) : 0.02f;
+    const Vector3 lo = bounds.min() + offsetDistance;
+    const Vector3 hi = bounds.max() + offsetDistance;
+    const Vector2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    for (int i = 0; i < 4; ++i) lines->Add(corners[i], corners[(i + 1) % 4], color, 2.0f * unitsPerPixel);
 }

@@ -8,7 +8,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 #include "platform/physics2d/Bounds.h"
+#include "platform/render/Geometry.h"
 #include "platform/routine/Routine.h"
+#include "ui/adapters/ScreenAdapterCamera.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +47,9 @@ public:
     void ResumeCamera();
     void SuspendCamera();
     void StartShake(std::function<void()> complete);
+    // Debug aid: the four edges of the box, shifted by the offset, as lines of the colour in this
+    // frame's picture (two pixels wide).
+    void DrawBounds(const platform::Bounds& bounds, platform::Vector3 offsetDistance, platform::Color color);
 
     // The screen adapter fitted the camera to the screen.
     void OnCameraAdaptComplete(float adaptedSize);
@@ -66,6 +71,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The screen adapter's call once it has fitted the camera (the same object each time).
+    ScreenAdapterCamera::CameraSizeAdaptCompleteDelegate AdaptListener();
     void UpdateViewBounds();
     void UpdateCamera();
     void CheckBoundary();

@@ -40,11 +40,17 @@ void MapItem::OnInit() {
 void MapItem::LoadRes(const std::string& resName, bool flipX) {
     auto* renderer = sprite_.Get();
     if (!renderer) return;
-    if (auto found = world::FindSprite(engine(), resName)) {
-        renderer->SetSprite(std::move(found));
-        AddBox();
-    }
     renderer->SetFlipX(flipX);
+    // Only the look asked for last is put on when it arrives.
+    requestedLook_ = resName;
+    platform::ObjectRef<MapItem> self(this);
+    world::LoadSprite(*this, resName, [self, resName](std::shared_ptr<const platform::Sprite> found) {
+        MapItem* item = self.Get();
+        platform::SpriteRenderer* shown = item ? item->sprite_.Get() : nullptr;
+        if (!shown || !found || item->requestedLook_ != resName) return;
+        shown->SetSprite(std::move(found));
+        item->AddBox();
+    });
 }
 
 void MapItem::AddBox() {

@@ -31,6 +31,7 @@ private:
 
     platform::ObjectRef<platform::SpriteRenderer> sprite_;
     platform::ObjectRef<platform::Animator> animator;
+    std::string requestedLook_;
 };
 
 // What boxes and skeletal figures share: a skeletal look copied under the mesh slot when it has

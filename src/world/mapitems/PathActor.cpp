@@ -34,9 +34,14 @@ void PathActor::SetFollowCamera(CameraController* camera) {
 }
 
 void PathActor::SetActorSprite(const std::string& spriteName) {
-    auto* renderer = sprite.Get();
-    if (!renderer) return;
-    if (auto found = world::FindSprite(engine(), spriteName)) renderer->SetSprite(std::move(found));
+    if (!sprite) return;
+    requestedSprite_ = spriteName;
+    platform::ObjectRef<PathActor> self(this);
+    world::LoadSprite(*this, spriteName, [self, spriteName](std::shared_ptr<const platform::Sprite> found) {
+        PathActor* actor = self.Get();
+        platform::SpriteRenderer* shown = actor ? actor->sprite.Get() : nullptr;
+        if (shown && found && actor->requestedSprite_ == spriteName) shown->SetSprite(std::move(found));
+    });
 }
 
 void PathActor::ReleasePath() {

@@ -50,4 +50,5 @@ private:
     float speed = 5.0f;
     float distanceTravelled = 0.0f;
     platform::ObjectRef<platform::SpriteRenderer> sprite;
+    std::string requestedSprite_;  // only the sprite asked for last is put on when it arrives
 };

@@ -8,7 +8,6 @@
 #include "world/camera/CameraBoundsMove.h"
 #include "world/camera/CameraController.h"
 #include "world/camera/CameraMove.h"
-#include "world/camera/MinimalCameraAdapter.h"
 #include "world/clickable/CullingObject.h"
 #include "world/clickable/SkeletonClick.h"
 #include "world/mapitems/MapItem.h"
@@ -28,7 +27,6 @@ void RegisterTownComponentTypes() {
     platform::RegisterPhysics2DComponentTypes();  // the box colliders of buildings and items
     registry.Register<platform::PathCreator>("PathCreator");
     registry.Register<CameraController>("CameraController");
-    registry.Register<MinimalCameraAdapter>("MinimalCameraAdapter");
     registry.Register<CameraBoundsMove>("CameraBoundsMove");
     registry.Register<CameraMove>("CameraMove");
     registry.Register<CullingObject>("CullingObject");

@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
+#include "ui/UIToolkit.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(StartSceneTest, TheLauncherBuildsTheAppRootWhenTheStartSceneHasLoaded) {
     platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
     RegisterAppComponentTypes();
     RegisterBattle();
+    RegisterUIToolkit();  // the scene's adapters and flow lights
 
     engine.scenes().LoadScene("start");
     engine.step(1.0f / 60.0f);

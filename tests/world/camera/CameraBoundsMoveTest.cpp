@@ -89,6 +89,32 @@ TEST_F(CameraBoundsMoveTest, AMouseDragMovesTheViewWhenActive) {
     EXPECT_LT(X(), 3.0f);
 }
 
+// Fingers are read from the touch list: one finger drags, a second one holds the view, and a
+// cancelled touch ends the drag so the view springs back.
+TEST_F(CameraBoundsMoveTest, OnlyASingleFingerDragsAndACancelledTouchEndsTheDrag) {
+    input->touchDown(1, {600.0f, 250.0f});
+    Step();
+    input->touchMove(1, {400.0f, 250.0f});
+    Step();
+    EXPECT_NEAR(X(), 4.0f, 1e-3f);
+    input->touchDown(2, {100.0f, 100.0f});
+    Step();
+    input->touchMove(1, {200.0f, 250.0f});
+    input->touchMove(2, {150.0f, 100.0f});
+    Step();
+    EXPECT_NEAR(X(), 4.0f, 1e-3f) << "two fingers move nothing";
+    input->touchUp(2, {150.0f, 100.0f});
+    Step(2);
+    input->touchMove(1, {100.0f, 250.0f});  // 300 pixels from the last accepted step
+    Step();
+    EXPECT_GT(X(), 5.0f) << "past the safe area";
+    const float stretched = X();
+    input->touchCancel(1, {100.0f, 250.0f});
+    Seconds(0.6f);
+    EXPECT_LT(X(), stretched);
+    EXPECT_NEAR(X(), 5.0f, 0.05f);
+}
+
 TEST_F(CameraBoundsMoveTest, ASwayMovesTheCameraAwayFromThePointer) {
     platform::GameObject* range = platform::GameObject::Create("range");
     range->transform().SetLocalScale({10.0f, 10.0f, 1.0f});

@@ -3,7 +3,9 @@
 #include "world/TownTestSupport.h"
 #include "world/camera/CameraManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,61 @@ TEST_F(CameraControllerTest, SuspendingHidesTheIndicatorLayer) {
     EXPECT_TRUE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 0));
     camera->ResumeCamera();
     EXPECT_TRUE(platform::Layers::maskIncludes(CameraOf(camera).cullingMask(), 9));
+}
+
+// The screen adapter's first fit sets the zoom range (the fitted size the largest, half of it the
+// smallest) and puts the camera at its default size; the controller stops listening then.
+TEST_F(CameraControllerTest, TheScreenAdaptersFirstFitSetsTheZoomRange) {
+    platform::GameObject* object = platform::GameObject::Create("TownCamera");
+    object->SetActive(false);
+    object->AddComponent<platform::Camera>();
+    object->AddComponent<ScreenAdapterCamera>()->designScaleMultiper = 2.5f;
+    auto* controller = object->AddComponent<CameraController>();
+    controller->ReadFields({{"defaultCameraSize", 20.0f}});
+    object->SetActive(true);
+    Step();
+    // A 1000 x 500 screen is wider than the design: the design height 1920 shows, 9.6 units at scale 1.
+    EXPECT_FLOAT_EQ(controller->MaxCameraSize(), 1920.0f * 0.5f * 2.5f / 100.0f);
+    EXPECT_FLOAT_EQ(controller->MinCameraSize(), 1920.0f * 0.25f * 2.5f / 100.0f);
+    EXPECT_FLOAT_EQ(controller->GetCurrentOrthographicSize(), 20.0f);
+    EXPECT_TRUE(object->GetComponent<ScreenAdapterCamera>()->onCameraSizeAdaptComplete.empty());
+    static_cast<platform::HeadlessRenderBackend&>(render->renderer().backend()).setScreenSize(500, 1000);
+    Step(2);
+    EXPECT_FLOAT_EQ(controller->MaxCameraSize(), 24.0f) << "a later fit is not the controller's";
+}
+
+// The four edges of the box, shifted by the offset, show in the next picture only.
+TEST_F(CameraControllerTest, DrawBoundsDrawsTheShiftedEdgesInTheColourForOneFrame) {
+    CameraController* camera = MakeCamera();
+    const auto meshesOfColour = [this](platform::Color colour) {
+        std::vector<const platform::DrawCommand*> found;
+        for (const auto& command : render->renderer().lastFrame().commands)
+            if (command.kind == platform::DrawCommand::Kind::Mesh && !command.mesh->vertices.empty() &&
+                command.mesh->vertices.front().color == colour)
+                found.push_back(&command);
+        return found;
+    };
+    const platform::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    camera->DrawBounds({{1.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}}, {1.0f, -1.0f, 0.0f}, red);
+    Step();
+    const auto drawn = meshesOfColour(red);
+    ASSERT_EQ(drawn.size(), 1u);
+    const auto& vertices = drawn.front()->mesh->vertices;
+    EXPECT_EQ(vertices.size(), 16u);  // four bands
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const auto& v : vertices) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        bottom = std::min(bottom, v.position.y);
+        top = std::max(top, v.position.y);
+    }
+    const float halfWidth = 0.02f;  // two pixels of a 10-unit view on a 500-pixel screen, halved
+    EXPECT_NEAR(left, 0.0f - halfWidth, 1e-4f);
+    EXPECT_NEAR(right, 4.0f + halfWidth, 1e-4f);
+    EXPECT_NEAR(bottom, -1.0f - halfWidth, 1e-4f);
+    EXPECT_NEAR(top, 1.0f + halfWidth, 1e-4f);
+    Step();
+    EXPECT_TRUE(meshesOfColour(red).empty());
 }
 
 TEST_F(CameraControllerTest, TheCameraHolderKeepsTheMainCameraUntilItIsGone) {

@@ -176,6 +176,33 @@ TEST_F(MapItemTest, OnlyAnItemWithABoxIsClickable) {
     EXPECT_TRUE(coin->Box()->enabled());
 }
 
+// A cached sprite is put on at once with its box; a name that no atlas lists loads nothing: the
+// item keeps its sprite and gets no box, and the flip is set all the same. A listed sprite
+// that is not cached waits for its atlas (here no resources can load it: nothing arrives).
+TEST_F(MapItemTest, OnlyAListedSpriteIsPutOnAndTheFlipIsSetAtOnce) {
+    auto* flower = static_cast<MapItem*>(Create(1, 0));
+    flower->LoadRes("town_flower", false);
+    ASSERT_NE(flower->sprite()->sprite(), nullptr);
+    EXPECT_EQ(flower->sprite()->sprite()->name(), "town_flower");
+    EXPECT_NE(flower->Box(), nullptr);
+
+    auto* stray = static_cast<MapItem*>(Create(2, 0));
+    const auto before = stray->sprite()->sprite();
+    stray->LoadRes("no_such_sprite", true);
+    Step(3);
+    EXPECT_EQ(stray->sprite()->sprite(), before);
+    EXPECT_EQ(stray->Box(), nullptr);
+    EXPECT_TRUE(stray->sprite()->flipX());
+    EXPECT_TRUE(Logged("no atlas lists the sprite no_such_sprite"));
+
+    SpriteMgr::Instance().RemoveCachedSprites("town_lamp");
+    auto* lamp = static_cast<MapItem*>(Create(3, 1));
+    lamp->LoadRes("town_lamp", false);
+    Step(3);
+    EXPECT_EQ(lamp->Box(), nullptr);
+    EXPECT_TRUE(Logged("no resources to load the atlas town"));
+}
+
 class PathActorTest : public TownTest {
 protected:
     PathActorTest() {

@@ -1,6 +1,7 @@
 #include "platform/render/components/SpriteRenderer.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/render/ScrolledSprite.h"
 #include "platform/render/components/FieldReaders.h"
 #include "platform/render/components/RenderSystem.h"
 
@@ -55,6 +56,10 @@ void SpriteRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
     }
     draw.sorting = sorting;
     draw.style = ResolveStyle();
+    if (draw.style.material && !(draw.style.material->textureOffset() == Vector2{}) && drawMode_ == SpriteDrawMode::Simple) {
+        renderer.draw(ScrolledSprite(draw, draw.style.material->textureOffset()));
+        return;
+    }
     renderer.draw(draw);
 }
 

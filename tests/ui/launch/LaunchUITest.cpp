@@ -11,7 +11,11 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIComponentTypes.h"
+#include "platform/render/Material.h"
+#include "platform/render/components/Camera.h"
+#include "ui/UIToolkit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +24,16 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // The shipped start scene's loading panel and launcher, under another scene name (the launch runs
-// only when the start scene loads).
+// only when the start scene loads), with the UI toolkit's component types the scene uses.
 class LaunchUITest : public ::testing::Test {
 protected:
     LaunchUITest() : engine_(apptest::UncappedOptions(dir_.path())) {
         platform::RegisterUIComponentTypes();
         RegisterAppComponentTypes();
-        platform::RenderSystem::Install(engine_, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
+        RegisterUIToolkit();
+        auto backend = std::make_unique<platform::HeadlessRenderBackend>(1280, 720);
+        screen_ = backend.get();
+        platform::RenderSystem::Install(engine_, std::move(backend));
         Util::SetPreferenceSource([this] { return preferences_; });
     }
     ~LaunchUITest() override { Util::SetPreferenceSource(nullptr); }
@@ -57,6 +64,7 @@ protected:
 
     apptest::TempDir dir_;
     apptest::LogCapture log_;
+    platform::HeadlessRenderBackend* screen_ = nullptr;
     std::shared_ptr<platform::SqlitePreferenceStore> preferences_ =
         std::make_shared<platform::SqlitePreferenceStore>(dir_.path() / "prefs.db");
     platform::Engine engine_;
@@ -119,6 +127,33 @@ TEST_F(LaunchUITest, HiddenBarStillEndsTheLaunchAndRestartsAtZeroWhenShown) {
     ui.SetLoading(1.0f, std::nullopt, LaunchUI::LaunchStep::Done, false);
     Frames(2 * 60);
     EXPECT_EQ(platform::GameObject::Find("launcher"), nullptr);
+}
+
+// The launch screen's logo sweeps its flow light, and a resized window fits the camera and the
+// loading panel's canvas again (a screen taller than the design keeps the design width).
+TEST_F(LaunchUITest, TheLogoSweepsItsFlowLightAndAResizedWindowFitsCameraAndCanvas) {
+    Load();
+    const platform::Image* logo = At<platform::Image>("loading/logo");
+    ASSERT_NE(logo, nullptr);
+    if (!logo->gameObject()->activeInHierarchy()) logo = At<platform::Image>("loading/logo_cn");  // by language
+    ASSERT_NE(logo->customMaterial(), nullptr);
+    EXPECT_EQ(logo->customMaterial()->style(), "Custom/UIFlowLight");
+    float swept = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        swept = std::max(swept, logo->customMaterial()->GetFloat("_StartTime"));
+    }
+    EXPECT_GT(swept, 0.0f) << "the band moved across the logo";
+
+    const auto* camera = platform::GameObject::Find("UICamera")->GetComponent<platform::Camera>();
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 1920.0f * 0.5f * 0.375f / 100.0f);
+    screen_->setScreenSize(600, 1280);
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), (1280.0f / (600.0f / 1080.0f)) * 0.5f * 0.375f / 100.0f);
+    const auto* scaler = platform::GameObject::Find("CanvasTop")->GetComponent<platform::CanvasScaler>();
+    EXPECT_FLOAT_EQ(scaler->referenceResolution().x, 1280.0f);
+    EXPECT_FLOAT_EQ(scaler->referenceResolution().y, 1280.0f / (600.0f / 1280.0f));
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.0f);
 }
 
 TEST_F(LaunchUITest, TipDotsRunEveryHalfSecond) {
