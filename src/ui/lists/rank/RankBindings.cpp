@@ -56,6 +56,9 @@ void RegisterRankBindings(platform::LuaState& lua) {
         .base<platform::Component>()
         .staticFunction("Of", &componentOf<RankCardScrollView>)
         .method("UpdateData", &RankCardScrollView::UpdateData)
+        .method("ScrollTo", [](RankCardScrollView& v, int32_t index, float duration, float alignment) {
+            v.ScrollTo(index, duration, alignment);
+        })
         .method("AddRank", &RankCardScrollView::AddRank)
         .method("RemoveRank", &RankCardScrollView::RemoveRank)
         .method("SetSelfCard", &RankCardScrollView::SetSelfCard)

@@ -48,7 +48,13 @@ std::vector<platform::Image*> RankCardScrollView::Boxes() const {
 void RankCardScrollView::Awake() {
     if (platform::GameObject* card = CellTemplate()) SetCellFactory(platform::CopiesOf(card));
     SetCellContainer(FindSceneObject(*this, cellContainer_));
-    SetScroller(FindSceneComponent<platform::Scroller>(*this, scroller_));
+    // Cards scroll like a scroll rect: a pixel of drag moves them a pixel, and they rest where
+    // the drag leaves them.
+    if (auto* s = FindSceneComponent<platform::Scroller>(*this, scroller_)) {
+        s->pixelsPerItem = cellSize + cellSpacing;
+        s->snap = false;
+        SetScroller(s);
+    }
     Initialize();
 }
 
