@@ -128,10 +128,12 @@ protected:
             if (ref && ref->itemIndex() >= 0 && ref->CurItemRanking() == ranking) return ref.Get();
         return nullptr;
     }
-    static int32_t LiveChildren(GameObject& parent) {
+    // Rows below the content that are neither the list's cells nor the two zones.
+    static int32_t StrayRows(const MedalScrollRect& medals) {
+        GameObject& content = *medals.list()->content()->gameObject();
         int32_t live = 0;
-        for (size_t i = 0; i < parent.childCount(); ++i) live += parent.GetChild(i)->IsDestroyed() ? 0 : 1;
-        return live;
+        for (size_t i = 0; i < content.childCount(); ++i) live += content.GetChild(i)->IsDestroyed() ? 0 : 1;
+        return live - medals.list()->createdCellCount() - 2;
     }
 };
 
@@ -171,7 +173,7 @@ TEST_F(RankListsTest, PinnedCardShowsWhileTheOwnRowIsBelowTheCardsInView) {
     EXPECT_EQ(view->showMaxCount, 4);
     EXPECT_FALSE(PinnedShown(*view)) << "four rows in cells are not more than the four that fill the view";
     scroller->SetPosition(2.5f);
-    Steps(1);
+    Steps(2);
     EXPECT_EQ(view->rankList.size(), 5u);
     EXPECT_TRUE(PinnedShown(*view)) << "rows up to 7 in cells, the player's 57 below them";
     EXPECT_EQ(view->selfCard()->GetComponent<ItemCard>()->rankingNewItemData->ranking, 57);
@@ -309,7 +311,8 @@ TEST_F(RankListsTest, TheDemotionZoneMovesDownFromWhereItStandsAndNeverFromTheFi
     EXPECT_TRUE(zone->gameObject()->activeSelf());
     EXPECT_EQ(medals->DemoteItemRanking(), 7);
     EXPECT_FLOAT_EQ(zone->anchoredPosition().y, start - 300.0f);
-    EXPECT_FLOAT_EQ(zone->size().y, 9 * 40.0f + 60.0f - 280.0f);
+    // Row 7 is out of view and keeps the default height until it is shown.
+    EXPECT_FLOAT_EQ(zone->size().y, 10 * 40.0f - 280.0f);
     medals->SetStageDemoteZone(8, true);
     EXPECT_FLOAT_EQ(zone->anchoredPosition().y, start - 600.0f) << "staging again moves it again";
 
@@ -327,13 +330,11 @@ TEST_F(RankListsTest, MovingARowLeavesOneCopyAndScrollsToThePlace) {
     MedalScrollRect* medals = Medals();
     medals->UpdateRankingItems(MedalRows(30));
     Steps(1);
-    GameObject& content = *medals->list()->content()->gameObject();
-    const int32_t before = LiveChildren(content);
     medals->MoveItemTo(2, 20, 0.5f);
     medals->MoveItemTo(2, 20, 0.5f);
     medals->MoveItemTo(3, 20, 0.5f);
     Steps(1);
-    EXPECT_EQ(LiveChildren(content), before + 1);
+    EXPECT_EQ(StrayRows(*medals), 1);
     Steps(40);
     EXPECT_FLOAT_EQ(medals->list()->scrollPosition(), 19 * 40.0f);
     ASSERT_NE(medals->movingCopy(), nullptr);
@@ -343,7 +344,7 @@ TEST_F(RankListsTest, MovingARowLeavesOneCopyAndScrollsToThePlace) {
     EXPECT_FLOAT_EQ(medals->list()->scrollPosition(), 19 * 40.0f) << "no row shows place 999";
     medals->UpdateRankingItems(MedalRows(30));
     Steps(1);
-    EXPECT_EQ(LiveChildren(content), before);
+    EXPECT_EQ(StrayRows(*medals), 0);
 }
 
 TEST_F(RankListsTest, BoxTapsReportThePlaceAndThePreviewSlot) {

@@ -146,7 +146,7 @@ void ItemCard::OpenBubble() {
     platform::GameObject* bubble = viewTeam();
     platform::GameObject* shape = qipao_.Get();
     platform::Button* head = playIconClick();
-    if (!IsUserLogin || !IsUserLogin() || !bubble || !shape || !head) return;
+    if (clanId.empty() || !IsUserLogin || !IsUserLogin() || !bubble || !shape || !head) return;
     bubble->SetParent(head->gameObject(), true);
     // Below the head, or above it on a card in the lower half of the view.
     const bool lower = platform::RectOf(*gameObject()).anchoredPosition().y < 0.0f;
