@@ -4,6 +4,7 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
 #include "app/root/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/components/FieldReaders.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -110,6 +111,10 @@ void ShowPlainText(platform::Text* label, const std::string& text) {
     if (!label) return;
     label->SetSupportRichText(false);
     label->SetText(ClipText(text, kMaxShownChars));
+}
+
+void Show(platform::GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
 }
 
 void SetSprite(platform::Image* image, const std::string& spriteName) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace platform {
+class GameObject;
 class Image;
 class Scroller;
 class Text;
@@ -59,6 +60,9 @@ std::string ClipText(const std::string& text, std::size_t maxChars);
 // Shows a text from another player or a server: plain text, never read as markup, cut to
 // kMaxShownChars. Null labels are skipped.
 void ShowPlainText(platform::Text* label, const std::string& text);
+
+// Shows or hides the object; null is skipped.
+void Show(platform::GameObject* object, bool visible);
 
 // Puts the named sprite on the image; a missing sprite keeps the current one.
 void SetSprite(platform::Image* image, const std::string& spriteName);

@@ -35,6 +35,12 @@ void HeadGridView::Awake() {
 
 void HeadGridView::InitScrollView(int32_t selectedHeadId, const std::string& iconNamePrefix, const std::vector<HeadItemData>& items) {
     Initialize();
+    // The view hands its context to the rows; the avatar cells inside them need it too.
+    for (const auto& row : cells()) {
+        platform::GameObject& object = *row->gameObject();
+        for (size_t c = 0; c < object.childCount(); ++c)
+            if (auto* cell = object.GetChild(c)->GetComponent<platform::ScrollViewCell>()) cell->SetupContext(context);
+    }
     headContext_->HeadIconNamePrefix = iconNamePrefix;
     headContext_->SelectedHeadId = selectedHeadId;
     std::vector<std::any> shown(items.begin(), items.end());

@@ -24,7 +24,7 @@ void RegisterMachinePartScrollBindings(platform::LuaState& lua) {
         .staticFunction("Of", [](platform::GameObject* o) { return o ? o->GetComponent<MachinePartScrollView>() : nullptr; })
         .method("CellTemplate", &MachinePartScrollView::CellTemplate)
         .method("UpdateData", &MachinePartScrollView::UpdateData)
-        .method("ScrollTo", [](MachinePartScrollView& v, int32_t index, float duration) { v.ScrollTo(index, duration); })
+        .method("ScrollTo", &MachinePartScrollView::ScrollToIndex)
         .setter("AssembleButtonClickListener", [](MachinePartScrollView& v, platform::LuaFunction f) {
             v.partContext().OnAssembleClicked = ScriptCallback<MachinePartCell*, int32_t>(f);
         })

@@ -44,6 +44,14 @@ void MachinePartScrollView::UpdateData(const std::vector<MachinePartItemData>& i
     if (platform::Scroller* s = scroller()) s->SetTotalCount(static_cast<int32_t>(items.size()));
 }
 
+void MachinePartScrollView::ScrollToIndex(int32_t index, float duration) {
+    if (platform::Scroller* s = scroller()) {
+        s->ScrollTo(static_cast<float>(index), duration);
+    } else {
+        UpdatePosition(static_cast<float>(index));
+    }
+}
+
 void MachinePartScrollView::OnDestroy() {
     partContext_->OnAssembleClicked = nullptr;
     partContext_->OnGiftClicked = nullptr;

@@ -49,6 +49,8 @@ public:
 
     // Shows the parts; the scroller's item count becomes their number.
     void UpdateData(const std::vector<MachinePartItemData>& items);
+    // The scroller moves to the index over the duration (scripts call it ScrollTo).
+    void ScrollToIndex(int32_t index, float duration);
 
     // Fields: "cellTemplate", "scroller" (paths below the view), "cellInterval", "scrollOffset".
     void ReadFields(const nlohmann::json& fields) override;

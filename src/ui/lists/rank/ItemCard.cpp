@@ -20,14 +20,6 @@ namespace TournamentScroll::Medal {
 
 std::function<bool()> ItemCard::IsUserLogin;
 
-namespace {
-
-void show(platform::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
-}  // namespace
-
 RankCardScrollView* ItemCard::rankCardScrollView() const { return gameObject()->GetComponentInParent<RankCardScrollView>(); }
 platform::GameObject* ItemCard::viewTeam() const { return viewTeam_.Get(); }
 platform::Image* ItemCard::box() const { return FindSceneComponent<platform::Image>(*this, paths_.box); }
@@ -42,13 +34,13 @@ void ItemCard::UpdateContent(const std::any& item) {
     if (!held || !*held) return;
     rankingNewItemData = *held;
     const RankingNewItemData& row = *rankingNewItemData;
-    show(FindSceneObject(*this, paths_.background), !row.isSelf);
-    show(FindSceneObject(*this, paths_.background_Self), row.isSelf);
+    ListKit::Show(FindSceneObject(*this, paths_.background), !row.isSelf);
+    ListKit::Show(FindSceneObject(*this, paths_.background_Self), row.isSelf);
 
     auto* medal = FindSceneComponent<platform::Image>(*this, paths_.medal);
     auto* rankNum = FindSceneComponent<platform::Text>(*this, paths_.rankNumText);
-    show(medal ? medal->gameObject() : nullptr, row.ranking < 4);
-    show(rankNum ? rankNum->gameObject() : nullptr, row.ranking > 3);
+    ListKit::Show(medal ? medal->gameObject() : nullptr, row.ranking < 4);
+    ListKit::Show(rankNum ? rankNum->gameObject() : nullptr, row.ranking > 3);
     if (row.ranking >= 1 && row.ranking <= 3) {
         const auto* medals = FindSceneComponent<TempRankMedal>(*this, paths_.tempRankMedal);
         const platform::Image* picture = medals ? medals->ForRanking(row.ranking) : nullptr;
@@ -64,7 +56,7 @@ void ItemCard::UpdateContent(const std::any& item) {
     clanId = row.clanId;
     auto* clanIcon = FindSceneComponent<platform::Image>(*this, paths_.clanIcon);
     platform::GameObject* clanHolder = clanIcon ? clanIcon->gameObject()->parent() : nullptr;
-    show(clanHolder, !clanId.empty());
+    ListKit::Show(clanHolder, !clanId.empty());
     if (!clanId.empty()) {
         ListKit::SetSprite(clanIcon, fmt::format("icon_badge_{0}", row.clanIconId));
         ListKit::ShowPlainText(clanName(), row.clanName);
@@ -75,8 +67,8 @@ void ItemCard::UpdateContent(const std::any& item) {
     if (auto* pass = FindSceneComponent<PassUserTagEffect>(*this, paths_.passUserTagEffect)) pass->SetVisible(UserTag::IsPassUser(row.userTag));
 
     platform::Image* boxImage = box();
-    show(boxImage ? boxImage->gameObject() : nullptr, row.hasBox);
-    show(FindSceneObject(*this, paths_.noBoxText), !row.hasBox);
+    ListKit::Show(boxImage ? boxImage->gameObject() : nullptr, row.hasBox);
+    ListKit::Show(FindSceneObject(*this, paths_.noBoxText), !row.hasBox);
     if (row.hasBox && boxImage) {
         const auto* boxes = FindSceneComponent<TempBox>(*this, paths_.tempBox);
         if (const platform::Image* picture = boxes ? boxes->ForRanking(row.ranking) : nullptr) {
@@ -116,7 +108,7 @@ void ItemCard::Start() {
     viewTeam_ = FindSceneObject(*this, paths_.viewTeam);
     qipao_ = FindSceneObject(*this, paths_.qipao);
     viewTeamClick_ = FindSceneComponent<platform::Button>(*this, paths_.viewTeamClick);
-    show(viewTeam(), false);
+    ListKit::Show(viewTeam(), false);
     const platform::ObjectRef<ItemCard> self(this);
     if (platform::Button* button = btnBoxClick()) button->onClick.AddListener([self] {
         if (ItemCard* card = self.Get()) card->OnBoxClicked();
@@ -168,7 +160,7 @@ void ItemCard::OpenBubble() {
 }
 
 void ItemCard::CloseBubble() {
-    show(viewTeam(), false);
+    ListKit::Show(viewTeam(), false);
 }
 
 void ItemCard::ReadFields(const nlohmann::json& fields) {

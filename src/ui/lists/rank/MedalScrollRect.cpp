@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/lists/CellFactory.h"
 #include "ui/SceneRef.h"
 #include "ui/lists/ListKit.h"
@@ -25,10 +26,6 @@
 namespace TournamentScroll {
 
 namespace {
-
-void show(platform::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
 
 float heightOf(platform::RectTransform* rect) {
     return rect ? rect->size().y : 0.0f;
@@ -55,6 +52,9 @@ void MedalScrollRect::Awake() {
     if (platform::RectTransform* zone = promoteZone()) zone->gameObject()->SetActive(false);
     if (platform::RectTransform* zone = demoteZone()) zone->gameObject()->SetActive(false);
     platform::RecyclingListView* control = list();
+    if (platform::ScrollRect* scroll = control ? control->scrollRect() : nullptr; scroll && !scroll->content()) {
+        scroll->SetContent(FindSceneComponent<platform::RectTransform>(*this, content_));
+    }
     platform::GameObject* itemTemplate = FindSceneObject(*this, itemTemplate_);
     if (control && itemTemplate) {
         defaultItemHeight = platform::RectOf(*itemTemplate).size().y;
@@ -183,7 +183,7 @@ void MedalScrollRect::OnDestroy() {
 }
 
 void MedalScrollRect::ReadFields(const nlohmann::json& fields) {
-    ListKit::ReadPaths(fields, {{"list", &list_}, {"itemTemplate", &itemTemplate_}, {"promoteZone", &promoteZone_},
+    ListKit::ReadPaths(fields, {{"list", &list_}, {"content", &content_}, {"itemTemplate", &itemTemplate_}, {"promoteZone", &promoteZone_},
                                 {"demoteZone", &demoteZone_}});
 }
 
@@ -234,14 +234,14 @@ void MedalRankingCardItem::UpdateItemData(const std::any& data) {
 }
 
 void MedalRankingCardItem::Render(const RankingItemData& row) {
-    show(FindSceneObject(*this, paths_.normalCardBackgroud), !row.isSelf);
-    show(FindSceneObject(*this, paths_.selfCardbackgroud), row.isSelf);
+    ListKit::Show(FindSceneObject(*this, paths_.normalCardBackgroud), !row.isSelf);
+    ListKit::Show(FindSceneObject(*this, paths_.selfCardbackgroud), row.isSelf);
 
     // A place below 1 has neither a medal nor a number.
     auto* medal = FindSceneComponent<platform::Image>(*this, paths_.rankMedal);
     platform::Text* number = rankNumText();
-    show(medal ? medal->gameObject() : nullptr, row.ranking >= 1 && row.ranking < 4);
-    show(number ? number->gameObject() : nullptr, row.ranking > 3);
+    ListKit::Show(medal ? medal->gameObject() : nullptr, row.ranking >= 1 && row.ranking < 4);
+    ListKit::Show(number ? number->gameObject() : nullptr, row.ranking > 3);
     if (row.ranking >= 1 && row.ranking <= 3) {
         const auto* medals = FindSceneComponent<TemplateRankMedal>(*this, paths_.templateMedals);
         const platform::Image* picture = medals ? medals->ForRanking(row.ranking) : nullptr;
@@ -255,7 +255,7 @@ void MedalRankingCardItem::Render(const RankingItemData& row) {
     }
 
     auto* box = FindSceneComponent<platform::Image>(*this, paths_.boxImage);
-    show(box ? box->gameObject() : nullptr, row.hasBox);
+    ListKit::Show(box ? box->gameObject() : nullptr, row.hasBox);
     if (row.hasBox && box) {
         const auto* boxes = FindSceneComponent<TemplateRankBox>(*this, paths_.templateBoxes);
         const platform::Image* picture = boxes ? boxes->ForRanking(row.ranking) : nullptr;

@@ -64,8 +64,8 @@ public:
     void Register(MedalRankingCardItem& item);
     const std::vector<platform::ObjectRef<MedalRankingCardItem>>& items() const { return items_; }
 
-    // Fields: "list", "itemTemplate", "promoteZone", "demoteZone" (paths below the object; the
-    // list defaults to the object itself).
+    // Fields: "list", "content", "itemTemplate", "promoteZone", "demoteZone" (paths below the
+    // object; the list defaults to the object itself, the content to its scroll rect's own).
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
@@ -82,6 +82,7 @@ private:
     std::vector<platform::ObjectRef<MedalRankingCardItem>> items_;
     platform::ObjectRef<platform::GameObject> movingCopy_;
     std::string list_;
+    std::string content_;
     std::string itemTemplate_;
     std::string promoteZone_;
     std::string demoteZone_;
