@@ -9,8 +9,9 @@ local Screens = require("lua/screens")
 local Tournament = {}
 
 local kAutoFrames = 60   -- frames the panel shows without a window before the start screen returns
-local kPromoteTo = 5     -- the first five places are promoted
-local kDemoteFrom = 26   -- places from 26 on are demoted
+local kRankingRows = 16  -- the ranking beside the cards shows the group's first sixteen
+local kPromoteTo = 3     -- the first three places are promoted
+local kDemoteFrom = 11   -- places from 11 on are demoted
 
 local state = nil
 
@@ -51,10 +52,9 @@ function Tournament.Enter(options)
     cards.OnPlayerIconListener = function(clanId) status("Team " .. clanId) end
     cards:UpdateData(rows)
 
-    -- The ranking shows the top thirty of the same group, in 44-pixel rows.
     local top = {}
     for _, row in ipairs(TournamentScroll.RankingItemData.ReadList(text)) do
-        if #top < 30 then top[#top + 1] = row end
+        if #top < kRankingRows then top[#top + 1] = row end
     end
     ranking.OnBoxClickListener = function(place, x, y, z) status("Box preview of place " .. place) end
     ranking:UpdateRankingItems(top)
@@ -74,7 +74,8 @@ function Tournament.Update()
     if not state.staged then
         state.staged = true
         state.ranking:SetStagePromoteZone(kPromoteTo)
-        state.ranking:SetStageDemoteZone(kDemoteFrom, true)
+        -- The promotion row's extra height is in the laid-out rows already: no further move.
+        state.ranking:SetStageDemoteZone(kDemoteFrom, false)
     end
     if BattleManager.PlayedAtTheWindow() then return end
     -- Without a window: scroll the cards part of the way, where the pinned card shows.

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/components/FieldReaders.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/lists/Scroller.h"
 
@@ -122,6 +123,15 @@ void SetSprite(platform::Image* image, const std::string& spriteName) {
     ResourceMgr* resources = GameApp::App().ResMgr();
     if (!resources) return;
     if (const auto asset = resources->GetSprite(spriteName); asset && asset->sprite()) image->SetSprite(asset->sprite());
+}
+
+void KeepLocalPlace(platform::GameObject& object) {
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    if (!rect) return;
+    const platform::Vector3 wanted = object.transform().localPosition();
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    const platform::Vector3 anchor = object.transform().localPosition();
+    rect->SetAnchoredPosition({wanted.x - anchor.x, wanted.y - anchor.y});
 }
 
 void ReadPaths(const nlohmann::json& fields, std::initializer_list<std::pair<const char*, std::string*>> paths) {

@@ -67,6 +67,10 @@ void Show(platform::GameObject* object, bool visible);
 // Puts the named sprite on the image; a missing sprite keeps the current one.
 void SetSprite(platform::Image* image, const std::string& spriteName);
 
+// Makes the rectangle's anchored position hold the object's current local position, so that the
+// canvas, which places rectangles by their anchored positions, keeps it there.
+void KeepLocalPlace(platform::GameObject& object);
+
 // Reads the scene fields that name objects below a component: (key, target) pairs.
 void ReadPaths(const nlohmann::json& fields, std::initializer_list<std::pair<const char*, std::string*>> paths);
 

@@ -48,6 +48,13 @@ void HeadGridView::InitScrollView(int32_t selectedHeadId, const std::string& ico
     ListKit::FitScroller(scroller(), UnitCount(), cellInterval);
 }
 
+void HeadGridView::PlaceCell(platform::ScrollViewCell& row, float position) {
+    GridScrollView::PlaceCell(row, position);
+    platform::GameObject& object = *row.gameObject();
+    ListKit::KeepLocalPlace(object);
+    for (size_t c = 0; c < object.childCount(); ++c) ListKit::KeepLocalPlace(*object.GetChild(c));
+}
+
 void HeadGridView::OnDestroy() {
     headContext_->OnSelect = nullptr;
 }

@@ -46,6 +46,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void PlaceCell(platform::ScrollViewCell& row, float position) override;
 
 private:
     std::shared_ptr<HeadGridViewContext> headContext_;

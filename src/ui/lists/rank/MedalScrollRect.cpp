@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 
 namespace TournamentScroll {
 
@@ -62,6 +63,11 @@ void MedalScrollRect::Awake() {
         control->SetCellFactory(platform::CopiesOf(itemTemplate));
     } else if (control) {
         defaultItemHeight = control->defaultItemHeight;
+    }
+    // Enough items for a view of default rows, one partly shown at each end.
+    if (control && defaultItemHeight > 0.0f) {
+        const auto fill = static_cast<int32_t>(std::ceil(platform::RectOf(*control->gameObject()).size().y / defaultItemHeight)) + 2;
+        control->poolSize = std::max(control->poolSize, fill);
     }
 }
 
