@@ -171,11 +171,11 @@ TEST_F(RankListsTest, PinnedCardShowsWhileTheOwnRowIsBelowTheCardsInView) {
     Steps(1);
     auto* scroller = view->GetComponent<platform::Scroller>();
     EXPECT_EQ(view->showMaxCount, 4);
-    EXPECT_FALSE(PinnedShown(*view)) << "four rows in cells are not more than the four that fill the view";
+    EXPECT_TRUE(PinnedShown(*view)) << "four rows in cells fill the view, the player's 57 below them";
     scroller->SetPosition(2.5f);
     Steps(2);
     EXPECT_EQ(view->rankList.size(), 5u);
-    EXPECT_TRUE(PinnedShown(*view)) << "rows up to 7 in cells, the player's 57 below them";
+    EXPECT_TRUE(PinnedShown(*view)) << "rows up to 7 in cells";
     EXPECT_EQ(view->selfCard()->GetComponent<ItemCard>()->rankingNewItemData->ranking, 57);
 
     // Once the own row is in a cell, its position decides: at the top of the view the pinned

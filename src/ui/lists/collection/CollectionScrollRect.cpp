@@ -43,7 +43,12 @@ platform::GameObject* CollectionScrollRect::CellTemplate() const {
 
 void CollectionScrollRect::Awake() {
     if (platform::GameObject* cell = CellTemplate()) SetCellFactory(platform::CopiesOf(cell));
-    SetScroller(FindSceneComponent<platform::Scroller>(*this, scroller_));
+    // The list scrolls like a scroll rect: a pixel of drag is a pixel, and it rests where left.
+    if (auto* s = FindSceneComponent<platform::Scroller>(*this, scroller_)) {
+        s->pixelsPerItem = cellSize + cellSpacing;
+        s->snap = false;
+        SetScroller(s);
+    }
 }
 
 void CollectionScrollRect::InitScroll(const std::vector<CollectionData>& datas) {

@@ -1,6 +1,7 @@
 #include "ui/lists/head/HeadGridView.h"
 
 #include "platform/render/components/FieldReaders.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/lists/CellFactory.h"
 #include "ui/SceneRef.h"
 #include "ui/lists/ListKit.h"
@@ -30,7 +31,11 @@ platform::GameObject* HeadGridView::RowTemplate() const {
 void HeadGridView::Awake() {
     if (platform::GameObject* row = RowTemplate()) SetRowFactory(platform::CopiesOf(row));
     if (platform::GameObject* cell = CellTemplate()) SetColumnCellFactory(platform::CopiesOf(cell));
-    SetScroller(FindSceneComponent<platform::Scroller>(*this, scroller_));
+    // A drag of a row's height moves the grid by a row.
+    if (auto* s = FindSceneComponent<platform::Scroller>(*this, scroller_)) {
+        s->pixelsPerItem = platform::RectOf(*cellContainer()).size().y * cellInterval;
+        SetScroller(s);
+    }
 }
 
 void HeadGridView::InitScrollView(int32_t selectedHeadId, const std::string& iconNamePrefix, const std::vector<HeadItemData>& items) {

@@ -147,7 +147,9 @@ void RankCardScrollView::SetSelfCard() {
     if (std::find(rankList.begin(), rankList.end(), selfItemData->ranking - 1) != rankList.end()) return;
     int32_t last = 0;
     for (const int32_t r : rankList) last = std::max(last, r);
-    const bool below = last - 1 < selfItemData->ranking && static_cast<int32_t>(rankList.size()) > showMaxCount;
+    // The view binds a card once its middle is in view, so a full view holds showMaxCount cards
+    // (a scroll rect that binds partly shown cards would hold one more).
+    const bool below = last - 1 < selfItemData->ranking && static_cast<int32_t>(rankList.size()) >= showMaxCount;
     ShowSelfCard(below && !IsRewardView);
 }
 

@@ -67,7 +67,7 @@ public:
     void SetOnPlayerIconListener(std::function<void(const std::string&)> f) { medalContext_->OnSelect = std::move(f); }
     void AddRank(int32_t r);
     void RemoveRank(int32_t r);
-    // Shows the pinned card while the player's row is below the cards in view.
+    // Shows the pinned card while the view is full and the player's row is below its cards.
     void SetSelfCard();
     // The player's own card, at this vertical position in the view, shows or hides the pinned one.
     void CloseSelfCard(float cardPositionY);
