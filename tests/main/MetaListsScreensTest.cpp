@@ -56,7 +56,8 @@ TEST_F(MetaListsScreensTest, TheTournamentCardsAndRankingScrollWithTheMouseAndAn
     auto* cards = platform::GameObject::Find("Canvas/TournamentPanel/Cards")->GetComponent<TournamentScroll::Medal::RankCardScrollView>();
     auto* ranking = platform::GameObject::Find("Canvas/TournamentPanel/Ranking")->GetComponent<TournamentScroll::MedalScrollRect>();
     ASSERT_TRUE(cards && ranking);
-    EXPECT_EQ(Shown("TournamentPanel/Header"), "<color=#ffd54a>Your place</color>: 57, You");
+    // The player's name, from the server, inside the game's own markup: escaped.
+    EXPECT_EQ(Shown("TournamentPanel/Header"), "<color=#ffd54a>Your place</color>: 57, You <lt>3");
     EXPECT_EQ(ranking->PromoteItemRanking(), 3);
     EXPECT_EQ(ranking->DemoteItemRanking(), 10);
     ASSERT_NE(cards->selfCard(), nullptr);

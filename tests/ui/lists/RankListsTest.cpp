@@ -168,7 +168,7 @@ TEST_F(RankListsTest, CardsSlideInOneAfterAnotherAndThePinnedCardLast) {
 TEST_F(RankListsTest, PinnedCardShowsWhileTheOwnRowIsBelowTheCardsInView) {
     RankCardScrollView* view = Cards();
     view->UpdateData(CardRows(60, 57));
-    Steps(1);
+    Steps(2);  // the cards count themselves in, then the view looks
     auto* scroller = view->GetComponent<platform::Scroller>();
     EXPECT_EQ(view->showMaxCount, 4);
     EXPECT_TRUE(PinnedShown(*view)) << "four rows in cells fill the view, the player's 57 below them";
@@ -347,12 +347,16 @@ TEST_F(RankListsTest, MovingARowLeavesOneCopyAndScrollsToThePlace) {
     EXPECT_EQ(StrayRows(*medals), 0);
 }
 
-TEST_F(RankListsTest, BoxTapsReportThePlaceAndThePreviewSlot) {
+TEST_F(RankListsTest, RowsShowNamesPlainAndBoxTapsReportThePlace) {
     MedalScrollRect* medals = Medals();
-    medals->UpdateRankingItems(MedalRows(5));
+    auto rows = MedalRows(5);
+    rows[0]->nickName = "<size=90>Huge</size>";
+    medals->UpdateRankingItems(rows);
     std::vector<int32_t> taps;
     medals->OnBoxClickListener = [&taps](int32_t ranking, float, float, float) { taps.push_back(ranking); };
     Steps(1);
+    EXPECT_FALSE(ItemShowing(*medals, 1)->playerNameText()->supportRichText());
+    EXPECT_EQ(ItemShowing(*medals, 1)->playerNameText()->text(), "<size=90>Huge</size>");
     for (int32_t ranking : {1, 2}) ItemShowing(*medals, ranking)->OnBoxClicked();
     EXPECT_EQ(taps, (std::vector<int32_t>{2})) << "only the row with a box";
 }
