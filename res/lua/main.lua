@@ -17,6 +17,8 @@ Screens.Register("map", require("lua/mapscreen"))
 Screens.Register("town", require("lua/townscreen"))
 Screens.Register("puzzle", require("lua/puzzle"))
 Screens.Register("speedrace", require("lua/speedrace"))
+Screens.Register("tournament", require("lua/tournament"))
+Screens.Register("avatars", require("lua/avatars"))
 
 local texts = {
     en = {

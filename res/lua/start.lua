@@ -1,9 +1,10 @@
 -- The start screen: names the level to play next and the progress, says which servers are
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
--- shop, the pull puzzles and the air race; its level pages start any level up to the next one.
--- Its back button (and Escape) quits. Without a window it walks the road by itself: the battle
--- first, then the shop, the town and from its level building the map and a level played from
--- it, a puzzle and the race, then it ends the run.
+-- shop, the pull puzzles, the air race, the tournament lists and the avatars; its level pages
+-- start any level up to the next one. Its back button (and Escape) quits. Without a window it
+-- walks the road by itself: the battle first, then the shop, the town and from its level
+-- building the map and a level played from it, a puzzle, the race, the tournament lists and
+-- the avatars, then it ends the run.
 
 local LevelPages = require("lua/levelpages")
 local Panel = require("lua/panel")
@@ -14,7 +15,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "tournament", "avatars", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -67,6 +68,10 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Puzzle", function() Screens.Go("puzzle") end)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     Panel.OnClick(panel, "Back", quit)
+    -- The feature lists: the tournament ranking and the avatar grid.
+    state.lists = Panel.Open("MetaListsButtons")
+    Panel.OnClick(state.lists, "Tournament", function() Screens.Go("tournament") end)
+    Panel.OnClick(state.lists, "Avatars", function() Screens.Go("avatars") end)
     Start.Update()
 end
 
@@ -75,6 +80,7 @@ function Start.Leave()
     Panel.Close(state.panel)
     Panel.Close(state.banner)
     Panel.Close(state.levels)
+    Panel.Close(state.lists)
     showLogo(false)
     state = nil
 end
@@ -90,7 +96,7 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "tournament" or step == "avatars" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

@@ -11,6 +11,10 @@
 #include "ui/adapters/AdapterBindings.h"
 #include "ui/decorations/DecorationBindings.h"
 #include "ui/input/InputBindings.h"
+#include "ui/lists/collection/CollectionScrollBindings.h"
+#include "ui/lists/head/HeadScrollBindings.h"
+#include "ui/lists/machine/MachinePartScrollBindings.h"
+#include "ui/lists/rank/RankBindings.h"
 #include "ui/motion/MotionBindings.h"
 #include "ui/privacy/PrivacyContentPopup.h"
 #include "ui/tags/TagBindings.h"
@@ -60,6 +64,10 @@ void RegisterUIToolkitBindings(platform::LuaState& lua) {
     RegisterInputBindings(lua);
     RegisterTagBindings(lua);
     RegisterDecorationBindings(lua);
+    RegisterHeadScrollBindings(lua);
+    RegisterCollectionScrollBindings(lua);
+    RegisterMachinePartScrollBindings(lua);
+    RegisterRankBindings(lua);
 }
 
 void RegisterUIToolkit() {
@@ -75,6 +83,10 @@ void RegisterUIToolkit() {
         RegisterInputComponents();
         RegisterTagComponents();
         RegisterDecorationComponents();
+        RegisterHeadScrollComponents();
+        RegisterCollectionScrollComponents();
+        RegisterMachinePartScrollComponents();
+        RegisterRankComponents();
         LuaMananger::AddBindings(RegisterUIToolkitBindings);
         return true;
     }();

@@ -65,6 +65,41 @@ Rect RectTransform::worldRect() const {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = rect();
+    const Affine2D toWorld = transform().localToWorld();
+    const float z = transform().position().z;
+    std::array<Vector3, 4> corners;
+    const std::array<Vector2, 4> local{Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 w = toWorld.Apply(Vector3(local[i])).xy();
+        corners[i] = {w.x, w.y, z};
+    }
+    return corners;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 old = offsetMin();
+    const Vector2 shift{v.x - old.x, v.y - old.y};
+    sizeDelta_ = {sizeDelta_.x - shift.x, sizeDelta_.y - shift.y};
+    SetAnchoredPosition({anchoredPosition_.x + shift.x * (1.0f - pivot_.x), anchoredPosition_.y + shift.y * (1.0f - pivot_.y)});
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return {anchoredPosition_.x + sizeDelta_.x * (1.0f - pivot_.x), anchoredPosition_.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 old = offsetMax();
+    const Vector2 shift{v.x - old.x, v.y - old.y};
+    sizeDelta_ = {sizeDelta_.x + shift.x, sizeDelta_.y + shift.y};
+    SetAnchoredPosition({anchoredPosition_.x + shift.x * pivot_.x, anchoredPosition_.y + shift.y * pivot_.y});
+}
+
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     const Vector2 local = transform().InverseTransformPoint(Vector3(world)).xy();
     const Rect r = rect();

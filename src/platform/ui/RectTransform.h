@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/render/Geometry.h"
 
+#include <array>
+
 namespace platform {
 
 // The layout rectangle of a UI object. Anchors are normalised points of the parent's rectangle;
@@ -25,6 +27,12 @@ public:
     void SetAnchoredPosition(Vector2 v);
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    // The lower-left and upper-right corners relative to their anchors; setting one moves that
+    // corner only (the other stays where it is).
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 v);
     // Sets the size on one axis whatever the anchors are.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -35,6 +43,9 @@ public:
     Rect rect() const;
     // The rectangle of the object in world space (unrotated bounds of its four corners).
     Rect worldRect() const;
+    // The four corners in world space, rotation and scale included: bottom-left, top-left,
+    // top-right, bottom-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
     // Whether the world point lies inside the rectangle.
     bool ContainsWorldPoint(Vector2 world) const;
 

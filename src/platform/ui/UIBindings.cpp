@@ -1,8 +1,10 @@
 #include "platform/ui/UIBindings.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GreyscaleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -44,7 +46,13 @@ void RegisterUIBindings(LuaState& lua) {
         .property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
         .property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
         .property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .method("GetSize", &RectTransform::size);
+        .property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
+        .property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
+        .method("GetSize", &RectTransform::size)
+        .method("GetWorldCorners", [](const RectTransform& r) {
+            const auto corners = r.GetWorldCorners();
+            return std::vector<Vector3>(corners.begin(), corners.end());
+        });
     ClassBinder<Graphic>(lua, "Graphic")
         .base<Component>()
         .property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
@@ -56,6 +64,11 @@ void RegisterUIBindings(LuaState& lua) {
         .property("sprite", &Image::sprite, &Image::SetSprite)
         .property("overrideSprite", &Image::overrideSprite, &Image::SetOverrideSprite)
         .method("SetNativeSize", &Image::SetNativeSize);
+    ClassBinder<GreyscaleEffect>(lua, "GreyscaleEffect")
+        .base<Component>()
+        .staticFunction("SetGreyscale", [](GameObject* root, bool grey) {
+            if (root) GreyscaleEffect::SetGreyscale(*root, grey);
+        });
     ClassBinder<Text>(lua, "Text")
         .base<Graphic>()
         .property("text", &Text::text, [](Text& t, std::string s) { t.SetText(std::move(s)); })

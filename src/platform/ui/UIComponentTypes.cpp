@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DimMask.h"
+#include "platform/ui/GreyscaleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/events/PointerListener.h"
 #include "platform/ui/events/Raycasters.h"
 #include "platform/ui/layout/LayoutGroup.h"
+#include "platform/ui/lists/RecyclingListView.h"
+#include "platform/ui/lists/Scroller.h"
 
 namespace platform {
 
@@ -33,6 +36,7 @@ void RegisterUIComponentTypes() {
     r.Register<Text>("Text");
     r.Register<DimMask>("DimMask");
     r.Register<ShadowEffect>("ShadowEffect");
+    r.Register<GreyscaleEffect>("GreyscaleEffect");
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
     r.Register<ToggleGroup>("ToggleGroup");
@@ -47,6 +51,9 @@ void RegisterUIComponentTypes() {
     r.Register<WorldRaycaster>("WorldRaycaster");
     r.Register<WorldHitArea>("WorldHitArea");
     r.Register<PointerListener>("PointerListener");
+    r.Register<Scroller>("Scroller");
+    r.Register<RecyclingListView>("RecyclingListView");
+    r.Register<ItemSizeBinder>("ItemSizeBinder");
 }
 
 }  // namespace platform
