@@ -43,37 +43,37 @@ void BackgroudVideoController::OnEnable() {
     platform::VideoPlayer* player = Player();
     if (!player) return;
     platform::ObjectRef<BackgroudVideoController> self(this);
-    listeners_[0] = player->prepareCompleted.add([self] { if (self) self->OnPrepareCompleted(); });
-    listeners_[1] = player->started.add([self] { if (self) self->OnStarted(); });
-    listeners_[2] = player->loopPointReached.add([self] { if (self) self->OnEndReached(); });
-    listeners_[3] = player->errorReceived.add([self](const std::string& message) { if (self) self->OnError(message); });
+    listeners_[0] = player->prepareCompleted.Add([self] { if (self) self->OnPrepareCompleted(); });
+    listeners_[1] = player->started.Add([self] { if (self) self->OnStarted(); });
+    listeners_[2] = player->loopPointReached.Add([self] { if (self) self->OnEndReached(); });
+    listeners_[3] = player->errorReceived.Add([self](const std::string& message) { if (self) self->OnError(message); });
 }
 
 void BackgroudVideoController::OnDisable() {
     platform::VideoPlayer* player = Player();
     if (!player) return;
-    player->prepareCompleted.remove(listeners_[0]);
-    player->started.remove(listeners_[1]);
-    player->loopPointReached.remove(listeners_[2]);
-    player->errorReceived.remove(listeners_[3]);
+    player->prepareCompleted.Remove(listeners_[0]);
+    player->started.Remove(listeners_[1]);
+    player->loopPointReached.Remove(listeners_[2]);
+    player->errorReceived.Remove(listeners_[3]);
 }
 
 void BackgroudVideoController::OnPrepareCompleted() {
     VideoLog("[video] on prepare complete.");
-    OnPrepared.raise();
+    OnPrepared.Invoke();
     SetUpSound();
     if (StartAfterPreparation) Play();
 }
 
 void BackgroudVideoController::OnStarted() {
     VideoLog("[video] started.");
-    OnStartedPlaying.raise();
+    OnStartedPlaying.Invoke();
 }
 
 void BackgroudVideoController::OnEndReached() {
     const platform::VideoPlayer* player = Player();
     VideoLog("[video] end. " + std::to_string(player->frame()) + "/" + std::to_string(player->frameCount()));
-    OnFinishedPlaying.raise();
+    OnFinishedPlaying.Invoke();
 }
 
 void BackgroudVideoController::OnError(const std::string& message) {

@@ -19,9 +19,9 @@ class Camera;
 class BackgroudVideoController : public platform::Component {
 public:
     bool StartAfterPreparation = true;
-    platform::VideoEvent<> OnPrepared;
-    platform::VideoEvent<> OnStartedPlaying;
-    platform::VideoEvent<> OnFinishedPlaying;
+    platform::Event<> OnPrepared;
+    platform::Event<> OnStartedPlaying;
+    platform::Event<> OnFinishedPlaying;
 
     // The given camera, else the main camera; drawn on its far plane or its near plane.
     void SetCameraRenderMode(platform::Camera* camera, bool isCameraFarPlane);
@@ -63,5 +63,5 @@ private:
 
     platform::ObjectRef<platform::VideoPlayer> videoPlayer;
     platform::ObjectRef<platform::AudioSource> audioSource;
-    int32_t listeners_[4] = {0, 0, 0, 0};
+    uint64_t listeners_[4] = {0, 0, 0, 0};
 };

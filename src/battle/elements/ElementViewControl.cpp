@@ -7,7 +7,6 @@
 #include "battle/view/pool/BattlePoolManager.h"
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/kinds/ItemMultiLink.h"
-#include "engine/foundation/messages/ElementMessages.h"
 #include "platform/core/GameObject.h"
 
 using namespace MatchThree;
@@ -22,8 +21,7 @@ void dress(platform::GameObject* object, const ElementViewKind& kind, int32_t le
 
 }  // namespace
 
-ElementSpriteView::ElementSpriteView(std::vector<ElementViewKind> kinds, bool hitsHandled)
-    : kinds(std::move(kinds)), hitsHandled(hitsHandled) {}
+ElementSpriteView::ElementSpriteView(std::vector<ElementViewKind> kinds) : kinds(std::move(kinds)) {}
 
 const ElementViewKind* ElementSpriteView::kindOf(ItemTypeEnum kind) const {
     for (const auto& entry : kinds)
@@ -64,12 +62,4 @@ void ElementSpriteView::clear(const ItemBase& item) {
         return;
     }
     dress(object, *kind, item.ItemLevel());
-}
-
-void ElementSpriteView::onMessage(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (!hitsHandled || type != Msg_ItemMatch) return;
-    const BattleManager* battle = BattleManager::getInstance();
-    if (battle && battle->IsSkipBalance) return;
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (hit && hit->matchItem && kindOf(hit->matchItem->ItemType)) clear(*hit->matchItem);
 }

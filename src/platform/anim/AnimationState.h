@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/GuardedCallbacks.h"
+#include "platform/core/Event.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/EngineLog.h"
 
@@ -45,8 +45,8 @@ public:
     bool IsComplete() const { return trackTime_ + 1e-6 >= animationEnd_ - animationStart_; }
     bool isEmptyAnimation() const { return animation_->name == kEmptyName; }
 
-    GuardedCallbacks<TrackEntry&> Start, Complete, End;
-    GuardedCallbacks<TrackEntry&, const TimedEvent&> Event;
+    platform::Event<TrackEntry&> Start, Complete, End;
+    platform::Event<TrackEntry&, const TimedEvent&> Event;
 
 private:
     friend class AnimationState;
@@ -98,8 +98,8 @@ public:
     // Whether callbacks may still run: the owner's check, so a destroyed holder hears nothing.
     void SetAliveCheck(std::function<bool()> alive) { alive_ = std::move(alive); }
 
-    GuardedCallbacks<TrackEntry&> Start, Complete, End;
-    GuardedCallbacks<TrackEntry&, const TimedEvent&> Event;
+    platform::Event<TrackEntry&> Start, Complete, End;
+    platform::Event<TrackEntry&, const TimedEvent&> Event;
 
 private:
     TrackEntryPtr MakeEntry(int32_t track, const std::string& name, bool loop);

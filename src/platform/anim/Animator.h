@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/GuardedCallbacks.h"
+#include "platform/core/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 
@@ -87,7 +87,7 @@ private:
     Vector3 baseScale_ = Vector3::One();
     bool applied_ = false;
     bool eventsStarted_ = false;
-    GuardedCallbacks<const std::string&> events_;
+    platform::Event<const std::string&> events_;
 };
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/anim/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     for (const auto& bone : data_->bones()) bones_.push_back({&bone});
+    slots_.resize(bones_.size());
     skin_ = data_->skins().empty() ? "default" : data_->skins().front();
     SetToSetupPose();
 }
@@ -21,7 +23,19 @@ bool Skeleton::SetSkin(const std::string& name) {
     return true;
 }
 
+Slot* Skeleton::FindSlot(const std::string& name) {
+    const int32_t index = data_->FindBone(name);
+    return index < 0 ? nullptr : &slots_[static_cast<std::size_t>(index)];
+}
+
 void Skeleton::SetToSetupPose() {
+    SetBonesToSetupPose();
+    SetSlotsToSetupPose();
+}
+
+void Skeleton::SetSlotsToSetupPose() { std::fill(slots_.begin(), slots_.end(), Slot{}); }
+
+void Skeleton::SetBonesToSetupPose() {
     for (Bone& bone : bones_) {
         bone.x = bone.data->x;
         bone.y = bone.data->y;

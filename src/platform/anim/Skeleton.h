@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/Vector.h"
+#include "platform/render/Geometry.h"
 
 namespace platform {
 
@@ -19,6 +20,14 @@ struct Bone {
 
     const std::string& name() const { return data->name; }
     Vector2 worldPosition() const { return {worldX, worldY}; }
+};
+
+// What the drawing of a bone shows besides its pose: a colour (alpha included) and whether it is
+// drawn at all. Animations do not change slots; code does (a fade, a hidden part). The setup
+// pose of every slot is white and drawn.
+struct Slot {
+    Color color;
+    bool visible = true;
 };
 
 class Skeleton {
@@ -33,7 +42,15 @@ public:
     // False (and the skin stays) for a skin the data does not have.
     bool SetSkin(const std::string& name);
 
+    // The bone of that name's slot, or null.
+    Slot* FindSlot(const std::string& bone);
+    const std::vector<Slot>& slots() const { return slots_; }
+
+    // Bones and slots.
     void SetToSetupPose();
+    void SetBonesToSetupPose();
+    // The slots only: the bones keep their pose.
+    void SetSlotsToSetupPose();
     // Poses the bones from the tracks' current entries, then places them.
     void Apply(const AnimationState& state);
     void UpdateWorldTransform();
@@ -41,6 +58,7 @@ public:
 private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
+    std::vector<Slot> slots_;  // one per bone, in bone order
     std::string skin_;
 };
 

@@ -83,6 +83,12 @@ void SkeletonPlayer::SetToSetupPose() {
     Redraw();
 }
 
+void SkeletonPlayer::SetSlotsToSetupPose() {
+    if (!skeleton_) return;
+    skeleton_->SetSlotsToSetupPose();
+    Redraw();
+}
+
 void SkeletonPlayer::Update() {
     Update((unscaledTime_ ? time().unscaledDeltaTime() : time().deltaTime()) * timeScale_);
 }
@@ -127,6 +133,8 @@ void SkeletonPlayer::Redraw() {
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};
         quad.rotation = bone.worldRotation;
+        const Slot& slot = skeleton_->slots()[i];
+        quad.color = slot.visible ? slot.color : Color{slot.color.r, slot.color.g, slot.color.b, 0.0f};
         // Animation names show over the board only when asked for (a debug setting).
         if (i == 0 && quad.label != (debugLabels_ ? label_ : std::string())) quad.label = debugLabels_ ? label_ : std::string();
     }

@@ -45,6 +45,8 @@ public:
     static void SetDebugLabels(bool shown) { debugLabels_ = shown; }
     static bool DebugLabels() { return debugLabels_; }
     void SetToSetupPose();
+    // The slots' colours and visibility back to the setup pose; the bones keep theirs.
+    void SetSlotsToSetupPose();
     // Advances the state by dt and redraws at once (Update(0) applies a change now).
     void Update(float dt);
 

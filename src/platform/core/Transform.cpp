@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <numbers>
@@ -132,6 +133,36 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vector3 Transform::lossyScale() const { return world().scale; }
+
+namespace {
+
+// The world rotation whose up direction is the direction; none for a zero direction.
+bool UpRotation(Vector3 direction, float& degrees) {
+    if (direction.x == 0.0f && direction.y == 0.0f) return false;
+    degrees = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+    return true;
+}
+
+}  // namespace
+
+Vector3 Transform::up() const {
+    const float radians = rotation() * kDegreesToRadians;
+    return {-std::sin(radians), std::cos(radians), 0.0f};
+}
+
+void Transform::SetUp(Vector3 direction) {
+    if (float degrees = 0.0f; UpRotation(direction, degrees)) SetRotation(degrees);
+}
+
+void Transform::RotateUpTowards(Vector3 direction, float maxDegrees) {
+    float target = 0.0f;
+    if (!UpRotation(direction, target)) return;
+    const float current = rotation();
+    float delta = std::fmod(target - current, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    SetRotation(current + std::clamp(delta, -maxDegrees, maxDegrees));
+}
 
 void Transform::Reset() {
     localPosition_ = {};

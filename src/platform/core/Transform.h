@@ -59,6 +59,13 @@ public:
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vector3 lossyScale() const;  // world scale, ignoring shear
+    // The object's up direction (its y axis) in world space, of unit length (z 0).
+    Vector3 up() const;
+    // Turns the object in the plane so that its up direction points along the world direction;
+    // a zero direction changes nothing.
+    void SetUp(Vector3 direction);
+    // Turns the up direction towards the world direction by at most maxDegrees, the short way.
+    void RotateUpTowards(Vector3 direction, float maxDegrees);
 
     const Affine2D& localToWorld() const { return world().matrix; }
     Affine2D worldToLocal() const { return localToWorld().Inverse(); }

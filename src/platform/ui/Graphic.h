@@ -27,6 +27,10 @@ public:
     void SetColor(Color color) { color_ = color; }
     Color tint() const { return tint_; }
     void SetTint(Color tint) { tint_ = tint; }
+    // Fades the tint to the colour over duration seconds (scaled or unscaled time), linearly;
+    // without useAlpha the tint keeps its alpha. A new cross-fade replaces the running one; a
+    // duration of 0 or less sets the colour at once.
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     const std::string& material() const { return material_; }

@@ -57,7 +57,10 @@ void RegisterUIBindings(LuaState& lua) {
         .base<Component>()
         .property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
         .property("material", &Graphic::material, [](Graphic& g, std::string name) { g.SetMaterial(std::move(name)); })
-        .method("SetColor", [](Graphic& g, float r, float gr, float b, float a) { g.SetColor({r, gr, b, a}); });
+        .method("SetColor", [](Graphic& g, float r, float gr, float b, float a) { g.SetColor({r, gr, b, a}); })
+        .method("CrossFadeColor", [](Graphic& g, float r, float gr, float b, float a, float duration, bool ignoreTimeScale, bool useAlpha) {
+            g.CrossFadeColor({r, gr, b, a}, duration, ignoreTimeScale, useAlpha);
+        });
     ClassBinder<Image>(lua, "Image")
         .base<Graphic>()
         .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)

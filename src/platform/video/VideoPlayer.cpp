@@ -135,7 +135,7 @@ float VideoPlayer::GetDirectAudioVolume(uint16_t index) const {
 
 void VideoPlayer::Fail(const std::string& message) {
     preparing_ = playing_ = playWhenPrepared_ = startPending_ = false;
-    errorReceived.raise(message);
+    errorReceived.Invoke(message);
 }
 
 void VideoPlayer::FinishPreparing() {
@@ -158,7 +158,7 @@ void VideoPlayer::FinishPreparing() {
     time_ = 0.0;
     frame_ = -1;
     ShowFrame();
-    prepareCompleted.raise();
+    prepareCompleted.Invoke();
     if (playWhenPrepared_ && prepared_) {
         playWhenPrepared_ = false;
         Play();
@@ -186,7 +186,7 @@ void VideoPlayer::Update() {
     if (playing_) {
         if (startPending_) {
             startPending_ = false;
-            started.raise();
+            started.Invoke();
         } else if (Engine* engine = Engine::Current()) {
             time_ += static_cast<double>(engine->time().unscaledDeltaTime()) * speed_;
             frameDirty_ = true;
@@ -199,7 +199,7 @@ void VideoPlayer::Update() {
                 playing_ = false;
             }
             ShowFrame();
-            loopPointReached.raise();
+            loopPointReached.Invoke();
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/render/components/RendererComponent.h"
 #include "platform/video/VideoDecoder.h"
@@ -25,27 +26,6 @@ class AudioSource;
 class Camera;
 class Sprite;
 class Texture;
-
-// Listeners of one event, removable by the id add() gave.
-template <typename... A>
-class VideoEvent {
-public:
-    using Listener = std::function<void(A...)>;
-    int32_t add(Listener listener) {
-        listeners_.emplace_back(++lastId_, std::move(listener));
-        return lastId_;
-    }
-    void remove(int32_t id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
-    std::size_t size() const { return listeners_.size(); }
-    void raise(A... args) const {
-        const auto listeners = listeners_;  // a listener may add or remove listeners
-        for (const auto& [id, listener] : listeners) listener(args...);
-    }
-
-private:
-    std::vector<std::pair<int32_t, Listener>> listeners_;
-    int32_t lastId_ = 0;
-};
 
 class VideoPlayer : public RendererComponent {
 public:
@@ -105,10 +85,10 @@ public:
     void SetDirectAudioVolume(uint16_t track, float volume);
     float GetDirectAudioVolume(uint16_t track) const;
 
-    VideoEvent<> prepareCompleted;
-    VideoEvent<> started;
-    VideoEvent<> loopPointReached;
-    VideoEvent<const std::string&> errorReceived;
+    Event<> prepareCompleted;
+    Event<> started;
+    Event<> loopPointReached;
+    Event<const std::string&> errorReceived;
 
     void Submit(Renderer& renderer, const DrawSorting& sorting) override;
 

@@ -11,27 +11,20 @@ using platform::Vector2;
 thread_local platform::ObjectRef<TouchManager> TouchManager::instance;
 
 void TouchManager::TouchEvent::Add(TouchEventHandler handler, HandlerKey key) {
-    handlers_.emplace_back(key, std::move(handler));
+    keys_.emplace_back(key, event_.Add(std::move(handler)));
 }
 
 void TouchManager::TouchEvent::Remove(HandlerKey key) {
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+    for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
         if (it->first == key) {
-            handlers_.erase(std::next(it).base());
+            event_.Remove(it->second);
+            keys_.erase(std::next(it).base());
             return;
         }
     }
 }
 
-void TouchManager::TouchEvent::Raise(Vector2 touchedPos, float twoMvDis) const {
-    if (handlers_.empty()) {
-        return;
-    }
-    const auto snapshot = handlers_;
-    for (const auto& [key, handler] : snapshot) {
-        handler(touchedPos, twoMvDis);
-    }
-}
+void TouchManager::TouchEvent::Raise(Vector2 touchedPos, float twoMvDis) const { event_.Invoke(touchedPos, twoMvDis); }
 
 void TouchManager::Awake() {
     instance = this;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector.h"
 #include "platform/input/InputTypes.h"
@@ -38,13 +39,17 @@ public:
         void Add(TouchEventHandler handler, HandlerKey key = {});
         // Takes out the last registration with the key; an unknown key changes nothing.
         void Remove(HandlerKey key);
-        void Clear() { handlers_.clear(); }
-        size_t count() const { return handlers_.size(); }
-        // Handlers added or removed by a handler take effect from the next raise.
+        void Clear() {
+            event_.Clear();
+            keys_.clear();
+        }
+        size_t count() const { return event_.size(); }
+        // A handler added by a handler waits for the next raise; a removed one is not called again.
         void Raise(platform::Vector2 touchedPos, float twoMvDis) const;
 
     private:
-        std::vector<std::pair<HandlerKey, TouchEventHandler>> handlers_;
+        platform::Event<platform::Vector2, float> event_;
+        std::vector<std::pair<HandlerKey, platform::Event<platform::Vector2, float>::ListenerId>> keys_;
     };
 
     enum class TouchType : int32_t {

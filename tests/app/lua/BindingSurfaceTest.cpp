@@ -14,6 +14,7 @@
 #include "app/root/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/components/TextRenderer.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/GameDirector.h"
@@ -211,6 +212,15 @@ TEST_F(BindingSurfaceTest, LogAndItsLevelsAreReachable) {
     Log::SetOutput({});
     Log::SetLogLevel(Log::LogLevel::LL_Debug);
     EXPECT_EQ(lines, (std::vector<std::string>{"[W] [test] shown"}));
+}
+
+TEST_F(BindingSurfaceTest, AWorldTextsCharacterSizeIsReadAndWritten) {
+    platform::Engine engine;
+    auto* text = platform::GameObject::Create("score")->AddComponent<platform::TextRenderer>();
+    lua.setGlobal("text", text);
+    lua.run("text.characterSize = 0.07");
+    EXPECT_FLOAT_EQ(text->characterSize(), 0.07f);
+    EXPECT_NEAR(Eval<float>("text.characterSize"), 0.07f, 1e-6f);
 }
 
 TEST_F(BindingSurfaceTest, ScriptEventHandlersArePairedByFunctionAndGetPayloads) {

@@ -27,9 +27,9 @@ protected:
         videotest::WriteClip(ClipPath(), {32, 24, 10, 20, false});
         videotest::WriteClip(LongClipPath(), {16, 16, 10, 107, true});
         controller = platform::GameObject::Create("video")->AddComponent<BackgroudVideoController>();
-        controller->OnPrepared.add([this] { events.push_back("prepared"); });
-        controller->OnStartedPlaying.add([this] { events.push_back("started"); });
-        controller->OnFinishedPlaying.add([this] { events.push_back("finished"); });
+        controller->OnPrepared.Add([this] { events.push_back("prepared"); });
+        controller->OnStartedPlaying.Add([this] { events.push_back("started"); });
+        controller->OnFinishedPlaying.Add([this] { events.push_back("finished"); });
         log.clear();
     }
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/elements/ElementProperty.h"
+#include "battle/elements/ElementViewControl.h"
 #include "battle/view/BattleTestSupport.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/ViewControllers.h"
@@ -114,6 +116,41 @@ TEST_F(ElementViewTest, AHitChangesOnlyItsOwnKindsViewAndAClearGivesTheObjectBac
     MsgDispatch::getInstance().postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(snow, MatchType_Normal));
     EXPECT_EQ(battle->elementObjectCount(), mapped - 1);
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
+}
+
+// A view made of its routes alone: what it hears shows the shared receiver's rules.
+class RouteProbe final : public ElementViewControl<RouteProbe> {
+public:
+    RouteProbe() {
+        onHit<&RouteProbe::hit>(ItemType_Snow);
+        on<&RouteProbe::spread>(Msg_CreateJam);
+    }
+    std::vector<std::string> heard;
+
+private:
+    void hit(const std::shared_ptr<ItemBase>& item) { heard.push_back("hit " + std::to_string(item->ItemLevel())); }
+    void spread(const MsgCreateJam& msg) { heard.push_back("jam " + std::to_string(msg.newCreateJamList.size())); }
+};
+
+// A view hears only the messages its routes name, hits only on its kinds, each message as its own
+// class, and nothing while the battle fast-forwards the end of its level.
+TEST_F(ElementViewTest, AViewHearsOnlyItsRoutesAndNothingDuringTheEndOfLevelRun) {
+    auto battle = Enter("covers");
+    const auto snow = FirstItem(ItemType_Snow);
+    const auto ice = FirstItem(ItemType_IceCake);
+    ASSERT_TRUE(snow && ice);
+    auto probe = RouteProbe::getInstance();
+    auto& bus = MsgDispatch::getInstance();
+    bus.postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(ice, MatchType_Normal));
+    bus.postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(snow, MatchType_Normal));
+    bus.postMsg(Msg_CreateJam, std::make_shared<MsgCreateJam>(std::vector<std::shared_ptr<ItemJam>>{}));
+    bus.postMsg(Msg_ItemMatch, std::make_shared<MsgBase>(Msg_ItemMatch));  // no hit inside: nothing
+    battle->IsSkipBalance = true;
+    bus.postMsg(Msg_ItemMatch, std::make_shared<MsgItemMatch>(snow, MatchType_Normal));
+    bus.postMsg(Msg_CreateJam, std::make_shared<MsgCreateJam>(std::vector<std::shared_ptr<ItemJam>>{}));
+    battle->IsSkipBalance = false;
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"hit " + std::to_string(snow->ItemLevel()), "jam 0"}));
+    probe->gameExit();
 }
 
 TEST_F(ElementViewTest, TheDropWaterSignIsAnAttachedNodeThatFollowsThePiecesOrder) {

@@ -232,9 +232,6 @@ TEST_F(FlightMathTest, RocketGeometry) {
     EXPECT_FLOAT_EQ(RocketPath::RotateSpeed(0.0f), 15.0f);
     EXPECT_FLOAT_EQ(RocketPath::RotateSpeed(0.005f), 30.0f);
     EXPECT_FLOAT_EQ(RocketPath::RotateSpeed(0.5f), 45.0f);
-    EXPECT_FLOAT_EQ(RocketPath::TurnToward(0, 90, 15), 15.0f);
-    EXPECT_FLOAT_EQ(RocketPath::TurnToward(350, 10, 15), 365.0f);  // the short way round
-    EXPECT_FLOAT_EQ(RocketPath::TurnToward(10, 5, 15), 5.0f);
     EXPECT_FLOAT_EQ(RocketPath::FlyTime(0.4f), 1.2f);
     EXPECT_FLOAT_EQ(RocketPath::FlyTime(2.0f), 0.0f);
 }

@@ -119,7 +119,7 @@ TEST_F(SkeletonTest, AListenerThatReplacesTheEntryStopsItsOtherCallbacks) {
 
 TEST_F(SkeletonTest, ARemovedListenerHearsNothingMoreEvenWithinTheEventBeingRaised) {
     int first = 0, second = 0;
-    GuardedCallbacks<TrackEntry&>::ListenerId secondId = 0;
+    platform::Event<TrackEntry&>::ListenerId secondId = 0;
     // The first listener takes itself and the next one out while the completion is raised.
     const auto firstId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++first; });
     secondId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++second; });
@@ -140,7 +140,7 @@ TEST_F(SkeletonTest, ARemovedListenerHearsNothingMoreEvenWithinTheEventBeingRais
 
     // Removed before a later listener of the same event runs: that one is skipped.
     int late = 0;
-    GuardedCallbacks<TrackEntry&>::ListenerId lateId = 0;
+    platform::Event<TrackEntry&>::ListenerId lateId = 0;
     player->state().Complete.Add(nullptr, [&](TrackEntry&) { player->state().Complete.Remove(lateId); });
     lateId = player->state().Complete.Add(nullptr, [&](TrackEntry&) { ++late; });
     Frames(15);
@@ -170,6 +170,32 @@ TEST_F(SkeletonTest, PoseSkinsAndTheBoneFollower) {
     player->Update(0.0f);
     EXPECT_EQ(quads[0].label, "idle [gold]");
     SkeletonPlayer::SetDebugLabels(false);
+}
+
+// Slots carry a bone drawing's colour and visibility; their setup pose puts them back without
+// touching the bones, the whole setup pose resets both.
+TEST_F(SkeletonTest, SlotsGoBackToTheirSetupPoseApartFromTheBones) {
+    player->state().SetAnimation(0, "idle", false);
+    Frames(15);
+    Slot* hand = player->skeleton().FindSlot("hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(player->skeleton().FindSlot("tail"), nullptr);
+    hand->color = {1.0f, 0.0f, 0.0f, 0.5f};
+    player->skeleton().FindSlot("body")->visible = false;
+    player->Update(0.0f);
+    const auto& quads = mascot->GetComponent<MeshRenderer>()->quads();
+    EXPECT_EQ(quads[2].color, (Color{1.0f, 0.0f, 0.0f, 0.5f}));
+    EXPECT_FLOAT_EQ(quads[1].color.a, 0.0f);
+
+    player->SetSlotsToSetupPose();
+    EXPECT_EQ(quads[2].color, Color{});
+    EXPECT_FLOAT_EQ(quads[1].color.a, 1.0f);
+    EXPECT_NEAR(player->skeleton().FindBone("hand")->worldX, 0.0f, 1e-4f);  // the pose stays
+
+    hand->color.a = 0.0f;
+    player->SetToSetupPose();
+    EXPECT_EQ(quads[2].color, Color{});
+    EXPECT_NEAR(player->skeleton().FindBone("hand")->worldX, 0.5f, 1e-4f);
 }
 
 // Each bone's sprite is looked up once, and again when the sprite resolver changes.

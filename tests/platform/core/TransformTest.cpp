@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -93,6 +95,28 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAbove) {
     ExpectNear(t.TransformPoint({1, 0, 0}), {1, 1, 0});
     grandchild->SetParent(nullptr, false);
     ExpectNear(t.position(), {0, 0, 0});
+}
+
+// The up direction in world space, set and turned towards a direction by a bounded step the
+// short way round, under a turned parent.
+TEST_F(TransformTest, TheUpDirectionFollowsTheWorldTurnAndTurnsTowardsADirectionByBoundedSteps) {
+    ExpectNear(other->transform().up(), {0, 1, 0});
+    ExpectNear(child->transform().up(), {-1, 0, 0});  // under the parent's quarter turn
+    child->transform().SetUp({1, 0, 0});
+    ExpectNear(child->transform().up(), {1, 0, 0});
+    EXPECT_NEAR(child->transform().localRotation(), -180.0f, 1e-4f);
+    child->transform().SetUp({0, 0, 0});  // no direction: no turn
+    ExpectNear(child->transform().up(), {1, 0, 0});
+
+    struct Case {
+        float from, towards, step, expected;  // world degrees; towards: the up direction's angle from x
+    };
+    for (const Case& c : {Case{0, 180, 15, 15}, Case{350, 100, 15, 365}, Case{10, 95, 15, 5}, Case{0, 90, 15, 0}}) {
+        other->transform().SetRotation(c.from);
+        const float radians = c.towards * 3.14159265f / 180.0f;
+        other->transform().RotateUpTowards({std::cos(radians), std::sin(radians), 0}, c.step);
+        EXPECT_NEAR(other->transform().rotation(), c.expected, 1e-3f) << c.from << " towards " << c.towards;
+    }
 }
 
 TEST_F(TransformTest, SiblingOrderCanBeChanged) {

@@ -1,5 +1,7 @@
 #include "platform/render/components/RenderSystem.h"
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -14,6 +16,8 @@
 #include "platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +95,29 @@ TEST_F(RenderSystemTest, SceneFileBuildsCameraAndRenderersThatDrawInSortedOrder)
     Object::Destroy(GameObject::Find("board/label"));
     engine.step(kDt);
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"body", "board_bg", "sign", "spark"}));
+}
+
+// A world text's character size scales its drawn block on top of its font size; sizes that are no
+// size are refused.
+TEST_F(RenderSystemTest, AWorldTextsCharacterSizeScalesItsDrawnText) {
+    GameObject* eye = GameObject::Create("camera");
+    eye->transform().SetLocalPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->SetMain(true);
+    engine.scenes().Instantiate(nlohmann::json::parse(R"({"name": "labels", "children": [
+        {"name": "plain", "components": [{"type": "TextRenderer", "fields": {"text": "12"}}]},
+        {"name": "small", "components": [{"type": "TextRenderer", "fields": {"text": "34", "characterSize": 0.5}}]}]})"));
+    auto* small = GameObject::Find("labels/small")->GetComponent<TextRenderer>();
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        small->SetCharacterSize(bad);
+        EXPECT_FLOAT_EQ(small->characterSize(), 0.5f);
+    }
+    engine.step(kDt);
+    const auto& commands = render->renderer().lastFrame().commands;
+    ASSERT_EQ(commands.size(), 2u);
+    const auto& plain = commands[0].name == "12" ? commands[0] : commands[1];
+    const auto& half = commands[0].name == "12" ? commands[1] : commands[0];
+    EXPECT_GT(plain.worldRect.height, 0.0f);
+    EXPECT_NEAR(half.worldRect.height, plain.worldRect.height * 0.5f, 1e-4f);
 }
 
 // A renderer type of the game's own draws like its base; of two sorting groups on one object only

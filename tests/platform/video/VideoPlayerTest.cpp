@@ -22,10 +22,10 @@ protected:
             return pretended ? std::make_unique<NullVideoDecoder>(*pretended) : std::make_unique<NullVideoDecoder>();
         });
         auto* player = GameObject::Create("screen")->AddComponent<VideoPlayer>();
-        player->prepareCompleted.add([this] { events.push_back("prepared"); });
-        player->started.add([this] { events.push_back("started"); });
-        player->loopPointReached.add([this] { events.push_back("end"); });
-        player->errorReceived.add([this](const std::string& message) { events.push_back("error: " + message); });
+        player->prepareCompleted.Add([this] { events.push_back("prepared"); });
+        player->started.Add([this] { events.push_back("started"); });
+        player->loopPointReached.Add([this] { events.push_back("end"); });
+        player->errorReceived.Add([this](const std::string& message) { events.push_back("error: " + message); });
         return player;
     }
     void Steps(int count) {

@@ -38,7 +38,7 @@ using OptionalText = std::optional<std::string>;
 // One of the controller's three events as scripts see it: controller.OnPrepared:Add(f) and
 // :Remove(f) with the same function. A handler ends with its controller.
 struct VideoScriptEvent {
-    using Event = platform::VideoEvent<> BackgroudVideoController::*;
+    using Event = platform::Event<> BackgroudVideoController::*;
     platform::ObjectRef<BackgroudVideoController> controller;
     Event event = nullptr;
 };
@@ -47,7 +47,7 @@ struct VideoScriptHandler {
     platform::ObjectRef<BackgroudVideoController> controller;
     VideoScriptEvent::Event event;
     platform::LuaFunction function;
-    int32_t id;
+    uint64_t id;
 };
 
 std::vector<VideoScriptHandler>& VideoScriptHandlers() {
@@ -60,7 +60,7 @@ void AddVideoHandler(const VideoScriptEvent& target, platform::LuaFunction funct
     if (!controller || !function) return;
     auto& handlers = VideoScriptHandlers();
     std::erase_if(handlers, [](const VideoScriptHandler& h) { return !h.controller; });
-    const int32_t id = (controller->*target.event).add([function] { function.tryCall(); });
+    const uint64_t id = (controller->*target.event).Add([function] { function.tryCall(); });
     handlers.push_back({target.controller, target.event, std::move(function), id});
 }
 
@@ -68,7 +68,7 @@ void RemoveVideoHandler(const VideoScriptEvent& target, const platform::LuaFunct
     auto& handlers = VideoScriptHandlers();
     for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
         if (!(it->controller == target.controller) || it->event != target.event || !it->function.refersTo(function)) continue;
-        if (BackgroudVideoController* controller = target.controller.Get()) (controller->*target.event).remove(it->id);
+        if (BackgroudVideoController* controller = target.controller.Get()) (controller->*target.event).Remove(it->id);
         handlers.erase(std::next(it).base());
         return;
     }

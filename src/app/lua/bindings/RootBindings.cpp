@@ -247,7 +247,8 @@ void RegisterSceneObjects(platform::LuaState& lua) {
     platform::ClassBinder<platform::Sprite>(lua, "Sprite").property("name", &platform::Sprite::name);
     platform::ClassBinder<platform::TextRenderer>(lua, "TextRenderer")
         .base<Component>()
-        .property("text", &platform::TextRenderer::text, [](platform::TextRenderer& t, std::string s) { t.SetText(s); });
+        .property("text", &platform::TextRenderer::text, [](platform::TextRenderer& t, std::string s) { t.SetText(s); })
+        .property("characterSize", &platform::TextRenderer::characterSize, &platform::TextRenderer::SetCharacterSize);
     platform::ClassBinder<platform::SpriteRenderer>(lua, "SpriteRenderer")
         .base<Component>()
         .property("sprite", &platform::SpriteRenderer::sprite, &platform::SpriteRenderer::SetSprite);

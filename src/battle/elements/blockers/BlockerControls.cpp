@@ -5,10 +5,9 @@
 #include "app/resources/ResourceMgr.h"
 #include "app/resources/SpriteMgr.h"
 #include "app/root/GameApp.h"
-#include "battle/elements/blockers/MissionFlight.h"
+#include "battle/view/flight/MissionFlight.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleSounds.h"
-#include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/LuaBattleActions.h"
 #include "battle/view/effects/FrameAniManager.h"
@@ -22,7 +21,6 @@
 #include "engine/turn/GameDirector.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/SpriteRenderer.h"
-#include "platform/tween/TransformTweens.h"
 
 using namespace MatchThree;
 
@@ -161,14 +159,10 @@ void ElementHardStoneControl::remove(platform::GameObject* object, const ItemBas
     if (auto* sprite = shake->GetComponentInChildren<platform::SpriteRenderer>())
         sprite->SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::Coins_Fly));
     from.z = 0.0f;
-    BattleTweens::Make([shake](platform::TweenManager& tweens) {
-        auto shrink = platform::scaleTo(tweens, shake->transform(), platform::Vector3::One() * kShakeScale, kShrinkFrames * unitTime);
-        shrink->setEase(platform::Ease::InQuart).setTarget(&shake->transform(), platform::aliveWhile(*shake));
-        return shrink;
-    });
-    MissionFlight::Fly(shake, from, target, kFlightWaitFrames * unitTime, fly_time, [](platform::GameObject* landed) {
+    const MissionFlight::Shrink shrink{kShakeScale, 0.0f, kShrinkFrames * unitTime};
+    MissionFlight::Fly(shake, {from, target, kFlightWaitFrames * unitTime, fly_time, shrink}, [](const SpawnedRef& landed) {
         if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_HardStone, 1);
-        BattlePoolManager::getInstance().despawnObject(landed);
+        landed.Release();
     });
 }
 
@@ -220,14 +214,8 @@ platform::GameObject* ElementIceBoxControl::create(const std::shared_ptr<ItemBas
     return object;
 }
 
-void ElementIceBoxControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch) return;
-    BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (!hit || !hit->matchItem || hit->matchItem->ItemType != ItemType_IceBox) return;
-    if (platform::GameObject* object = battle->getElementObject(hit->matchItem->ObjUUID()))
-        OnItemMatch(object, *hit->matchItem, hit->matchItem->ItemLevel());
+void ElementIceBoxControl::hit(const std::shared_ptr<ItemBase>& item) {
+    if (platform::GameObject* object = BattleManager::getInstance()->getElementObject(item->ObjUUID())) OnItemMatch(object, *item, item->ItemLevel());
 }
 
 void ElementIceBoxControl::OnItemMatch(platform::GameObject* object, const ItemBase& item, int32_t curLevel) {

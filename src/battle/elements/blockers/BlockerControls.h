@@ -57,10 +57,14 @@ private:
 };
 
 template <typename T>
-class SpriteBlockerControl : public BattleController<T>, public SpriteBlockerView {
+class SpriteBlockerControl : public ElementViewControl<T>, public SpriteBlockerView {
 public:
-    using SpriteBlockerView::SpriteBlockerView;
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override { onMessage(type, msg); }
+    SpriteBlockerControl(ElementViewKind kind, int32_t sound, bool keepsLevels = false) : SpriteBlockerView(kind, sound, keepsLevels) {
+        this->template onHit<&SpriteBlockerControl::hitOnKind>(kind.kind);
+    }
+
+private:
+    void hitOnKind(const std::shared_ptr<MatchThree::ItemBase>& item) { clear(*item); }
 };
 
 class ElementIceCakeControl final : public SpriteBlockerControl<ElementIceCakeControl> {
@@ -143,13 +147,16 @@ protected:
 
 // The ice box rides on its piece: its object goes under the piece's object, and its particle
 // plays at its world position. Only levels 1 and 2 have pictures.
-class ElementIceBoxControl final : public BattleController<ElementIceBoxControl> {
+class ElementIceBoxControl final : public ElementViewControl<ElementIceBoxControl> {
 public:
     static constexpr int32_t kSound = 389;
 
+    ElementIceBoxControl() { onHit<&ElementIceBoxControl::hit>(MatchThree::ItemType_IceBox); }
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void OnItemMatch(platform::GameObject* object, const MatchThree::ItemBase& item, int32_t curLevel);
     void SetItemLevel(platform::GameObject* object, int32_t level);
     void SetItem(platform::GameObject* object, int32_t level);
+
+private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

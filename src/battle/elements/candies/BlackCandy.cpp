@@ -118,18 +118,10 @@ platform::GameObject* ElementBlackCandyControl::create(const std::shared_ptr<Ite
     return object;
 }
 
-void ElementBlackCandyControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (ElementParts::IsSkipBalance()) return;
-    if (type == Msg_ItemMatch) {
-        const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-        if (hit && hit->matchItem && hit->matchItem->ItemType == ItemType_BlackCandy)
-            OnItemMatch(ObjectOf(hit->matchItem->ObjUUID()), hit->matchItem, hit->matchItem->ItemLevel());
-        return;
-    }
-    if (type != Msg_BlackCandyMatch) return;
-    const auto* match = dynamic_cast<const MsgBlackCandyMatch*>(msg.get());
-    if (!match) return;
-    for (const auto& candy : match->blackCandyMatchList)
+ElementBlackCandyControl::ElementBlackCandyControl() { on<&ElementBlackCandyControl::matched>(Msg_BlackCandyMatch); }
+
+void ElementBlackCandyControl::matched(const MsgBlackCandyMatch& match) {
+    for (const auto& candy : match.blackCandyMatchList)
         if (candy && !clearBlackCandies.count(candy->ObjUUID())) OnItemMatch(ObjectOf(candy->ObjUUID()), candy, 0);
 }
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/OrderedMap.h"
 #include "platform/core/Object.h"
@@ -54,8 +54,8 @@ public:
     static constexpr int32_t MaxLightBlackCandyCount = 2;
     static constexpr float CheckLightInterval = 5.0f;
 
+    ElementBlackCandyControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void OnItemMatch(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel);
     // Lights up to two candies drawn at random, then arms itself again.
     void CheckAllBlackCandyLight();
@@ -66,6 +66,7 @@ public:
 
 private:
     void armLightLoop();
+    void matched(const MatchThree::MsgBlackCandyMatch& match);
 
     OrderedMap<uint64_t, platform::ObjectRef<ElementItem::BlackCandy>> blackCandies;
     std::set<uint64_t> clearBlackCandies;

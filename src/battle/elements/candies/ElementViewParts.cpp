@@ -7,6 +7,7 @@
 #include "battle/view/BattleUtils.h"
 #include "battle/view/flight/CurveAnimation.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "engine/turn/GameDirector.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -104,11 +105,6 @@ bool IsNightmare() {
     return battle && battle->m_battleType == static_cast<int32_t>(BattleType::nightmare);
 }
 
-bool IsSkipBalance() {
-    const BattleManager* battle = BattleManager::getInstance();
-    return battle && battle->IsSkipBalance;
-}
-
 bool HasMission(MissionTypeEnum mission) {
     const GameDirector* director = GameDirector::getInstanceIfExists();
     return director && director->getMissionProgress().contains(mission);
@@ -139,12 +135,6 @@ void OnceReport::operator()() {
     ReportMission(mission, count);
 }
 
-void DespawnIfStill(const platform::ObjectRef<platform::GameObject>& object, uint64_t serial) {
-    BattlePoolManager& pool = BattlePoolManager::getInstance();
-    platform::GameObject* instance = object.Get();
-    if (instance && serial != 0 && pool.SpawnSerial(instance) == serial) pool.despawnObject(instance);
-}
-
 platform::GameObject* CollectToMission(int32_t poolKey, platform::Vector3 from, MissionTypeEnum mission, int32_t count, float delay) {
     BattlePoolManager& pool = BattlePoolManager::getInstance();
     platform::GameObject* effect = pool.spwanFrame(poolKey);
@@ -152,12 +142,11 @@ platform::GameObject* CollectToMission(int32_t poolKey, platform::Vector3 from, 
     if (!effect || !battle) return nullptr;
     if (platform::GameObject* root = battle->EffRootObject.Get()) effect->SetParent(root, false);
     effect->transform().SetPosition(from);
-    const platform::ObjectRef<platform::GameObject> ref(effect);
-    const uint64_t serial = pool.SpawnSerial(effect);
+    const SpawnedRef spawn(effect);
     OnceReport report(mission, count);
-    CurveAnimation::CollectMissionTarget(effect, from, MissionTarget(mission), [ref, serial, report]() mutable {
+    CurveAnimation::CollectMissionTarget(effect, from, MissionTarget(mission), [spawn, report]() mutable {
         report();
-        DespawnIfStill(ref, serial);
+        spawn.Release();
     }, delay);
     return effect;
 }

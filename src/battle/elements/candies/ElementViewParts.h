@@ -47,7 +47,6 @@ float RandomValue();
 // Milliseconds of the engine's unscaled clock.
 int64_t ClockMilliseconds();
 bool IsNightmare();
-bool IsSkipBalance();
 // Whether the battle's mission list has the mission.
 bool HasMission(MatchThree::MissionTypeEnum mission);
 platform::Vector3 MissionTarget(MatchThree::MissionTypeEnum mission);
@@ -74,7 +73,5 @@ private:
 // else meanwhile. Null when the pool has no such effect (then nothing is reported).
 platform::GameObject* CollectToMission(int32_t poolKey, platform::Vector3 from, MatchThree::MissionTypeEnum mission, int32_t count,
                                        float delay = 0.0f);
-// Gives the object back to the pool when it is still out under the serial it had.
-void DespawnIfStill(const platform::ObjectRef<platform::GameObject>& object, uint64_t serial);
 
 }  // namespace ElementParts

@@ -155,19 +155,15 @@ ElementItem::JellyCake* ElementJellyCakeControl::GetJellyCake(uint64_t id) const
     return found == jellyCakes.end() ? nullptr : found->second.Get();
 }
 
-void ElementJellyCakeControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (ElementParts::IsSkipBalance()) return;
-    if (type == Msg_ItemMatch) {
-        const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-        if (!hit || !hit->matchItem || hit->matchItem->ItemType != ItemType_JellyCake) return;
-        if (ElementItem::JellyCake* cake = GetJellyCake(ElementItem::realityIdOf(*hit->matchItem)))
-            cake->OnItemMatch(hit->matchItem, hit->matchItem->ItemLevel());
-        return;
-    }
-    if (type != Msg_JellyCakeBombStart) return;
-    const auto* bomb = dynamic_cast<const MsgJellyCakeBombStart*>(msg.get());
-    if (!bomb || !bomb->realityJellyCake) return;
-    if (ElementItem::JellyCake* cake = GetJellyCake(bomb->realityJellyCake->ObjUUID())) cake->StartBoom(*bomb->realityJellyCake);
+ElementJellyCakeControl::ElementJellyCakeControl() { on<&ElementJellyCakeControl::boomStarts>(Msg_JellyCakeBombStart); }
+
+void ElementJellyCakeControl::OnItemMatch(platform::GameObject*, const std::shared_ptr<ItemBase>& item, int32_t curLevel) {
+    if (ElementItem::JellyCake* cake = item ? GetJellyCake(ElementItem::realityIdOf(*item)) : nullptr) cake->OnItemMatch(item, curLevel);
+}
+
+void ElementJellyCakeControl::boomStarts(const MsgJellyCakeBombStart& bomb) {
+    if (!bomb.realityJellyCake) return;
+    if (ElementItem::JellyCake* cake = GetJellyCake(bomb.realityJellyCake->ObjUUID())) cake->StartBoom(*bomb.realityJellyCake);
 }
 
 void ElementJellyCakeControl::OnItemClear(ElementItem::JellyCake* cake, const std::shared_ptr<ItemBase>&) {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "platform/core/Object.h"
@@ -58,12 +58,16 @@ class ElementJellyCakeControl final
 public:
     // Every cell sets up its corner on the cake's one object; only the real cell returns it.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& cell);
+    ElementJellyCakeControl();
     ElementItem::JellyCake* GetJellyCake(uint64_t id) const;
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+    // A hit on any cell reaches the cake of its real cell.
+    void OnItemMatch(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel);
     void OnItemClear(ElementItem::JellyCake* cake, const std::shared_ptr<MatchThree::ItemBase>& item) override;
     void gameOver() override;
 
 private:
+    void boomStarts(const MatchThree::MsgJellyCakeBombStart& bomb);
+
     // Unique id of the cake's real cell -> its component.
     std::unordered_map<uint64_t, platform::ObjectRef<ElementItem::JellyCake>> jellyCakes;
 };

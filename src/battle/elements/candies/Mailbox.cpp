@@ -55,13 +55,13 @@ void Mailbox::PerformMissionCollect() {
     effect->transform().SetPosition(slot ? slot->transform().position() : transform().position());
     platform::GameObject* letter = ElementParts::Child(effect, "letter_collect");
     if (letter) letter->transform().SetLocalPosition({});
-    const platform::ObjectRef<platform::GameObject> effectRef(effect), letterRef(letter);
-    const uint64_t serial = pool.SpawnSerial(effect);
-    ElementParts::After(kLetterLeadTime, false, [effectRef, letterRef, serial] {
-        platform::GameObject* flying = effectRef.Get();
-        if (!flying || BattlePoolManager::getInstance().SpawnSerial(flying) != serial) return;
+    const SpawnedRef spawn(effect);
+    const platform::ObjectRef<platform::GameObject> letterRef(letter);
+    ElementParts::After(kLetterLeadTime, false, [spawn, letterRef] {
+        platform::GameObject* flying = spawn.Get();
+        if (!flying) return;
         if (ElementParts::IsNightmare()) {
-            ElementParts::DespawnIfStill(effectRef, serial);
+            spawn.Release();
             return;
         }
         // The letter, not the effect's origin, lands on the icon once the flight has shrunk it.
@@ -69,9 +69,9 @@ void Mailbox::PerformMissionCollect() {
         const platform::Vector3 offset = moved ? moved->transform().localPosition() : platform::Vector3{};
         const platform::Vector3 target = ElementParts::MissionTarget(Mission_Mail) - offset * CurveAnimation::MissionTargetScale;
         ElementParts::OnceReport report(Mission_Mail, 1);
-        CurveAnimation::CollectMissionTarget(flying, flying->transform().position(), target, [effectRef, serial, report]() mutable {
+        CurveAnimation::CollectMissionTarget(flying, flying->transform().position(), target, [spawn, report]() mutable {
             report();
-            ElementParts::DespawnIfStill(effectRef, serial);
+            spawn.Release();
         }, kFlightDelay);
     });
 }
@@ -88,15 +88,10 @@ void Mailbox::Reset() {
 
 }  // namespace ElementItem
 
-void ElementMailboxControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_MailBoxClose) {
-        ElementComponentControl::receiveMsg(type, msg);
-        return;
-    }
-    if (ElementParts::IsSkipBalance()) return;
-    const auto* close = dynamic_cast<const MsgMailBoxClose*>(msg.get());
-    if (!close) return;
-    for (const auto& box : close->mailBoxList)
+ElementMailboxControl::ElementMailboxControl() { on<&ElementMailboxControl::closed>(Msg_MailBoxClose); }
+
+void ElementMailboxControl::closed(const MsgMailBoxClose& close) {
+    for (const auto& box : close.mailBoxList)
         if (platform::GameObject* object = box ? ObjectOf(box->ObjUUID()) : nullptr)
             if (auto* mailbox = object->GetComponent<ElementItem::Mailbox>()) mailbox->CloseMailBox();
 }

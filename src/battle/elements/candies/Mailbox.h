@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/view/pool/PoolKeys.h"
 
 namespace platform {
@@ -46,5 +46,8 @@ private:
 class ElementMailboxControl final : public ElementComponentControl<ElementMailboxControl, ElementItem::Mailbox, MatchThree::ItemType_MailBox,
                                                                    ElementParts::kSkeletonElementOrder> {
 public:
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+    ElementMailboxControl();
+
+private:
+    void closed(const MatchThree::MsgMailBoxClose& close);
 };

@@ -10,18 +10,18 @@
 
 using namespace MatchThree;
 
+ElementPiecesItemControl::ElementPiecesItemControl() { on<&ElementPiecesItemControl::matched>(Msg_PiecesMatch); }
+
 void ElementPiecesItemControl::JoinBattle() {
     BattleManager* battle = BattleManager::getInstance();
     if (!battle || currentInstance()) return;
     battle->addControler(getInstance());
 }
 
-void ElementPiecesItemControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_PiecesMatch || ElementParts::IsSkipBalance()) return;
-    const auto* match = dynamic_cast<const MsgPiecesMatch*>(msg.get());
+void ElementPiecesItemControl::matched(const MsgPiecesMatch& match) {
+    if (!match.matchedPieces) return;
     BattleManager* battle = BattleManager::getInstance();
-    if (!match || !match->matchedPieces || !battle) return;
-    const std::shared_ptr<Pieces>& pieces = match->matchedPieces;
+    const std::shared_ptr<Pieces> pieces = match.matchedPieces;
     if (pieces->PiecesType != PiecesType_Coin && pieces->PiecesType != PiecesType_Shell) return;
     platform::GameObject* object = battle->getElementObject(pieces->ObjUUID());
     if (!object) return;

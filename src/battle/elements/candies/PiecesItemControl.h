@@ -6,11 +6,18 @@
 
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 
-class ElementPiecesItemControl final : public BattleController<ElementPiecesItemControl> {
+namespace MatchThree {
+class MsgPiecesMatch;
+}  // namespace MatchThree
+
+class ElementPiecesItemControl final : public ElementViewControl<ElementPiecesItemControl> {
 public:
+    ElementPiecesItemControl();
     // Makes the controller of the current battle and adds it to the battle's list, once.
     static void JoinBattle();
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+
+private:
+    void matched(const MatchThree::MsgPiecesMatch& match);
 };

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "platform/core/Object.h"

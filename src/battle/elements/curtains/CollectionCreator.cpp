@@ -207,19 +207,18 @@ platform::GameObject* EelementCollectionCreatorControl::create(const std::shared
                            static_cast<int32_t>(BattleOrderInLayer::CollectionCreator));
 }
 
-void EelementCollectionCreatorControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch && type != Msg_ItemCollectionCreate) return;
-    BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    if (type == Msg_ItemMatch) {
-        const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-        if (!hit || !hit->matchItem || hit->matchItem->ItemType != ItemType_CollectionCreator) return;
-        OnItemMatch(battle->getElementObject(hit->matchItem->ObjUUID()), hit->matchItem, hit->matchItem->ItemLevel());
-        return;
-    }
-    const auto* create = dynamic_cast<const MsgCollectionCreate*>(msg.get());
-    if (!create || !create->itemCC) return;
-    if (ElementItem::CollectionCreator* creator = find(create->itemCC->ObjUUID())) creator->PerformCollectionCreate(*create);
+EelementCollectionCreatorControl::EelementCollectionCreatorControl() {
+    onHit<&EelementCollectionCreatorControl::hit>(ItemType_CollectionCreator);
+    on<&EelementCollectionCreatorControl::creates>(Msg_ItemCollectionCreate);
+}
+
+void EelementCollectionCreatorControl::hit(const std::shared_ptr<ItemBase>& item) {
+    OnItemMatch(BattleManager::getInstance()->getElementObject(item->ObjUUID()), item, item->ItemLevel());
+}
+
+void EelementCollectionCreatorControl::creates(const MsgCollectionCreate& create) {
+    if (!create.itemCC) return;
+    if (ElementItem::CollectionCreator* creator = find(create.itemCC->ObjUUID())) creator->PerformCollectionCreate(create);
 }
 
 void EelementCollectionCreatorControl::OnItemMatch(platform::GameObject* sceneObject, const std::shared_ptr<ItemBase>& item, int32_t curLevel) {

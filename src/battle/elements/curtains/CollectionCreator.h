@@ -68,8 +68,12 @@ class EelementCollectionCreatorControl final
 public:
     static constexpr const char* kKindName = "collection creator";
 
+    EelementCollectionCreatorControl();
     // The creator's real (top-left) cell only; its other cells have no object.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void OnItemMatch(platform::GameObject* sceneObject, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel);
+
+private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item);
+    void creates(const MatchThree::MsgCollectionCreate& create);
 };

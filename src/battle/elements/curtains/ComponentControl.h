@@ -31,7 +31,7 @@ void GiveBack(platform::GameObject* object, uint64_t id);
 
 // TSelf names its kind in its log lines with kKindName.
 template <typename TSelf, typename TComponent, bool OnBus>
-class ComponentControl : public BattleController<TSelf, OnBus> {
+class ComponentControl : public ElementViewControl<TSelf, OnBus> {
 public:
     // The clear callback of every component: the object goes back and leaves the element map.
     void OnItemClear(TComponent* component, const std::shared_ptr<MatchThree::ItemBase>&) {

@@ -1,7 +1,5 @@
 #include "battle/elements/curtains/Drill.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -33,8 +31,6 @@ namespace {
 
 constexpr int32_t kSoundMove = 421;
 constexpr int32_t kSoundCollect = 422;
-// Pixels of the score text per unit of character size.
-constexpr float kFontPixelsPerCharacterSize = 320.0f;
 
 const bool kRegistered = [] {
     platform::ComponentRegistry::Instance().Register<ElementItem::Drill>("Drill");
@@ -129,7 +125,7 @@ void Drill::SetupItem(platform::GameObject*, const std::shared_ptr<ItemBase>& it
     collectPiecesType = drill->CollectType;
     leftCollectTargetAmount = drill->CollectCount;
     if (auto* text = ComponentOf<platform::TextRenderer>(drillScoreText))
-        text->SetFontSize(static_cast<int32_t>(std::lround(ScoreCharacterSize(drill->CollectCount) * kFontPixelsPerCharacterSize)));
+        text->SetCharacterSize(ScoreCharacterSize(drill->CollectCount));
     SetDrillBody(drill->CollectCount);
     SetDirectionAndTextPosition(drill->Direction);
     if (platform::GameObject* child = rootChild.Get()) {

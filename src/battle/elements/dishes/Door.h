@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "platform/core/Vector.h"
 
 namespace MatchThree {
@@ -16,7 +16,7 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
-class ElementDoorControl final : public BattleController<ElementDoorControl> {
+class ElementDoorControl final : public ElementViewControl<ElementDoorControl> {
 public:
     struct Placement {
         platform::Vector3 offset;

@@ -88,11 +88,7 @@ void ElementFruitDishControl::viewObject(platform::GameObject* object, int32_t l
     for (int32_t k = 1; k <= FruitCount; ++k) ElementParts::SetActive(ElementParts::Child(object, FruitName(k)), level > FruitCount - k);
 }
 
-void ElementFruitDishControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch || ElementParts::IsSkipBalance()) return;
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (hit && hit->matchItem && hit->matchItem->ItemType == ItemType_FruitDish) clear(*hit->matchItem);
-}
+ElementFruitDishControl::ElementFruitDishControl() { onHit<&ElementFruitDishControl::hit>(ItemType_FruitDish); }
 
 void ElementFruitDishControl::clear(const ItemBase& item) {
     BattleManager* battle = BattleManager::getInstance();
@@ -112,11 +108,10 @@ void ElementFruitDishControl::clear(const ItemBase& item) {
         const bool emptied = step.leaving == FruitCount;
         ElementParts::PlayState(box, emptied ? "fruitdish_box_over" : "fruitdish_box_shake");
         if (emptied) {
-            const platform::ObjectRef<platform::GameObject> ref(dish);
-            const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(dish);
-            ElementParts::After(kLeaveDelay, false, [ref, serial, id] {
-                if (!ref.Get() || BattlePoolManager::getInstance().SpawnSerial(ref.Get()) != serial) return;
-                ElementParts::DespawnIfStill(ref, serial);
+            const SpawnedRef spawn(dish);
+            ElementParts::After(kLeaveDelay, false, [spawn, id] {
+                if (!spawn.Get()) return;
+                spawn.Release();
                 if (BattleManager* current = BattleManager::getInstance()) current->removeElementObject(id);
             });
         }

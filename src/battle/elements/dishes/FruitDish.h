@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "platform/core/Vector.h"
 
 namespace MatchThree {
@@ -20,7 +20,7 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
-class ElementFruitDishControl final : public BattleController<ElementFruitDishControl> {
+class ElementFruitDishControl final : public ElementViewControl<ElementFruitDishControl> {
 public:
     static constexpr int32_t FruitCount = 8;
     static constexpr float kShakeDelayMax = 0.2f;
@@ -38,18 +38,19 @@ public:
     // The four points of a fruit's flight from its world position to the target.
     static std::vector<platform::Vector3> FlightPath(platform::Vector3 from, platform::Vector3 target);
 
+    ElementFruitDishControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     // Shows the fruits a dish of that level still holds.
     void viewObject(platform::GameObject* object, int32_t level);
     void UpdateCurLevel(platform::GameObject* object, int32_t level) { curLevels[object] = level; }
     void clear(const MatchThree::ItemBase& item);
     void PlayBottleShake(const std::vector<platform::GameObject*>& fruits);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
 
     int32_t PendingShakes() const { return ani_played_count; }
     const int32_t* CurLevel(platform::GameObject* object) const;
 
 private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item) { clear(*item); }
     void flyFruit(platform::GameObject* dish, platform::GameObject* fruit, int32_t levelAfter);
 
     std::unordered_map<platform::GameObject*, int32_t> curLevels;

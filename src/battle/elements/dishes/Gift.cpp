@@ -31,12 +31,10 @@ void appear(const std::shared_ptr<BlockBase>& element, platform::Vector3 point) 
 
 }  // namespace
 
-void ElementGiftControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_GiftPiecesMatch || ElementParts::IsSkipBalance()) return;
-    const auto* gift = dynamic_cast<const MsgGiftPiecesMatch*>(msg.get());
+void ElementGiftControl::opened(const MsgGiftPiecesMatch& gift) {
     const GameDirector* director = GameDirector::getInstanceIfExists();
-    if (!gift || !director) return;
-    for (const auto& element : gift->newCreateList) {
+    if (!director) return;
+    for (const auto& element : gift.newCreateList) {
         if (!element) continue;
         const MatchVec2 cell = director->pointForColumnRow(element->Column, element->Row);
         const platform::Vector3 point{cell.x, cell.y, 0.0f};

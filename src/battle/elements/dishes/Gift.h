@@ -4,12 +4,15 @@
 
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 
-class ElementGiftControl final : public BattleController<ElementGiftControl> {
+class ElementGiftControl final : public ElementViewControl<ElementGiftControl> {
 public:
     // Unscaled seconds between the gift's opening and its contents' objects.
     static constexpr float kAppearDelay = 0.048f;
 
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+    ElementGiftControl() { on<&ElementGiftControl::opened>(MatchThree::Msg_GiftPiecesMatch); }
+
+private:
+    void opened(const MatchThree::MsgGiftPiecesMatch& gift);
 };

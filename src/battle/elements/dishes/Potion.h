@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/BoardEnums.h"

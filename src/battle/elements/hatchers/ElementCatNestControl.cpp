@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleSounds.h"
 #include "battle/view/flight/CurveAnimation.h"
+#include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ItemCatNest.h"
 #include "engine/foundation/EngineRecords.h"
@@ -95,11 +95,8 @@ void ElementCatNestControl::OnItemMatch(platform::GameObject* object, const std:
         return;
     }
     const uint64_t id = nest->ObjUUID();
-    const platform::ObjectRef<platform::GameObject> ref(object);
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
-    SetCatNestState(object, *nest, CatNestState::Match, [ref, serial, id] {
-        platform::GameObject* cleared = ref.Get();
-        if (cleared && BattlePoolManager::getInstance().SpawnSerial(cleared) == serial) BattlePoolManager::getInstance().despawnObject(cleared);
+    SetCatNestState(object, *nest, CatNestState::Match, [spawn = SpawnedRef(object), id] {
+        spawn.Release();
         if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(id);
     });
     showChild(object, "mesh_cn", false);
@@ -108,21 +105,15 @@ void ElementCatNestControl::OnItemMatch(platform::GameObject* object, const std:
     nestOfCatFootprint.erase(id);
 }
 
-void ElementCatNestControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    BattleManager* battle = ListeningBattle();
-    if (!battle) return;
-    if (type == Msg_CatAppear) {
-        const auto* appear = dynamic_cast<const MsgCatAppear*>(msg.get());
-        if (appear && appear->itemCatNest)
-            SetCatNestState(battle->getElementObject(appear->itemCatNest->ObjUUID()), *appear->itemCatNest, CatNestState::CatAppear);
-        return;
-    }
-    if (type == Msg_MissionUpdate) {
-        if (const auto* update = dynamic_cast<const MsgMissionUpdate*>(msg.get())) catsCollected(*update);
-        return;
-    }
-    if (const auto item = HitOfKind(type, msg.get(), ItemType_CatNest))
-        if (platform::GameObject* object = battle->getElementObject(item->ObjUUID())) OnItemMatch(object, item, item->ItemLevel());
+ElementCatNestControl::ElementCatNestControl() {
+    on<&ElementCatNestControl::catAppears>(Msg_CatAppear);
+    on<&ElementCatNestControl::catsCollected>(Msg_MissionUpdate);
+    onHitObject<&ElementCatNestControl::OnItemMatch>(ItemType_CatNest);
+}
+
+void ElementCatNestControl::catAppears(const MsgCatAppear& appear) {
+    if (appear.itemCatNest)
+        SetCatNestState(BattleManager::getInstance()->getElementObject(appear.itemCatNest->ObjUUID()), *appear.itemCatNest, CatNestState::CatAppear);
 }
 
 void ElementCatNestControl::catsCollected(const MsgMissionUpdate& update) {
@@ -144,13 +135,10 @@ void ElementCatNestControl::CollectMissionTarget(platform::Vector3 from) {
     BattlePoolManager& pool = BattlePoolManager::getInstance();
     platform::GameObject* cat = pool.spwanFrame(static_cast<int32_t>(FrameType::CatCollect));
     if (!cat) return;
-    const platform::ObjectRef<platform::GameObject> ref(cat);
-    const uint64_t serial = pool.SpawnSerial(cat);
     const platform::Vector3 target = battle->GetLuaBattleActions().GetMissionTargetPosition(Mission_Cat);
-    CurveAnimation::CollectMissionTarget(cat, from, target, [ref, serial] {
+    CurveAnimation::CollectMissionTarget(cat, from, target, [spawn = SpawnedRef(cat)] {
         if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_Cat, 1);
-        platform::GameObject* flown = ref.Get();
-        if (flown && BattlePoolManager::getInstance().SpawnSerial(flown) == serial) BattlePoolManager::getInstance().despawnObject(flown);
+        spawn.Release();
     }, 0.0f);
 }
 

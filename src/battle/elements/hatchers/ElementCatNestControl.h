@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector.h"
 
@@ -24,12 +24,12 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
-class ElementCatNestControl final : public BattleController<ElementCatNestControl> {
+class ElementCatNestControl final : public ElementViewControl<ElementCatNestControl> {
 public:
     enum class CatNestState : int32_t { Breath = 0, Match = 1, CatAppear = 2 };
 
+    ElementCatNestControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void gameOver() override;
 
     void SetCatNestState(platform::GameObject* object, const MatchThree::ItemCatNest& nest, CatNestState state,
@@ -44,6 +44,7 @@ public:
     const std::unordered_set<uint64_t>& NestOfCatFootprint() const { return nestOfCatFootprint; }
 
 private:
+    void catAppears(const MatchThree::MsgCatAppear& appear);
     void catsCollected(const MatchThree::MsgMissionUpdate& update);
 
     std::unordered_set<uint64_t> nestWithCatHistory;

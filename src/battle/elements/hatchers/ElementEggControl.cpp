@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleCommon.h"
 #include "battle/view/BattleSounds.h"
 #include "battle/view/BattleTweens.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
+#include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ItemEgg.h"
 #include "engine/foundation/Pieces.h"
@@ -76,17 +76,14 @@ void ElementEggControl::viewObject(platform::GameObject* object, int32_t level, 
               [breath](platform::SkeletonPlayer& player, const platform::TrackEntryPtr& start) { thenQueue(player, start, breath, true); });
 }
 
-void ElementEggControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    BattleManager* battle = ListeningBattle();
-    if (!battle) return;
-    if (type == Msg_ItemEggBrood) {
-        if (const auto* brood = dynamic_cast<const MsgItemEggBrood*>(msg.get())) hatch(*brood);
-        return;
-    }
-    const auto item = HitOfKind(type, msg.get(), ItemType_Egg);
-    if (!item) return;
+ElementEggControl::ElementEggControl() {
+    onHit<&ElementEggControl::hit>(ItemType_Egg);
+    on<&ElementEggControl::hatch>(Msg_ItemEggBrood);
+}
+
+void ElementEggControl::hit(const std::shared_ptr<ItemBase>& item) {
     BattleSounds::Play(kHitSound);
-    platform::GameObject* object = battle->getElementObject(item->ObjUUID());
+    platform::GameObject* object = BattleManager::getInstance()->getElementObject(item->ObjUUID());
     if (!object) return;
     int32_t level = item->ItemLevel();
     // The engine keeps a hatching egg at level 1.
@@ -114,7 +111,6 @@ void ElementEggControl::hatch(const MsgItemEggBrood& brood) {
         if (bullet) {
             bullet->transform().SetPosition(from);
             const platform::ObjectRef<platform::GameObject> shot(bullet);
-            const uint64_t serial = pool.SpawnSerial(bullet);
             const platform::Vector3 target = BattleCoordinate::GetPosition(pieces->Column, pieces->Row);
             BattleTweens::Make([&](platform::TweenManager& tweens) {
                 auto fly = platform::moveTo(tweens, bullet->transform(), target, kBulletFlyTime, platform::Space::Local);
@@ -125,10 +121,7 @@ void ElementEggControl::hatch(const MsgItemEggBrood& brood) {
                 return fly;
             });
             // Given back only while the pool has not handed it to someone else meanwhile.
-            BattleManager::DelayedCall(kBulletGoneTime, [shot, serial] {
-                platform::GameObject* spent = shot.Get();
-                if (spent && BattlePoolManager::getInstance().SpawnSerial(spent) == serial) BattlePoolManager::getInstance().despawnObject(spent);
-            }, nullptr);
+            BattleManager::DelayedCall(kBulletGoneTime, [spawn = SpawnedRef(bullet)] { spawn.Release(); }, nullptr);
         }
         BattleManager::DelayedCall(kPiecesChangeTime, [piece, pieces] {
             BattleSounds::Play(kLiquidDownSound);

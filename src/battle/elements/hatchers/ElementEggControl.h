@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 
 namespace MatchThree {
 class ItemBase;
@@ -17,18 +17,19 @@ namespace platform {
 class GameObject;
 }  // namespace platform
 
-class ElementEggControl final : public BattleController<ElementEggControl> {
+class ElementEggControl final : public ElementViewControl<ElementEggControl> {
 public:
     // Seconds after the hatch message: the bullets land, the pieces change, the bullets go.
     static constexpr float kBulletFlyTime = 0.64f;
     static constexpr float kPiecesChangeTime = 1.0f;
     static constexpr float kBulletGoneTime = 1.4f;
 
+    ElementEggControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     // Levels 3 to 0 show stages a to d; other levels change nothing.
     void viewObject(platform::GameObject* object, int32_t level, bool withParticle);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
 
 private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item);
     void hatch(const MatchThree::MsgItemEggBrood& brood);
 };

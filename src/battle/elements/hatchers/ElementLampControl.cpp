@@ -1,16 +1,15 @@
 #include "battle/elements/hatchers/ElementLampControl.h"
 
-#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleTweens.h"
 #include "battle/view/BattleUtils.h"
-#include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/MissionFlight.h"
+#include "battle/view/pool/BattlePoolManager.h"
 #include "engine/elements/kinds/ItemLamp.h"
 #include "engine/turn/GameDirector.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
-#include "platform/tween/TransformTweens.h"
 #include "platform/core/ComponentRegistry.h"
 
 using namespace MatchThree;
@@ -37,10 +36,10 @@ void setSpriteOrder(platform::GameObject* object, BattleOrderInLayer order) {
 
 // Gives the lamp back and takes it out of the element map, while the pool has not handed the
 // object to someone else meanwhile.
-void removeLamp(const platform::ObjectRef<platform::GameObject>& lamp, uint64_t serial, uint64_t id) {
+void removeLamp(const SpawnedRef& lamp, uint64_t id) {
     platform::GameObject* object = lamp.Get();
-    if (object && BattlePoolManager::getInstance().SpawnSerial(object) == serial) BattlePoolManager::getInstance().despawnObject(object);
-    if (BattleManager* battle = BattleManager::getInstance(); battle && battle->getElementObject(id) == object) battle->removeElementObject(id);
+    lamp.Release();
+    if (BattleManager* battle = BattleManager::getInstance(); battle && object && battle->getElementObject(id) == object) battle->removeElementObject(id);
 }
 
 }  // namespace
@@ -151,19 +150,16 @@ void ElementLampControl::viewObject(platform::GameObject* object, int32_t level)
     if (auto* lamp = object->GetComponent<ElementItem::Lamp>()) lamp->ShowLevel(level, true);
 }
 
-void ElementLampControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    BattleManager* battle = ListeningBattle();
-    if (!battle) return;
-    if (type == Msg_LampAutoUpgrade) {
-        const auto* upgrade = dynamic_cast<const MsgLampAutoUpgrade*>(msg.get());
-        if (!upgrade) return;
-        for (const auto& lamp : upgrade->itemLampUpgradeList)
-            if (platform::GameObject* object = lamp ? battle->getElementObject(lamp->ObjUUID()) : nullptr)
-                if (auto* component = object->GetComponent<ElementItem::Lamp>()) component->ShowOffAni(false);
-        return;
-    }
-    if (const auto item = HitOfKind(type, msg.get(), ItemType_Lamp))
-        if (platform::GameObject* object = battle->getElementObject(item->ObjUUID())) OnItemMatch(object, item, item->ItemLevel());
+ElementLampControl::ElementLampControl() : fly_time(0.8f), unitTime(0.016f) {
+    on<&ElementLampControl::upgraded>(Msg_LampAutoUpgrade);
+    onHitObject<&ElementLampControl::OnItemMatch>(ItemType_Lamp);
+}
+
+void ElementLampControl::upgraded(const MsgLampAutoUpgrade& upgrade) {
+    BattleManager* battle = BattleManager::getInstance();
+    for (const auto& lamp : upgrade.itemLampUpgradeList)
+        if (platform::GameObject* object = lamp ? battle->getElementObject(lamp->ObjUUID()) : nullptr)
+            if (auto* component = object->GetComponent<ElementItem::Lamp>()) component->ShowOffAni(false);
 }
 
 void ElementLampControl::OnItemMatch(platform::GameObject* object, const std::shared_ptr<ItemBase>& item, int32_t curLevel) {
@@ -175,8 +171,7 @@ void ElementLampControl::OnItemMatch(platform::GameObject* object, const std::sh
     }
     const uint64_t id = item->ObjUUID();
     if (flying.contains(id)) return;  // already leaving
-    const platform::ObjectRef<platform::GameObject> ref(object);
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
+    const SpawnedRef spawn(object);
     const GameDirector* director = GameDirector::getInstanceIfExists();
     const bool lampMission = director && director->getMissionProgress().contains(Mission_Lamp);
     BattleManager* battle = BattleManager::getInstance();
@@ -184,10 +179,10 @@ void ElementLampControl::OnItemMatch(platform::GameObject* object, const std::sh
         flying.insert(id);
         lamp->PlayClearEffect(object);
         BattleTweens::Make([&](platform::TweenManager& tweens) {
-            return tweens.delayedCall(kClearTime, [ref, serial, id] { removeLamp(ref, serial, id); }, true);
+            return tweens.delayedCall(kClearTime, [spawn, id] { removeLamp(spawn, id); }, true);
         });
     } else if (battle->m_battleType == static_cast<int32_t>(BattleType::nightmare)) {
-        removeLamp(ref, serial, id);  // the nightmare flights report it
+        removeLamp(spawn, id);  // the nightmare flights report it
     } else {
         flying.insert(id);
         flyToMission(object, id);
@@ -200,32 +195,10 @@ void ElementLampControl::flyToMission(platform::GameObject* object, uint64_t id)
     platform::Vector3 start = object->transform().position();
     start.z = 0.0f;
     for (auto* sprite : object->GetComponentsInChildren<platform::SpriteRenderer>(true)) sprite->SetSortingOrder(1);
-    const platform::ObjectRef<platform::GameObject> ref(object);
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
-    const float flyTime = fly_time;
-    BattleTweens::Make([&](platform::TweenManager& tweens) {
-        auto sequence = tweens.sequence();
-        // The flight component of this flight, taken off at its end even when the pool has handed
-        // the lamp out again meanwhile.
-        auto flight = std::make_shared<platform::ObjectRef<FishAnimation>>();
-        sequence->insertCallback(0.0f, [ref, serial, target, start, flyTime, flight] {
-            platform::GameObject* lamp = ref.Get();
-            if (!lamp || BattlePoolManager::getInstance().SpawnSerial(lamp) != serial) return;
-            auto* fish = lamp->AddComponent<FishAnimation>();
-            fish->PlayBezierFly(target, start, flyTime);
-            fish->SetEaseInOutSine();
-            *flight = platform::ObjectRef<FishAnimation>(fish);
-        });
-        auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kFlightScale, kScaleFrames * unitTime);
-        shrink->setEase(platform::Ease::InQuart).setTarget(&object->transform(), platform::aliveWhile(*object));
-        sequence->insert(0.0f, shrink);
-        // The arrival reports the lamp once, also when the pool has taken the object back meanwhile.
-        sequence->insertCallback(flyTime, [ref, serial, id, flight] {
-            if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_Lamp, 1);
-            platform::Object::Destroy(flight->Get());
-            removeLamp(ref, serial, id);
-            if (const auto control = currentInstance()) control->flying.erase(id);
-        });
-        return sequence;
+    const MissionFlight::Shrink shrink{kFlightScale, 0.0f, kScaleFrames * unitTime};
+    MissionFlight::Fly(object, {start, target, 0.0f, fly_time, shrink}, [id](const SpawnedRef& landed) {
+        if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(Mission_Lamp, 1);
+        removeLamp(landed, id);
+        if (const auto control = currentInstance()) control->flying.erase(id);
     });
 }

@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 
 namespace platform {
 class Animator;
@@ -60,13 +60,12 @@ private:
 
 }  // namespace ElementItem
 
-class ElementLampControl final : public BattleController<ElementLampControl> {
+class ElementLampControl final : public ElementViewControl<ElementLampControl> {
 public:
-    ElementLampControl() : fly_time(0.8f), unitTime(0.016f) {}
+    ElementLampControl();
 
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     void viewObject(platform::GameObject* object, int32_t level);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void OnItemMatch(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel);
     // The component never clears itself; the level-0 paths remove the lamp.
     void OnItemClear(ElementItem::Lamp*, const std::shared_ptr<MatchThree::ItemBase>&) {}
@@ -76,6 +75,7 @@ public:
     const float unitTime;
 
 private:
+    void upgraded(const MatchThree::MsgLampAutoUpgrade& upgrade);
     void flyToMission(platform::GameObject* object, uint64_t id);
 
     // Lamps on their way to the mission: a repeated report of the same lamp flies nothing more.

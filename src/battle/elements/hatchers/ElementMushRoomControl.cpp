@@ -1,10 +1,10 @@
 #include "battle/elements/hatchers/ElementMushRoomControl.h"
 
-#include "battle/elements/stones/ComponentKindControl.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/BattleSounds.h"
 #include "battle/view/BattleUtils.h"
 #include "battle/view/effects/FrameAniManager.h"
+#include "battle/view/pool/BattlePoolManager.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/elements/kinds/ItemMushroom.h"
 #include "platform/anim/Animator.h"
@@ -43,17 +43,17 @@ void ElementMushRoomControl::viewObject(platform::GameObject* object, int32_t le
     animator->Play(level == 1 ? "stay2" : "stay");
 }
 
-void ElementMushRoomControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    BattleManager* battle = ListeningBattle();
-    if (!battle) return;
-    if (type == Msg_MushroomWholeMatch) {
-        const auto* whole = dynamic_cast<const MsgMushroomWholeMatch*>(msg.get());
-        if (!whole) return;
-        for (const auto& mushroom : whole->itemMushroomList)
-            if (mushroom) vanish(battle->getElementObject(mushroom->ObjUUID()), mushroom->ObjUUID());
-        return;
-    }
-    if (const auto item = HitOfKind(type, msg.get(), ItemType_Mushroom)) turnOver(battle->getElementObject(item->ObjUUID()));
+ElementMushRoomControl::ElementMushRoomControl() {
+    on<&ElementMushRoomControl::wholeMatched>(Msg_MushroomWholeMatch);
+    onHit<&ElementMushRoomControl::hit>(ItemType_Mushroom);
+}
+
+void ElementMushRoomControl::hit(const std::shared_ptr<ItemBase>& item) { turnOver(BattleManager::getInstance()->getElementObject(item->ObjUUID())); }
+
+void ElementMushRoomControl::wholeMatched(const MsgMushroomWholeMatch& whole) {
+    BattleManager* battle = BattleManager::getInstance();
+    for (const auto& mushroom : whole.itemMushroomList)
+        if (mushroom) vanish(battle->getElementObject(mushroom->ObjUUID()), mushroom->ObjUUID());
 }
 
 void ElementMushRoomControl::turnOver(platform::GameObject* object) {
@@ -75,8 +75,7 @@ void ElementMushRoomControl::vanish(platform::GameObject* object, uint64_t id) {
         animator->Play(kVanishState);
     }
     FrameAniManager::getInstance()->StartRoutine(despawnWhenVanished(platform::ObjectRef<platform::Animator>(animator),
-                                                                     platform::ObjectRef<platform::GameObject>(object),
-                                                                     BattlePoolManager::getInstance().SpawnSerial(object), id));
+                                                                     SpawnedRef(object), id));
 }
 
 platform::Routine ElementMushRoomControl::restWhenTurned(platform::ObjectRef<platform::Animator> animator) {
@@ -92,7 +91,7 @@ platform::Routine ElementMushRoomControl::restWhenTurned(platform::ObjectRef<pla
 }
 
 platform::Routine ElementMushRoomControl::despawnWhenVanished(platform::ObjectRef<platform::Animator> animator,
-                                                              platform::ObjectRef<platform::GameObject> root, uint64_t serial, uint64_t id) {
+                                                              SpawnedRef root, uint64_t id) {
     co_await platform::NextFrame{};
     // A mushroom whose animator is gone, inactive, or has moved on to another state has vanished
     // too: it must not stay on the board.
@@ -100,9 +99,8 @@ platform::Routine ElementMushRoomControl::despawnWhenVanished(platform::ObjectRe
         if (!playing->gameObject()->activeInHierarchy() || !playing->IsName(kVanishState) || playing->normalizedTime() > 1.0f) break;
         co_await platform::NextFrame{};
     }
-    platform::GameObject* mushroom = root.Get();
-    if (mushroom && BattlePoolManager::getInstance().SpawnSerial(mushroom) == serial) {
-        BattlePoolManager::getInstance().despawnObject(mushroom);
+    if (root.Get()) {
+        root.Release();
         if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(id);
     }
 }

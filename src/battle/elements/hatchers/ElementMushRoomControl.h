@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
@@ -19,16 +19,18 @@ class Animator;
 class GameObject;
 }  // namespace platform
 
-class ElementMushRoomControl final : public BattleController<ElementMushRoomControl> {
+class ElementMushRoomControl final : public ElementViewControl<ElementMushRoomControl> {
 public:
+    ElementMushRoomControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     void viewObject(platform::GameObject* object, int32_t level);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
 
     // The template's animator, on a child of its root.
     static platform::Animator* AnimatorOf(platform::GameObject* object);
 
 private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item);
+    void wholeMatched(const MatchThree::MsgMushroomWholeMatch& whole);
     void turnOver(platform::GameObject* object);
     void vanish(platform::GameObject* object, uint64_t id);
     // Waits until the turn-over has played once, then puts the mushroom back at its resting order.
@@ -36,5 +38,5 @@ private:
     // Waits until the vanish has played (or the animator has left it), then gives the mushroom
     // back to the pool and takes it out of the element map.
     static platform::Routine despawnWhenVanished(platform::ObjectRef<platform::Animator> animator,
-                                                  platform::ObjectRef<platform::GameObject> root, uint64_t serial, uint64_t id);
+                                                  SpawnedRef root, uint64_t id);
 };

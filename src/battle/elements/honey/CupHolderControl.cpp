@@ -66,15 +66,9 @@ platform::GameObject* ElementCupHolderControl::create(const std::shared_ptr<Item
     return object;
 }
 
-void ElementCupHolderControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    const BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    if (type == Msg_ItemMatch) {
-        const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-        if (hit && hit->matchItem && hit->matchItem->ItemType == ItemType_CupHolder) clear(*hit->matchItem);
-    } else if (type == Msg_CupHolderBroken) {
-        if (const auto* broken = dynamic_cast<const MsgCupHolderBroken*>(msg.get())) ClearGroup(broken->groupID);
-    }
+ElementCupHolderControl::ElementCupHolderControl() {
+    onHit<&ElementCupHolderControl::hit>(ItemType_CupHolder);
+    on<&ElementCupHolderControl::broken>(Msg_CupHolderBroken);
 }
 
 void ElementCupHolderControl::clear(const ItemBase& item) {
@@ -115,12 +109,7 @@ void ElementCupHolderControl::ClearGroup(int32_t groupID) {
             if (platform::GameObject* picture = tile->FindChild("Tile")) platform::Object::Destroy(picture);
             component->PlayTileEffect();
             // The tile goes after its effect, unless the pool has taken it back meanwhile.
-            const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(tile);
-            BattleManager::DelayedCall(kTileEffectTime, [ref, serial] {
-                platform::GameObject* gone = ref.Get();
-                if (gone && serial != 0 && BattlePoolManager::getInstance().SpawnSerial(gone) == serial)
-                    BattlePoolManager::getInstance().despawnObject(gone);
-            }, tile);
+            BattleManager::DelayedCall(kTileEffectTime, [spawn = SpawnedRef(tile)] { spawn.Release(); }, tile);
         }
         CupHolderTiles.erase(tiles);
     }

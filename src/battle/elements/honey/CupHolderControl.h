@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "engine/foundation/OrderedMap.h"
 #include "platform/core/Object.h"
 
@@ -25,16 +25,16 @@ namespace ElementItem {
 class CupHolder;
 }  // namespace ElementItem
 
-class ElementCupHolderControl final : public BattleController<ElementCupHolderControl> {
+class ElementCupHolderControl final : public ElementViewControl<ElementCupHolderControl> {
 public:
     using Holders = std::vector<std::shared_ptr<MatchThree::ItemCupHolder>>;
     // Seconds a broken group's floor tiles stay for their effect.
     static constexpr float kTileEffectTime = 1.0f;
 
+    ElementCupHolderControl();
     void gameExit() override;
 
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void clear(const MatchThree::ItemBase& item);
     void ClearGroup(int32_t groupID);
     void OnItemMatch(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel);
@@ -56,6 +56,9 @@ public:
     std::vector<platform::GameObject*> GroupTiles(int32_t groupID) const;
 
 private:
+    void hit(const std::shared_ptr<MatchThree::ItemBase>& item) { clear(*item); }
+    void broken(const MatchThree::MsgCupHolderBroken& msg) { ClearGroup(msg.groupID); }
+
     platform::ObjectRef<platform::GameObject> mRootObject_Tile;
     // The engine's groups as they stood when the floor was drawn; the items are shared, not copied.
     OrderedMap<int32_t, Holders> CupHolders;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/resources/SpriteMgr.h"
-#include "battle/elements/blockers/MissionFlight.h"
+#include "battle/view/flight/MissionFlight.h"
 #include "battle/elements/honey/FloorPieces.h"
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleSounds.h"
@@ -43,7 +43,7 @@ std::string floorSprite(int32_t piece) { return "fengmi_floor_" + std::to_string
 
 // ---- honey ---------------------------------------------------------------------------------
 
-ElementHoneyControl::ElementHoneyControl() : ElementViewControl({{ItemType_Honey, "Honey", "element_fengmi", BattleOrderInLayer::Honey_1}}) {}
+ElementHoneyControl::ElementHoneyControl() : SpriteElementControl({{ItemType_Honey, "Honey", "element_fengmi", BattleOrderInLayer::Honey_1}}) {}
 
 void ElementHoneyControl::gameExit() {
     // The floor's root belongs to this battle's controller.
@@ -137,7 +137,7 @@ void ElementHoneyControl::clear(const ItemBase& item) {
 // ---- bear in honey -------------------------------------------------------------------------
 
 ElementHoneyBearControl::ElementHoneyBearControl()
-    : ElementViewControl({{ItemType_BearInHoney, "HoneyBear", "element_fengmi_bear", BattleOrderInLayer::HoneyBear}}) {}
+    : SpriteElementControl({{ItemType_BearInHoney, "HoneyBear", "element_fengmi_bear", BattleOrderInLayer::HoneyBear}}) {}
 
 platform::GameObject* ElementHoneyBearControl::create(const std::shared_ptr<ItemBase>& item) {
     platform::GameObject* object = item ? BattlePoolManager::getInstance().spawnSpriteElement() : nullptr;
@@ -166,11 +166,11 @@ void ElementHoneyBearControl::clear(const ItemBase& item) {
     from.z = 0.0f;
     BattleUtils::SetSpriteSortingOrder(object, BattleOrderInLayer::Coins_Fly);
     const uint64_t id = item.ObjUUID();
-    MissionFlight::Fly(object, from, target, 0.0f, fly_time, [id](platform::GameObject* landed) {
+    MissionFlight::Fly(object, {from, target, 0.0f, fly_time, std::nullopt}, [id](const SpawnedRef& landed) {
         BattleManager* current = BattleManager::getInstance();
         if (current) current->ReportMission(Mission_BearInHoney, 1);
-        BattlePoolManager::getInstance().despawnObject(landed);
-        if (current) current->removeElementObject(id);
+        if (landed.Get() && current) current->removeElementObject(id);
+        landed.Release();
     });
 }
 
@@ -186,13 +186,13 @@ void ElementJamControl::viewObject(platform::GameObject* object, int32_t level) 
     dress(object, "Jam", "element_jam" + std::to_string(level), BattleOrderInLayer::Jam);
 }
 
-void ElementJamControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
+ElementJamControl::ElementJamControl() { on<&ElementJamControl::spread>(Msg_CreateJam); }
+
+void ElementJamControl::spread(const MsgCreateJam& created) {
     BattleManager* battle = BattleManager::getInstance();
-    if (type != Msg_CreateJam || !battle || battle->IsSkipBalance) return;
-    const auto* created = dynamic_cast<const MsgCreateJam*>(msg.get());
     const GameDirector* director = GameDirector::getInstanceIfExists();
-    if (!created || !director) return;
-    for (const auto& jam : created->newCreateJamList) {
+    if (!director) return;
+    for (const auto& jam : created.newCreateJamList) {
         if (!jam) continue;
         const MatchVec2 cell = director->pointForColumnRow(jam->Column, jam->Row);
         const platform::Vector3 at{cell.x, cell.y, 0.0f};

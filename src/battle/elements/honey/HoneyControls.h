@@ -14,13 +14,14 @@
 
 namespace MatchThree {
 class ItemBase;
+class MsgCreateJam;
 }  // namespace MatchThree
 
 namespace platform {
 class GameObject;
 }  // namespace platform
 
-class ElementHoneyControl final : public ElementViewControl<ElementHoneyControl> {
+class ElementHoneyControl final : public SpriteElementControl<ElementHoneyControl> {
 public:
     static constexpr int32_t kSound = 65;
 
@@ -49,7 +50,7 @@ private:
     std::unordered_map<int32_t, platform::ObjectRef<platform::GameObject>> tileDic;
 };
 
-class ElementHoneyBearControl final : public ElementViewControl<ElementHoneyBearControl> {
+class ElementHoneyBearControl final : public SpriteElementControl<ElementHoneyBearControl> {
 public:
     static constexpr float fly_time = 0.8f;
 
@@ -60,13 +61,16 @@ public:
     void clear(const MatchThree::ItemBase& item) override;
 };
 
-class ElementJamControl final : public BattleController<ElementJamControl> {
+class ElementJamControl final : public ElementViewControl<ElementJamControl> {
 public:
     static constexpr int32_t kSound = 81;
 
+    ElementJamControl();
     // The position is the caller's to apply.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item, platform::Vector3 position);
     void viewObject(platform::GameObject* object, int32_t level);
+
+private:
     // Draws each jam the engine has spread, with its grow animation and sound.
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+    void spread(const MatchThree::MsgCreateJam& created);
 };

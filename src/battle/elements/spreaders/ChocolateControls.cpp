@@ -121,26 +121,22 @@ platform::GameObject* ElementChocolateControl::create(const std::shared_ptr<Item
     return object;
 }
 
-void ElementChocolateControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch && type != Msg_ChocolateSpread) return;
-    BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    if (type == Msg_ChocolateSpread) {
-        const auto* spreadMsg = dynamic_cast<const MsgChocolateSpread*>(msg.get());
-        if (!spreadMsg || !spreadMsg->newChocolate || spreadMsg->newChocolate->ItemType != ItemType_Chocolate) return;
-        constexpr ChocolateSpreadLook kLook{static_cast<int32_t>(SkeletonType::choc_spread), static_cast<int32_t>(SkeletonType::choc_appear),
-                                            true, true};
-        spread(*spreadMsg, create(spreadMsg->newChocolate), kLook);
-        return;
-    }
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (!hit || !hit->matchItem || hit->matchItem->ItemType != ItemType_Chocolate) return;
-    const uint64_t id = hit->matchItem->ObjUUID();
-    platform::GameObject* object = battle->getElementObject(id);
-    if (!object) return;
+ElementChocolateControl::ElementChocolateControl() {
+    on<&ElementChocolateControl::spreads>(Msg_ChocolateSpread);
+    onHitObject<&ElementChocolateControl::hit>(ItemType_Chocolate);
+}
+
+void ElementChocolateControl::spreads(const MsgChocolateSpread& msg) {
+    if (!msg.newChocolate || msg.newChocolate->ItemType != ItemType_Chocolate) return;
+    constexpr ChocolateSpreadLook kLook{static_cast<int32_t>(SkeletonType::choc_spread), static_cast<int32_t>(SkeletonType::choc_appear), true,
+                                        true};
+    spread(msg, create(msg.newChocolate), kLook);
+}
+
+void ElementChocolateControl::hit(platform::GameObject* object, const std::shared_ptr<ItemBase>& item, int32_t) {
     playHit(object, static_cast<int32_t>(ParticalType::Chocolate));
     BattlePoolManager::getInstance().despawnObject(object);
-    battle->removeElementObject(id);
+    BattleManager::getInstance()->removeElementObject(item->ObjUUID());
 }
 
 // ---- white chocolate ----------------------------------------------------------------------------
@@ -158,39 +154,34 @@ void ElementWhiteChocControl::viewObject(platform::GameObject* object, int32_t l
     BattleUtils::SetSpriteSortingOrder(object, BattleOrderInLayer::WhiteChoc);
 }
 
-void ElementWhiteChocControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch && type != Msg_ChocolateSpread && type != Msg_ChocolateGrow) return;
-    BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    if (type == Msg_ChocolateSpread) {
-        const auto* spreadMsg = dynamic_cast<const MsgChocolateSpread*>(msg.get());
-        if (!spreadMsg || !spreadMsg->newChocolate || spreadMsg->newChocolate->ItemType != ItemType_WhiteChoc) return;
-        constexpr ChocolateSpreadLook kLook{static_cast<int32_t>(SkeletonType::white_choc_spread),
-                                            static_cast<int32_t>(SkeletonType::white_choc_appear), false, false};
-        spread(*spreadMsg, create(spreadMsg->newChocolate), kLook);
-        return;
-    }
-    if (type == Msg_ChocolateGrow) {
-        const auto grow = std::dynamic_pointer_cast<const MsgChocolateGrow>(msg);
-        if (!grow || !grow->itemChocolate || grow->itemChocolate->ItemType != ItemType_WhiteChoc) return;
-        BattleSounds::Play(kSoundGrow);
-        platform::GameObject* particle = BattlePoolManager::getInstance().spwanPartical(static_cast<int32_t>(ParticalType::white_choc_grow));
-        if (!particle) return;
-        particle->transform().SetPosition(CellPoint(*grow->itemChocolate));
-        particle->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        ParticleManager::getInstance()->playWhiteChocGrowParticle(particle, grow);
-        return;
-    }
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (!hit || !hit->matchItem || hit->matchItem->ItemType != ItemType_WhiteChoc) return;
-    const uint64_t id = hit->matchItem->ObjUUID();
-    platform::GameObject* object = battle->getElementObject(id);
-    if (!object) return;
-    const int32_t level = hit->matchItem->ItemLevel();
+ElementWhiteChocControl::ElementWhiteChocControl() {
+    on<&ElementWhiteChocControl::spreads>(Msg_ChocolateSpread);
+    on<&ElementWhiteChocControl::grows>(Msg_ChocolateGrow);
+    onHitObject<&ElementWhiteChocControl::hit>(ItemType_WhiteChoc);
+}
+
+void ElementWhiteChocControl::spreads(const MsgChocolateSpread& msg) {
+    if (!msg.newChocolate || msg.newChocolate->ItemType != ItemType_WhiteChoc) return;
+    constexpr ChocolateSpreadLook kLook{static_cast<int32_t>(SkeletonType::white_choc_spread), static_cast<int32_t>(SkeletonType::white_choc_appear),
+                                        false, false};
+    spread(msg, create(msg.newChocolate), kLook);
+}
+
+void ElementWhiteChocControl::grows(const std::shared_ptr<const MsgChocolateGrow>& grow) {
+    if (!grow->itemChocolate || grow->itemChocolate->ItemType != ItemType_WhiteChoc) return;
+    BattleSounds::Play(kSoundGrow);
+    platform::GameObject* particle = BattlePoolManager::getInstance().spwanPartical(static_cast<int32_t>(ParticalType::white_choc_grow));
+    if (!particle) return;
+    particle->transform().SetPosition(CellPoint(*grow->itemChocolate));
+    particle->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    ParticleManager::getInstance()->playWhiteChocGrowParticle(particle, grow);
+}
+
+void ElementWhiteChocControl::hit(platform::GameObject* object, const std::shared_ptr<ItemBase>& item, int32_t level) {
     playHit(object, static_cast<int32_t>(ParticalType::Whitechocolate));
     if (level <= 0) {
         BattlePoolManager::getInstance().despawnObject(object);
-        battle->removeElementObject(id);
+        BattleManager::getInstance()->removeElementObject(item->ObjUUID());
     } else {
         viewObject(object, level);
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 
 namespace MatchThree {
 class ItemBase;
@@ -41,22 +41,31 @@ protected:
     static void playHit(platform::GameObject* object, int32_t particalType);
 };
 
-class ElementChocolateControl final : public BattleController<ElementChocolateControl>, public ChocolateSpreadView {
+class ElementChocolateControl final : public ElementViewControl<ElementChocolateControl>, public ChocolateSpreadView {
 public:
+    ElementChocolateControl();
     // The item is not used: black chocolate has one look.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+
+private:
+    void spreads(const MatchThree::MsgChocolateSpread& msg);
+    void hit(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t level);
 };
 
-class ElementWhiteChocControl final : public BattleController<ElementWhiteChocControl>, public ChocolateSpreadView {
+class ElementWhiteChocControl final : public ElementViewControl<ElementWhiteChocControl>, public ChocolateSpreadView {
 public:
+    ElementWhiteChocControl();
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
     void viewObject(platform::GameObject* object, int32_t level) const;
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
+
+private:
+    void spreads(const MatchThree::MsgChocolateSpread& msg);
+    void grows(const std::shared_ptr<const MatchThree::MsgChocolateGrow>& grow);
+    void hit(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t level);
 };
 
 // On the bus, but no message changes the machine: it leaves with the general despawn.
-class ElementChocolateMachineControl final : public BattleController<ElementChocolateMachineControl> {
+class ElementChocolateMachineControl final : public ElementViewControl<ElementChocolateMachineControl> {
 public:
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

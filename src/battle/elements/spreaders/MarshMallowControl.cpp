@@ -161,35 +161,31 @@ ElementItem::MarshMallow* ElementMarshMallowControl::bringIn(const std::shared_p
     return object->GetComponent<ElementItem::MarshMallow>();
 }
 
-void ElementMarshMallowControl::receiveMsg(MsgDispatchType type, const std::shared_ptr<MsgBase>& msg) {
-    if (type != Msg_ItemMatch && type != Msg_MarshmallowSpread && type != Msg_MarshmallowGrow) return;
-    BattleManager* battle = BattleManager::getInstance();
-    if (!battle || battle->IsSkipBalance) return;
-    if (type == Msg_MarshmallowSpread) {
-        const auto* spread = dynamic_cast<const MsgMarshmallowSpread*>(msg.get());
-        if (!spread) return;
-        if (ElementItem::MarshMallow* lump = bringIn(spread->newMarshmallow, ElementItem::MarshMallow::kLumpLevel))
-            lump->PlayLumpSkeletonAnimation("lv1_in", nullptr);
-        BattleSounds::Play(kSoundGrow);
-        battle->GetLuaBattleActions().RefreshMissionProgress();
-        return;
-    }
-    if (type == Msg_MarshmallowGrow) {
-        const auto* grow = dynamic_cast<const MsgMarshmallowGrow*>(msg.get());
-        if (!grow) return;
-        if (ElementItem::MarshMallow* net = bringIn(grow->marshmallow, ElementItem::MarshMallow::kNetLevel))
-            net->PlayNetSkeletonAnimation("lv2_in", nullptr);
-        MsgDispatch::getInstance().postMsg(Msg_MissionUpdate, std::make_shared<MsgMissionUpdate>());
-        BattleSounds::Play(kSoundGrow);
-        return;
-    }
-    const auto* hit = dynamic_cast<const MsgItemMatch*>(msg.get());
-    if (!hit || !hit->matchItem) return;
-    const ItemTypeEnum kind = hit->matchItem->ItemType;
-    if (kind != ItemType_Marshmallow_Lump && kind != ItemType_Marshmallow_Net) return;
-    platform::GameObject* object = battle->getElementObject(hit->matchItem->ObjUUID());
-    auto* component = object ? object->GetComponent<ElementItem::MarshMallow>() : nullptr;
+ElementMarshMallowControl::ElementMarshMallowControl() {
+    on<&ElementMarshMallowControl::spreads>(Msg_MarshmallowSpread);
+    on<&ElementMarshMallowControl::grows>(Msg_MarshmallowGrow);
+    onHitObject<&ElementMarshMallowControl::hit>(ItemType_Marshmallow_Lump);
+    onHitObject<&ElementMarshMallowControl::hit>(ItemType_Marshmallow_Net);
+}
+
+void ElementMarshMallowControl::spreads(const MsgMarshmallowSpread& spread) {
+    if (ElementItem::MarshMallow* lump = bringIn(spread.newMarshmallow, ElementItem::MarshMallow::kLumpLevel))
+        lump->PlayLumpSkeletonAnimation("lv1_in", nullptr);
+    BattleSounds::Play(kSoundGrow);
+    BattleManager::getInstance()->GetLuaBattleActions().RefreshMissionProgress();
+}
+
+void ElementMarshMallowControl::grows(const MsgMarshmallowGrow& grow) {
+    if (ElementItem::MarshMallow* net = bringIn(grow.marshmallow, ElementItem::MarshMallow::kNetLevel))
+        net->PlayNetSkeletonAnimation("lv2_in", nullptr);
+    MsgDispatch::getInstance().postMsg(Msg_MissionUpdate, std::make_shared<MsgMissionUpdate>());
+    BattleSounds::Play(kSoundGrow);
+}
+
+// A part shows its own level whatever the engine's item says.
+void ElementMarshMallowControl::hit(platform::GameObject* object, const std::shared_ptr<ItemBase>& item, int32_t) {
+    auto* component = object->GetComponent<ElementItem::MarshMallow>();
     if (!component) return;
-    component->OnItemMatch(hit->matchItem,
-                           kind == ItemType_Marshmallow_Net ? ElementItem::MarshMallow::kNetLevel : ElementItem::MarshMallow::kLumpLevel);
+    component->OnItemMatch(item, item->ItemType == ItemType_Marshmallow_Net ? ElementItem::MarshMallow::kNetLevel
+                                                                              : ElementItem::MarshMallow::kLumpLevel);
 }

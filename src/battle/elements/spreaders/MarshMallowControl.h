@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/elements/ElementItem.h"
-#include "battle/view/BattleManagerBase.h"
+#include "battle/elements/ElementViewControl.h"
 #include "platform/core/Object.h"
 
 namespace MatchThree {
@@ -58,14 +58,17 @@ private:
 
 }  // namespace ElementItem
 
-class ElementMarshMallowControl final : public BattleController<ElementMarshMallowControl> {
+class ElementMarshMallowControl final : public ElementViewControl<ElementMarshMallowControl> {
 public:
+    ElementMarshMallowControl();
     platform::GameObject* createLump(const std::shared_ptr<MatchThree::ItemBase>& item);
     platform::GameObject* createNet(const std::shared_ptr<MatchThree::ItemBase>& item);
-    void receiveMsg(MatchThree::MsgDispatchType type, const std::shared_ptr<MatchThree::MsgBase>& msg) override;
     void OnItemClear(ElementItem::MarshMallow* component, const std::shared_ptr<MatchThree::ItemBase>& item);
 
 private:
+    void spreads(const MatchThree::MsgMarshmallowSpread& spread);
+    void grows(const MatchThree::MsgMarshmallowGrow& grow);
+    void hit(platform::GameObject* object, const std::shared_ptr<MatchThree::ItemBase>& item, int32_t level);
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item, int32_t level);
     // Puts a new part at its cell, lets it come in and enters it in the element map.
     ElementItem::MarshMallow* bringIn(const std::shared_ptr<MatchThree::ItemBase>& item, int32_t level);

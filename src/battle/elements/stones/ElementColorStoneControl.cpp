@@ -108,12 +108,3 @@ void ColorStone::OnItemMatch(const std::shared_ptr<MatchThree::ItemBase>& item, 
 }
 
 }  // namespace ElementItem
-
-platform::GameObject* ElementColorStoneControl::create(const std::shared_ptr<MatchThree::ItemBase>& item) {
-    if (!item) return nullptr;
-    platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::ColorStone));
-    return spawnOrPlain(object, item, [&](ElementItem::ColorStone& stone) {
-        stone.SetupItem(object, item, clearCallback());
-        stone.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ColourStone));
-    });
-}

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ComponentKindControl.h"
+#include "battle/elements/ElementComponentControl.h"
+#include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/BoardEnums.h"
 
 namespace ElementItem {
 
 class ColorStone final : public ClearingElementItem<ColorStone> {
 public:
+    static constexpr SkeletonType PoolKey = SkeletonType::ColorStone;
     // The colour word of each piece colour.
     static const std::map<MatchThree::PiecesType, std::string>& stoneColors();
 
@@ -50,9 +52,9 @@ private:
 }  // namespace ElementItem
 
 class ElementColorStoneControl final
-    : public ComponentKindControl<ElementColorStoneControl, ElementItem::ColorStone, MatchThree::ItemType_ColourStone> {
+    : public ElementComponentControl<ElementColorStoneControl, ElementItem::ColorStone, MatchThree::ItemType_ColourStone,
+                                     static_cast<int32_t>(BattleOrderInLayer::ColourStone)> {
 public:
     ElementColorStoneControl()
-        : ComponentKindControl({MatchThree::ItemType_ColourStone, "ColorStone", "element_colorstone", BattleOrderInLayer::ColourStone}) {}
-    platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
+        : ElementComponentControl(ElementViewKind{MatchThree::ItemType_ColourStone, "ColorStone", "element_colorstone", BattleOrderInLayer::ColourStone}) {}
 };

@@ -124,12 +124,7 @@ void SafeBox::SetChildOffset(float x, float y, float z) {
 }  // namespace ElementItem
 
 platform::GameObject* ElementSafeBoxControl::create(const std::shared_ptr<MatchThree::ItemBase>& item) {
-    const auto* box = dynamic_cast<const MatchThree::ItemMultiLink*>(item.get());
-    if (!box || !box->isReality()) return nullptr;
-    platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::SafeBox));
-    return spawnOrPlain(object, item, [&](ElementItem::SafeBox& safeBox) {
-        safeBox.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::ChocolateMachine));
-        safeBox.SetupItem(object, item, clearCallback());
+    return createWith(item, [](ElementItem::SafeBox& safeBox) {
         safeBox.SetChildOffset(MatchConfig::Cof_TileWidth * 0.5f, MatchConfig::Cof_TileHeight * -0.5f, 0.0f);
     });
 }

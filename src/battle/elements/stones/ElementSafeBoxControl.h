@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ComponentKindControl.h"
+#include "battle/elements/ElementComponentControl.h"
+#include "battle/view/pool/PoolKeys.h"
 
 namespace platform {
 class SkeletonPlayer;
@@ -21,6 +22,7 @@ namespace ElementItem {
 
 class SafeBox final : public ClearingElementItem<SafeBox> {
 public:
+    static constexpr SkeletonType PoolKey = SkeletonType::SafeBox;
     // Index: level - 1.
     static constexpr std::array<const char*, 5> breathAnimations = {"lv5-breath", "lv4-breath", "lv3-breath", "lv2-breath", "lv1-breath"};
     // Index: the level after the hit.
@@ -57,10 +59,12 @@ private:
 
 }  // namespace ElementItem
 
-class ElementSafeBoxControl final : public ComponentKindControl<ElementSafeBoxControl, ElementItem::SafeBox, MatchThree::ItemType_SafeBox> {
+class ElementSafeBoxControl final
+    : public ElementComponentControl<ElementSafeBoxControl, ElementItem::SafeBox, MatchThree::ItemType_SafeBox,
+                                     static_cast<int32_t>(BattleOrderInLayer::ChocolateMachine)> {
 public:
     ElementSafeBoxControl()
-        : ComponentKindControl({MatchThree::ItemType_SafeBox, "SafeBox", "element_safebox", BattleOrderInLayer::ChocolateMachine}) {}
+        : ElementComponentControl(ElementViewKind{MatchThree::ItemType_SafeBox, "SafeBox", "element_safebox", BattleOrderInLayer::ChocolateMachine}) {}
     // Null for the linked cells of a box.
     platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
 };

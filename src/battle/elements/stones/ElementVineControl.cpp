@@ -110,12 +110,3 @@ void Vine::DemoteLevel(int32_t curLevel, std::function<void()> onComplete) {
 }
 
 }  // namespace ElementItem
-
-platform::GameObject* ElementVineControl::create(const std::shared_ptr<MatchThree::ItemBase>& item) {
-    if (!item) return nullptr;
-    platform::GameObject* object = BattlePoolManager::getInstance().spawnSkeleton(static_cast<int32_t>(SkeletonType::Vine));
-    return spawnOrPlain(object, item, [&](ElementItem::Vine& vine) {
-        vine.SetSortingOrder(static_cast<int32_t>(BattleOrderInLayer::Vine));
-        vine.SetupItem(object, item, clearCallback());
-    });
-}

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "battle/elements/stones/ClearingElementItem.h"
-#include "battle/elements/stones/ComponentKindControl.h"
+#include "battle/elements/ElementComponentControl.h"
+#include "battle/view/pool/PoolKeys.h"
 
 namespace platform {
 class SkeletonPlayer;
@@ -19,6 +20,7 @@ namespace ElementItem {
 
 class Vine final : public ClearingElementItem<Vine> {
 public:
+    static constexpr SkeletonType PoolKey = SkeletonType::Vine;
     void SetSortingOrder(int32_t sortingOrder) override;
     void SetupItem(platform::GameObject* itemObject, const std::shared_ptr<MatchThree::ItemBase>& item, ClearCallback onItemClear) override;
     void OnItemMatch(const std::shared_ptr<MatchThree::ItemBase>& item, int32_t curLevel) override;
@@ -46,8 +48,8 @@ private:
 
 }  // namespace ElementItem
 
-class ElementVineControl final : public ComponentKindControl<ElementVineControl, ElementItem::Vine, MatchThree::ItemType_Vine> {
+class ElementVineControl final : public ElementComponentControl<ElementVineControl, ElementItem::Vine, MatchThree::ItemType_Vine,
+                                                                static_cast<int32_t>(BattleOrderInLayer::Vine)> {
 public:
-    ElementVineControl() : ComponentKindControl({MatchThree::ItemType_Vine, "Vine", "element_vine", BattleOrderInLayer::Vine}) {}
-    platform::GameObject* create(const std::shared_ptr<MatchThree::ItemBase>& item);
+    ElementVineControl() : ElementComponentControl(ElementViewKind{MatchThree::ItemType_Vine, "Vine", "element_vine", BattleOrderInLayer::Vine}) {}
 };

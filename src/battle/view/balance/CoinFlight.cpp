@@ -7,6 +7,7 @@
 #include "battle/view/BattleManager.h"
 #include "battle/view/BattleOrderInLayer.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -29,18 +30,15 @@ void CoinFlight::Fly(platform::Vector3 from, platform::Vector3 target, std::func
     if (auto* animator = coin->GetComponentInChildren<platform::Animator>()) animator->Play("coins_collect_collect");
     if (AudioManager* audio = GameApp::App().AudioMgr()) audio->PlaySFX(kGoldFlySound, 0.0f, -1.0f, false);
 
-    const platform::ObjectRef<platform::GameObject> ref(coin);
-    const uint64_t serial = pool.SpawnSerial(coin);
+    const SpawnedRef spawn(coin);
     battle->scopedTweens([&] {
         auto& tweens = platform::tweenManagerOf(*engine);
         platform::moveTo(tweens, coin->transform(), target, kFlyTime)->setTarget(coin, platform::aliveWhile(*coin));
         auto grow = platform::scaleTo(tweens, coin->transform(), platform::Vector3::One() * kEndScale, kFlyTime);
         grow->setTarget(coin, platform::aliveWhile(*coin));
-        grow->onComplete([ref, serial, landed = std::move(landed)] {
-            platform::GameObject* object = ref.Get();
-            auto& coins = BattlePoolManager::getInstance();
+        grow->onComplete([spawn, landed = std::move(landed)] {
             // Only the spawn this flight made goes back: the object may have been handed out again.
-            if (landed && landed() && object && coins.SpawnSerial(object) == serial) coins.despawnObject(object);
+            if (landed && landed()) spawn.Release();
         });
         return grow;
     });

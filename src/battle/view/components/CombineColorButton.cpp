@@ -1,12 +1,9 @@
 #include "battle/view/components/CombineColorButton.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFields.h"
-#include "platform/core/Time.h"
 
 void CombineColorButton::ReadFields(const nlohmann::json& fields) {
     Button::ReadFields(fields);
@@ -34,20 +31,11 @@ void CombineColorButton::OnEnable() {
     DoStateTransition(currentState(), true);
 }
 
-void CombineColorButton::LateUpdate() {
-    Button::LateUpdate();
-    // The toolkit re-aims the tint every frame; a state change shows here.
+void CombineColorButton::Update() {
+    Button::Update();
+    // A state change (a pointer event, the interactable switch) starts the cross-fades here, so
+    // the tweens take their first step in this frame.
     if (const State state = currentState(); state != shownState) DoStateTransition(state, false);
-    const float dt = time().unscaledDeltaTime();
-    for (auto& fade : fades) {
-        platform::Graphic* graphic = fade.graphic.Get();
-        if (!graphic) continue;
-        fade.elapsed += dt;
-        const float t = std::min(1.0f, fade.elapsed / fade.duration);
-        const auto mix = [t](float a, float b) { return a + (b - a) * t; };
-        graphic->SetTint({mix(fade.from.r, fade.to.r), mix(fade.from.g, fade.to.g), mix(fade.from.b, fade.to.b), mix(fade.from.a, fade.to.a)});
-    }
-    std::erase_if(fades, [](const Fade& fade) { return !fade.graphic || fade.elapsed >= fade.duration; });
 }
 
 void CombineColorButton::DoStateTransition(State state, bool instant) {
@@ -69,11 +57,6 @@ void CombineColorButton::StartCombineColorTween(platform::Color color, bool inst
     const float duration = instant ? 0.0f : colors().fadeDuration;
     for (const auto& listed : combineGraphics) {
         platform::Graphic* graphic = listed.Get();
-        if (!graphic || graphic == own || !graphic->gameObject()->activeInHierarchy()) continue;
-        std::erase_if(fades, [graphic](const Fade& fade) { return fade.graphic.Get() == graphic; });
-        if (duration <= 0.0f)
-            graphic->SetTint(color);
-        else
-            fades.push_back({listed, graphic->tint(), color, 0.0f, duration});
+        if (graphic && graphic != own && graphic->gameObject()->activeInHierarchy()) graphic->CrossFadeColor(color, duration, true, true);
     }
 }

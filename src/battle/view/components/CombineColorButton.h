@@ -26,19 +26,12 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void LateUpdate() override;
+    void Update() override;
 
 private:
     // The button's own state change, then its colour to the listed graphics.
     void DoStateTransition(State state, bool instant);
 
-    struct Fade {
-        platform::ObjectRef<platform::Graphic> graphic;
-        platform::Color from, to;
-        float elapsed = 0.0f;
-        float duration = 0.0f;
-    };
-    std::vector<Fade> fades;
     std::vector<std::string> combineGraphicPaths;
     State shownState = State::Normal;
 };

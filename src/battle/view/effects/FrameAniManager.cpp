@@ -52,9 +52,6 @@ float TurnFor(MatchThree::CoordinateInt direction, float up, float down, float l
 
 bool IsFinished(const platform::Animator& animator) { return animator.normalizedTime() >= 1.0f; }
 
-// The object is still out for the spawn a player started with.
-bool StillOwn(const platform::GameObject* object, uint64_t serial) { return BattlePoolManager::getInstance().IsSpawnOf(object, serial); }
-
 // Tweens the battle starts are scoped to it, so its exit kills them.
 template <typename F>
 auto BattleTweens(F make) {
@@ -82,7 +79,7 @@ void FrameAniManager::destroy(platform::GameObject* object) {
 
 platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::Animator> animator, Release release,
                                                   platform::ObjectRef<platform::GameObject> object) {
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object.Get());
+    const SpawnedRef spawn(object.Get());
     while (true) {
         platform::GameObject* target = object.Get();
         platform::Animator* playing = animator.Get();
@@ -91,13 +88,12 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
         co_await platform::NextFrame{};
     }
     // Released only while the object is still the one this wait was started for.
-    if (platform::GameObject* target = object.Get(); StillOwn(target, serial))
-        release(target);
+    if (platform::GameObject* target = spawn.Get()) release(target);
 }
 
 platform::Routine FrameAniManager::YieldAniFinish(std::vector<platform::ObjectRef<platform::Animator>> animators, Release release,
                                                   platform::ObjectRef<platform::GameObject> object) {
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object.Get());
+    const SpawnedRef spawn(object.Get());
     const auto allFinished = [&animators] {
         return std::all_of(animators.begin(), animators.end(), [](const platform::ObjectRef<platform::Animator>& animator) {
             const platform::Animator* playing = animator.Get();
@@ -106,7 +102,7 @@ platform::Routine FrameAniManager::YieldAniFinish(std::vector<platform::ObjectRe
     };
     while (!allFinished()) co_await platform::NextFrame{};
     co_await platform::NextFrame{};
-    if (platform::GameObject* target = object.Get(); StillOwn(target, serial)) release(target);
+    if (platform::GameObject* target = spawn.Get()) release(target);
 }
 
 void FrameAniManager::releaseWhenFinished(platform::GameObject* object, platform::Animator* animator) {
@@ -115,10 +111,9 @@ void FrameAniManager::releaseWhenFinished(platform::GameObject* object, platform
                                 platform::ObjectRef<platform::GameObject>(object)));
 }
 
-platform::Routine FrameAniManager::DesetroyParticle(platform::ObjectRef<platform::GameObject> object, uint64_t serial, float length) {
+platform::Routine FrameAniManager::DesetroyParticle(SpawnedRef object, float length) {
     co_await platform::WaitForSeconds{length};
-    if (platform::GameObject* target = object.Get(); StillOwn(target, serial))
-        destroy(target);
+    destroy(object.Get());
 }
 
 void FrameAniManager::Play(float x, float y, float z, int32_t type) {
@@ -138,9 +133,7 @@ void FrameAniManager::Play(float x, float y, float z, int32_t type) {
             break;
         case 72: {
             for (auto* system : object->GetComponentsInChildren<platform::ParticleSystem>(true)) system->Play(false);
-            const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(object);
-            StartRoutine(DesetroyParticle(platform::ObjectRef<platform::GameObject>(object), serial,
-                                          ParticleSystemLength(object)));
+            StartRoutine(DesetroyParticle(SpawnedRef(object), ParticleSystemLength(object)));
             return;
         }
         case 77: SetSortingGroup(object, -87); play("merge_start"); break;
@@ -254,11 +247,10 @@ void FrameAniManager::playColorBomb(platform::Vector3 start, int32_t type, const
     std::vector<platform::ObjectRef<platform::GameObject>> targets;
     if (BattleManager* battle = BattleManager::getInstance())
         for (const uint64_t id : targetIds) targets.emplace_back(battle->getElementObject(id));
-    StartRoutine(all_clear_eff(start, platform::ObjectRef<platform::GameObject>(ball), BattlePoolManager::getInstance().SpawnSerial(ball),
-                               std::move(targets)));
+    StartRoutine(all_clear_eff(start, SpawnedRef(ball), std::move(targets)));
 }
 
-platform::Routine FrameAniManager::all_clear_eff(platform::Vector3 start, platform::ObjectRef<platform::GameObject> ball, uint64_t ballSerial,
+platform::Routine FrameAniManager::all_clear_eff(platform::Vector3 start, SpawnedRef ball,
                                                  std::vector<platform::ObjectRef<platform::GameObject>> targets) {
     co_await platform::WaitForSeconds{all_clear_bullet_wait_time};
     for (const auto& target : targets) {
@@ -284,7 +276,7 @@ platform::Routine FrameAniManager::all_clear_eff(platform::Vector3 start, platfo
     }
     co_await platform::WaitForSeconds{MatchConfig::Cof_ColorEffectMatchWaitTime_1 + MatchConfig::Cof_ColorEffectMatchWaitTime_2 -
                                       all_clear_bullet_wait_time};
-    if (platform::GameObject* object = ball.Get(); StillOwn(object, ballSerial)) {
+    if (platform::GameObject* object = ball.Get()) {
         destroy(object);
         ParticleManager::getInstance()->PlayParticles(start.x, start.y, start.z, 44);
         if (AudioManager* audio = GameApp::App().AudioMgr()) {
@@ -318,11 +310,10 @@ void FrameAniManager::Play(platform::GameObject* object, int32_t type) {
 platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::Animator> animator) {
     platform::Animator* start = animator.Get();
     if (!start) co_return;
-    const platform::ObjectRef<platform::GameObject> penguin(start->gameObject());
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(start->gameObject());
+    const SpawnedRef penguin(start->gameObject());
     while (true) {
         platform::Animator* playing = animator.Get();
-        if (!playing || !StillOwn(penguin.Get(), serial)) co_return;
+        if (!playing || !penguin.Get()) co_return;
         if (IsFinished(*playing)) break;
         co_await platform::NextFrame{};
     }
@@ -339,7 +330,7 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
         BattleTweens([&] {
             auto move = platform::moveTo(platform::tweenManagerOf(engine()), object->transform(), icon, 0.8f);
             move->setEase(platform::Ease::InOutSine)
-                .setTarget(object, [penguin, serial] { return StillOwn(penguin.Get(), serial); })
+                .setTarget(object, penguin.Alive())
                 .onComplete([] {
                     if (BattleManager* current = BattleManager::getInstance())
                         current->ReportMission(MatchThree::Mission_BearBottomIce, 1);
@@ -350,8 +341,8 @@ platform::Routine FrameAniManager::YieldAniFinish(platform::ObjectRef<platform::
     }
     co_await platform::WaitForSeconds{0.016f};
     while (*flying) co_await platform::NextFrame{};
-    if (!StillOwn(penguin.Get(), serial)) co_return;
-    co_await YieldAniFinish(animator, &FrameAniManager::destroy, penguin);
+    if (!penguin.Get()) co_return;
+    co_await YieldAniFinish(animator, &FrameAniManager::destroy, platform::ObjectRef<platform::GameObject>(penguin.Get()));
 }
 
 // ---- the add-steps animation -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/view/pool/SpawnedRef.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "platform/core/Vector.h"
 #include "platform/core/Component.h"
@@ -77,10 +78,10 @@ protected:
 
 private:
     platform::Routine PlayHintDisappear(platform::ObjectRef<platform::Animator> animator);
-    platform::Routine DesetroyParticle(platform::ObjectRef<platform::GameObject> object, uint64_t serial, float length);
+    platform::Routine DesetroyParticle(SpawnedRef object, float length);
     void releaseWhenFinished(platform::GameObject* object, platform::Animator* animator);
     void playColorBomb(platform::Vector3 start, int32_t type, const std::vector<uint64_t>& targetIds);
-    platform::Routine all_clear_eff(platform::Vector3 start, platform::ObjectRef<platform::GameObject> ball, uint64_t ballSerial,
+    platform::Routine all_clear_eff(platform::Vector3 start, SpawnedRef ball,
                                     std::vector<platform::ObjectRef<platform::GameObject>> targets);
     // The penguin: its start state, then the collect state and the flight to the mission icon.
     platform::Routine YieldAniFinish(platform::ObjectRef<platform::Animator> animator);

@@ -105,11 +105,11 @@ void ApplyOrders(platform::GameObject* effect, int32_t key) {
 }
 
 // Gives the effect back, unless it went back (or out to another user) meanwhile.
-void Release(platform::GameObject* effect, uint64_t serial) {
-    auto& pool = BattlePoolManager::getInstance();
-    if (!effect || pool.SpawnSerial(effect) != serial) return;
-    pool.despawnObject(effect);
-    if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(effect);
+void Release(const SpawnedRef& effect) {
+    platform::GameObject* object = effect.Get();
+    if (!object) return;
+    effect.Release();
+    if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(object);
 }
 
 }  // namespace
@@ -140,10 +140,10 @@ void ParticleManager::PlayParticles(float x, float y, float z, int32_t particalT
     if (!effect) return;
     effect->transform().SetPosition({x, y, z});
     ApplyOrders(effect, particalType);
-    StartRoutine(playParticle(platform::ObjectRef<platform::GameObject>(effect), BattlePoolManager::getInstance().SpawnSerial(effect)));
+    StartRoutine(playParticle(SpawnedRef(effect)));
 }
 
-platform::Routine ParticleManager::playParticle(platform::ObjectRef<platform::GameObject> effect, uint64_t serial) {
+platform::Routine ParticleManager::playParticle(SpawnedRef effect) {
     float length = 0.0f;
     if (platform::GameObject* object = effect.Get()) {
         for (auto* system : object->GetComponentsInChildren<platform::ParticleSystem>(true)) {
@@ -153,7 +153,7 @@ platform::Routine ParticleManager::playParticle(platform::ObjectRef<platform::Ga
         }
     }
     co_await platform::WaitForSeconds{length};
-    Release(effect.Get(), serial);
+    Release(effect);
 }
 
 void ParticleManager::PlayQiziSelectedByColorEffect(const MatchThree::MsgColorMatchInProcess& msg) {
@@ -189,8 +189,7 @@ void ParticleManager::DestroyEffectSelectedByColorEffcet(uint64_t piecesId) {
 }
 
 platform::Routine ParticleManager::WhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg) {
-    const platform::ObjectRef<platform::GameObject> effect(particle);
-    const uint64_t serial = BattlePoolManager::getInstance().SpawnSerial(particle);
+    const SpawnedRef effect(particle);
     float length = 0.0f;
     if (particle) {
         for (auto* system : particle->GetComponentsInChildren<platform::ParticleSystem>(true)) {
@@ -203,7 +202,7 @@ platform::Routine ParticleManager::WhiteChocGrowParticle(platform::GameObject* p
     if (BattleManager* battle = BattleManager::getInstance(); battle && msg && msg->itemChocolate)
         BattleUtils::SetSprite(battle->getElementObject(msg->itemChocolate->ObjUUID()), "element_whitechocolate2");
     co_await platform::WaitForSeconds{length - kSpriteChange};
-    Release(effect.Get(), serial);
+    Release(effect);
 }
 
 void ParticleManager::playWhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "battle/view/pool/SpawnedRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
@@ -57,7 +58,7 @@ public:
     static void Clear();
 
 private:
-    platform::Routine playParticle(platform::ObjectRef<platform::GameObject> effect, uint64_t serial);
+    platform::Routine playParticle(SpawnedRef effect);
 
     static platform::ObjectRef<ParticleManager> instance;
     std::unordered_map<uint64_t, platform::ObjectRef<platform::GameObject>> qizi_quanxiaoAni;

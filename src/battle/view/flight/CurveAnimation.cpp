@@ -9,6 +9,7 @@
 #include "battle/view/BattleManager.h"
 #include "battle/view/flight/BezierHelper.h"
 #include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/MissionFlight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -18,7 +19,7 @@
 using platform::Vector3;
 
 float CurveAnimation::MissionTargetEndTime(float delay) {
-    return std::max(kMissionWait + kMissionFlyTime, delay + kMissionScaleTime);
+    return MissionFlight::LandingTime({{}, {}, kMissionWait, kMissionFlyTime, MissionFlight::Shrink{MissionTargetScale, delay, kMissionScaleTime}});
 }
 
 CurveAnimation::CurtainControls CurveAnimation::CurtainTargetControls(Vector3 from, Vector3 to) {
@@ -49,26 +50,10 @@ void CurveAnimation::CollectMissionTarget(platform::GameObject* target, Vector3 
     if (!target || !engine) return;
     target->transform().SetPosition(from);
     setFirstSpriteOrder(*target, 1);
-    const platform::ObjectRef<platform::GameObject> ref(target);
-    auto flight = std::make_shared<platform::ObjectRef<FishAnimation>>();
-    auto& tweens = platform::tweenManagerOf(*engine);
-    battleScoped([&] {
-        BattleManager::DelayedCall(kMissionWait, [ref, flight, from, to] {
-            platform::GameObject* object = ref.Get();
-            if (!object) return;
-            auto* animation = object->AddComponent<FishAnimation>();
-            animation->PlayBezierFly(to, from, kMissionFlyTime);
-            animation->SetEaseInOutSine();
-            *flight = platform::ObjectRef<FishAnimation>(animation);
-        }, target);
-        auto shrink = platform::scaleTo(tweens, target->transform(), Vector3::One() * MissionTargetScale, kMissionScaleTime);
-        shrink->setEase(platform::Ease::InQuart).setDelay(delay).setTarget(&target->transform(), platform::aliveWhile(*target));
-        BattleManager::DelayedCall(MissionTargetEndTime(delay), [flight, onComplete = std::move(onComplete)] {
-            platform::Object::Destroy(flight->Get());
-            if (onComplete) onComplete();
-        }, target);
-        return shrink;
-    });
+    MissionFlight::Fly(target, {from, to, kMissionWait, kMissionFlyTime, MissionFlight::Shrink{MissionTargetScale, delay, kMissionScaleTime}},
+                       [onComplete = std::move(onComplete)](const SpawnedRef&) {
+                           if (onComplete) onComplete();
+                       });
 }
 
 void CurveAnimation::CollectCurtainTarget(platform::GameObject* target, Vector3 from, Vector3 to, float duration, int32_t num,

@@ -2,7 +2,7 @@
 
 #include "battle/view/BattleManager.h"
 #include "battle/view/effects/ParticleManager.h"
-#include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,17 +36,14 @@ void FishAnimation::arrive() {
     if (rocket) rocket->SetActive(false);
     const platform::Vector3 target = flight.target;
     ParticleManager::getInstance()->PlayParticles(target.x, target.y, target.z, static_cast<int32_t>(ParticalType::fly_bomb));
-    auto& pool = BattlePoolManager::getInstance();
-    const uint64_t serial = pool.SpawnSerial(fish);
-    const platform::ObjectRef<platform::GameObject> fishRef(fish);
+    const SpawnedRef spawn(fish);
     const platform::ObjectRef<platform::GameObject> rocketRef(rocket);
-    BattleManager::DelayedCall(kReturnDelay, [fishRef, rocketRef, serial] {
+    BattleManager::DelayedCall(kReturnDelay, [spawn, rocketRef] {
         if (platform::GameObject* child = rocketRef.Get()) child->SetActive(true);
-        platform::GameObject* object = fishRef.Get();
-        auto& fishes = BattlePoolManager::getInstance();
+        platform::GameObject* object = spawn.Get();
         // A fish given back (and maybe handed out again) meanwhile belongs to someone else now.
-        if (!object || fishes.SpawnSerial(object) != serial) return;
-        fishes.despawnObject(object);
+        if (!object) return;
+        spawn.Release();
         if (BattleManager* battle = BattleManager::getInstance()) battle->removeElementObject(object);
     }, fish);
 }

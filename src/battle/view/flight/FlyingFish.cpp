@@ -1,7 +1,5 @@
 #include "battle/view/flight/FlyingFish.h"
 
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "battle/view/BattleCommon.h"
@@ -32,7 +30,7 @@ void BaseFlyingFish::Setup(const MatchThree::FishFlyInfo& flyInfo, int32_t index
 
 void BaseFlyingFish::StartAutoMove(float /*maxTime*/) {
     m_autoMove = true;
-    m_lastPosition = transform().localPosition();
+    m_lastPosition = transform().position();
 }
 
 void BaseFlyingFish::Complete() {
@@ -47,13 +45,12 @@ void BaseFlyingFish::Complete() {
 
 void BaseFlyingFish::LateUpdate() {
     if (!m_autoMove) return;
-    const platform::Vector3 position = transform().localPosition();
+    const platform::Vector3 position = transform().position();
     const float dx = position.x - m_lastPosition.x;
     const float dy = position.y - m_lastPosition.y;
     if (dx * dx + dy * dy <= 1e-4f) return;
     // The object's up direction turns toward the motion.
-    const float motion = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>;
-    transform().SetLocalRotation(RocketPath::TurnToward(transform().localRotation(), motion - 90.0f, rotateSpeed));
+    transform().RotateUpTowards({dx, dy, 0.0f}, rotateSpeed);
     m_lastPosition = position;
 }
 

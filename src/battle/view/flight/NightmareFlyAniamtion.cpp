@@ -7,6 +7,7 @@
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/CurveAnimation.h"
 #include "battle/view/pool/BattlePoolManager.h"
+#include "battle/view/pool/SpawnedRef.h"
 #include "battle/view/pool/PoolKeys.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 #include "platform/core/Engine.h"
@@ -46,16 +47,13 @@ void NightmareFlyAniamtion::PlayFlyAnimation(platform::Vector3 from, platform::V
     platform::GameObject* trail = pool.spwanPartical(static_cast<int32_t>(ParticalType::nightmare_trail));
     if (!battle || !engine || !trail) return;
     trail->transform().SetPosition(from);
-    const platform::ObjectRef<platform::GameObject> ref(trail);
-    const uint64_t serial = pool.SpawnSerial(trail);
+    const SpawnedRef spawn(trail);
     battle->scopedTweens([&] {
         auto move = platform::moveTo(platform::tweenManagerOf(*engine), trail->transform(), to, CurveAnimation::TrailTime(from, to));
         move->setTarget(trail, platform::aliveWhile(*trail));
-        move->onComplete([ref, serial, to, missionType, count] {
+        move->onComplete([spawn, to, missionType, count] {
             // Only the spawn this flight made goes back: the object may have been handed out again.
-            platform::GameObject* object = ref.Get();
-            auto& trails = BattlePoolManager::getInstance();
-            if (object && trails.SpawnSerial(object) == serial) trails.despawnObject(object);
+            spawn.Release();
             ParticleManager::getInstance()->PlayParticles(to.x, to.y, to.z, static_cast<int32_t>(ParticalType::nightmare_collect));
             if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(missionType, count);
         });

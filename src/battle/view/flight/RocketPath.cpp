@@ -84,10 +84,3 @@ float RocketPath::FlyTime(float flyStartTime) { return std::max(0.0f, kFlightTim
 float RocketPath::RotateSpeed(float flyTime) {
     return flyTime < IN_CIRCLE_TIME ? 15.0f + flyTime * (45.0f - 15.0f) / IN_CIRCLE_TIME : 45.0f;
 }
-
-float RocketPath::TurnToward(float currentAngle, float targetAngle, float maxStep) {
-    float delta = std::fmod(targetAngle - currentAngle, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return currentAngle + std::clamp(delta, -maxStep, maxStep);
-}

@@ -35,6 +35,4 @@ public:
     static float FlyTime(float flyStartTime);
     // Degrees per frame the facing may turn after flyTime seconds on the path.
     static float RotateSpeed(float flyTime);
-    // currentAngle turned toward targetAngle (both degrees) by at most maxStep, the short way.
-    static float TurnToward(float currentAngle, float targetAngle, float maxStep);
 };

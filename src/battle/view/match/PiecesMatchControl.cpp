@@ -24,6 +24,7 @@
 #include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/flight/FishAnimation.h"
+#include "battle/view/flight/MissionFlight.h"
 #include "battle/view/flight/FlyingFish.h"
 #include "battle/view/pieces/PiecesObjectControl.h"
 #include "battle/view/pool/BattlePoolManager.h"
@@ -98,13 +99,6 @@ void Scale(platform::GameObject* object, float scale) { object->transform().SetL
 SpawnedRef Take(BattleManager& battle, platform::GameObject* object, uint64_t id) {
     if (battle.getElementObject(id) == object) battle.removeElementObject(id);
     return SpawnedRef(object);
-}
-
-// A sequence on a spawn that stops once the object is no longer the view's.
-std::shared_ptr<platform::Sequence> SequenceOn(platform::TweenManager& tweens, platform::GameObject* object, const SpawnedRef& taken) {
-    auto sequence = tweens.sequence();
-    sequence->setTarget(object, taken.Alive());
-    return sequence;
 }
 
 ElementProperty* PropertyOf(platform::GameObject* object) {
@@ -342,35 +336,15 @@ void PiecesMatchControl::flyToMission(platform::GameObject* object, const Pieces
 
 void PiecesMatchControl::flyToIcon(platform::GameObject* object, const PiecesPtr& pieces, MissionTypeEnum mission, platform::Vector3 target,
                                    float delay, std::optional<int32_t> orderAbove) {
-    const SpawnedRef taken(object);
-    const platform::Vector3 from = CellPoint(*pieces);
-    const float flyTime = fly_time;
-    BattleTweens::Make([&](platform::TweenManager& tweens) {
-        auto sequence = SequenceOn(tweens, object, taken);
-        sequence->insertCallback(delay, [taken, from, target, flyTime] {
-            platform::GameObject* flying = taken.Get();
-            if (!flying) return;
-            auto* flight = flying->AddComponent<FishAnimation>();
-            flight->initdata();
-            flight->SetEaseInOutSine();
-            flight->PlayBezierFly(target, from, flyTime);
-        });
-        auto shrink = platform::scaleTo(tweens, object->transform(), platform::Vector3::One() * kMissionScale, 40 * unitTime);
-        shrink->setEase(platform::Ease::InQuart);
-        sequence->insert(delay, shrink);
-        if (orderAbove)
-            sequence->insertCallback(delay + kAboveBoardAfter, [taken, order = *orderAbove] {
-                if (platform::GameObject* flying = taken.Get()) BattleUtils::SetPieceSortingOrder(flying, order);
-            });
-        sequence->insertCallback(delay + flyTime, [taken, mission] {
-            platform::GameObject* flying = taken.Get();
-            if (!flying) return;
-            if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(mission, 1);
-            if (auto* flight = flying->GetComponent<FishAnimation>()) platform::Object::Destroy(flight);
-            taken.Release();
-        });
-        return sequence;
+    const MissionFlight::Shrink shrink{kMissionScale, delay, 40 * unitTime};
+    MissionFlight::Fly(object, {CellPoint(*pieces), target, delay, fly_time, shrink}, [mission](const SpawnedRef& landed) {
+        if (BattleManager* current = BattleManager::getInstance()) current->ReportMission(mission, 1);
+        landed.Release();
     });
+    if (orderAbove)
+        BattleManager::DelayedCall(delay + kAboveBoardAfter, [taken = SpawnedRef(object), order = *orderAbove] {
+            if (platform::GameObject* flying = taken.Get()) BattleUtils::SetPieceSortingOrder(flying, order);
+        }, object);
 }
 
 void PiecesMatchControl::clearGift(platform::GameObject* object, const PiecesPtr& pieces) {

@@ -6,7 +6,7 @@
 
 #include "app/root/Log.h"
 #include "battle/elements/ElementProperty.h"
-#include "battle/elements/candies/ElementComponentControl.h"
+#include "battle/elements/ElementComponentControl.h"
 #include "battle/elements/candies/PiecesCoin.h"
 #include "battle/elements/candies/PiecesItemControl.h"
 #include "battle/elements/candies/PiecesShell.h"

@@ -1,40 +1,23 @@
 #pragma once
+// The toolkit's event: the engine's event under the names controls and scripts use for it.
 
 #include <cstdint>
-#include <functional>
 #include <utility>
-#include <vector>
+
+#include "platform/core/Event.h"
 
 namespace platform {
 
-// A list of listeners called in the order they were added. Listeners added or removed while it
-// runs take effect from the next call.
 template <typename... Args>
-class UIAction {
+class UIAction : public Event<Args...> {
 public:
-    using Listener = std::function<void(Args...)>;
+    using Listener = typename Event<Args...>::Callback;
 
     // Returns an id for RemoveListener.
-    uint64_t AddListener(Listener listener) {
-        listeners_.emplace_back(++nextId_, std::move(listener));
-        return nextId_;
-    }
-    void RemoveListener(uint64_t id) {
-        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
-
-    void Invoke(Args... args) const {
-        const auto snapshot = listeners_;
-        for (const auto& [id, listener] : snapshot) {
-            listener(args...);
-        }
-    }
-
-private:
-    std::vector<std::pair<uint64_t, Listener>> listeners_;
-    uint64_t nextId_ = 0;
+    uint64_t AddListener(Listener listener) { return this->Add(std::move(listener)); }
+    void RemoveListener(uint64_t id) { this->Remove(id); }
+    void RemoveAllListeners() { this->Clear(); }
+    size_t listenerCount() const { return this->size(); }
 };
 
 }  // namespace platform

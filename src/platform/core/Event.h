@@ -1,8 +1,9 @@
 #pragma once
-// Listeners of an animation or pool event. A listener added for an owner object is skipped
-// (and dropped) once that object is destroyed, so no event reaches a destroyed object. Each
-// listener gets an id by which it can be removed alone, so a one-shot listener on a pooled,
-// long-lived object does not pile up.
+// The engine's multicast event: listeners called in the order they were added. Each listener gets
+// an id by which it can be removed alone, so a one-shot listener on a pooled, long-lived object
+// does not pile up. A listener added for an owner object is skipped (and dropped) once that
+// object is destroyed, so no event reaches a destroyed object. Animation, video, toolkit and
+// touch events are all of this one kind.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace platform {
 
 template <typename... Args>
-class GuardedCallbacks {
+class Event {
 public:
     using Callback = std::function<void(Args...)>;
     using ListenerId = uint64_t;
@@ -27,6 +28,7 @@ public:
         entries_.push_back({id, ObjectRef<Object>(owner), owner != nullptr, std::make_shared<bool>(false), std::move(callback)});
         return id;
     }
+    ListenerId Add(Callback callback) { return Add(nullptr, std::move(callback)); }
     // Takes one listener out; it is not called again, even later in an event being raised now.
     // False when the id is not listening (removed already, or its owner gone).
     bool Remove(ListenerId id) {
@@ -44,8 +46,8 @@ public:
     std::size_t size() const { return entries_.size(); }
 
     // Calls the live listeners in the order they were added; listeners added meanwhile wait
-    // for the next event. A listener may drop this list itself: the call works on its own copy.
-    void Invoke(Args... args) {
+    // for the next event. A listener may drop this event itself: the call works on its own copy.
+    void Invoke(Args... args) const {
         std::erase_if(entries_, [](const Entry& e) { return e.owned && !e.owner.IsAlive(); });
         const auto snapshot = entries_;
         for (const Entry& entry : snapshot)
@@ -61,7 +63,8 @@ private:
         Callback callback;
     };
 
-    std::vector<Entry> entries_;
+    // Invoke drops the listeners of destroyed owners, which changes no listener that still counts.
+    mutable std::vector<Entry> entries_;
     ListenerId nextId_ = 1;
 };
 
