@@ -29,8 +29,9 @@ public:
     BlockTypeEnum BlockType = Block_None;
     int32_t Column = -1;
     int32_t Row = -1;
-    // Counted: the match-timer walk is skipped while every block of the thread is at rest.
-    CountedState<MatchThree::MatchState, MatchState_None> MatchState;
+    // Counted: the match-timer walk is skipped while every block of the thread is at rest. Part
+    // of a piece's chain key.
+    CountedState<MatchThree::MatchState, MatchState_None, MatchThree::MatchState, ChainKeyState> MatchState;
     CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
     // Counted (and so watched, as are the piece fields chains depend on): the chain pass rereads
     // the board only after a write, and the drop's completion test needs no walk while nothing drops.

@@ -3,7 +3,9 @@
 //
 // WatchedState: every assignment that changes the value adds one to the thread's count of block
 // state writes, so a walk that read these fields can tell, by an unchanged count, that none of
-// them has changed since. CountedState: also keeps, per thread, the number of live fields away
+// them has changed since. The fields a piece's chain key is made of also add to a count of their
+// own (Writes = ChainKeyState), so the chain pass can tell that none of those changed while
+// others (a piece's arrival, a lock) did. CountedState: also keeps, per thread, the number of live fields away
 // from their resting value, so a walk that acts only on blocks away from rest can tell there are
 // none.
 //
@@ -25,7 +27,29 @@ private:
     static inline thread_local uint64_t writes = 0;
 };
 
-template <typename Value>
+// The thread's count of writes to the fields of ChainKeyState.
+class ChainKeyWrites {
+public:
+    static uint64_t count() { return writes; }
+    static void add() { ++writes; }
+
+private:
+    static inline thread_local uint64_t writes = 0;
+};
+
+// What a write of a field adds to: every field the block state writes, a chain-key field also
+// the chain-key writes.
+struct BlockState {
+    static void add() { BlockStateWrites::add(); }
+};
+struct ChainKeyState {
+    static void add() {
+        BlockStateWrites::add();
+        ChainKeyWrites::add();
+    }
+};
+
+template <typename Value, typename Writes = BlockState>
 class WatchedState {
 public:
     WatchedState() = default;
@@ -35,7 +59,7 @@ public:
     WatchedState& operator=(const WatchedState& other) { return *this = other.value; }
 
     WatchedState& operator=(Value next) {
-        if (next != value) BlockStateWrites::add();
+        if (next != value) Writes::add();
         value = next;
         return *this;
     }
@@ -46,7 +70,7 @@ private:
 };
 
 // Fields of one value type share a count away from rest unless they name a Tag of their own.
-template <typename Value, Value Rest, typename Tag = Value>
+template <typename Value, Value Rest, typename Tag = Value, typename Writes = BlockState>
 class CountedState {
 public:
     CountedState() = default;
@@ -57,7 +81,7 @@ public:
     }
 
     CountedState& operator=(Value next) {
-        if (next != value) BlockStateWrites::add();
+        if (next != value) Writes::add();
         if (counted()) --awayFromRest;
         retired = false;
         value = next;

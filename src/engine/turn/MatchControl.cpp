@@ -263,19 +263,44 @@ bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignore
 // (or its cell) cannot join one now. PiecesType values are never negative.
 constexpr int32_t kNoMatchKey = -1;
 
-std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp() const {
+std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp(uint64_t stateWrites) const {
     if (level->anyCurtain() || MatchItem::anyTopOrderItem()) return std::nullopt;
-    return PiecesReadStamp{BlockStateWrites::count(), level->_chessBoard.writeCount(),
+    return PiecesReadStamp{stateWrites, level->_chessBoard.writeCount(),
                            CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
                            CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
                            MatchConfig::Cof_NormalMatchWaitDrop};
 }
 
+namespace {
+
+int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMove, bool curtains) {
+    const bool matches =
+        couldJoinChain(board, pieces, ignoreMove) && (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
+    return matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+}
+
+}  // namespace
+
 void MatchControl::readZoneMatchKeys() {
-    const auto stamp = piecesReadStamp();
-    if (stamp && keysReadFrom == stamp) return;
-    keysReadFrom = stamp;
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    // A key reads the piece's chain-key fields, and its drop state too unless dropping pieces may
+    // join chains.
+    const auto stamp = piecesReadStamp(ignoreMove ? ChainKeyWrites::count() : BlockStateWrites::count());
+    if (stamp && keysReadFrom && stamp->sameButGrid(*keysReadFrom)) {
+        // The same pieces would read the same: only the cells written since can hold another.
+        const MatchDataPool& board = *level;
+        const auto rereadKey = [&](int32_t c, int32_t r) {
+            if (!board.isMatchZoneColumnRow(c, r, true)) return;
+            const auto at = static_cast<std::size_t>((c - zoneMatchStart.column) * zoneMatchRows + (r - zoneMatchStart.row));
+            zoneMatchKeys[at] = chainKey(board, board.piecesInCell(c, r).get(), ignoreMove, false);
+        };
+        const uint64_t readAt = keysReadFrom->gridWrites;
+        if (board._chessBoard.forEachCellWrittenSince(readAt, rereadKey)) {
+            keysReadFrom = stamp;
+            return;
+        }
+    }
+    keysReadFrom = stamp;
     const bool curtains = level->anyCurtain();
 
     zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
@@ -285,10 +310,7 @@ void MatchControl::readZoneMatchKeys() {
     auto key = zoneMatchKeys.begin();
     const MatchDataPool& board = *level;
     board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
-        const Pieces* pieces = piecesInCell.get();
-        const bool matches = couldJoinChain(board, pieces, ignoreMove) &&
-                             (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
-        *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+        *key++ = chainKey(board, piecesInCell.get(), ignoreMove, curtains);
     });
 }
 

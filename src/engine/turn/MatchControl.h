@@ -250,7 +250,9 @@ private:
     int32_t zoneMatchRows = 0;
     // What a whole-zone read of the pieces depended on, when it depended on the cells' pieces
     // alone (no curtain or top-layer element on the board): with the same grid and piece writes,
-    // zone and wait rule, a new read would see every piece as the last one did.
+    // zone and wait rule, a new read would see every piece as the last one did. With the same
+    // piece writes, zone and wait rule but other grid writes, it would see a change only in the
+    // cells written since (BoardGrid::writtenSince).
     struct PiecesReadStamp {
         uint64_t stateWrites = 0;
         uint64_t gridWrites = 0;
@@ -258,11 +260,16 @@ private:
         CoordinateInt zoneEnd;
         bool ignoreMove = false;
         bool operator==(const PiecesReadStamp&) const = default;
+        bool sameButGrid(const PiecesReadStamp& other) const {
+            return stateWrites == other.stateWrites && zoneStart == other.zoneStart && zoneEnd == other.zoneEnd &&
+                   ignoreMove == other.ignoreMove;
+        }
     };
-    // The stamp of the board now; none when a read depends on more than the pieces.
-    std::optional<PiecesReadStamp> piecesReadStamp() const;
-    // The stamp of the last key read, and of the last final-matching scan that found no piece to
-    // add (cleared when it found one).
+    // The stamp of the board now, with the count of the piece writes the read depends on; none
+    // when a read depends on more than the pieces.
+    std::optional<PiecesReadStamp> piecesReadStamp(uint64_t stateWrites) const;
+    // The stamp of the last key read (by the chain-key writes, see readZoneMatchKeys), and of the
+    // last final-matching scan that found no piece to add (cleared when it found one).
     std::optional<PiecesReadStamp> keysReadFrom;
     std::optional<PiecesReadStamp> autoMatchScanFoundNone;
     // The keys, zone end and square rule of the last detection, and whether it found a chain.

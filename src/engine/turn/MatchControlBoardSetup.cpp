@@ -473,7 +473,7 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
     // Asked every frame of the final matching: after a scan that found none, an unchanged board
     // has none; otherwise cells are read in place, curtains looked up only when any.
-    const auto stamp = piecesReadStamp();
+    const auto stamp = piecesReadStamp(BlockStateWrites::count());
     if (stamp && autoMatchScanFoundNone == stamp) return;
     const bool curtains = level->anyCurtain();
     const bool topItems = MatchItem::anyTopOrderItem();
