@@ -5,9 +5,9 @@
 // state writes, so a walk that read these fields can tell, by an unchanged count, that none of
 // them has changed since. The fields a piece's chain key is made of also add to a count of their
 // own (Writes = ChainKeyState), so the chain pass can tell that none of those changed while
-// others (a piece's arrival, a lock) did. CountedState: also keeps, per thread, the number of live fields away
-// from their resting value, so a walk that acts only on blocks away from rest can tell there are
-// none.
+// others (a piece's arrival, a lock) did. CountedState: also keeps, per thread, the number of
+// live fields away from their resting value, so a walk that acts only on blocks away from rest
+// can tell there are none.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
 // geometry does), so the counts of a thread are exact. Reads convert to the value; writes go
@@ -18,7 +18,9 @@
 
 namespace MatchThree {
 
-class BlockStateWrites {
+// A count of writes on this thread, one per kind of fields.
+template <typename Kind>
+class WriteCount {
 public:
     static uint64_t count() { return writes; }
     static void add() { ++writes; }
@@ -27,18 +29,12 @@ private:
     static inline thread_local uint64_t writes = 0;
 };
 
-// The thread's count of writes to the fields of ChainKeyState.
-class ChainKeyWrites {
-public:
-    static uint64_t count() { return writes; }
-    static void add() { ++writes; }
+using BlockStateWrites = WriteCount<struct BlockStateKind>;
+// The writes of the fields of ChainKeyState.
+using ChainKeyWrites = WriteCount<struct ChainKeyKind>;
 
-private:
-    static inline thread_local uint64_t writes = 0;
-};
-
-// What a write of a field adds to: every field the block state writes, a chain-key field also
-// the chain-key writes.
+// What a field's write adds to: every field's to the block state writes, a chain-key field's
+// also to the chain-key writes.
 struct BlockState {
     static void add() { BlockStateWrites::add(); }
 };
