@@ -478,8 +478,6 @@ bool MatchControl::keysHoldChain() {
 
 std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     readZoneMatchKeys();
-    threeMatchChainList.clear();
-    createEffectMatchChainList.clear();
     enableMatchChainList.clear();
     // Most frames change no key, or none that a chain could pass: their detection would find
     // nothing again.
@@ -488,6 +486,14 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
         rememberKeys(false);
         return enableMatchChainList;
     }
+    // The chains found last time all waited for a dropping piece, and the cells still hold the
+    // same pieces with the same keys (the stamp of the read is the one of that detection):
+    // detection and joining would make the same chains again, so only the wait is asked again.
+    const std::optional<WaitingChainsRead> readNow =
+        keysReadFrom ? std::optional<WaitingChainsRead>({*keysReadFrom, squaresMatch()}) : std::nullopt;
+    if (readNow && waitingChainsRead == readNow) return enableChainsNotWaiting();
+    threeMatchChainList.clear();
+    createEffectMatchChainList.clear();
     auto horizontal = detectHorizontalMatches();
     auto vertical = detectVerticalMatches();
     std::vector<ChainPtr> squares;
@@ -540,11 +546,21 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
         }
     }
 
+    waitingChainsRead = readNow;
+    return enableChainsNotWaiting();
+}
+
+std::vector<ChainPtr>& MatchControl::enableChainsNotWaiting() {
     const bool waitDrop = MatchConfig::Cof_NormalMatchWaitDrop;
-    for (auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
+    for (const auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
         for (const auto& chain : *list)
             if (!waitDrop || !chain->existMovingPieces()) enableMatchChainList.push_back(chain);
-        list->clear();
+    }
+    // Enabled chains are resolved, and so changed: they are kept for no later frame.
+    if (!enableMatchChainList.empty()) {
+        threeMatchChainList.clear();
+        createEffectMatchChainList.clear();
+        waitingChainsRead.reset();
     }
     // Top row first, then the left column first.
     std::stable_sort(enableMatchChainList.begin(), enableMatchChainList.end(), [](const ChainPtr& x, const ChainPtr& y) {

@@ -272,6 +272,18 @@ private:
     // last final-matching scan that found no piece to add (cleared when it found one).
     std::optional<PiecesReadStamp> keysReadFrom;
     std::optional<PiecesReadStamp> autoMatchScanFoundNone;
+    // The chains of the last detection, while none of them has been enabled (every one waits for a
+    // dropping piece), are kept in threeMatchChainList and createEffectMatchChainList with the
+    // read they were found in and the square rule: the same read finds the same chains.
+    struct WaitingChainsRead {
+        PiecesReadStamp read;
+        bool squares = false;
+        bool operator==(const WaitingChainsRead&) const = default;
+    };
+    std::optional<WaitingChainsRead> waitingChainsRead;
+    // Enables the kept chains that wait for no dropping piece, top row first; forgets the kept
+    // chains when it enables any.
+    std::vector<ChainPtr>& enableChainsNotWaiting();
     // The keys, zone end and square rule of the last detection, and whether it found a chain.
     std::vector<int32_t> detectedKeys;
     CoordinateInt detectedZoneStart{-1, -1};
