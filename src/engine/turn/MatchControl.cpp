@@ -175,13 +175,16 @@ bool matchTimerRuns(const BlockBase& block) {
 void MatchControl::updateElementMatchState(float dTime) {
     // Only blocks away from rest have a running timer: with none on the thread the walk does nothing.
     if (!decltype(BlockBase::MatchState)::anyAwayFromRest() && !decltype(BlockBase::MatchRecoverState)::anyAwayFromRest()) return;
+    // Asked once: the steps below remove elements but never add one, and a cell without layered
+    // elements has no timer of its own to step.
+    const bool layered = MatchItem::anyLayeredItem();
     std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (pieces && matchTimerRuns(*pieces)) [[unlikely]] {
             // A copy: a piece whose time is over leaves the board in the call.
             updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        if (cell && MatchItem::anyLayeredItem()) updateCellItemsMatchState(*cell, dTime);
+        if (layered && cell) updateCellItemsMatchState(*cell, dTime);
     });
 }
 
