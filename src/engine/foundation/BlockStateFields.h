@@ -3,11 +3,12 @@
 //
 // WatchedState: every assignment that changes the value adds one to the thread's count of block
 // state writes, so a walk that read these fields can tell, by an unchanged count, that none of
-// them has changed since. The fields a piece's chain key is made of also add to a count of their
-// own (Writes = ChainKeyState), so the chain pass can tell that none of those changed while
-// others (a piece's arrival, a lock) did. CountedState: also keeps, per thread, the number of
-// live fields away from their resting value, so a walk that acts only on blocks away from rest
-// can tell there are none.
+// them has changed since. A field that a walk reads also adds to that walk's own count (Writes =
+// AlsoCounts<kinds>), so the walk can tell that none of its fields changed while others (a
+// piece's arrival, a lock) did: ChainKeyKind for the fields a piece's chain key is made of,
+// AutoMatchKind for those the final-matching scan reads. CountedState: also keeps, per thread,
+// the number of live fields away from their resting value, so a walk that acts only on blocks
+// away from rest can tell there are none.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
 // geometry does), so the counts of a thread are exact. Reads convert to the value; writes go
@@ -30,20 +31,21 @@ private:
 };
 
 using BlockStateWrites = WriteCount<struct BlockStateKind>;
-// The writes of the fields of ChainKeyState.
-using ChainKeyWrites = WriteCount<struct ChainKeyKind>;
+// The kinds of the walks' own counts.
+struct ChainKeyKind;
+struct AutoMatchKind;
+using ChainKeyWrites = WriteCount<ChainKeyKind>;
+using AutoMatchWrites = WriteCount<AutoMatchKind>;
 
-// What a field's write adds to: every field's to the block state writes, a chain-key field's
-// also to the chain-key writes.
-struct BlockState {
-    static void add() { BlockStateWrites::add(); }
-};
-struct ChainKeyState {
+// What a field's write adds to: the block state writes and the counts of the kinds listed.
+template <typename... Kinds>
+struct AlsoCounts {
     static void add() {
         BlockStateWrites::add();
-        ChainKeyWrites::add();
+        (WriteCount<Kinds>::add(), ...);
     }
 };
+using BlockState = AlsoCounts<>;
 
 template <typename Value, typename Writes = BlockState>
 class WatchedState {

@@ -182,6 +182,8 @@ public:
     bool shuffle(std::vector<PiecesPtr>& partakeShuffleList);
     bool checkNeedIntoShowTime();
     void checkCouldAutoMatchPiecesIntoWait();
+    // Whether the cell's piece may join the final matching's auto-match queue now.
+    bool couldIntoAutoMatch(int32_t column, int32_t row, bool topItems, bool curtains) const;
     bool startMatchCouldAutoMatchPieces(bool resetDelayTime);
     void prepareIntoNextTurn();
     bool picesChameleon();
