@@ -1,5 +1,6 @@
 // The engine figures on the plain 9x9 sample level: a frame step on a settled board, one battle
-// auto-played by the move chooser, a level load (JSON text to a ready board) and a tuning load.
+// auto-played by the move chooser, the frames of such a battle in the matching state, a level load
+// (JSON text to a ready board) and a tuning load.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,23 @@ void AutoPlayedBattle(benchmark::State& state) {
     state.counters["moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(AutoPlayedBattle)->Unit(benchmark::kMillisecond);
+
+// The time of an auto-played battle's frames in the matching state (each timed on its own);
+// us_per_frame is their mean.
+void MatchingFrames(benchmark::State& state) {
+    m3sim::loadTuningText(tuningText());
+    uint64_t seed = 1;
+    int64_t frames = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const m3sim::PlayResult result = m3sim::playAutoBattle(plainLevel(), seed++, true);
+        state.SetIterationTime(result.matchingSeconds);
+        frames += result.matchingFrames;
+        seconds += result.matchingSeconds;
+    }
+    state.counters["us_per_frame"] = frames > 0 ? seconds / static_cast<double>(frames) * 1e6 : 0.0;
+}
+BENCHMARK(MatchingFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void LevelLoad(benchmark::State& state) {
     m3sim::loadTuningText(tuningText());

@@ -73,7 +73,23 @@ void printEngineBench(const std::string& levelName, const std::string& levelText
     char note[160];
     std::snprintf(note, sizeof note, "  (fastest pass over seeds 1-%d: mean %.1f moves, %.0f frames per battle)", kBattleSeeds,
                   static_cast<double>(moves) / kBattleSeeds, static_cast<double>(frames) / kBattleSeeds);
-    line("auto-played battle (chooser, to game over)", fastestPass / kBattleSeeds * 1e3, "ms", "< 5 ms", note);
+    line("auto-played battle (chooser, to game over)", fastestPass / kBattleSeeds * 1e3, "ms", "< 2 ms", note);
+
+    // The same battles again, each frame in the matching state timed on its own: the fastest of
+    // three passes, as above.
+    double fastestMatchingFrame = 0.0;
+    for (int pass = 0; pass < 3; ++pass) {
+        int64_t matchingFrames = 0;
+        double matchingSeconds = 0.0;
+        for (uint64_t seed = 1; seed <= kBattleSeeds; ++seed) {
+            const PlayResult result = playAutoBattle(levelText, seed, true);
+            matchingFrames += result.matchingFrames;
+            matchingSeconds += result.matchingSeconds;
+        }
+        const double mean = matchingFrames > 0 ? matchingSeconds / static_cast<double>(matchingFrames) : 0.0;
+        if (pass == 0 || mean < fastestMatchingFrame) fastestMatchingFrame = mean;
+    }
+    line("matching frame (mean, the same battles)", fastestMatchingFrame * 1e6, "us", "< 1 us");
 
     uint64_t seed = 1;
     const double loadSeconds = meanSeconds(0.5, 20, [&] { loadLevel(levelText, seed++); }, [] { endBattle(); });

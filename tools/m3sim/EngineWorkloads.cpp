@@ -57,8 +57,9 @@ SettledBattle::~SettledBattle() { endBattle(); }
 
 void SettledBattle::step() { GameDirector::getInstance()->matchGameLoop(kFrameTime); }
 
-PlayResult playAutoBattle(const std::string& levelText, uint64_t seed) {
+PlayResult playAutoBattle(const std::string& levelText, uint64_t seed, bool timeMatchingFrames) {
     PlayOptions options;
+    options.timeMatchingFrames = timeMatchingFrames;
     options.seed = seed;
     options.aiSeed = seed;
     options.policy = MovePolicy::Chooser;

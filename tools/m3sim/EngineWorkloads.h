@@ -30,7 +30,8 @@ public:
     void step();
 };
 
-// One battle of the level played to game over by the move chooser.
-PlayResult playAutoBattle(const std::string& levelText, uint64_t seed);
+// One battle of the level played to game over by the move chooser; with timeMatchingFrames its
+// frames in the matching state are timed one by one (each frame then also reads the clock twice).
+PlayResult playAutoBattle(const std::string& levelText, uint64_t seed, bool timeMatchingFrames = false);
 
 }  // namespace m3sim

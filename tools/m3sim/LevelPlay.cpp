@@ -1,5 +1,6 @@
 #include "LevelPlay.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
@@ -137,7 +138,14 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
             result.stall = true;
             break;
         }
-        director->matchGameLoop(kFrameTime);
+        if (options.timeMatchingFrames && director->MatchState() == GameState_Matching) {
+            const auto start = std::chrono::steady_clock::now();
+            director->matchGameLoop(kFrameTime);
+            result.matchingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++result.matchingFrames;
+        } else {
+            director->matchGameLoop(kFrameTime);
+        }
         ++result.frames;
         recorder.frame = result.frames;
     }

@@ -31,6 +31,8 @@ struct PlayOptions {
     MovePolicy policy = MovePolicy::Chooser;
     // Props used while the engine waits for their move.
     std::vector<PropUse> props;
+    // Times every frame that starts in the matching state (for the benchmarks; off in play).
+    bool timeMatchingFrames = false;
 };
 
 struct PlayResult {
@@ -47,6 +49,9 @@ struct PlayResult {
     bool gameOver = false;
     // Hash of every message of the run: frame index, type and the message's key fields.
     uint64_t trace = 0;
+    // With timeMatchingFrames: the frames that started in the matching state and their time.
+    int64_t matchingFrames = 0;
+    double matchingSeconds = 0.0;
 };
 
 // Plays the level text in a fresh battle on this thread; levelName only labels the result. The

@@ -29,8 +29,10 @@ public:
     BlockTypeEnum BlockType = Block_None;
     int32_t Column = -1;
     int32_t Row = -1;
-    // Counted: the match-timer walk is skipped while every block of the thread is at rest.
-    CountedState<MatchThree::MatchState, MatchState_None> MatchState;
+    // Counted: the match-timer walk is skipped while every block of the thread is at rest. Part
+    // of a piece's chain key; read by the final-matching scan.
+    CountedState<MatchThree::MatchState, MatchState_None, MatchThree::MatchState, AlsoCounts<ChainKeyKind, AutoMatchKind>>
+        MatchState;
     CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
     // Counted (and so watched, as are the piece fields chains depend on): the chain pass rereads
     // the board only after a write, and the drop's completion test needs no walk while nothing drops.
@@ -49,7 +51,7 @@ public:
     MatchVec2 CurrentPos{0.0f, 0.0f};
     // 1 while the piece waits in the auto-match queue. Watched: the final-matching scan rereads
     // the board only after a write.
-    WatchedState<int32_t> Tag{0};
+    WatchedState<int32_t, AlsoCounts<AutoMatchKind>> Tag{0};
     int32_t CustomMark = 0;
 
     virtual MyElement ElementType() const { return elementType; }

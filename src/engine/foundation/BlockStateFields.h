@@ -3,9 +3,12 @@
 //
 // WatchedState: every assignment that changes the value adds one to the thread's count of block
 // state writes, so a walk that read these fields can tell, by an unchanged count, that none of
-// them has changed since. CountedState: also keeps, per thread, the number of live fields away
-// from their resting value, so a walk that acts only on blocks away from rest can tell there are
-// none.
+// them has changed since. A field that a walk reads also adds to that walk's own count (Writes =
+// AlsoCounts<kinds>), so the walk can tell that none of its fields changed while others (a
+// piece's arrival, a lock) did: ChainKeyKind for the fields a piece's chain key is made of,
+// AutoMatchKind for those the final-matching scan reads. CountedState: also keeps, per thread,
+// the number of live fields away from their resting value, so a walk that acts only on blocks
+// away from rest can tell there are none.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
 // geometry does), so the counts of a thread are exact. Reads convert to the value; writes go
@@ -16,7 +19,9 @@
 
 namespace MatchThree {
 
-class BlockStateWrites {
+// A count of writes on this thread, one per kind of fields.
+template <typename Kind>
+class WriteCount {
 public:
     static uint64_t count() { return writes; }
     static void add() { ++writes; }
@@ -25,7 +30,24 @@ private:
     static inline thread_local uint64_t writes = 0;
 };
 
-template <typename Value>
+using BlockStateWrites = WriteCount<struct BlockStateKind>;
+// The kinds of the walks' own counts.
+struct ChainKeyKind;
+struct AutoMatchKind;
+using ChainKeyWrites = WriteCount<ChainKeyKind>;
+using AutoMatchWrites = WriteCount<AutoMatchKind>;
+
+// What a field's write adds to: the block state writes and the counts of the kinds listed.
+template <typename... Kinds>
+struct AlsoCounts {
+    static void add() {
+        BlockStateWrites::add();
+        (WriteCount<Kinds>::add(), ...);
+    }
+};
+using BlockState = AlsoCounts<>;
+
+template <typename Value, typename Writes = BlockState>
 class WatchedState {
 public:
     WatchedState() = default;
@@ -35,7 +57,7 @@ public:
     WatchedState& operator=(const WatchedState& other) { return *this = other.value; }
 
     WatchedState& operator=(Value next) {
-        if (next != value) BlockStateWrites::add();
+        if (next != value) Writes::add();
         value = next;
         return *this;
     }
@@ -46,7 +68,7 @@ private:
 };
 
 // Fields of one value type share a count away from rest unless they name a Tag of their own.
-template <typename Value, Value Rest, typename Tag = Value>
+template <typename Value, Value Rest, typename Tag = Value, typename Writes = BlockState>
 class CountedState {
 public:
     CountedState() = default;
@@ -57,7 +79,7 @@ public:
     }
 
     CountedState& operator=(Value next) {
-        if (next != value) BlockStateWrites::add();
+        if (next != value) Writes::add();
         if (counted()) --awayFromRest;
         retired = false;
         value = next;

@@ -1,6 +1,7 @@
 #pragma once
 // A two-dimensional board array indexed (column, row), created with the board's size.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@ public:
         cells.assign(static_cast<std::size_t>(numColumns) * static_cast<std::size_t>(numRows), T{});
         created = true;
         ++writes;
+        createdAt = writes;
     }
     bool exists() const { return created; }
     int32_t columns() const { return numColumns; }
@@ -29,7 +31,9 @@ public:
     // Every writable access counts as a write (see writeCount).
     T& operator()(int32_t column, int32_t row) {
         ++writes;
-        if (contains(column, row)) return cells[index(column, row)];
+        const bool inside = contains(column, row);
+        writeLog[writes % kWriteLogSize] = inside ? static_cast<int32_t>(index(column, row)) : kOffGrid;
+        if (inside) return cells[index(column, row)];
         offBoard = T{};
         return offBoard;
     }
@@ -49,12 +53,31 @@ public:
     // knows at the same count that no cell has changed since.
     uint64_t writeCount() const { return writes; }
 
+    // Visits (column, row) of every cell that has had a writable access since the write count was
+    // count (a cell once for each access), so that a walk that read the grid at that count need
+    // read again only those cells. False, visiting none, when the grid was created since or more
+    // accesses have happened since than the log of the last ones holds: then read it all.
+    template <typename Visit>
+    bool forEachCellWrittenSince(uint64_t count, Visit visit) const {
+        if (count < createdAt || count > writes || writes - count > kWriteLogSize) return false;
+        for (uint64_t write = count + 1; write <= writes; ++write) {
+            const int32_t written = writeLog[write % kWriteLogSize];
+            if (written != kOffGrid) visit(written / numRows, written % numRows);
+        }
+        return true;
+    }
+
 private:
     std::size_t index(int32_t column, int32_t row) const {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(numRows) + static_cast<std::size_t>(row);
     }
 
     std::vector<T> cells;
+    // The cell index of each of the last writable accesses, access n at n % kWriteLogSize.
+    static constexpr uint64_t kWriteLogSize = 64;
+    static constexpr int32_t kOffGrid = -1;
+    std::array<int32_t, kWriteLogSize> writeLog{};
+    uint64_t createdAt = 0;
     T offBoard{};
     int32_t numColumns = 0;
     int32_t numRows = 0;

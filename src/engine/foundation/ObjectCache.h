@@ -1,5 +1,5 @@
 #pragma once
-// The objects one battle reuses: one instance of each of the seven most frequent messages,
+// The objects one battle reuses: one instance of each of the eight most frequent messages,
 // which posters fill and post without building a message, the returned mission-progress
 // records, and a pool of pieces.
 
@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<MsgPiecesNormalMatch> _MsgPiecesNormalMatch = std::make_shared<MsgPiecesNormalMatch>();
     const std::shared_ptr<MsgItemMatch> _MsgItemMatch = std::make_shared<MsgItemMatch>();
     const std::shared_ptr<MsgPiecesDrop> _MsgPiecesDrop = std::make_shared<MsgPiecesDrop>();
+    // Posted every frame of the matching state, mostly empty.
+    const std::shared_ptr<MsgItemMove> _MsgItemMove = std::make_shared<MsgItemMove>();
     const std::shared_ptr<MsgMissionUpdate> _MsgMissionUpdate = std::make_shared<MsgMissionUpdate>();
     const std::shared_ptr<MsgMoveLineTipsInfo> _MsgMoveLineTipsInfo = std::make_shared<MsgMoveLineTipsInfo>();
     const std::shared_ptr<MsgMatchPosHighLight> _MsgMatchPosHighLight = std::make_shared<MsgMatchPosHighLight>();

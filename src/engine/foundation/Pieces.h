@@ -17,15 +17,17 @@ class Pieces : public BlockBase {
 public:
     Pieces();
 
-    WatchedState<MatchThree::PiecesType> PiecesType{PiecesType_None};
-    WatchedState<bool> NormalMatchEnable{true};
+    // This field, NormalMatchEnable, BeInSwapping, BeInCombining and MatchState make the key the
+    // chain pass reads a cell by.
+    WatchedState<MatchThree::PiecesType, AlsoCounts<ChainKeyKind>> PiecesType{PiecesType_None};
+    WatchedState<bool, AlsoCounts<ChainKeyKind>> NormalMatchEnable{true};
     // Moved by the player's swap: the chain logic prefers it as the place of the special. Counted:
     // the per-frame reset is skipped while no piece of the thread has it.
     CountedState<bool, false, CombineFirstTag> CombineFirst;
     bool MovedOverJust = false;
-    WatchedState<bool> BeInSwapping{false};
+    WatchedState<bool, AlsoCounts<ChainKeyKind>> BeInSwapping{false};
     // Counted: the combine-timer walk is skipped while no piece of the thread is combining.
-    CountedState<bool, false, CombiningTag> BeInCombining;
+    CountedState<bool, false, CombiningTag, AlsoCounts<ChainKeyKind>> BeInCombining;
     float CombineRemainTime = 0.0f;
     // On the copy that shows a piece leaving through a portal: the real piece.
     std::shared_ptr<Pieces> MirroringPieces;
@@ -88,7 +90,8 @@ public:
     bool needEffectRoundMatch(MatchTypeEnum matchType) const;
 
 private:
-    WatchedState<PiecesEffectType> effectType{PiecesEffect_None};
+    // Read by the final-matching scan.
+    WatchedState<PiecesEffectType, AlsoCounts<AutoMatchKind>> effectType{PiecesEffect_None};
     // Watched, as the drop walks read it.
     WatchedState<int32_t> dropLockedTimes{0};
     int32_t beSwapLockedTimes = 0;

@@ -207,17 +207,32 @@ void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateIn
 
 void DropControlV2::checkPiecesMove() {
     const auto stamp = walkStamp();
-    if (stamp && stillWalk && stillWalk->stamp == *stamp) {
+    if (stamp && stillWalk && stillWalk->stamp == *stamp &&
+        std::all_of(stillWalk->asked.begin(), stillWalk->asked.end(),
+                    [](const auto& asked) { return dropViewOf(*asked.first) == asked.second; })) {
         MatchDataPool::skipBoardDraws(stillWalk->draws);
         return;
     }
     const uint64_t drawsBefore = MatchDataPool::boardDrawCount();
+    const uint64_t stateWritesBefore = BlockStateWrites::count();
     pickedAmongSources = false;
+    askedPieces.clear();
     walkFlowLines();
-    if (stamp && !pickedAmongSources && walkStamp() == stamp)
-        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore};
+    if (stamp && !pickedAmongSources && walkStamp() == stamp && BlockStateWrites::count() == stateWritesBefore)
+        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore, askedPieces};
     else
         stillWalk.reset();
+}
+
+DropControlV2::DropView DropControlV2::dropViewOf(const Pieces& pieces) {
+    return DropView{pieces.DropState, inMatchState(pieces), pieces.BeInCombining, pieces.isMoveLocked(),
+                    pieces.BeInSwapping, pieces.ArriveTargetPos};
+}
+
+bool DropControlV2::askMayMove(const PiecesPtr& pieces, bool& starts) {
+    askedPieces.emplace_back(pieces.get(), dropViewOf(*pieces));
+    starts = piecesCouldDropDown(pieces);
+    return starts || mayMoveOn(*pieces);
 }
 
 std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
@@ -226,8 +241,7 @@ std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
     if (MatchItem::anyLayeredItem() || ItemCurtain::anyAlive() || ItemFence::anyAlive() || _level->ExistFenceThisRound)
         return std::nullopt;
     const auto* spawners = _level->getElementList(Ele_PiecesCreate);
-    return WalkStamp{BlockStateWrites::count(),
-                     _level->_chessBoard.writeCount(),
+    return WalkStamp{_level->_chessBoard.writeCount(),
                      _level->_stateInChessBoard.writeCount(),
                      MatchItem::changeCount(),
                      _level->cellMarkCount(),
@@ -281,9 +295,8 @@ void DropControlV2::walkFlowLines() {
             const CoordinateInt source = *taken;
             // Most sources cannot move yet: asked in place, the handle is taken only for a move.
             const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
-            if (!inSource) continue;
-            const bool starts = piecesCouldDropDown(inSource);
-            if (!starts && !mayMoveOn(*inSource)) continue;
+            bool starts = false;
+            if (!inSource || !askMayMove(inSource, starts)) continue;
             const PiecesPtr pieces = inSource;
             movePiecesInGrid(pieces, source, cell);
 
@@ -355,9 +368,10 @@ void DropControlV2::checkPiecesCreate() {
     if (!spawners) return;
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     for (const auto& block : *spawners) {
-        // Most spawners have a piece in their cell: the fill test (which asks that first, in
-        // place) comes before the kind is checked and the handle taken.
-        if (!block || !isNeedFillColumnRow(block->Column, block->Row) || !dynamic_cast<const ItemPiecesCreate*>(block.get()))
+        // Most spawners have a piece in their cell: that (the fill test's first answer) is read
+        // inline, and the rest of the fill test comes before the kind is checked and the handle taken.
+        if (!block || board().piecesInCell(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
+            !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
         const auto& sources = _level->sourceCells(spawner->Column, spawner->Row);
@@ -387,9 +401,8 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
                 if (throughRowCorner && throughColumnCorner) continue;
             }
             const PiecesPtr pieces = _level->getPiecesWithPos(n.column, n.row);
-            if (!pieces) continue;
-            const bool starts = piecesCouldDropDown(pieces);
-            if (!starts && !mayMoveOn(*pieces)) continue;
+            bool starts = false;
+            if (!pieces || !askMayMove(pieces, starts)) continue;
             movePiecesInGrid(pieces, n, cell);
             const CoordinateInt direction(-d.column, -d.row);
             if (starts) {

@@ -62,11 +62,12 @@ private:
     // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
     void walkFlowLines();
 
-    // What the walks read, on a board where that is the pieces, the cells' counters and element
-    // lists alone (no layered element, curtain or fence): at an unchanged stamp a walk that changed
-    // nothing changes nothing again, whatever it draws, unless a draw picked among sources.
+    // What the walks read, on a board where that is the grid, the cells' counters and element
+    // lists and the pieces they ask whether they may move (no layered element, curtain or fence):
+    // at an unchanged stamp, with every asked piece as it was, a walk that changed nothing asks the
+    // same questions, gets the same answers and changes nothing again, whatever it draws, unless a
+    // draw picked among sources.
     struct WalkStamp {
-        uint64_t stateWrites = 0;
         uint64_t pieceGridWrites = 0;
         uint64_t cellStateWrites = 0;
         uint64_t cellElementChanges = 0;
@@ -76,10 +77,27 @@ private:
         bool operator==(const WalkStamp&) const = default;
     };
     std::optional<WalkStamp> walkStamp() const;
-    // The stamp after the last walk that changed nothing and how many draws it made.
+    // What the walks read of a piece to tell whether it may start to drop or move on.
+    struct DropView {
+        MatchThree::DropState dropState = DropState_None;
+        bool matching = false;
+        bool combining = false;
+        bool moveLocked = false;
+        bool swapping = false;
+        bool arrived = false;
+        bool operator==(const DropView&) const = default;
+    };
+    static DropView dropViewOf(const Pieces& pieces);
+    using AskedPieces = std::vector<std::pair<const Pieces*, DropView>>;
+    // Whether the piece may start to drop (starts) or move on, noted among the walk's asked pieces.
+    bool askMayMove(const std::shared_ptr<Pieces>& pieces, bool& starts);
+    AskedPieces askedPieces;
+    // The stamp after the last walk that changed nothing, how many draws it made and the pieces it
+    // asked (all in the grid, which the stamp holds unchanged, so all alive).
     struct StillWalk {
         WalkStamp stamp;
         uint64_t draws = 0;
+        AskedPieces asked;
     };
     std::optional<StillWalk> stillWalk;
     // Set by a walk whose draw chose one of several sources.

@@ -175,13 +175,16 @@ bool matchTimerRuns(const BlockBase& block) {
 void MatchControl::updateElementMatchState(float dTime) {
     // Only blocks away from rest have a running timer: with none on the thread the walk does nothing.
     if (!decltype(BlockBase::MatchState)::anyAwayFromRest() && !decltype(BlockBase::MatchRecoverState)::anyAwayFromRest()) return;
+    // Asked once: the steps below remove elements but never add one, and a cell without layered
+    // elements has no timer of its own to step.
+    const bool layered = MatchItem::anyLayeredItem();
     std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (pieces && matchTimerRuns(*pieces)) [[unlikely]] {
             // A copy: a piece whose time is over leaves the board in the call.
             updatePiecesMatchState(PiecesPtr(pieces), dTime);
         }
-        if (cell && MatchItem::anyLayeredItem()) updateCellItemsMatchState(*cell, dTime);
+        if (layered && cell) updateCellItemsMatchState(*cell, dTime);
     });
 }
 
@@ -263,19 +266,44 @@ bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignore
 // (or its cell) cannot join one now. PiecesType values are never negative.
 constexpr int32_t kNoMatchKey = -1;
 
-std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp() const {
+std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp(uint64_t stateWrites) const {
     if (level->anyCurtain() || MatchItem::anyTopOrderItem()) return std::nullopt;
-    return PiecesReadStamp{BlockStateWrites::count(), level->_chessBoard.writeCount(),
+    return PiecesReadStamp{stateWrites, level->_chessBoard.writeCount(),
                            CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
                            CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
                            MatchConfig::Cof_NormalMatchWaitDrop};
 }
 
+namespace {
+
+int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMove, bool curtains) {
+    const bool matches =
+        couldJoinChain(board, pieces, ignoreMove) && (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
+    return matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+}
+
+}  // namespace
+
 void MatchControl::readZoneMatchKeys() {
-    const auto stamp = piecesReadStamp();
-    if (stamp && keysReadFrom == stamp) return;
-    keysReadFrom = stamp;
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
+    // A key reads the piece's chain-key fields, and its drop state too unless dropping pieces may
+    // join chains.
+    const auto stamp = piecesReadStamp(ignoreMove ? ChainKeyWrites::count() : BlockStateWrites::count());
+    if (stamp && keysReadFrom && stamp->sameButGrid(*keysReadFrom)) {
+        // The same pieces would read the same: only the cells written since can hold another.
+        const MatchDataPool& board = *level;
+        const auto rereadKey = [&](int32_t c, int32_t r) {
+            if (!board.isMatchZoneColumnRow(c, r, true)) return;
+            const auto at = static_cast<std::size_t>((c - zoneMatchStart.column) * zoneMatchRows + (r - zoneMatchStart.row));
+            zoneMatchKeys[at] = chainKey(board, board.piecesInCell(c, r).get(), ignoreMove, false);
+        };
+        const uint64_t readAt = keysReadFrom->gridWrites;
+        if (board._chessBoard.forEachCellWrittenSince(readAt, rereadKey)) {
+            keysReadFrom = stamp;
+            return;
+        }
+    }
+    keysReadFrom = stamp;
     const bool curtains = level->anyCurtain();
 
     zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
@@ -285,10 +313,7 @@ void MatchControl::readZoneMatchKeys() {
     auto key = zoneMatchKeys.begin();
     const MatchDataPool& board = *level;
     board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
-        const Pieces* pieces = piecesInCell.get();
-        const bool matches = couldJoinChain(board, pieces, ignoreMove) &&
-                             (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
-        *key++ = matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+        *key++ = chainKey(board, piecesInCell.get(), ignoreMove, curtains);
     });
 }
 
@@ -456,8 +481,6 @@ bool MatchControl::keysHoldChain() {
 
 std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     readZoneMatchKeys();
-    threeMatchChainList.clear();
-    createEffectMatchChainList.clear();
     enableMatchChainList.clear();
     // Most frames change no key, or none that a chain could pass: their detection would find
     // nothing again.
@@ -466,6 +489,14 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
         rememberKeys(false);
         return enableMatchChainList;
     }
+    // The chains found last time all waited for a dropping piece, and the cells still hold the
+    // same pieces with the same keys (the stamp of the read is the one of that detection):
+    // detection and joining would make the same chains again, so only the wait is asked again.
+    const std::optional<WaitingChainsRead> readNow =
+        keysReadFrom ? std::optional<WaitingChainsRead>({*keysReadFrom, squaresMatch()}) : std::nullopt;
+    if (readNow && waitingChainsRead == readNow) return enableChainsNotWaiting();
+    threeMatchChainList.clear();
+    createEffectMatchChainList.clear();
     auto horizontal = detectHorizontalMatches();
     auto vertical = detectVerticalMatches();
     std::vector<ChainPtr> squares;
@@ -518,11 +549,21 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
         }
     }
 
+    waitingChainsRead = readNow;
+    return enableChainsNotWaiting();
+}
+
+std::vector<ChainPtr>& MatchControl::enableChainsNotWaiting() {
     const bool waitDrop = MatchConfig::Cof_NormalMatchWaitDrop;
-    for (auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
+    for (const auto* list : {&threeMatchChainList, &createEffectMatchChainList}) {
         for (const auto& chain : *list)
             if (!waitDrop || !chain->existMovingPieces()) enableMatchChainList.push_back(chain);
-        list->clear();
+    }
+    // Enabled chains are resolved, and so changed: they are kept for no later frame.
+    if (!enableMatchChainList.empty()) {
+        threeMatchChainList.clear();
+        createEffectMatchChainList.clear();
+        waitingChainsRead.reset();
     }
     // Top row first, then the left column first.
     std::stable_sort(enableMatchChainList.begin(), enableMatchChainList.end(), [](const ChainPtr& x, const ChainPtr& y) {

@@ -182,6 +182,8 @@ public:
     bool shuffle(std::vector<PiecesPtr>& partakeShuffleList);
     bool checkNeedIntoShowTime();
     void checkCouldAutoMatchPiecesIntoWait();
+    // Whether the cell's piece may join the final matching's auto-match queue now.
+    bool couldIntoAutoMatch(int32_t column, int32_t row, bool topItems, bool curtains) const;
     bool startMatchCouldAutoMatchPieces(bool resetDelayTime);
     void prepareIntoNextTurn();
     bool picesChameleon();
@@ -250,7 +252,9 @@ private:
     int32_t zoneMatchRows = 0;
     // What a whole-zone read of the pieces depended on, when it depended on the cells' pieces
     // alone (no curtain or top-layer element on the board): with the same grid and piece writes,
-    // zone and wait rule, a new read would see every piece as the last one did.
+    // zone and wait rule, a new read would see every piece as the last one did. With the same
+    // piece writes, zone and wait rule but other grid writes, it would see a change only in the
+    // cells written since (BoardGrid::writtenSince).
     struct PiecesReadStamp {
         uint64_t stateWrites = 0;
         uint64_t gridWrites = 0;
@@ -258,13 +262,30 @@ private:
         CoordinateInt zoneEnd;
         bool ignoreMove = false;
         bool operator==(const PiecesReadStamp&) const = default;
+        bool sameButGrid(const PiecesReadStamp& other) const {
+            return stateWrites == other.stateWrites && zoneStart == other.zoneStart && zoneEnd == other.zoneEnd &&
+                   ignoreMove == other.ignoreMove;
+        }
     };
-    // The stamp of the board now; none when a read depends on more than the pieces.
-    std::optional<PiecesReadStamp> piecesReadStamp() const;
-    // The stamp of the last key read, and of the last final-matching scan that found no piece to
-    // add (cleared when it found one).
+    // The stamp of the board now, with the count of the piece writes the read depends on; none
+    // when a read depends on more than the pieces.
+    std::optional<PiecesReadStamp> piecesReadStamp(uint64_t stateWrites) const;
+    // The stamp of the last key read (by the chain-key writes, see readZoneMatchKeys), and of the
+    // last final-matching scan that found no piece to add (cleared when it found one).
     std::optional<PiecesReadStamp> keysReadFrom;
     std::optional<PiecesReadStamp> autoMatchScanFoundNone;
+    // The chains of the last detection, while none of them has been enabled (every one waits for a
+    // dropping piece), are kept in threeMatchChainList and createEffectMatchChainList with the
+    // read they were found in and the square rule: the same read finds the same chains.
+    struct WaitingChainsRead {
+        PiecesReadStamp read;
+        bool squares = false;
+        bool operator==(const WaitingChainsRead&) const = default;
+    };
+    std::optional<WaitingChainsRead> waitingChainsRead;
+    // Enables the kept chains that wait for no dropping piece, top row first; forgets the kept
+    // chains when it enables any.
+    std::vector<ChainPtr>& enableChainsNotWaiting();
     // The keys, zone end and square rule of the last detection, and whether it found a chain.
     std::vector<int32_t> detectedKeys;
     CoordinateInt detectedZoneStart{-1, -1};

@@ -469,26 +469,38 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
 
 // ---------------------------------------------------------------- end-of-level auto match
 
+bool MatchControl::couldIntoAutoMatch(int32_t column, int32_t row, bool topItems, bool curtains) const {
+    const PiecesPtr& pieces = level->piecesInCell(column, row);
+    if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly()) return false;
+    if (topItems) {
+        const auto& item = std::as_const(*level)._items(column, row);
+        if (item && item->isHaveForbidPiecesNormalMatch()) return false;
+    }
+    return !curtains || !level->isUnderCurtain(column, row);
+}
+
 void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
     // Asked every frame of the final matching: after a scan that found none, an unchanged board
-    // has none; otherwise cells are read in place, curtains looked up only when any.
-    const auto stamp = piecesReadStamp();
-    if (stamp && autoMatchScanFoundNone == stamp) return;
+    // has none, and a board where only some cells were written since (no field the scan reads
+    // changed) has none unless one of those cells holds one; otherwise cells are read in place,
+    // curtains looked up only when any.
+    const auto stamp = piecesReadStamp(AutoMatchWrites::count());
+    if (stamp && autoMatchScanFoundNone && stamp->sameButGrid(*autoMatchScanFoundNone)) {
+        bool found = false;
+        const auto lookAt = [&](int32_t c, int32_t r) {
+            found = found || (level->isMatchZoneColumnRow(c, r, true) && couldIntoAutoMatch(c, r, false, false));
+        };
+        if (level->_chessBoard.forEachCellWrittenSince(autoMatchScanFoundNone->gridWrites, lookAt) && !found) {
+            autoMatchScanFoundNone = stamp;
+            return;
+        }
+    }
     const bool curtains = level->anyCurtain();
     const bool topItems = MatchItem::anyTopOrderItem();
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
-        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr& pieces = level->piecesInCell(c, r);
-            if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly())
-                continue;
-            if (topItems) {
-                const auto& item = std::as_const(*level)._items(c, r);
-                if (item && item->isHaveForbidPiecesNormalMatch()) continue;
-            }
-            if (curtains && level->isUnderCurtain(c, r)) continue;
-            couldIntoAutoMatchList.push_back(pieces);
-        }
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
+            if (couldIntoAutoMatch(c, r, topItems, curtains)) couldIntoAutoMatchList.push_back(level->piecesInCell(c, r));
     }
     autoMatchScanFoundNone.reset();
     if (couldIntoAutoMatchList.empty()) autoMatchScanFoundNone = stamp;

@@ -7,6 +7,7 @@
 #include "engine/elements/kinds/ItemIceBox.h"
 #include "engine/elements/kinds/ItemTransBoard.h"
 #include "engine/foundation/MatchDataPool.h"
+#include "engine/foundation/ObjectCache.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/ElementMessages.h"
 
@@ -120,7 +121,10 @@ bool ItemControl::updateItemAttachWithPieces(const std::shared_ptr<ItemBase>& it
 }
 
 void ItemControl::handleItemsChangeAfterDrop(float /*dTime*/) {
-    std::vector<std::shared_ptr<ItemBase>> moved;
+    // Gathered straight into the shared message: its list keeps its room from frame to frame.
+    const auto& msg = ObjectCache::INS()._MsgItemMove;
+    auto& moved = msg->needMoveItemList;
+    moved.clear();
     const auto follow = [&](const std::shared_ptr<BlockBase>& block) {
         auto item = std::dynamic_pointer_cast<ItemBase>(block);
         if (!item) return;
@@ -134,7 +138,8 @@ void ItemControl::handleItemsChangeAfterDrop(float /*dTime*/) {
     for (const auto& copy : level->transmitCopyList) {
         if (copy && (copy->ElementType() == Ele_IceBox || copy->ElementType() == Ele_Fly)) follow(copy);
     }
-    postMessage(Msg_ItemMove, std::make_shared<MsgItemMove>(std::move(moved)));
+    postMessage(Msg_ItemMove, msg);
+    msg->Reset();
 }
 
 bool ItemControl::checkTransBoard() {

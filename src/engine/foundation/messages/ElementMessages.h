@@ -83,6 +83,8 @@ public:
         : MsgBase(Msg_ItemMove), needMoveItemList(std::move(_needMoveItemList)) {}
 
     std::vector<std::shared_ptr<ItemBase>> needMoveItemList;
+
+    void Reset() override { needMoveItemList.clear(); }
 };
 
 class MsgItemFlyJump : public MsgBase {
