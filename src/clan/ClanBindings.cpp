@@ -5,6 +5,7 @@
 #include "clan/chat/Chat.h"
 #include "clan/leaderboard/LeaderboardRequests.h"
 #include "clan/model/Clan.h"
+#include "clan/views/ClanViewBindings.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 
@@ -351,6 +352,9 @@ void RegisterClanBindings(platform::LuaState& lua) {
     BindLeaderboards(lua);
 }
 
-void AddClanBindings() { LuaMananger::AddBindings(&RegisterClanBindings); }
+void AddClanBindings() {
+    LuaMananger::AddBindings(&RegisterClanBindings);
+    ClanScroll::RegisterClanViewTypes();
+}
 
 }  // namespace Clan

@@ -127,6 +127,7 @@ int Run(const CommandLine& options) {
         GameOptionsSetting::OverrideBaseUrl(*options.server);
     }
     ServerAddresses::Set(options.server.value_or(""), options.orderServer.value_or(""));
+    ServerAddresses::SetClan(options.clanServer.value_or(""), options.clanCa.value_or(""));
     if (options.screens) ScreenCapture::Install(*options.screens);
 
     // The services outlive the engine, whose objects hold their hooks.
