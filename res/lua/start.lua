@@ -2,7 +2,8 @@
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
 -- shop, the pull puzzles and the air race. Its back button (and Escape) quits. Without a window
 -- it walks the road by itself: the battle first, then the shop, the town and from its level
--- building the map and a level played from it, a puzzle and the race, then it ends the run.
+-- building the map and a level played from it, a puzzle, the race and the clan screen, then it
+-- ends the run.
 
 local Panel = require("lua/panel")
 local Progress = require("lua/progress")
@@ -12,7 +13,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -64,6 +65,7 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Town", function() Screens.Go("town") end)
     Panel.OnClick(panel, "Puzzle", function() Screens.Go("puzzle") end)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
+    require("lua/clanscreen").AddButton(panel)
     Panel.OnClick(panel, "Back", quit)
     Start.Update()
 end
@@ -87,7 +89,7 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "clan" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

@@ -314,6 +314,7 @@ void BindLeaderboards(platform::LuaState& lua) {
         })
         .property("LeaderboardName", [](const LeaderboardInstance& i) { return i.LeaderboardName(); });
     ClassBinder<PlayerLeaderboardEntry>(lua, "Leaderboard.PlayerLeaderboardEntry")
+        .constructor<>()
         .property("rank", &PlayerLeaderboardEntry::rank)
         .property("name", &PlayerLeaderboardEntry::name)
         .property("avatar", &PlayerLeaderboardEntry::avatar)

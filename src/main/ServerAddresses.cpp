@@ -10,6 +10,8 @@ struct Addresses {
     std::string game;
     std::string orders;
     std::string clan;
+    std::string clanUser;
+    std::string clanToken;
 };
 
 Addresses& Current() {
@@ -39,6 +41,11 @@ bool ServerAddresses::SetClan(std::string clan, const std::string& caFile) {
     return trusted;
 }
 
+void ServerAddresses::SetClanLogin(std::string user, std::string token) {
+    Current().clanUser = std::move(user);
+    Current().clanToken = std::move(token);
+}
+
 const std::string& ServerAddresses::Game() { return Current().game; }
 
 const std::string& ServerAddresses::Orders() { return Current().orders; }
@@ -49,5 +56,7 @@ void ServerAddresses::Bind(platform::LuaState& lua) {
     platform::ClassBinder<ServerAddresses>(lua, "ServerAddresses")
         .staticProperty("game", [] { return ServerAddresses::Game(); })
         .staticProperty("orders", [] { return ServerAddresses::Orders(); })
-        .staticProperty("clan", [] { return ServerAddresses::Clan(); });
+        .staticProperty("clan", [] { return ServerAddresses::Clan(); })
+        .staticProperty("clanUser", [] { return Current().clanUser; })
+        .staticProperty("clanToken", [] { return Current().clanToken; });
 }

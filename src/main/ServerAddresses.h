@@ -19,6 +19,9 @@ public:
     // for any other host it is refused with a warning and the system's trust stays. Answers
     // whether the authority is trusted.
     static bool SetClan(std::string clan, const std::string& caFile);
+    // The player the clan screen logs in as, with the clan server's token for that player
+    // (`ServerAddresses.clanUser`, `ServerAddresses.clanToken`; the token is never logged).
+    static void SetClanLogin(std::string user, std::string token);
     static const std::string& Game();
     static const std::string& Orders();
     static const std::string& Clan();

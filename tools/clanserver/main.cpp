@@ -18,7 +18,8 @@ const char* kUsage =
     "usage: clanserver [--port N] [--ca FILE] [--sample]\n"
     "  --port N   websocket port on 127.0.0.1 (0, the default: pick a free one)\n"
     "  --ca FILE  where the test certificate authority is written (default clanserver-ca.pem)\n"
-    "  --sample   start with a few sample clans and players to join, rank and chat with\n"
+    "  --sample   start with a few sample clans and players to join, rank and chat with, and print\n"
+    "             \"login ID TOKEN\": a player the game can log in as\n"
     "The token secret comes from M3_CLAN_TOKEN_SECRET when it is set.\n";
 
 uint16_t portOf(const std::string& text) {
@@ -27,6 +28,9 @@ uint16_t portOf(const std::string& text) {
     if (used != text.size() || port < 0 || port > 65535) throw std::runtime_error("--port needs a number from 0 to 65535");
     return static_cast<uint16_t>(port);
 }
+
+// The player the game logs in as against the sample clans.
+constexpr const char* kSamplePlayer = "demo-player";
 
 // The demo's clans: two open ones with members and chat, one that takes applications.
 void AddSampleClans(clanserver::ClanServer& server) {
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
         clanserver::ClanServer server(authority.Issue({"localhost"}), options);
         if (sample) AddSampleClans(server);
         std::printf("clanserver wss://localhost:%u/\nca %s\n", static_cast<unsigned>(server.Port()), caFile.c_str());
+        if (sample) std::printf("login %s %s\n", kSamplePlayer, server.TokenFor(kSamplePlayer).c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);

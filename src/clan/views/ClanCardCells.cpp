@@ -11,6 +11,7 @@
 #include "clan/model/Clan.h"
 #include "platform/core/SceneFields.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "ui/tags/PassUserTagEffect.h"
@@ -41,8 +42,11 @@ int32_t ShownMemberLimit() {
 }
 
 void CardCell::UpdatePosition(float, float viewportPosition) {
+    // A card's rectangle places it; the depth goes back to 0.
+    platform::RectTransform& rect = platform::RectOf(*gameObject());
+    rect.SetAnchoredPosition({rect.anchoredPosition().x, viewportPosition});
     const platform::Vector3 at = transform().localPosition();
-    transform().SetLocalPosition({at.x, viewportPosition, 0.0f});
+    transform().SetLocalPosition({at.x, at.y, 0.0f});
 }
 
 void CardCell::ReadFields(const nlohmann::json& fields) {
@@ -215,12 +219,13 @@ void ClanMemberCardCell::Transfer() {
 }
 
 void ClanMemberCardCell::OnEmptyAreaPressed() {
-    CardScrollContext* context = Context();
-    if (context && context->PopMemberId != std::string()) ClosePop(true);
+    // Every open pop-up closes (not only the first card's that hears the press), so a pop-up
+    // opened over another card's never stays open.
+    if (IsPopOpen()) ClosePop(true);
 }
 
 void ClanMemberCardCell::UpdatePosition(float position, float viewportPosition) {
-    if (std::abs(viewportPosition - transform().localPosition().y) > ScrollCloseDistance) OnEmptyAreaPressed();
+    if (std::abs(viewportPosition - platform::RectOf(*gameObject()).anchoredPosition().y) > ScrollCloseDistance) OnEmptyAreaPressed();
     isInBottomViewArea = viewportPosition < 0.0f;
     CardCell::UpdatePosition(position, viewportPosition);
 }

@@ -98,8 +98,7 @@ void BindLeaderboards(platform::LuaState& lua) {
         })
         .method("GetItemCount", &LeaderboardScrollRect::GetItemCount)
         .method("ShowClanLeaderboard", &LeaderboardScrollRect::ShowClanLeaderboard)
-        .method("ShowPlayerLeaderboard", [](LeaderboardScrollRect& v, std::shared_ptr<PlayerLeaderboardEntry> me,
-                                            std::function<void()> done) { v.ShowPlayerLeaderboard(me ? *me : PlayerLeaderboardEntry{}, std::move(done)); })
+        .method("ShowPlayerLeaderboard", &LeaderboardScrollRect::ShowPlayerLeaderboard)
         .method("UpdateFriendsLeaderboard", &LeaderboardScrollRect::UpdateFriendsLeaderboard)
         .method("SetClanLeaderboardDirty", &LeaderboardScrollRect::SetClanLeaderboardDirty)
         .property("isWaitClanLeaderboardLoading", [](const LeaderboardScrollRect& v) { return v.isWaitClanLeaderboardLoading; })

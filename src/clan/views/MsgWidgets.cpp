@@ -4,6 +4,7 @@
 
 #include <fmt/args.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "app/lua/LuaMananger.h"
@@ -41,6 +42,8 @@ std::string LocalizedText(const std::string& id, const std::vector<std::string>&
     const LuaMananger* scripts = GameApp::App().LuaMgr();
     const std::string format = scripts ? scripts->getLocalizeText(id) : id;
     if (arguments.empty()) return format;
+    // A text the scripts do not have still shows its arguments.
+    if (format == id) return fmt::format("{0} {1}", id, fmt::join(arguments, " "));
     fmt::dynamic_format_arg_store<fmt::format_context> store;
     for (const auto& argument : arguments) store.push_back(argument);
     try {

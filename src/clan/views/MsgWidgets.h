@@ -184,7 +184,8 @@ private:
     void ShowClaimState(bool claimed);
 };
 
-// A localised text of the main script, formatted with the arguments ("{0}", "{1}").
+// A localised text of the main script, formatted with the arguments ("{0}", "{1}"); a text the
+// script does not know reads "id arg1 arg2".
 std::string LocalizedText(const std::string& id, const std::vector<std::string>& arguments = {});
 
 }  // namespace ClanScroll

@@ -5,6 +5,7 @@
 #include "app/resources/AssetObjects.h"
 #include "app/resources/ResourceMgr.h"
 #include "app/root/GameApp.h"
+#include "platform/core/SceneFields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -65,15 +66,16 @@ void SetMarkupText(platform::Text* label, std::string text) {
 }
 
 std::shared_ptr<const platform::Sprite> TemplateRankMedal::MedalOf(int32_t rank) const {
-    static constexpr const char* names[] = {"medal1st", "medal2st", "medal3st"};
     if (rank < 1 || rank > 3) return nullptr;
-    const auto* image = paths_.Get<platform::Image>(*this, names[rank - 1]);
-    return image ? image->sprite() : nullptr;
+    const std::string* names[] = {&medal1st, &medal2st, &medal3st};
+    return SpriteNamed(*names[rank - 1]);
 }
 
 void TemplateRankMedal::ReadFields(const nlohmann::json& fields) {
     Component::ReadFields(fields);
-    paths_.Read(fields);
+    medal1st = platform::readSceneField(fields, "medal1st", medal1st);
+    medal2st = platform::readSceneField(fields, "medal2st", medal2st);
+    medal3st = platform::readSceneField(fields, "medal3st", medal3st);
 }
 
 void ShowRankBadge(const platform::Component& owner, const PartPaths& paths, int32_t rank, bool capAt100, bool rescale,

@@ -58,16 +58,14 @@ void SetPlainText(platform::Text* label, std::string_view text, std::size_t maxB
 // A label of the game's own markup (counts, amounts).
 void SetMarkupText(platform::Text* label, std::string text);
 
-// The holder of the three medal images (`medal1st`, `medal2st`, `medal3st`) set up in a scene;
-// cells copy a sprite from here and never show these images themselves.
+// The holder of the gold, silver and bronze medal pictures set up in a scene (fields
+// `medal1st`, `medal2st`, `medal3st`: sprite names); cells copy a sprite from here.
 class TemplateRankMedal : public platform::Component {
 public:
-    // The medal sprite of ranks 1 to 3; null for other ranks or a missing image.
+    std::string medal1st = "medal_1st", medal2st = "medal_2st", medal3st = "medal_3st";
+    // The medal sprite of ranks 1 to 3; null for other ranks or a missing sprite.
     std::shared_ptr<const platform::Sprite> MedalOf(int32_t rank) const;
     void ReadFields(const nlohmann::json& fields) override;
-
-private:
-    PartPaths paths_;
 };
 
 // The rank badge of ranking rows: the medal image for ranks 1 to 3, the number text above. The
