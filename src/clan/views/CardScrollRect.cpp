@@ -2,13 +2,8 @@
 
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "clan/ClanAPI.h"
 #include "clan/model/Clan.h"
-#include "platform/core/SceneFields.h"
-#include "platform/ui/lists/CellFactory.h"
-#include "platform/ui/lists/Scroller.h"
 
 namespace ClanScroll {
 
@@ -52,27 +47,6 @@ void CardScrollContext::Dispose() {
 }
 
 CardScrollRect::CardScrollRect() { context = std::make_shared<CardScrollContext>(); }
-
-platform::GameObject* CardScrollRect::CellTemplate() const {
-    return cellTemplate_.empty() ? nullptr : gameObject()->FindChild(cellTemplate_);
-}
-
-void CardScrollRect::ReadFields(const nlohmann::json& fields) {
-    ScrollRectView::ReadFields(fields);
-    cellTemplate_ = platform::readSceneField(fields, "CellTemplate", cellTemplate_);
-    cellSize = platform::readSceneField(fields, "cellSize", cellSize);
-    cellSpacing = platform::readSceneField(fields, "cellSpacing", cellSpacing);
-    viewportSize = platform::readSceneField(fields, "viewportSize", viewportSize);
-}
-
-void CardScrollRect::Awake() {
-    if (platform::GameObject* cell = CellTemplate()) {
-        cell->SetActive(false);
-        SetCellFactory(platform::CopiesOf(cell));
-    }
-    Initialize();
-    if (auto* scroller = GetComponent<platform::Scroller>()) SetScroller(scroller);
-}
 
 void CardScrollRect::OnDestroy() { Context().Dispose(); }
 
@@ -226,11 +200,6 @@ void CardScrollRect::UpdateVisitClanMemberList(const Clan::ResponseEvent& respon
         cards.push_back(card);
     }
     Show(cards);
-}
-
-void CardScrollRect::OnPointerDown(platform::PointerEventData& data) {
-    // The mouse's left button (-1) or a finger; the view has no other buttons.
-    if (data.pointerId >= -1) Context().OnEmptyAreaPressed.Invoke();
 }
 
 }  // namespace ClanScroll

@@ -13,8 +13,8 @@
 
 #include "clan/proto/ResponseEvent.h"
 #include "clan/views/ViewParts.h"
-#include "platform/ui/events/EventHandlers.h"
 #include "platform/ui/events/UIAction.h"
+#include "clan/views/TemplateScrollRect.h"
 #include "platform/ui/lists/PositionScrollView.h"
 
 namespace ClanScroll {
@@ -77,7 +77,7 @@ public:
     void Dispose();
 };
 
-class CardScrollRect : public platform::ScrollRectView, public platform::IPointerDownHandler {
+class CardScrollRect : public TemplateScrollRect {
 public:
     using Completion = std::function<void(bool)>;
     // Most cards a reply fills the list with; the rest are left out.
@@ -88,7 +88,6 @@ public:
     CardScrollRect(const CardScrollRect&) = delete;
 
     CardScrollContext& Context() const { return static_cast<CardScrollContext&>(*context); }
-    platform::GameObject* CellTemplate() const;
 
     void OnSelectListener(std::function<bool(const std::string&)> f) { Context().OnSelect = std::move(f); }
     void OnJoinListener(std::function<void(const std::string&, platform::GameObject*)> f) { Context().OnJoin = std::move(f); }
@@ -109,22 +108,16 @@ public:
     void RequestClanRanking(const std::string& curClanId, Completion onComplete);
     bool UpdateMemberList();
     void UpdateVisitClanMemberList(const Clan::ResponseEvent& response);
-    void OnPointerDown(platform::PointerEventData& data) override;
 
     // The join cards of a recommend or search reply, in reply order (a repeated clan once).
     static std::vector<std::shared_ptr<ICardData>> JoinCardsOf(const Clan::Proto::Response* reply, int32_t memberMaxCount);
-    // Fields: "CellTemplate" (the card template's path below the view), "cellSize",
-    // "cellSpacing", "viewportSize".
-    void ReadFields(const nlohmann::json& fields) override;
 
 protected:
-    void Awake() override;
+    void OnEmptyAreaPressed() override { Context().OnEmptyAreaPressed.Invoke(); }
     void OnDestroy() override;
 
 private:
     void Show(const std::vector<std::shared_ptr<ICardData>>& cards);
-
-    std::string cellTemplate_;
 };
 
 }  // namespace ClanScroll

@@ -1,14 +1,9 @@
 #include "clan/views/LeaderboardScrollRect.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include "platform/core/SceneFields.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/lists/CellFactory.h"
-#include "platform/ui/lists/Scroller.h"
 #include "ui/tags/PassUserTagEffect.h"
 #include "ui/tags/UIShiny.h"
 #include "ui/tags/UserTag.h"
@@ -33,27 +28,6 @@ void LeaderboardScrollContext::Dispose() {
 }
 
 LeaderboardScrollRect::LeaderboardScrollRect() { context = std::make_shared<LeaderboardScrollContext>(); }
-
-platform::GameObject* LeaderboardScrollRect::CellTemplate() const {
-    return cellTemplate_.empty() ? nullptr : gameObject()->FindChild(cellTemplate_);
-}
-
-void LeaderboardScrollRect::ReadFields(const nlohmann::json& fields) {
-    ScrollRectView::ReadFields(fields);
-    cellTemplate_ = platform::readSceneField(fields, "CellTemplate", cellTemplate_);
-    cellSize = platform::readSceneField(fields, "cellSize", cellSize);
-    cellSpacing = platform::readSceneField(fields, "cellSpacing", cellSpacing);
-    viewportSize = platform::readSceneField(fields, "viewportSize", viewportSize);
-}
-
-void LeaderboardScrollRect::Awake() {
-    if (platform::GameObject* cell = CellTemplate()) {
-        cell->SetActive(false);
-        SetCellFactory(platform::CopiesOf(cell));
-    }
-    Initialize();
-    if (auto* scroller = GetComponent<platform::Scroller>()) SetScroller(scroller);
-}
 
 void LeaderboardScrollRect::OnDestroy() {
     // A pending wait ends with the view.
@@ -145,10 +119,6 @@ void LeaderboardScrollRect::Update() {
     const float dt = time().unscaledDeltaTime();
     Step(clanWait_, isWaitClanLeaderboardLoading, dt);
     Step(playerWait_, isWaitPlayerLeaderboardLoading, dt);
-}
-
-void LeaderboardScrollRect::OnPointerDown(platform::PointerEventData& data) {
-    if (data.pointerId >= -1) Context().OnEmptyAreaPressed.Invoke();
 }
 
 // ---- rows

@@ -11,6 +11,7 @@
 
 #include "clan/leaderboard/LeaderboardRequests.h"
 #include "clan/views/ClanCardCells.h"
+#include "clan/views/TemplateScrollRect.h"
 
 namespace LeaderboardScroll {
 
@@ -27,7 +28,7 @@ public:
     void Dispose();
 };
 
-class LeaderboardScrollRect : public platform::ScrollRectView, public platform::IPointerDownHandler {
+class LeaderboardScrollRect : public ClanScroll::TemplateScrollRect {
 public:
     using Completion = std::function<void()>;
     // Seconds of the engine clock a show call waits for a load before it gives up.
@@ -37,7 +38,6 @@ public:
     LeaderboardScrollRect(const LeaderboardScrollRect&) = delete;
 
     LeaderboardScrollContext& Context() const { return static_cast<LeaderboardScrollContext&>(*context); }
-    platform::GameObject* CellTemplate() const;
 
     void OnSelectListener(std::function<void(const std::string&, platform::GameObject*)> f) { Context().OnSelect = std::move(f); }
     int32_t GetItemCount() const { return static_cast<int32_t>(items().size()); }
@@ -46,16 +46,12 @@ public:
     void ShowPlayerLeaderboard(const PlayerLeaderboardEntry& me, Completion onComplete);
     void UpdateFriendsLeaderboard(const std::vector<std::shared_ptr<PlayerLeaderboardEntry>>& rows);
     void SetClanLeaderboardDirty() { Leaderboard::ClanLeaderboard::SetDirty(); }
-    void OnPointerDown(platform::PointerEventData& data) override;
 
     bool isWaitClanLeaderboardLoading = false;
     bool isWaitPlayerLeaderboardLoading = false;
 
-    // Fields as the card lists': "CellTemplate", "cellSize", "cellSpacing", "viewportSize".
-    void ReadFields(const nlohmann::json& fields) override;
-
 protected:
-    void Awake() override;
+    void OnEmptyAreaPressed() override { Context().OnEmptyAreaPressed.Invoke(); }
     void Update() override;
     void OnDestroy() override;
 
@@ -74,7 +70,6 @@ private:
     Leaderboard::PlayerLeaderboard playerLeaderboard;
     Wait clanWait_;
     Wait playerWait_;
-    std::string cellTemplate_;
 };
 
 // The common part of the two row cells.
