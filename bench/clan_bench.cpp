@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <any>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -53,7 +54,10 @@ struct ChatScreen {
         platform::GameObject* panel = engine.scenes().Instantiate(nlohmann::json::parse(text.str()), platform::GameObject::Create("Canvas"));
         chat = panel->FindChild("Chat")->GetComponent<ClanScroll::WidgetScrollController>();
         engine.step(kDt);
-        for (int i = 0; i < kMessages; ++i) chat->AddChatItem(Line(i));
+        // The history as the chat model hands it over, newest first.
+        std::vector<std::any> history;
+        for (int i = kMessages - 1; i >= 0; --i) history.emplace_back(Line(i));
+        chat->list()->SetItems(std::move(history));
         chat->list()->SetScrollPosition(0.0f);
         for (int i = 0; i < 3; ++i) engine.step(kDt);
     }

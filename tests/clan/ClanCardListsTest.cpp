@@ -60,6 +60,24 @@ TEST_F(ClanCardLists, JoinCardsShowTheRecommendedClansWithNamesAsTypedAndTheJoin
     EXPECT_EQ(list->GetItemCount(), 0);
 }
 
+// The connection drops while the list loads: the load ends with false, the list stays.
+TEST_F(ClanCardLists, ADisconnectDuringALoadEndsItWithFalseAndKeepsTheList) {
+    server->AddOfflineUser("o1", "Ann", 20, "");
+    server->AddOfflineClan("Kept", "", 1, true, {"o1"}, {});
+    LogIn("u-dropped");
+    auto* list = View<CardScrollRect>("JoinList");
+    std::optional<bool> done;
+    list->RequestClanRecommentList([&](bool ok) { done = ok; }, 30);
+    ASSERT_TRUE(StepUntil([&] { return done.has_value(); }));
+    ASSERT_EQ(list->GetItemCount(), 1);
+    done.reset();
+    server->DropOnNext("recommend_team_req");
+    list->RequestClanRecommentList([&](bool ok) { done = ok; }, 30);
+    ASSERT_TRUE(StepUntil([&] { return done.has_value(); }, 4000));
+    EXPECT_FALSE(*done);
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
 // Replies with missing fields, repeated clans or thousands of rows: each clan once, in bounds.
 TEST_F(ClanCardLists, AReplyWithRepeatedOrMissingFieldsShowsEachClanOnceAndAtMostTheCap) {
     struct Case {
