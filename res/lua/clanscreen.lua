@@ -198,6 +198,10 @@ function ClanScreen.Leave()
     state = nil
 end
 
+function ClanScreen.Back()
+    Screens.Go(state ~= nil and state.back or "start")
+end
+
 -- The start screen's button to this screen, added below its panel.
 function ClanScreen.AddButton(panel, options)
     local button = Panel.Add("ClanButton", panel)

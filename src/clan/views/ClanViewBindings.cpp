@@ -116,7 +116,7 @@ void RegisterClanViewBindings(platform::LuaState& lua) {
 void RegisterClanViewTypes() {
     static const bool registered = [] {
         auto& types = platform::ComponentRegistry::Instance();
-        types.Register<TemplateRankMedal>("TemplateRankMedal");
+        types.Register<TemplateRankMedal>("ClanScroll.TemplateRankMedal");
         types.Register<CardScrollRect>("ClanScroll.CardScrollRect");
         types.Register<ClanJoinCardCell>("ClanScroll.ClanJoinCardCell");
         types.Register<ClanMemberCardCell>("ClanScroll.ClanMemberCardCell");
