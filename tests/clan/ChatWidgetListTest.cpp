@@ -112,6 +112,25 @@ TEST_F(ChatWidgetList, TenThousandMessagesKeepAScreenfulOfWidgetsAndBadMessagesS
     }
     EXPECT_EQ(chat->list()->FirstVisibleIndex(), 0);
 
+    // A reader far from the newest message keeps the place; one near it is taken to the new one.
+    chat->list()->SetScrollPosition(20000.0f);
+    engine->step(FrameTime);
+    auto line = [](int index) {
+        auto msg = std::make_shared<Clan::MsgChatData>();
+        msg->ts = 50000 + index;
+        msg->from_id = "u-other";
+        msg->chat_index = 50000 + index;
+        return msg;
+    };
+    chat->AddChatItem(line(1));
+    for (int frame = 0; frame < 40; ++frame) engine->step(FrameTime);
+    EXPECT_FLOAT_EQ(chat->list()->scrollPosition(), 20000.0f);
+    chat->list()->SetScrollPosition(150.0f);
+    engine->step(FrameTime);
+    chat->AddChatItem(line(2));
+    for (int frame = 0; frame < 40; ++frame) engine->step(FrameTime);
+    EXPECT_FLOAT_EQ(chat->list()->scrollPosition(), 0.0f);
+
     // A megabyte of text and a long name with control characters: cut, and shown as text.
     auto huge = std::make_shared<Clan::MsgChatData>();
     huge->ts = 99999;
@@ -130,7 +149,7 @@ TEST_F(ChatWidgetList, TenThousandMessagesKeepAScreenfulOfWidgetsAndBadMessagesS
     const std::string shownName = TextOf(text, "nameFromText");
     EXPECT_LE(shownName.size(), ClanScroll::MaxShownNameBytes);
     EXPECT_EQ(shownName.find_first_of("\x1b\r\n"), std::string::npos);
-    EXPECT_EQ(chat->list()->count(), 10002);
+    EXPECT_EQ(chat->list()->count(), 10004);
 }
 
 TEST_F(ChatWidgetList, AJoinApplicationIsArmedForTheLeaderOnlyAndTheServerRefusesAMembersAnswer) {
@@ -199,6 +218,42 @@ TEST_F(ChatWidgetList, AMembersSecondEnergyRequestReplacesItsFirstAndANewHelpFil
     EXPECT_EQ(chat->list()->count(), 1);
     chat->RemoveChatItemAt(0);
     EXPECT_EQ(chat->list()->count(), 0);
+}
+
+TEST_F(ChatWidgetList, AClaimedGiftShowsItAtOnceAndAnExpiredGiftLeavesWithinHalfASecond) {
+    LeadAClan("u-gifts");
+    const auto clan = Clan::ClanGlobal::GetClan();
+    constexpr int64_t now = 2'000'000'000;
+    clan->SetCurServerTimeStamp(now);
+    auto gift = [](const std::string& box, int64_t expiresAt) {
+        auto msg = std::make_shared<Clan::MsgClanGiftData>();
+        msg->box_id = box;
+        msg->from_name = "giver";
+        msg->award = "gold=250";
+        msg->ts = expiresAt;
+        msg->expired_ts = expiresAt * 1000;
+        return msg;
+    };
+    chat->AddChatItem(gift("box-1", now + 3600));
+    platform::GameObject* widget = WidgetOf(MsgWidgetType::ClanGift);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(Shown(widget, "btnClaim"));
+    EXPECT_NE(TextOf(widget, "descCanClaimText").find("<color=#FFE21D><size=52>250</size></color>"), std::string::npos);
+    Tap(widget, "btnClaim");
+    EXPECT_EQ(clicks, std::vector<std::string>{"btnClaim:box-1"});
+    EXPECT_FALSE(Shown(widget, "btnClaim"));
+    EXPECT_TRUE(Shown(widget, "tagClaimed"));
+    EXPECT_TRUE(Shown(widget, "descClaimed"));
+
+    // The gift's time runs out: its row goes within half a second, and only its row.
+    chat->AddChatItem(gift("box-2", now + 1));
+    engine->step(FrameTime);
+    ASSERT_EQ(chat->list()->count(), 2);
+    clan->SetCurServerTimeStamp(now + 2);
+    for (int frame = 0; frame < 36 && chat->list()->count() == 2; ++frame) engine->step(FrameTime);
+    ASSERT_EQ(chat->list()->count(), 1);
+    EXPECT_EQ(std::static_pointer_cast<Clan::MsgClanGiftData>(std::any_cast<std::shared_ptr<Clan::MsgBase>>(chat->list()->Get(0)))->box_id,
+              "box-1");
 }
 
 }  // namespace

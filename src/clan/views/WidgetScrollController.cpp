@@ -128,7 +128,8 @@ void WidgetItem::Rebind() {
 void WidgetItem::Update() {
     MsgWidget* widget = curMsgWidget.Get();
     if (!widget || !widget->CanUpdate()) return;
-    const auto now = static_cast<float>(time().realtimeSinceStartup());
+    // Unscaled time: real seconds in the game, the stepped clock in tests.
+    const auto now = static_cast<float>(time().unscaledTime());
     if (std::abs(elpasedSecondsSinceLastItemUpdate) < 1e-6f) {
         elpasedSecondsSinceLastItemUpdate = now;
     } else if (now - elpasedSecondsSinceLastItemUpdate > widget->UpdateInterval) {
