@@ -8,6 +8,8 @@
 #include "clan/ClanGlobal.h"
 #include "clan/views/ClanCardCells.h"
 #include "platform/net/websocket/WssTestSupport.h"
+#include "world/town/Building.h"
+#include "world/town/MainTown.h"
 
 #include <chrono>
 #include <thread>
@@ -96,6 +98,28 @@ TEST_F(ClanScreenTest, TheScreenListsTheLoopbackServersClansJoinsOneAndShowsItsC
     Back();
     ASSERT_TRUE(StepUntilLogged("[screens] start", 10));
     for (const auto& error : ErrorLines()) ADD_FAILURE() << error;
+}
+
+// The town's clan building opens the clan screen, whose way back is the town.
+TEST_F(ClanScreenTest, TheTownsClanBuildingOpensTheClanScreenAndItsBackReturnsToTheTown) {
+    BattleManager::SetPlayedAtTheWindow(true);
+    StartGame();
+    Step(2);
+    Click("StartMenu/Town");
+    ASSERT_TRUE(StepUntilLogged("[town] entered", 20));
+    const platform::GameObject* object = platform::GameObject::Find("Town");
+    Building* clanBuilding = object ? object->GetComponent<MainTown>()->FindBuildingById(3) : nullptr;
+    ASSERT_NE(clanBuilding, nullptr);
+    platform::PointerEventData click;
+    clanBuilding->OnPointerDown(click);
+    clanBuilding->OnPointerUp(click);
+    clanBuilding->OnPointerClick(click);
+    ASSERT_TRUE(StepUntilLogged("[screens] clan", 300));
+    Back();
+    ASSERT_TRUE(StepUntilLogged("[town] entered", 20));
+    EXPECT_EQ(std::count_if(log_.lines().begin(), log_.lines().end(),
+                            [](const auto& line) { return line.second.find("[town] entered") != std::string::npos; }),
+              2);
 }
 
 // The executable takes the clan server's address and authority; the authority is trusted only
