@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kDefaultMemberLimit = 30;
 
-void ShowSelfBackground(const CardCell& cell, const PartPaths& paths, bool isSelf) {
+void ShowSelfBackground(const platform::Component& cell, const PartPaths& paths, bool isSelf) {
     paths.Show(cell, "normalCardBackgroud", !isSelf);
     paths.Show(cell, "selfCardbackgroud", isSelf);
 }
@@ -245,12 +245,17 @@ void ClanRankCardCell::UpdateContent(const std::any& item) {
 
 void ClanRankCardCell::Render(const ClanRankCardData& data) {
     clanId = data.clanId;
-    ShowSelfBackground(*this, paths, data.isSelf);
-    ShowRankBadge(*this, paths, data.rank, true, true, rawRankNumScale);
-    SetSpriteOf(paths.Get<platform::Image>(*this, "badgeImage"), fmt::format("icon_badge_{0}", data.badgeIndex), true);
-    SetPlainText(paths.Get<platform::Text>(*this, "clanNameText"), data.name);
-    SetMarkupText(paths.Get<platform::Text>(*this, "levelsText"), std::to_string(data.levels));
-    SetMarkupText(paths.Get<platform::Text>(*this, "memberCountText"), MemberCountText(data.memberCount, ShownMemberLimit()));
+    ShowClanRow(*this, paths, {data.rank, data.badgeIndex, data.name, data.memberCount, data.levels, data.isSelf, true},
+                rawRankNumScale);
+}
+
+void ShowClanRow(const platform::Component& cell, const PartPaths& paths, const ClanRow& row, platform::Vector3& rawScale) {
+    ShowSelfBackground(cell, paths, row.isSelf);
+    ShowRankBadge(cell, paths, row.rank, row.capAt100, true, rawScale);
+    SetSpriteOf(paths.Get<platform::Image>(cell, "badgeImage"), fmt::format("icon_badge_{0}", row.badgeIndex), true);
+    SetPlainText(paths.Get<platform::Text>(cell, "clanNameText"), row.name);
+    SetMarkupText(paths.Get<platform::Text>(cell, "levelsText"), std::to_string(row.levels));
+    SetMarkupText(paths.Get<platform::Text>(cell, "memberCountText"), MemberCountText(row.memberCount, ShownMemberLimit()));
 }
 
 }  // namespace ClanScroll

@@ -93,6 +93,18 @@ protected:
     void Start() override;
 };
 
+// What a ranked clan's row shows, in the clan ranking and on the clan leaderboard.
+struct ClanRow {
+    int32_t rank = 0;
+    int32_t badgeIndex = 0;
+    std::string name;
+    int32_t memberCount = 0;
+    int32_t levels = 0;
+    bool isSelf = false;
+    bool capAt100 = false;  // ranks above 100 read "100+"
+};
+void ShowClanRow(const platform::Component& cell, const PartPaths& paths, const ClanRow& row, platform::Vector3& rawScale);
+
 // "<color=#B24808>{0}</color>/{1}": the member count in the game's colour over the limit.
 std::string MemberCountText(int32_t count, int32_t limit);
 // The member limit of rank rows: the player's clan's while logged in to the clan server, else 30.

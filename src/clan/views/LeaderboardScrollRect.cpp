@@ -136,14 +136,8 @@ void ClanLeaderboardCell::UpdateContent(const std::any& item) {
 
 void ClanLeaderboardCell::Render(const ClanLeaderboardEntry& row) {
     clanId = row.clanId;
-    paths.Show(*this, "normalCardBackgroud", !row.isSelf);
-    paths.Show(*this, "selfCardbackgroud", row.isSelf);
-    ClanScroll::ShowRankBadge(*this, paths, row.rank, false, true, rawRankNumScale);
-    ClanScroll::SetSpriteOf(paths.Get<platform::Image>(*this, "badgeImage"), fmt::format("icon_badge_{0}", row.badgeIndex), true);
-    ClanScroll::SetPlainText(paths.Get<platform::Text>(*this, "clanNameText"), row.name);
-    ClanScroll::SetMarkupText(paths.Get<platform::Text>(*this, "memberCountText"),
-                              ClanScroll::MemberCountText(row.memberCount, ClanScroll::ShownMemberLimit()));
-    ClanScroll::SetMarkupText(paths.Get<platform::Text>(*this, "levelsText"), std::to_string(row.score));
+    ClanScroll::ShowClanRow(*this, paths, {row.rank, row.badgeIndex, row.name, row.memberCount, row.score, row.isSelf, false},
+                            rawRankNumScale);
 }
 
 void PlayerLeaderboardCell::Start() {
