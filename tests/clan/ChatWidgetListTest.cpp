@@ -213,6 +213,14 @@ TEST_F(ChatWidgetList, AMembersSecondEnergyRequestReplacesItsFirstAndANewHelpFil
     const auto shown = std::any_cast<std::shared_ptr<Clan::MsgBase>>(chat->list()->Get(0));
     EXPECT_FALSE(std::static_pointer_cast<Clan::MsgEnergyRequestData>(shown)->IsNewHelp);
 
+    // A request whose maximum the server sent as 0 fills nothing (no division by zero).
+    auto broken = request(3, false);
+    broken->from_id = "u-broken";
+    broken->max_count = 0;
+    widget->RenderMsg(broken);
+    EXPECT_EQ(widget->barWidth(), 0.0f);
+    widget->RenderMsg(std::static_pointer_cast<Clan::MsgEnergyRequestData>(shown));
+
     // Removing the only row empties the list; index -1 removes nothing.
     chat->RemoveChatItemAt(-1);
     EXPECT_EQ(chat->list()->count(), 1);
