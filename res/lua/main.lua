@@ -19,10 +19,22 @@ Screens.Register("puzzle", require("lua/puzzle"))
 Screens.Register("speedrace", require("lua/speedrace"))
 Screens.Register("tournament", require("lua/tournament"))
 Screens.Register("avatars", require("lua/avatars"))
+Screens.Register("clan", require("lua/clanscreen"))
 
 local texts = {
     en = {
         progress_loading = "Loading...",
+        -- the clan chat's texts; {0} and {1} are filled in
+        team_message_now = "just now",
+        team_message_time = "{0} min ago",
+        team_time_hour = "{0} h ago",
+        team_time_day = "{0} d ago",
+        team_member_join = "{0} joined the clan",
+        team_member_quit = "{0} left the clan",
+        team_member_kick = "{0} was removed from the clan",
+        team_leader_change = "{0} leads the clan now",
+        team_join_apply = "{0} (level {1}) asks to join",
+        team_gift_can_claim = "{0} {1} gold to claim",
     },
 }
 

@@ -1,10 +1,10 @@
 -- The start screen: names the level to play next and the progress, says which servers are
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
--- shop, the pull puzzles, the air race, the tournament lists and the avatars; its level pages
--- start any level up to the next one. Its back button (and Escape) quits. Without a window it
--- walks the road by itself: the battle first, then the shop, the town and from its level
--- building the map and a level played from it, a puzzle, the race, the tournament lists and
--- the avatars, then it ends the run.
+-- shop, the pull puzzles, the air race, the tournament lists, the avatars and the clan; its
+-- level pages start any level up to the next one. Its back button (and Escape) quits. Without a
+-- window it walks the road by itself: the battle first, then the shop, the town and from its
+-- level building the map and a level played from it, a puzzle, the race, the tournament lists,
+-- the avatars and the clan screen, then it ends the run.
 
 local LevelPages = require("lua/levelpages")
 local Panel = require("lua/panel")
@@ -15,7 +15,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "tournament", "avatars", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -67,6 +67,7 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Town", function() Screens.Go("town") end)
     Panel.OnClick(panel, "Puzzle", function() Screens.Go("puzzle") end)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
+    require("lua/clanscreen").AddButton(panel)
     Panel.OnClick(panel, "Back", quit)
     -- The feature lists: the tournament ranking and the avatar grid.
     state.lists = Panel.Open("MetaListsButtons")
@@ -96,7 +97,8 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "tournament" or step == "avatars" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "tournament" or step == "avatars"
+        or step == "clan" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

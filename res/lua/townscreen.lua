@@ -1,6 +1,6 @@
 -- The town as a screen: its level building leads to the tower map, its shop building to the
--- shop, building 4 to the pull puzzles; the clan building says that the clan screens are not
--- there yet. Escape and Back return
+-- shop, building 4 to the pull puzzles, the clan building (3) to the clan screen. Escape and
+-- Back return
 -- to the start screen. Without a window the town tours itself (zoom, shake, focus on the level
 -- building, whose click leads on) and names the zoomed and focused views for screenshots.
 
@@ -17,7 +17,7 @@ function TownScreen.Enter(options)
         onLevels = function() Screens.Go("map") end,
         onShop = function() Screens.Go("shop") end,
         onPuzzle = function() Screens.Go("puzzle") end,
-        onClan = function() Log.LogInfo("[town] the clan screens are not in this build") end,
+        onClan = function() Screens.Go("clan", { back = "town" }) end,
     })
 end
 

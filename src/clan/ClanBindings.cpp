@@ -5,6 +5,7 @@
 #include "clan/chat/Chat.h"
 #include "clan/leaderboard/LeaderboardRequests.h"
 #include "clan/model/Clan.h"
+#include "clan/views/ClanViewBindings.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
 
@@ -313,6 +314,7 @@ void BindLeaderboards(platform::LuaState& lua) {
         })
         .property("LeaderboardName", [](const LeaderboardInstance& i) { return i.LeaderboardName(); });
     ClassBinder<PlayerLeaderboardEntry>(lua, "Leaderboard.PlayerLeaderboardEntry")
+        .constructor<>()
         .property("rank", &PlayerLeaderboardEntry::rank)
         .property("name", &PlayerLeaderboardEntry::name)
         .property("avatar", &PlayerLeaderboardEntry::avatar)
@@ -351,6 +353,9 @@ void RegisterClanBindings(platform::LuaState& lua) {
     BindLeaderboards(lua);
 }
 
-void AddClanBindings() { LuaMananger::AddBindings(&RegisterClanBindings); }
+void AddClanBindings() {
+    LuaMananger::AddBindings(&RegisterClanBindings);
+    ClanScroll::RegisterClanViewTypes();
+}
 
 }  // namespace Clan

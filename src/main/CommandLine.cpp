@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/net/websocket/WebSocketClient.h"
+
 namespace {
 
 template <typename T>
@@ -58,6 +60,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.orderServer = value();
             if (!HasHost(*line.orderServer))
                 throw CommandLineError("--order-server needs an http:// or https:// address with a host");
+        } else if (option == "--clan-server") {
+            line.clanServer = value();
+            if (platform::net::WebSocketUrl url; !platform::net::WebSocketUrl::Parse(*line.clanServer, url) || url.host.empty())
+                throw CommandLineError("--clan-server needs a wss:// address with a host");
+        } else if (option == "--clan-ca") {
+            line.clanCa = value();
+            if (line.clanCa->empty()) throw CommandLineError("--clan-ca needs a file, not an empty name");
         } else if (option == "--screens") {
             line.screens = value();
             if (line.screens->empty()) throw CommandLineError("--screens needs a folder, not an empty name");
@@ -80,7 +89,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
-           "             [--order-server URL] [--screens DIR] [--frame-stats]\n"
+           "             [--order-server URL] [--clan-server URL] [--clan-ca FILE] [--screens DIR] [--frame-stats]\n"
            "             [--agree-privacy] [--ask-real-name] [--debug-labels]\n"
            "  --headless          run without a window, sound card or display\n"
            "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
@@ -89,6 +98,8 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      persistent data folder (default: $M3_DATA_DIR or ~/.local/share/match3)\n"
            "  --server URL        base address of the game servers (default: the release servers)\n"
            "  --order-server URL  base address of the shop's order server (default: none, the shop says so)\n"
+           "  --clan-server URL   wss:// address of the clan server (default: none, the clan screen says so)\n"
+           "  --clan-ca FILE      certificate authority of a clan server on this machine (wss://localhost only)\n"
            "  --screens DIR       write one screenshot per screen the scripts name, as DIR/NN-<screen>.png\n"
            "  --frame-stats       log the CPU time of the battle frames and the time to the first one\n"
            "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n"

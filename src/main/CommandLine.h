@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> server;    // base address of the game servers
     std::optional<std::string> orderServer;  // base address of the shop's order server
+    std::optional<std::string> clanServer;   // wss:// address of the clan server
+    std::optional<std::string> clanCa;       // the clan server's test authority (loopback only)
     std::optional<std::string> screens;   // folder of the per-screen screenshots
     bool frameStats = false;              // log the battle frames' CPU time and the time to the first one
     bool agreePrivacy = false;            // the player's consent, given on the command line

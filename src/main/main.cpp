@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,10 @@ int Run(const CommandLine& options) {
         GameOptionsSetting::OverrideBaseUrl(*options.server);
     }
     ServerAddresses::Set(options.server.value_or(""), options.orderServer.value_or(""));
+    ServerAddresses::SetClan(options.clanServer.value_or(""), options.clanCa.value_or(""));
+    const char* clanUser = std::getenv("M3_CLAN_USER");
+    const char* clanToken = std::getenv("M3_CLAN_TOKEN");
+    ServerAddresses::SetClanLogin(clanUser ? clanUser : "", clanToken ? clanToken : "");
     if (options.screens) ScreenCapture::Install(*options.screens);
 
     // The services outlive the engine, whose objects hold their hooks.

@@ -234,6 +234,33 @@ void ClanServer::AddOfflineUser(const std::string& userId, const std::string& na
     user->socialId = socialId;
 }
 
+std::string ClanServer::AddOfflineClan(const std::string& name, const std::string& description, int32_t badge, bool isOpen,
+                                       const std::vector<std::string>& memberIds, const std::vector<std::string>& chatLines) {
+    std::lock_guard lock(mutex_);
+    auto made = std::make_unique<Team>();
+    made->id = "t" + std::to_string(nextTeam_++);
+    made->name = name;
+    made->des = description;
+    made->badge = badge;
+    made->isOpen = isOpen;
+    for (const std::string& memberId : memberIds) {
+        auto it = users_.find(memberId);
+        if (it == users_.end() || !it->second->teamId.empty()) continue;
+        it->second->teamId = made->id;
+        it->second->joinTs = NowMs();
+        made->members.push_back(memberId);
+    }
+    if (!made->members.empty()) made->leader = made->members.front();
+    for (std::size_t i = 0; i < chatLines.size() && !made->members.empty(); ++i) {
+        const User& from = *users_.at(made->members[i % made->members.size()]);
+        made->chat.push_back({{"ts", NowMs()}, {"from_id", from.id}, {"from_name", from.name}, {"avatar", from.avatar},
+                              {"user_tag", from.tag}, {"chat_index", ++made->chatIndex}, {"content", chatLines[i]}});
+    }
+    const std::string id = made->id;
+    teams_[id] = std::move(made);
+    return id;
+}
+
 void ClanServer::OnClose(ConnectionId id) {
     std::lock_guard lock(mutex_);
     connections_.erase(id);

@@ -63,6 +63,10 @@ public:
 
     // Seeds a player who is not connected (for rankings and friends).
     void AddOfflineUser(const std::string& userId, const std::string& name, int32_t level, const std::string& socialId);
+    // Seeds a clan of players who are not connected, led by the first, with a few chat lines
+    // from them; answers the clan's id.
+    std::string AddOfflineClan(const std::string& name, const std::string& description, int32_t badge, bool isOpen,
+                               const std::vector<std::string>& memberIds, const std::vector<std::string>& chatLines);
 
 private:
     struct User;

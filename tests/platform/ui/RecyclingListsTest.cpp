@@ -316,5 +316,25 @@ TEST_F(RecyclingListsTest, GridAndScrollRectVariantsPlaceTheirCells) {
     EXPECT_FLOAT_EQ(cards->currentPosition(), 16.0f);
 }
 
+// The first row at least partly in view: rows of 40, 50, 60, 40, ... pixels in a 200-pixel view.
+TEST_F(RecyclingListsTest, TheFirstVisibleIndexIsTheTopRowStillPartlyInView) {
+    GameObject* view = Viewport();
+    auto* list = view->AddComponent<RecyclingListView>();
+    int32_t made = 0;
+    list->SetCellFactory(Factory<TallItem>(&made));
+    list->UpdateContentNow();
+    EXPECT_EQ(list->FirstVisibleIndex(), -1);
+    std::vector<std::any> records;
+    for (int32_t i = 0; i < 100; ++i) records.emplace_back(i);
+    list->SetItems(std::move(records));
+    list->UpdateContentNow();
+    list->UpdateContentNow();  // the bound rows measured themselves
+    for (const auto& [offset, first] : {std::pair{0.0f, 0}, {39.0f, 0}, {40.0f, 1}, {100.0f, 2}, {150.0f, 3}}) {
+        list->SetScrollPosition(offset);
+        list->UpdateContentNow();
+        EXPECT_EQ(list->FirstVisibleIndex(), first) << offset;
+    }
+}
+
 }  // namespace
 }  // namespace platform

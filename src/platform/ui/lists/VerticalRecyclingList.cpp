@@ -35,6 +35,13 @@ float VerticalRecyclingList::contentHeight() const {
     return contentHeight_;
 }
 
+int32_t VerticalRecyclingList::FirstVisibleIndex() const {
+    if (tops_.empty()) {
+        return -1;
+    }
+    return std::min(VisibleRange().first, static_cast<int32_t>(tops_.size()) - 1);
+}
+
 float VerticalRecyclingList::scrollPosition() const {
     const RectTransform* c = content();
     return c ? c->anchoredPosition().y : 0.0f;

@@ -35,6 +35,8 @@ public:
     // The offset at which the row's top is at the top of the view.
     float ScrollPositionOf(int32_t index) const;
     float contentHeight() const;
+    // The first row at least partly in view, as of the last layout; -1 without rows.
+    int32_t FirstVisibleIndex() const;
     float viewportHeight() const;
     // Moves the scroll position to the target over the duration (0: at once), then calls done.
     void AnimateScrollTo(float offset, float duration, std::function<void()> done = {});
