@@ -8,6 +8,7 @@
 #include "clan/views/ClanViewBindings.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
+#include "ui/lists/rank/ItemCard.h"
 
 namespace Clan {
 
@@ -356,6 +357,8 @@ void RegisterClanBindings(platform::LuaState& lua) {
 void AddClanBindings() {
     LuaMananger::AddBindings(&RegisterClanBindings);
     ClanScroll::RegisterClanViewTypes();
+    // Tournament cards open their clan bubble only for a player logged in to the clan service.
+    TournamentScroll::Medal::ItemCard::IsUserLogin = [] { return ClanGlobal::IsUserLogin; };
 }
 
 }  // namespace Clan

@@ -5,6 +5,8 @@
 #include "clan/ClanViewsTestSupport.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/LuaState.h"
+#include "clan/ClanGlobal.h"
+#include "ui/lists/rank/ItemCard.h"
 
 namespace {
 
@@ -77,6 +79,20 @@ TEST_F(ClanViewScripts, ScriptsSearchMarkMaintainTheChatAndShowFriends) {
     Clan::ClanGlobal::GetChat()->SendMsg("hello");
     ASSERT_TRUE(StepUntil([&] { return lua.getGlobal<std::optional<int>>("newMsgs") == 1; }));
     lua.run("chat:Dispose(false)");
+}
+
+}  // namespace
+
+namespace {
+
+// The tournament cards, below the clan client, learn the clan login from it.
+TEST(ClanViewTypes, TournamentCardsAskTheClanClientWhetherThePlayerIsLoggedIn) {
+    Clan::AddClanBindings();
+    ASSERT_TRUE(TournamentScroll::Medal::ItemCard::IsUserLogin);
+    Clan::ClanGlobal::IsUserLogin = true;
+    EXPECT_TRUE(TournamentScroll::Medal::ItemCard::IsUserLogin());
+    Clan::ClanGlobal::IsUserLogin = false;
+    EXPECT_FALSE(TournamentScroll::Medal::ItemCard::IsUserLogin());
 }
 
 }  // namespace
