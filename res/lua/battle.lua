@@ -7,7 +7,7 @@ local Battle = {}
 
 local kMsgAllComplete = 83        -- MsgDispatchType.Msg_AllComplete: the bonus of the left-over moves starts
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
-local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
+local kAutoPlayPause = 4          -- frames the settled board is shown before the chooser moves
 local kResultFrames = 150         -- frames the result stays over the board before the battle is left
 
 local current = nil

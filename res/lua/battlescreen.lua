@@ -17,7 +17,7 @@ local kOverFrames = 45      -- frames the finished board stays before the result
 local kShotFrames = 600     -- the headless screenshot shows the display after a few moves,
 local kBonusShotFrames = 10 -- or the bonus of a won level once it runs,
 local kCastShotFrames = 17  -- or a monster's first cast as it hits (its bullets have landed)
-local kBonusSkipFrames = 40 -- without a window the bonus is skipped, as a tap would
+local kBonusSkipFrames = 15 -- without a window the bonus is skipped, as a tap would
 local kOneTouchEnd = 2      -- TouchManager's event of a finished tap or click
 
 local state = nil

@@ -13,7 +13,7 @@ local Monster = {}
 -- battle adds them: skill id, moves between strikes, targets per strike, the skill's extra
 -- numbers as texts.
 local kMonsters = {
-    level_1 = { skills = { { id = 1, step = 3, count = 2, params = {} } } },     -- makes vines
+    level_1 = { skills = { { id = 9, step = 2, count = 3, params = {} } } },     -- steals pieces
     triggered = { skills = { { id = 6, step = 2, count = 2, params = {} } } },   -- grows mushrooms
     covers = { skills = { { id = 2, step = 3, count = 2, params = { "3" } } } },  -- raises snow
 }
