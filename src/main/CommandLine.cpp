@@ -65,6 +65,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.frameStats = true;
         } else if (option == "--agree-privacy") {
             line.agreePrivacy = true;
+        } else if (option == "--self-play") {
+            line.selfPlay = true;
         } else if (option == "--debug-labels") {
             line.debugLabels = true;
         } else if (option == "--help" || option == "-h") {
@@ -79,7 +81,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
            "             [--order-server URL] [--screens DIR] [--frame-stats]\n"
-           "             [--agree-privacy] [--debug-labels]\n"
+           "             [--agree-privacy] [--debug-labels] [--self-play]\n"
            "  --headless          run without a window, sound card or display\n"
            "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
            "  --dt S              step every frame by S seconds instead of the measured frame time\n"
@@ -90,5 +92,6 @@ const char* CommandLine::Usage() {
            "  --screens DIR       write one screenshot per screen the scripts name, as DIR/NN-<screen>.png\n"
            "  --frame-stats       log the CPU time of the battle frames and the time to the first one\n"
            "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n"
-           "  --debug-labels      placeholder animations print their names over the board\n";
+           "  --debug-labels      placeholder animations print their names over the board\n"
+           "  --self-play         in a window too, the screens walk the road by themselves (demos, timings)\n";
 }

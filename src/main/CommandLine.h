@@ -19,6 +19,7 @@ struct CommandLine {
     bool frameStats = false;              // log the battle frames' CPU time and the time to the first one
     bool agreePrivacy = false;            // the player's consent, given on the command line
     bool debugLabels = false;             // placeholder skeletons print their animation names
+    bool selfPlay = false;                // in a window too, the screens walk the road by themselves
     bool help = false;
 
     // Throws CommandLineError for an unknown option or a bad value.

@@ -28,7 +28,7 @@ VideoDecodeWorker::~VideoDecodeWorker() {
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    thread_.join();  // the sound's decoding stops at its next packet
 }
 
 void VideoDecodeWorker::SeekTo(int64_t index) {
@@ -119,7 +119,7 @@ void VideoDecodeWorker::Run() {
         const uint64_t bytes = std::exchange(soundBytes_, 0);
         lock.unlock();
         std::string error;
-        auto sound = decoder_.decodeSound(bytes, error);
+        auto sound = decoder_.decodeSound(bytes, [this] { return stop_.load(std::memory_order_relaxed); }, error);
         lock.lock();
         sound_ = std::move(sound);
         if (!sound_ && !error.empty()) error_ = error;

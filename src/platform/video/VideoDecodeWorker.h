@@ -6,6 +6,7 @@
 // start or a seek), the main thread waits for it, a bounded time, so what a frame shows follows
 // the play time exactly.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -65,7 +66,7 @@ private:
     std::optional<VideoSound> sound_;
     std::optional<std::string> error_;
     bool failed_ = false;
-    bool stop_ = false;
+    std::atomic<bool> stop_ = false;  // read without the lock while the sound decodes
     std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 // runs. After open, the player calls the decoder from its decoding thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ public:
     virtual std::optional<int64_t> frameAt(double seconds, Texture& target, std::string& error) = 0;
     virtual void close() = 0;
     // The first audio track decoded whole, cut at maxBytes of samples; nullopt (with a reason
-    // when it failed) for a video without sound.
-    virtual std::optional<VideoSound> decodeSound(uint64_t /*maxBytes*/, std::string& /*error*/) { return std::nullopt; }
+    // when it failed) for a video without sound, or once stopped answers true.
+    virtual std::optional<VideoSound> decodeSound(uint64_t /*maxBytes*/, const std::function<bool()>& /*stopped*/,
+                                                  std::string& /*error*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace platform

@@ -67,7 +67,7 @@ constexpr int kSoundChannels = 2;
 
 FfmpegVideoDecoder::~FfmpegVideoDecoder() { close(); }
 
-std::optional<VideoSound> FfmpegVideoDecoder::decodeSound(uint64_t maxBytes, std::string& error) {
+std::optional<VideoSound> FfmpegVideoDecoder::decodeSound(uint64_t maxBytes, const std::function<bool()>& stopped, std::string& error) {
     if (path_.empty() || info_.audioTrackCount == 0) return std::nullopt;
     SoundDecoding d;
     const auto fail = [&](const std::string& why, int code) -> std::optional<VideoSound> {
@@ -108,6 +108,7 @@ std::optional<VideoSound> FfmpegVideoDecoder::decodeSound(uint64_t maxBytes, std
     };
     bool draining = false;
     while (sound.samples.size() < maxSamples) {
+        if (stopped && stopped()) return std::nullopt;
         result = avcodec_receive_frame(d.codec, d.frame);
         if (result == 0) {
             convert(d.frame);

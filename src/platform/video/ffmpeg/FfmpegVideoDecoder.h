@@ -27,7 +27,7 @@ public:
     std::optional<VideoInfo> open(const std::string& url, std::string& error) override;
     std::optional<int64_t> frameAt(double seconds, Texture& target, std::string& error) override;
     void close() override;
-    std::optional<VideoSound> decodeSound(uint64_t maxBytes, std::string& error) override;
+    std::optional<VideoSound> decodeSound(uint64_t maxBytes, const std::function<bool()>& stopped, std::string& error) override;
 
 private:
     // Decodes the next frame into frame_; false at the end of the stream or on failure.
