@@ -7,7 +7,7 @@ local Battle = {}
 
 local kMsgAllComplete = 83        -- MsgDispatchType.Msg_AllComplete: the bonus of the left-over moves starts
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
-local kAutoPlayPause = 8          -- frames the settled board is shown before the chooser moves
+local kAutoPlayPause = 4          -- frames the settled board is shown before the chooser moves
 local kResultFrames = 150         -- frames the result stays over the board before the battle is left
 
 local current = nil
@@ -23,8 +23,11 @@ local function missionProgress(action, missionType, count)
     current.collected = current.collected + count
 end
 
+-- The caller's battle UI answers for its parts (options uiTransform, a function from a child
+-- path to the object there), else there are none.
 local function battleUITransform(action, childPath)
-    return nil
+    local find = current ~= nil and current.options.uiTransform or nil
+    return find ~= nil and find(childPath) or nil
 end
 
 local function onMessage(msgType, value)
@@ -45,7 +48,8 @@ end
 -- the gold at game over, while the board is still shown), onExit (called with the victory flag
 -- and the gold when the battle is left after its game over), holdResult (the battle stays after
 -- its game over until the caller leaves it; otherwise it leaves by itself a moment later),
--- targetPosition (a function from a mission type to the world position of its icon, or nil).
+-- targetPosition (a function from a mission type to the world position of its icon, or nil),
+-- uiTransform (a function from a child path of the battle UI to the object there, or nil).
 function Battle.Enter(levelId, levelType, battleType, options)
     options = options or {}
     GameScene.LoadScene("battle")

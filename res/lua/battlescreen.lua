@@ -5,6 +5,7 @@
 
 local Battle = require("lua/battle")
 local Hud = require("lua/hud")
+local Monster = require("lua/monster")
 local Panel = require("lua/panel")
 local Progress = require("lua/progress")
 local Screens = require("lua/screens")
@@ -14,8 +15,9 @@ local BattleScreen = {}
 local kLevelType = 0
 local kOverFrames = 45      -- frames the finished board stays before the result
 local kShotFrames = 600     -- the headless screenshot shows the display after a few moves,
-local kBonusShotFrames = 10 -- or the bonus of a won level once it runs
-local kBonusSkipFrames = 40 -- without a window the bonus is skipped, as a tap would
+local kBonusShotFrames = 10 -- or the bonus of a won level once it runs,
+local kCastShotFrames = 17  -- or a monster's first cast as it hits (its bullets have landed)
+local kBonusSkipFrames = 15 -- without a window the bonus is skipped, as a tap would
 local kOneTouchEnd = 2      -- TouchManager's event of a finished tap or click
 
 local state = nil
@@ -51,7 +53,9 @@ function BattleScreen.Enter(options)
         autoPlay = not BattleManager.PlayedAtTheWindow(),
         holdResult = true,
         targetPosition = Hud.TargetPosition,
+        uiTransform = Monster.Find,
         onResult = function(victory, gold)
+            Monster.Over(victory)
             local director = MatchThree.GameDirector.getInstanceIfExists()
             local score = director ~= nil and director:getCurrentScore() or 0
             state.over = { victory = victory, gold = gold, score = score, stars = Hud.Stars(score) }
@@ -60,6 +64,7 @@ function BattleScreen.Enter(options)
     })
     Log.LogInfo(string.format("[battle] level %d with seed %d", index, state.seed))
     Hud.Attach(manager, level)
+    Monster.Enter(manager, level, Hud.Panel())
     Panel.OnClick(Hud.Panel(), "Back", function() BattleScreen.Back() end)
     listenForTaps()
 end
@@ -71,6 +76,7 @@ function BattleScreen.Leave()
     end
     Hud.Detach()
     Battle.Leave()
+    Monster.Leave()
     state = nil
 end
 
@@ -79,6 +85,7 @@ function BattleScreen.Update()
     listenForTaps()
     Battle.Update()
     Hud.Update(Battle.InBonus())
+    Monster.Update()
     if Battle.InBonus() then
         state.bonusFrames = state.bonusFrames + 1
         if state.bonusFrames >= kBonusSkipFrames and not BattleManager.PlayedAtTheWindow() then Battle.SkipBonus() end
@@ -93,6 +100,8 @@ end
 
 function BattleScreen.ShotReady()
     if state == nil then return true end
+    if Monster.Casts() > 0 and state.castFrames == nil then state.castFrames = Screens.Frames() end
+    if state.castFrames ~= nil and Screens.Frames() - state.castFrames >= kCastShotFrames then return true end
     return Screens.Frames() >= kShotFrames or state.over ~= nil or state.bonusFrames >= kBonusShotFrames
 end
 

@@ -76,6 +76,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.agreePrivacy = true;
         } else if (option == "--ask-real-name") {
             line.askRealName = true;
+        } else if (option == "--self-play") {
+            line.selfPlay = true;
         } else if (option == "--debug-labels") {
             line.debugLabels = true;
         } else if (option == "--help" || option == "-h") {
@@ -90,7 +92,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::Usage() {
     return "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--data-dir DIR] [--server URL]\n"
            "             [--order-server URL] [--clan-server URL] [--clan-ca FILE] [--screens DIR] [--frame-stats]\n"
-           "             [--agree-privacy] [--ask-real-name] [--debug-labels]\n"
+           "             [--agree-privacy] [--ask-real-name] [--debug-labels] [--self-play]\n"
            "  --headless          run without a window, sound card or display\n"
            "  --frames N          stop after N frames (without it a headless run is paced at the frame rate)\n"
            "  --dt S              step every frame by S seconds instead of the measured frame time\n"
@@ -104,5 +106,6 @@ const char* CommandLine::Usage() {
            "  --frame-stats       log the CPU time of the battle frames and the time to the first one\n"
            "  --agree-privacy     record the player's agreement to the privacy policy (unattended runs)\n"
            "  --ask-real-name     the anti-addiction stand-in asks for the player's real name\n"
-           "  --debug-labels      placeholder animations print their names over the board\n";
+           "  --debug-labels      placeholder animations print their names over the board\n"
+           "  --self-play         in a window too, the screens walk the road by themselves (demos, timings)\n";
 }

@@ -22,6 +22,7 @@ struct CommandLine {
     bool agreePrivacy = false;            // the player's consent, given on the command line
     bool askRealName = false;             // the anti-addiction stand-in asks for the player's real name
     bool debugLabels = false;             // placeholder skeletons print their animation names
+    bool selfPlay = false;                // in a window too, the screens walk the road by themselves
     bool help = false;
 
     // Throws CommandLineError for an unknown option or a bad value.

@@ -150,7 +150,7 @@ int Run(const CommandLine& options) {
     device->setScreenSize(input->screenWidth(), input->screenHeight());
 
     RegisterGame();
-    BattleManager::SetPlayedAtTheWindow(!options.headless);
+    BattleManager::SetPlayedAtTheWindow(!options.headless && !options.selfPlay);
     engine.scenes().LoadScene(Launcher::StartSceneName);
     RunFrames(engine, *input, *device, options, stats);
     if (options.frameStats) Log::LogInfo(stats.Report());

@@ -59,6 +59,7 @@ void AudioManager::SetUp() {
     if (started_ || !gameObject()) return;
     started_ = true;
     backgroudMusicPlayer = CreatePlayer("bgm_player");
+    if (AudioPlayer* music = backgroudMusicPlayer.Get()) music->streamsClips = true;
     for (int32_t i = 0; i < PoolCount; ++i) playerPool.emplace_back(CreatePlayer("sfx_player_" + std::to_string(i)));
 
     if (const auto prefs = PlayerPrefs::Store()) {

@@ -6,11 +6,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
-std::shared_ptr<platform::SoundClip> AudioPlayer::SoundOf(AudioClip& clip) {
-    if (!clip.sound || !clip.sound->backendData()) {
+std::shared_ptr<platform::SoundClip> AudioPlayer::SoundOf(AudioClip& clip, bool streamed) {
+    if (!clip.sound || !clip.sound->backendData() || clip.sound->streamed() != streamed) {
         platform::Engine* engine = platform::Engine::Current();
         if (!engine) return nullptr;
-        clip.sound = platform::AudioSystem::Of(*engine).decode(clip.name(), clip.bytes());
+        platform::AudioSystem& audio = platform::AudioSystem::Of(*engine);
+        clip.sound = streamed ? audio.stream(clip.name(), clip.bytes()) : audio.decode(clip.name(), clip.bytes());
         if (!clip.sound) Log::LogWarning("[audio] cannot decode clip: " + clip.name());
     }
     return clip.sound;
@@ -33,7 +34,7 @@ void AudioPlayer::Play(const std::shared_ptr<AudioClip>& clip, float delay, floa
     isPause = false;
     platform::AudioSource* s = Source();
     if (!s) return;
-    s->setClip(clip ? SoundOf(*clip) : nullptr);
+    s->setClip(clip ? SoundOf(*clip, streamsClips) : nullptr);
     s->setVolume(volume);
     s->setLoop(loop);
     s->PlayDelayed(delay);

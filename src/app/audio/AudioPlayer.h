@@ -34,9 +34,12 @@ public:
     void SetSoundId(int32_t id) { soundId = id; }
     platform::AudioSource* Source() const { return source.Get(); }
     void SetSource(platform::AudioSource* audioSource) { source = audioSource; }
+    // The music player streams its clips instead of decoding them whole.
+    bool streamsClips = false;
 
-    // The clip's decoded sound, made on first use; null when it cannot be decoded.
-    static std::shared_ptr<platform::SoundClip> SoundOf(AudioClip& clip);
+    // The clip's sound, made on first use: decoded whole, or streamed (music: decoded while it
+    // plays); null when it cannot be read.
+    static std::shared_ptr<platform::SoundClip> SoundOf(AudioClip& clip, bool streamed = false);
     // The clip's length in seconds; 0 when it cannot be decoded.
     static float LengthOf(AudioClip& clip);
 

@@ -17,8 +17,12 @@ public:
 
     virtual ~AudioBackend() = default;
 
-    // Null when the bytes are not a sound this back end can play.
+    // Null when the bytes are not a sound this back end can play, or when they decode to more
+    // than a clip may hold.
     virtual std::shared_ptr<SoundClip> decode(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+    // A clip that decodes while it plays (music): the bytes are kept, never decoded whole. One
+    // streamed clip sounds at a time; starting another ends the first.
+    virtual std::shared_ptr<SoundClip> stream(const std::string& name, std::vector<uint8_t> bytes) = 0;
     // Drops the decoded data; the clip then plays silently.
     virtual void release(SoundClip& clip) = 0;
 

@@ -28,6 +28,9 @@ public:
 
     // Null when the bytes are not a playable sound.
     std::shared_ptr<SoundClip> decode(const std::string& name, const std::vector<uint8_t>& bytes);
+    std::shared_ptr<SoundClip> stream(const std::string& name, std::vector<uint8_t> bytes) {
+        return backend_->stream(name, std::move(bytes));
+    }
     void release(SoundClip& clip) { backend_->release(clip); }
 
     void advance(float seconds);

@@ -1,5 +1,6 @@
 #include "platform/audio/WavFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -65,8 +66,10 @@ std::optional<WavInfo> WavFormat::Read(const std::vector<uint8_t>& file) {
     return std::nullopt;
 }
 
-std::vector<uint8_t> WavFormat::Write(const std::vector<int16_t>& samples, int32_t frequency) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+std::vector<uint8_t> WavFormat::Write(const std::vector<int16_t>& samples, int32_t frequency, int32_t channels, std::size_t from) {
+    from = std::min(from, samples.size());
+    const auto dataBytes = static_cast<uint32_t>((samples.size() - from) * 2);
+    const auto blockAlign = static_cast<uint16_t>(channels * 2);
     std::vector<uint8_t> b;
     b.reserve(44 + dataBytes);
     PutTag(b, "RIFF");
@@ -75,14 +78,14 @@ std::vector<uint8_t> WavFormat::Write(const std::vector<int16_t>& samples, int32
     PutTag(b, "fmt ");
     PutU32(b, 16);
     PutU16(b, 1);  // PCM
-    PutU16(b, 1);  // mono
+    PutU16(b, static_cast<uint16_t>(channels));
     PutU32(b, static_cast<uint32_t>(frequency));
-    PutU32(b, static_cast<uint32_t>(frequency) * 2);
-    PutU16(b, 2);
+    PutU32(b, static_cast<uint32_t>(frequency) * blockAlign);
+    PutU16(b, blockAlign);
     PutU16(b, 16);
     PutTag(b, "data");
     PutU32(b, dataBytes);
-    for (int16_t s : samples) PutU16(b, static_cast<uint16_t>(s));
+    for (std::size_t i = from; i < samples.size(); ++i) PutU16(b, static_cast<uint16_t>(samples[i]));
     return b;
 }
 

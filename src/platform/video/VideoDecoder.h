@@ -1,9 +1,12 @@
 #pragma once
-// Where video frames come from: a decoder of local files, or a stand-in for headless runs.
+// Where video frames and sound come from: a decoder of local files, or a stand-in for headless
+// runs. After open, the player calls the decoder from its decoding thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +21,13 @@ struct VideoInfo {
     uint16_t audioTrackCount = 0;
 };
 
+// A video's sound: 16-bit samples interleaved by channel.
+struct VideoSound {
+    int32_t frequency = 0;
+    int32_t channels = 0;
+    std::vector<int16_t> samples;
+};
+
 class VideoDecoder {
 public:
     virtual ~VideoDecoder() = default;
@@ -28,6 +38,12 @@ public:
     // nullopt with a reason when decoding failed.
     virtual std::optional<int64_t> frameAt(double seconds, Texture& target, std::string& error) = 0;
     virtual void close() = 0;
+    // The first audio track decoded whole, cut at maxBytes of samples; nullopt (with a reason
+    // when it failed) for a video without sound, or once stopped answers true.
+    virtual std::optional<VideoSound> decodeSound(uint64_t /*maxBytes*/, const std::function<bool()>& /*stopped*/,
+                                                  std::string& /*error*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace platform

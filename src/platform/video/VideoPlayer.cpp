@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFormat.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/components/Camera.h"
 #include "platform/storage/Paths.h"
+#include "platform/video/VideoDecodeWorker.h"
 #include "platform/video/ffmpeg/FfmpegVideoDecoder.h"
 
 namespace platform {
@@ -23,6 +26,8 @@ namespace {
 
 // Audio tracks a player keeps settings for; higher track numbers are ignored.
 constexpr uint16_t kMaxTracks = 64;
+// Further ahead than this the worker is sent to the picture rather than decoding its way there.
+constexpr int64_t kFarAhead = 8;
 
 bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
     if (folder.empty()) return false;
@@ -83,6 +88,8 @@ void VideoPlayer::Play() {
         return;
     }
     if (playing_) return;
+    if (paused_ && soundStarted_)
+        if (AudioSource* source = soundPlayedOn_.Get()) source->UnPause();
     if (frame_ >= 0 && static_cast<uint64_t>(frame_) + 1 >= info_.frameCount && time_ >= info_.length) time_ = 0.0;
     playing_ = true;
     paused_ = false;
@@ -93,9 +100,13 @@ void VideoPlayer::Pause() {
     if (!playing_) return;
     playing_ = false;
     paused_ = true;
+    if (AudioSource* source = soundStarted_ ? soundPlayedOn_.Get() : nullptr) source->Pause();
 }
 
 void VideoPlayer::Stop() {
+    StopSound();
+    sound_.reset();
+    worker_.reset();
     if (decoder_) decoder_->close();
     preparing_ = prepared_ = playing_ = paused_ = playWhenPrepared_ = startPending_ = false;
     time_ = 0.0;
@@ -105,6 +116,7 @@ void VideoPlayer::Stop() {
 void VideoPlayer::setTime(double seconds) {
     time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, info_.length) : 0.0;
     frameDirty_ = true;
+    StopSound();
 }
 
 Camera* VideoPlayer::targetCamera() const { return targetCamera_.Get(); }
@@ -154,6 +166,7 @@ void VideoPlayer::FinishPreparing() {
     info_ = *info;
     texture_ = std::make_shared<Texture>("video:" + url_, info_.width, info_.height);
     sprite_ = Sprite::wholeTexture(texture_->name(), texture_);
+    worker_ = std::make_unique<VideoDecodeWorker>(*decoder_, info_, kMaxSoundBytes);
     prepared_ = true;
     time_ = 0.0;
     frame_ = -1;
@@ -167,14 +180,49 @@ void VideoPlayer::FinishPreparing() {
 
 void VideoPlayer::ShowFrame() {
     frameDirty_ = false;
-    std::string error;
-    const auto shown = decoder_->frameAt(time_, *texture_, error);
-    if (!shown) {
-        Fail(error);
-        return;
+    if (!worker_) return;
+    const int64_t last = info_.frameCount > 0 ? static_cast<int64_t>(info_.frameCount) - 1 : 0;
+    const double position = std::floor(time_ * info_.frameRate + 1e-6);
+    const auto wanted = static_cast<int64_t>(std::clamp(position, 0.0, static_cast<double>(last)));
+    if (frame_ >= 0 && (wanted < frame_ || wanted > frame_ + kFarAhead)) worker_->SeekTo(wanted);
+    if (const auto shown = worker_->ShowUpTo(wanted, *texture_)) {
+        texture_->markChanged();
+        frame_ = *shown;
     }
-    if (*shown != frame_) texture_->markChanged();
-    frame_ = *shown;
+    if (const auto error = worker_->TakeError()) Fail(*error);
+}
+
+AudioSource* VideoPlayer::SoundTarget() {
+    if (audioOutputMode == VideoAudioOutputMode::None || !IsAudioTrackEnabled(0)) return nullptr;
+    if (audioOutputMode == VideoAudioOutputMode::AudioSource) return GetTargetAudioSource(0);
+    AudioSource* own = directSource_.Get();
+    if (!own && gameObject()) directSource_ = own = gameObject()->AddComponent<AudioSource>();
+    if (own) own->setVolume(GetDirectAudioVolume(0));
+    return own;
+}
+
+void VideoPlayer::StopSound() {
+    if (AudioSource* source = soundStarted_ ? soundPlayedOn_.Get() : nullptr) source->Stop();
+    soundStarted_ = false;
+}
+
+void VideoPlayer::UpdateSound() {
+    if (worker_)
+        if (auto sound = worker_->TakeSound()) sound_ = std::move(sound);
+    if (!playing_ || soundStarted_ || !sound_ || sound_->channels <= 0) return;
+    AudioSource* source = SoundTarget();
+    Engine* engine = Engine::Current();
+    if (!source || !engine) return;
+    // From the play time on: the sample of that time, at the start of its frame of channels.
+    const auto channels = static_cast<std::size_t>(sound_->channels);
+    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(time_ * sound_->frequency))) * channels;
+    auto clip = AudioSystem::Of(*engine).decode("video:" + url_, WavFormat::Write(sound_->samples, sound_->frequency, sound_->channels, from));
+    if (!clip) return;
+    source->setClip(std::move(clip));
+    source->setLoop(false);
+    source->Play();
+    soundPlayedOn_ = source;
+    soundStarted_ = true;
 }
 
 void VideoPlayer::Update() {
@@ -194,6 +242,7 @@ void VideoPlayer::Update() {
         if (time_ >= info_.length) {
             if (loop_ && info_.length > 0.0) {
                 time_ = std::fmod(time_, info_.length);
+                StopSound();
             } else {
                 time_ = info_.length;
                 playing_ = false;
@@ -204,6 +253,7 @@ void VideoPlayer::Update() {
         }
     }
     if (frameDirty_) ShowFrame();
+    UpdateSound();
 }
 
 void VideoPlayer::Submit(Renderer& renderer, const DrawSorting& sorting) {

@@ -3,14 +3,18 @@
 // texture), drawn over the whole view of its target camera on the camera's far or near plane.
 // The address is a file of the game's resource folder (a relative path, or "file://" and an
 // absolute one) or of its data folder; anything outside them is refused with an error event.
-// Preparation opens the source on the next frame; events (prepared, started, end reached,
-// error) arrive on the main thread during the frame's update. The play time runs on the
-// engine's unscaled clock, times the playback speed. The video's own sound is not decoded here:
-// the audio routing (output mode, target sources, enabled tracks, direct volumes) is kept as set.
+// Preparation opens the source on the next frame; pictures and sound are then decoded on a
+// thread of its own (VideoDecodeWorker) and each frame shows the newest picture due. Events
+// (prepared, started, end reached, error) arrive on the main thread during the frame's update.
+// The play time runs on the engine's unscaled clock, times the playback speed. The sound of
+// audio track 0 (cut at kMaxSoundBytes of samples) plays from the play time on: through the
+// track's target audio source, or in the direct mode through a source of the player's own, at
+// the track's direct volume; a seek or a loop starts it again from the new time.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +31,13 @@ class Camera;
 class Sprite;
 class Texture;
 
+class VideoDecodeWorker;
+
 class VideoPlayer : public RendererComponent {
 public:
+    // Six minutes of 16-bit stereo at 44.1 kHz.
+    static constexpr uint64_t kMaxSoundBytes = 64ull << 20;
+
     enum class VideoRenderMode { CameraFarPlane, CameraNearPlane, RenderTexture };
     enum class VideoAudioOutputMode { None, AudioSource, Direct };
     // Makes the decoder of every new player; FFmpeg unless replaced.
@@ -105,8 +114,18 @@ private:
     void FinishPreparing();
     void Fail(const std::string& message);
     void ShowFrame();
+    // Where the sound goes now, or null for nowhere.
+    AudioSource* SoundTarget();
+    void UpdateSound();
+    void StopSound();
 
     std::unique_ptr<VideoDecoder> decoder_;
+    // Declared after the decoder it uses, so it stops first.
+    std::unique_ptr<VideoDecodeWorker> worker_;
+    std::optional<VideoSound> sound_;
+    bool soundStarted_ = false;
+    ObjectRef<AudioSource> soundPlayedOn_;
+    ObjectRef<AudioSource> directSource_;
     std::string url_;
     VideoInfo info_;
     std::shared_ptr<Texture> texture_;

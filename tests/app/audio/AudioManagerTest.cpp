@@ -171,6 +171,7 @@ TEST_F(AudioManagerTest, MusicFadesInToItsVolumeOverThreeSeconds) {
         AudioPlayer* music = audio.BackgroundMusicPlayer();
         for (int i = 0; i < 10 && !music->HasClip(); ++i) Frames(1);
         ASSERT_TRUE(music->HasClip());
+        EXPECT_TRUE(music->Source()->clip()->streamed());  // music is never decoded whole
         EXPECT_LT(music->Volume(), 0.01f);  // rising from 0
         Seconds(1.5f);
         EXPECT_GT(music->Volume(), 0.0f);

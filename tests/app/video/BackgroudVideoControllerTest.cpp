@@ -154,6 +154,36 @@ TEST_F(BackgroudVideoControllerTest, SoundGoesToTheAudioSourceOnlyWhenTheVideoHa
     EXPECT_FLOAT_EQ(controller->Volume(), 0.4f);
 }
 
+// The video's sound, decoded on the player's thread, plays on the audio source from the play time
+// on: started with the pictures, paused and resumed with them, and after a seek from the new time.
+TEST_F(BackgroudVideoControllerTest, TheVideosSoundPlaysOnTheAudioSourceFromThePlayTimeOn) {
+    platform::VideoPlayer* player = controller->Player();
+    platform::AudioSource* source = controller->Audio();
+    const auto untilSounding = [&] {
+        for (int i = 0; i < 50 && !source->isPlaying(); ++i) Steps(1);
+        ASSERT_TRUE(source->isPlaying());
+        ASSERT_NE(source->clip(), nullptr);
+    };
+    controller->PrepareForUrl(LongClipPath().string());
+    UntilPrepared();
+    untilSounding();
+    // What is left of the 10.7 s track from the moment it started.
+    EXPECT_NEAR(source->clip()->length() + static_cast<float>(player->time()) - kDt, 10.7f, 0.15f);
+    controller->Pause();
+    EXPECT_TRUE(source->isPaused());
+    controller->Play();
+    EXPECT_FALSE(source->isPaused());
+    EXPECT_TRUE(source->isPlaying());
+
+    controller->Seek(0.5f);  // 5 of the 10 whole seconds
+    Steps(1);
+    untilSounding();
+    EXPECT_NEAR(source->clip()->length(), 10.7f - static_cast<float>(player->time()), 0.15f);
+    EXPECT_LT(source->clip()->length(), 6.0f);
+    controller->Stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(BackgroudVideoControllerTest, MissingBrokenOrOutsideFilesReportAnErrorAndNothingPlays) {
     std::ofstream(Resources() / "broken.avi") << "not a video at all";
     videotest::WriteClip(outside / "outside.avi", {});

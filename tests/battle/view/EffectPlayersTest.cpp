@@ -83,6 +83,36 @@ protected:
     platform::LuaState lua_;
 };
 
+// Each monster-skill particle kind bursts at its point on the board and is gone once its
+// particles have run (0.7 s).
+TEST_F(EffectPlayersTest, EachSkillParticleBurstsAtItsPointAndGoesOnceItHasRun) {
+    const auto live = [this](const std::string& name) {
+        std::vector<platform::GameObject*> found;
+        for (const auto& root : engine_.scenes().activeScene().roots())
+            if (root && !root->IsDestroyed() && root->name() == name) found.push_back(root.get());
+        return found;
+    };
+    struct Kind {
+        SkillType type;
+        const char* effect;
+    };
+    for (const Kind& kind : {Kind{SkillType::manufactory, "eff_skill_manufactory"}, Kind{SkillType::wipe, "eff_skill_wipe"},
+                             Kind{SkillType::bulb, "eff_skill_bulb"}}) {
+        SCOPED_TRACE(kind.effect);
+        ParticleManager::getInstance()->PlaySkillParticles(1.0f, 2.0f, 0.0f, kind.type);
+        Step(3);
+        const auto shown = live(kind.effect);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_FLOAT_EQ(shown[0]->transform().position().x, 1.0f);
+        EXPECT_FLOAT_EQ(shown[0]->transform().position().y, 2.0f);
+        const auto* particles = shown[0]->GetComponent<platform::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        EXPECT_GT(particles->particleCount(), 0);
+        Step(45);  // 0.8 s
+        EXPECT_TRUE(live(kind.effect).empty());
+    }
+}
+
 TEST_F(EffectPlayersTest, AColourBombFiresOneBulletPerTargetThenItsBallBurstsAndEverythingGoesBack) {
     MatchConfig::Cof_ColorEffectMatchWaitTime_1 = 0.3f;
     MatchConfig::Cof_ColorEffectMatchWaitTime_2 = 0.2f;

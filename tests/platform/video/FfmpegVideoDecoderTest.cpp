@@ -14,10 +14,8 @@ namespace {
 
 using testing::TempFolder;
 
-// The grey level of a decoded frame (its top-left pixel), and what a frame's video level
-// becomes in RGB (video levels run from 16 to 235).
+// The grey level of a decoded frame (its top-left pixel).
 int GreyOf(const Texture& texture) { return static_cast<int>(texture.bytes()[0]); }
-int RgbOf(int level) { return std::clamp((level - 16) * 255 / 219, 0, 255); }
 
 TEST(FfmpegVideoDecoderTest, ReportsTheClipAndFindsFramesForwardBackwardAndAtTheEnd) {
     TempFolder folder;
@@ -42,7 +40,7 @@ TEST(FfmpegVideoDecoderTest, ReportsTheClipAndFindsFramesForwardBackwardAndAtThe
         const auto shown = decoder.frameAt(seconds, target, error);
         ASSERT_TRUE(shown) << error;
         EXPECT_EQ(*shown, frame);
-        EXPECT_NEAR(GreyOf(target), RgbOf(videotest::GreyOf(frame)), 2);
+        EXPECT_NEAR(GreyOf(target), videotest::RgbOf(videotest::GreyOf(frame)), 2);
     }
 }
 
@@ -66,7 +64,7 @@ TEST(FfmpegVideoDecoderTest, SeeksLandOnTheAskedFrameInAClipWithBFrames) {
         const auto shown = decoder.frameAt(seconds, target, error);
         ASSERT_TRUE(shown) << error;
         EXPECT_EQ(*shown, frame);
-        EXPECT_NEAR(GreyOf(target), RgbOf(videotest::GreyOf(frame)), 4);
+        EXPECT_NEAR(GreyOf(target), videotest::RgbOf(videotest::GreyOf(frame)), 4);
     }
 }
 

@@ -10,6 +10,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,8 @@ struct ClipShape {
 };
 
 inline int GreyOf(int64_t frame) { return static_cast<int>((frame * 8) % 256); }
+// What a video level becomes in RGB (video levels run from 16 to 235).
+inline int RgbOf(int level) { return std::clamp((level - 16) * 255 / 219, 0, 255); }
 
 inline void Check(int result, const char* what) {
     if (result < 0) throw std::runtime_error(std::string("test clip: ") + what + " failed");

@@ -7,7 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
+#include "platform/video/VideoClipWriter.h"
 #include "platform/video/null/NullVideoDecoder.h"
+#include "platform/storage/TestSupport.h"
 
 namespace platform {
 namespace {
@@ -75,6 +77,33 @@ TEST_F(VideoPlayerTest, WithoutADecoderPreparationEndsInAnError) {
     EXPECT_EQ(events, std::vector<std::string>{"error: no video decoder"});
     EXPECT_FALSE(player->isPrepared());
     EXPECT_FALSE(player->isPlaying());
+}
+
+// Over the FFmpeg decoder, which runs on the player's own thread: at three times the speed every
+// frame shows the newest picture due (the grey of its index), skipping the two between; a seek
+// back shows the picture of the new time.
+TEST(VideoPlayerDecodingTest, EachFrameShowsTheNewestPictureDueAndASeekShowsItsOwn) {
+    platform::testing::TempFolder resources;
+    videotest::WriteClip(resources / "clip.avi", {32, 24, 10, 40, false});
+    Engine engine{EngineOptions(resources.path())};
+    auto* player = GameObject::Create("screen")->AddComponent<VideoPlayer>();
+    player->setUrl("clip.avi");
+    player->setPlaybackSpeed(3.0f);
+    player->Play();
+    const auto grey = [&] { return static_cast<int>(player->texture()->bytes()[0]); };
+    engine.step(0.1f);  // prepared: the first picture
+    ASSERT_TRUE(player->isPrepared());
+    EXPECT_EQ(player->frame(), 0);
+    engine.step(0.1f);  // started
+    for (int64_t shown = 3; shown <= 30; shown += 3) {
+        engine.step(0.1f);
+        EXPECT_EQ(player->frame(), shown);
+        EXPECT_NEAR(grey(), videotest::RgbOf(videotest::GreyOf(shown)), 2);
+    }
+    player->setTime(1.2);
+    engine.step(0.0f);
+    EXPECT_EQ(player->frame(), 12);
+    EXPECT_NEAR(grey(), videotest::RgbOf(videotest::GreyOf(12)), 2);
 }
 
 }  // namespace

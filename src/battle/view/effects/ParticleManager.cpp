@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "battle/view/BattleManager.h"
@@ -209,4 +210,15 @@ void ParticleManager::playWhiteChocGrowParticle(platform::GameObject* particle, 
     StartRoutine(WhiteChocGrowParticle(particle, std::move(msg)));
 }
 
-void ParticleManager::PlaySkillParticles(float, float, float, SkillType) {}
+void ParticleManager::PlaySkillParticles(float x, float y, float z, SkillType type) {
+    // One template per kind, made for the play and destroyed once its particles have run.
+    static constexpr const char* kTemplates[] = {"eff_skill_manufactory", "eff_skill_wipe", "eff_skill_bulb"};
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind >= std::size(kTemplates)) return;
+    platform::GameObject* effect = BattleUtils::InstantiateTemplate(kTemplates[kind]);
+    if (!effect) return;
+    effect->transform().SetPosition({x, y, z});
+    for (auto* system : effect->GetComponentsInChildren<platform::ParticleSystem>(true)) system->Play(false);
+    const platform::ObjectRef<platform::GameObject> ref(effect);
+    BattleManager::DelayedCall(ParticleSystemLength(effect), [ref] { platform::Object::Destroy(ref.Get()); }, effect);
+}

@@ -50,7 +50,8 @@ public:
     // the grown piece takes its new sprite at 0.35 s; the particles go back after their length.
     platform::Routine WhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg);
     void playWhiteChocGrowParticle(platform::GameObject* particle, std::shared_ptr<const MatchThree::MsgChocolateGrow> msg);
-    // The monster skills have no particles of their own yet: nothing is shown for any kind.
+    // The particles of a monster skill's change at a point (one template per kind); they go once
+    // they have run.
     void PlaySkillParticles(float x, float y, float z, SkillType type);
 
     void ClearQuanXiaoAni() { qizi_quanxiaoAni.clear(); }

@@ -4,13 +4,22 @@
 #include "battle/view/monster/MonsterPlayControl.h"
 #include "battle/view/monster/ZarnBattleAniControl.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/lua/ClassBinder.h"
 
 namespace {
 
+// The first component of the kind on the object or below it (the portrait's control may sit on
+// a child of the node the script holds); nil for none.
+template <typename T>
+T* FirstBelow(platform::GameObject* object) {
+    return object ? object->GetComponentInChildren<T>() : nullptr;
+}
+
 void RegisterMonsterBindings(platform::LuaState& lua) {
     platform::ClassBinder<MonsterPlayControl>(lua, "MonsterPlayControl")
         .base<platform::Component>()
+        .staticFunction("Of", &FirstBelow<MonsterPlayControl>)
         .method("PlayLoop", &MonsterPlayControl::PlayLoop)
         .method("Play", &MonsterPlayControl::Play)
         .method("LoopAfterPlay", &MonsterPlayControl::LoopAfterPlay)
@@ -19,6 +28,7 @@ void RegisterMonsterBindings(platform::LuaState& lua) {
         .method("FadeColor", &MonsterPlayControl::FadeColor);
     platform::ClassBinder<ZarnBattleAniControl>(lua, "ZarnBattleAniControl")
         .base<platform::Component>()
+        .staticFunction("Of", &FirstBelow<ZarnBattleAniControl>)
         .method("SetNerversStatus", &ZarnBattleAniControl::SetNerversStatus)
         .method("SetTimeZero", &ZarnBattleAniControl::SetTimeZero)
         .method("PlayAniByName", &ZarnBattleAniControl::PlayAniByName)

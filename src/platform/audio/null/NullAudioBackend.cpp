@@ -11,6 +11,13 @@ std::shared_ptr<SoundClip> NullAudioBackend::decode(const std::string& name, con
     return std::make_shared<SoundClip>(name, info->lengthSeconds(), std::make_shared<WavInfo>(*info));
 }
 
+std::shared_ptr<SoundClip> NullAudioBackend::stream(const std::string& name, std::vector<uint8_t> bytes) {
+    const auto info = WavFormat::Read(bytes);
+    record({Call::Stream, name});
+    if (!info) return nullptr;
+    return std::make_shared<SoundClip>(name, info->lengthSeconds(), std::make_shared<WavInfo>(*info), true);
+}
+
 void NullAudioBackend::release(SoundClip& clip) {
     record({Call::Release, clip.name()});
     clip.releaseBackendData();

@@ -1,5 +1,5 @@
 #pragma once
-// The silent back end of headless runs: decodes WAV files for their length and records every
+// The silent back end of headless runs: reads WAV files for their length and records every
 // call it gets, so tests can see what would have been heard (bounded, as it also runs in games).
 
 #include <deque>
@@ -10,7 +10,7 @@ namespace platform {
 
 class NullAudioBackend final : public AudioBackend {
 public:
-    enum class Call { Decode, Release, Play, Stop, Pause, Resume, SetVolume };
+    enum class Call { Decode, Stream, Release, Play, Stop, Pause, Resume, SetVolume };
     struct Record {
         Call call;
         std::string clip;  // the clip's name (empty for calls on a voice that ended)
@@ -21,6 +21,7 @@ public:
     static constexpr std::size_t kKeptCalls = 4096;
 
     std::shared_ptr<SoundClip> decode(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    std::shared_ptr<SoundClip> stream(const std::string& name, std::vector<uint8_t> bytes) override;
     void release(SoundClip& clip) override;
     VoiceId play(const SoundClip& clip, float volume, bool loop) override;
     void stop(VoiceId voice) override;

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -35,9 +36,99 @@ std::optional<std::string> LocalPath(const std::string& url) {
     return url;
 }
 
+int OpenLocal(AVFormatContext** format, const std::string& path) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int result = avformat_open_input(format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    return result;
+}
+
+// What decoding the sound holds, freed whatever way it ends.
+struct SoundDecoding {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    ~SoundDecoding() {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+constexpr int kSoundFrequency = 44100;
+constexpr int kSoundChannels = 2;
+
 }  // namespace
 
 FfmpegVideoDecoder::~FfmpegVideoDecoder() { close(); }
+
+std::optional<VideoSound> FfmpegVideoDecoder::decodeSound(uint64_t maxBytes, const std::function<bool()>& stopped, std::string& error) {
+    if (path_.empty() || info_.audioTrackCount == 0) return std::nullopt;
+    SoundDecoding d;
+    const auto fail = [&](const std::string& why, int code) -> std::optional<VideoSound> {
+        error = why + ": " + Describe(code);
+        return std::nullopt;
+    };
+    int result = OpenLocal(&d.format, path_);
+    if (result < 0) return fail("cannot open the sound of " + path_, result);
+    if ((result = avformat_find_stream_info(d.format, nullptr)) < 0) return fail("unreadable sound", result);
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder) return fail("no sound stream in " + path_, stream);
+    d.codec = avcodec_alloc_context3(decoder);
+    if (!d.codec || (result = avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar)) < 0 ||
+        (result = avcodec_open2(d.codec, decoder, nullptr)) < 0)
+        return fail("cannot decode the sound of " + path_, result);
+    AVChannelLayout stereo;
+    av_channel_layout_default(&stereo, kSoundChannels);
+    result = swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundFrequency, &d.codec->ch_layout, d.codec->sample_fmt,
+                                 d.codec->sample_rate, 0, nullptr);
+    if (result < 0 || (result = swr_init(d.resampler)) < 0) return fail("cannot convert the sound of " + path_, result);
+    d.frame = av_frame_alloc();
+    d.packet = av_packet_alloc();
+    if (!d.frame || !d.packet) return fail("out of memory", AVERROR(ENOMEM));
+
+    VideoSound sound{kSoundFrequency, kSoundChannels, {}};
+    const std::size_t maxSamples = maxBytes / sizeof(int16_t);
+    // Converts what the frame holds (or, without one, what the resampler still keeps).
+    const auto convert = [&](const AVFrame* frame) {
+        const int in = frame ? frame->nb_samples : 0;
+        const int room = swr_get_out_samples(d.resampler, in);
+        if (room <= 0) return;
+        const std::size_t at = sound.samples.size();
+        sound.samples.resize(at + static_cast<std::size_t>(room) * kSoundChannels);
+        auto* out = reinterpret_cast<uint8_t*>(sound.samples.data() + at);
+        const int made = swr_convert(d.resampler, &out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, in);
+        sound.samples.resize(at + static_cast<std::size_t>(std::max(made, 0)) * kSoundChannels);
+    };
+    bool draining = false;
+    while (sound.samples.size() < maxSamples) {
+        if (stopped && stopped()) return std::nullopt;
+        result = avcodec_receive_frame(d.codec, d.frame);
+        if (result == 0) {
+            convert(d.frame);
+            continue;
+        }
+        if (result == AVERROR_EOF) break;
+        if (result != AVERROR(EAGAIN)) return fail("sound decoding failed", result);
+        if (draining) break;
+        if (av_read_frame(d.format, d.packet) < 0) {
+            avcodec_send_packet(d.codec, nullptr);  // the frames still inside the decoder
+            draining = true;
+            continue;
+        }
+        if (d.packet->stream_index == stream) avcodec_send_packet(d.codec, d.packet);
+        av_packet_unref(d.packet);
+    }
+    convert(nullptr);
+    if (sound.samples.size() > maxSamples) sound.samples.resize(maxSamples - maxSamples % kSoundChannels);
+    return sound;
+}
 
 void FfmpegVideoDecoder::close() {
     sws_freeContext(scaler_);
@@ -49,6 +140,7 @@ void FfmpegVideoDecoder::close() {
     stream_ = -1;
     current_ = -1;
     ended_ = false;
+    path_.clear();
 }
 
 std::optional<VideoInfo> FfmpegVideoDecoder::open(const std::string& url, std::string& error) {
@@ -58,10 +150,7 @@ std::optional<VideoInfo> FfmpegVideoDecoder::open(const std::string& url, std::s
         error = "only local video files can be played: " + url;
         return std::nullopt;
     }
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int result = avformat_open_input(&format_, path->c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int result = OpenLocal(&format_, *path);
     if (result < 0) {
         error = "cannot open " + *path + ": " + Describe(result);
         return std::nullopt;
@@ -103,6 +192,7 @@ std::optional<VideoInfo> FfmpegVideoDecoder::open(const std::string& url, std::s
                                              : static_cast<uint64_t>(std::llround(info_.length * info_.frameRate));
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++info_.audioTrackCount;
+    path_ = *path;
     return info_;
 }
 

@@ -2,6 +2,7 @@
 // The decoder on the FFmpeg libraries: local files only (a "file://" address or a path; no
 // network protocol is allowed), the best video stream, frames scaled to RGBA. Frames are found
 // by decoding forward from the last one, or from the key frame before a backward or far jump.
+// The sound is read through a second opening of the same file, as 16-bit stereo at 44.1 kHz.
 
 #include "platform/video/VideoDecoder.h"
 
@@ -26,6 +27,7 @@ public:
     std::optional<VideoInfo> open(const std::string& url, std::string& error) override;
     std::optional<int64_t> frameAt(double seconds, Texture& target, std::string& error) override;
     void close() override;
+    std::optional<VideoSound> decodeSound(uint64_t maxBytes, const std::function<bool()>& stopped, std::string& error) override;
 
 private:
     // Decodes the next frame into frame_; false at the end of the stream or on failure.
@@ -43,6 +45,7 @@ private:
     double timeBase_ = 0.0;
     double startTime_ = 0.0;
     VideoInfo info_;
+    std::string path_;
     int64_t current_ = -1;  // index of the frame in frame_
     bool ended_ = false;
 };
