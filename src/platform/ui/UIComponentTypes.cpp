@@ -19,6 +19,7 @@
 #include "platform/ui/events/PointerListener.h"
 #include "platform/ui/events/Raycasters.h"
 #include "platform/ui/layout/LayoutGroup.h"
+#include "platform/ui/lists/ListComponentTypes.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ void RegisterUIComponentTypes() {
     r.Register<WorldRaycaster>("WorldRaycaster");
     r.Register<WorldHitArea>("WorldHitArea");
     r.Register<PointerListener>("PointerListener");
+    RegisterListComponentTypes();
 }
 
 }  // namespace platform

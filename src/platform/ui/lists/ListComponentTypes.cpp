@@ -1,0 +1,15 @@
+#include "platform/ui/lists/ListComponentTypes.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/lists/RecyclingListView.h"
+#include "platform/ui/lists/SizedCellList.h"
+
+namespace platform {
+
+void RegisterListComponentTypes() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<SizedCellList>("SizedCellList");
+    registry.Register<RecyclingListView>("RecyclingListView");
+}
+
+}  // namespace platform
