@@ -11,6 +11,9 @@
 #include "ui/adapters/AdapterBindings.h"
 #include "ui/decorations/DecorationBindings.h"
 #include "ui/input/InputBindings.h"
+#include "ui/lists/carousel/CarouselBindings.h"
+#include "ui/lists/pass/PassScrollBindings.h"
+#include "ui/lists/relic/RelicTreasureBindings.h"
 #include "ui/motion/MotionBindings.h"
 #include "ui/privacy/PrivacyContentPopup.h"
 #include "ui/tags/TagBindings.h"
@@ -60,6 +63,9 @@ void RegisterUIToolkitBindings(platform::LuaState& lua) {
     RegisterInputBindings(lua);
     RegisterTagBindings(lua);
     RegisterDecorationBindings(lua);
+    RegisterCarouselBindings(lua);
+    RegisterPassScrollBindings(lua);
+    RegisterRelicTreasureBindings(lua);
 }
 
 void RegisterUIToolkit() {
@@ -75,6 +81,9 @@ void RegisterUIToolkit() {
         RegisterInputComponents();
         RegisterTagComponents();
         RegisterDecorationComponents();
+        RegisterCarouselComponents();
+        RegisterPassScrollComponents();
+        RegisterRelicTreasureComponents();
         LuaMananger::AddBindings(RegisterUIToolkitBindings);
         return true;
     }();
