@@ -156,6 +156,7 @@ void Carousel::TweenToCorrect(Vector2 delta) {
 }
 
 void Carousel::MarkDot(int32_t index) {
+    if (!dots_) dots_ = GetComponent<CreateIndex>();  // dots added after start
     if (CreateIndex* dots = dots_.Get()) dots->ChangeCurDian(index);
 }
 

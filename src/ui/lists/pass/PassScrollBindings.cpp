@@ -34,6 +34,7 @@ void RegisterPassScrollBindings(platform::LuaState& lua) {
     using SpritePtr = std::shared_ptr<const platform::Sprite>;
     platform::ClassBinder<PassCellData>(lua, "RazezevPassScroll.PassCellData")
         .constructor<>()
+        .staticFunction("ReadList", &PassCellData::ReadList)
         .property("cellType", &PassCellData::cellType)
         .property("levelIndex", &PassCellData::levelIndex)
         .property("freeBoxId", &PassCellData::freeBoxId)

@@ -34,6 +34,11 @@ std::string RewardSprite(std::string name) {
 }  // namespace
 
 void RelicTreasureMainCell::Awake() {
+    FindParts();
+}
+
+void RelicTreasureMainCell::FindParts() {
+    foundOn_ = gameObject();
     const auto part = [this](const char* name) { return gameObject()->FindChild(name); };
     const auto image = [&part](const char* name) {
         platform::GameObject* o = part(name);
@@ -76,6 +81,7 @@ void RelicTreasureMainCell::SetSprite(platform::Image* image, const std::string&
 
 void RelicTreasureMainCell::UpdataCardData(const RelicTreasureCellData* data) {
     if (!data) return;
+    if (foundOn_.Get() != gameObject()) FindParts();
     Show(background, !data->isSelf);
     Show(backgroundSelf, data->isSelf);
     Show(rankMedal, data->ranking < 4);

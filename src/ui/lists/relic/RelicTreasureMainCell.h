@@ -40,7 +40,11 @@ protected:
     void Start() override;
 
 private:
+    // Finds the parts (at creation, or on the first fill of a copy that was never active).
+    void FindParts();
     void SetSprite(platform::Image* image, const std::string& spriteName) const;
+    // The object the parts were found on (a copy finds its own).
+    platform::ObjectRef<platform::GameObject> foundOn_;
 };
 
 }  // namespace RelicTreasureSrcoll
