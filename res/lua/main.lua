@@ -17,6 +17,7 @@ Screens.Register("map", require("lua/mapscreen"))
 Screens.Register("town", require("lua/townscreen"))
 Screens.Register("puzzle", require("lua/puzzle"))
 Screens.Register("speedrace", require("lua/speedrace"))
+Screens.Register("lists", require("lua/lists"))
 
 local texts = {
     en = {

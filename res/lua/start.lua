@@ -12,7 +12,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -51,7 +51,7 @@ function Start.Enter(options)
     showLogo(true)
     local panel = Panel.Open("StartMenu")
     -- The title banner with its sweeping flow light.
-    state = { panel = panel, banner = Panel.Open("StartTitle") }
+    state = { panel = panel, banner = Panel.Open("StartTitle"), lists = Panel.Add("lists_button", panel) }
     if panel == nil then return end
     local index = Progress.NextIndex()
     Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
@@ -65,6 +65,7 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Puzzle", function() Screens.Go("puzzle") end)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     Panel.OnClick(panel, "Back", quit)
+    Panel.OnClick(state.lists, "Lists", function() Screens.Go("lists") end)
     Start.Update()
 end
 
@@ -87,7 +88,7 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "lists" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

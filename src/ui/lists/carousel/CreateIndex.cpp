@@ -9,9 +9,25 @@
 
 namespace Reborn {
 
+namespace {
+
+// Like a scene path, but "/Root/Child" below this object's own root also finds an inactive
+// object (a hidden dot template).
+platform::GameObject* FindEvenInactive(const platform::Component& from, const std::string& path) {
+    platform::GameObject* root = from.gameObject();
+    while (root && root->parent()) root = root->parent();
+    const std::size_t slash = path.find('/', 1);
+    if (!root || path.size() < 2 || path.front() != '/' || slash == std::string::npos || path.substr(1, slash - 1) != root->name()) {
+        return FindSceneObject(from, path);
+    }
+    return root->FindChild(path.substr(slash + 1));
+}
+
+}  // namespace
+
 void CreateIndex::Awake() {
-    if (!templatePath_.empty()) dotTemplate = FindSceneObject(*this, templatePath_);
-    if (!containerPath_.empty()) dotsContainer = FindSceneObject(*this, containerPath_);
+    if (!templatePath_.empty()) dotTemplate = FindEvenInactive(*this, templatePath_);
+    if (!containerPath_.empty()) dotsContainer = FindEvenInactive(*this, containerPath_);
     carousel = carouselPath_.empty() ? GetComponent<Carousel>() : FindSceneComponent<Carousel>(*this, carouselPath_);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/SceneRef.h"
 #include "ui/lists/pass/PassCell.h"
 
 namespace RazezevPassScroll {
@@ -18,7 +19,7 @@ platform::Vector3 PassItem::ItemPosition() const {
 }
 
 platform::GameObject* PassItem::Part(const std::string& path) const {
-    return gameObject()->FindChild(path);
+    return FindDescendant(*gameObject(), path);
 }
 
 bool PassItem::PlayUnlock(platform::GameObject* animationTemplate, platform::GameObject* lockTag) {

@@ -23,11 +23,11 @@ public:
     platform::Vector3 ItemPosition() const;
 
 protected:
-    // The part of the item at the path below it (its scene references are named after the parts).
-    platform::GameObject* Part(const std::string& path) const;
+    // The part of the item of that name below it (its scene references are named after the parts).
+    platform::GameObject* Part(const std::string& name) const;
     template <typename T>
-    T* PartOf(const std::string& path) const {
-        platform::GameObject* part = Part(path);
+    T* PartOf(const std::string& name) const {
+        platform::GameObject* part = Part(name);
         return part ? part->GetComponent<T>() : nullptr;
     }
     // Makes a copy of the lock-opening animation beside the lock at its world position and plays

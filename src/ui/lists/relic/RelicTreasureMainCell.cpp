@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
+#include "ui/SceneRef.h"
 #include "ui/lists/relic/RelicTreasureScrollControl.h"
 #include "ui/tags/PassUserTagEffect.h"
 #include "ui/tags/UserTag.h"
@@ -39,7 +40,7 @@ void RelicTreasureMainCell::Awake() {
 
 void RelicTreasureMainCell::FindParts() {
     foundOn_ = gameObject();
-    const auto part = [this](const char* name) { return gameObject()->FindChild(name); };
+    const auto part = [this](const char* name) { return FindDescendant(*gameObject(), name); };
     const auto image = [&part](const char* name) {
         platform::GameObject* o = part(name);
         return o ? o->GetComponent<platform::Image>() : nullptr;
