@@ -120,7 +120,7 @@ void VerticalRecyclingList::RebindAll() {
     for (Cell& cell : cells_) {
         cell.rebind = cell.index >= 0;
     }
-    dirty_ = true;
+    SetDirty();  // rows may have come or gone
 }
 
 void VerticalRecyclingList::Layout() {
@@ -187,9 +187,11 @@ void VerticalRecyclingList::PlaceCell(const Cell& cell) {
 
 void VerticalRecyclingList::UpdateContentNow() {
     std::erase_if(cells_, [](const Cell& cell) { return !cell.object; });
+    // Laying out walks every row: only when rows changed, not for a scroll.
+    bool relayout = layoutDirty_ || tops_.size() != static_cast<size_t>(RowCount());
     for (int32_t pass = 0; pass < MaxRelayoutPasses; ++pass) {
         layoutChanged_ = false;
-        Layout();
+        if (relayout) Layout();
         const auto [first, last] = VisibleRange();
         for (Cell& cell : cells_) {
             if (cell.index >= 0 && (cell.index < first || cell.index > last)) {
@@ -215,11 +217,13 @@ void VerticalRecyclingList::UpdateContentNow() {
                 if (fresh) PlayAppear(*cell->object.Get());
             }
         }
+        relayout = layoutChanged_;
         if (!layoutChanged_) {
             break;
         }
     }
-    Layout();
+    if (relayout) Layout();
+    layoutDirty_ = false;
     for (const Cell& cell : cells_) {
         if (cell.index >= 0) {
             PlaceCell(cell);
@@ -248,6 +252,9 @@ void VerticalRecyclingList::LateUpdate() {
     const ScrollRect* scroll = scrollRect();
     const RectTransform* view = scroll ? scroll->viewport() : nullptr;
     const Vector2 viewport = view ? view->size() : Vector2{};
+    if (!(viewport == lastViewport_)) {
+        layoutDirty_ = true;  // the scroll limit follows the view
+    }
     if (dirty_ || scrollPosition() != lastScroll_ || !(viewport == lastViewport_)) {
         UpdateContentNow();
     }

@@ -55,7 +55,8 @@ public:
 
     // Lays the rows out and binds the rows in view now, instead of at the end of the frame.
     void UpdateContentNow();
-    void SetDirty() { dirty_ = true; }
+    // The rows changed: lay them out again at the next update (a scroll alone only rebinds).
+    void SetDirty() { dirty_ = layoutDirty_ = true; }
     // The cell object bound to a row, or null.
     GameObject* CellObjectAt(int32_t index) const;
     int32_t boundCellCount() const;
@@ -109,6 +110,7 @@ private:
     std::vector<float> tops_;  // top offset of each row in the content
     float contentHeight_ = 0.0f;
     bool dirty_ = true;
+    bool layoutDirty_ = true;
     float lastScroll_ = -1.0f;
     Vector2 lastViewport_;
     bool layoutChanged_ = false;
