@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFields.h"
+#include "ui/lists/RowItems.h"
 #include "ui/SceneRef.h"
 #include "ui/lists/pass/PassItemBonus.h"
 #include "ui/lists/pass/PassItemMain.h"
@@ -33,20 +34,9 @@ void PassCell::OnUpdate() {
     FindShared();
     const PassCellData record = Record();
     gameObject()->SetName(fmt::format("item_c{0}_l{1}", dataIndex(), record.levelIndex));
-    RazezevPassScroll::PassItem* item = itemMain.Get();
-    if (record.cellType == 2) {
-        item = templateItemBonus.Get();
-    } else if (record.cellType == 1) {
-        item = templateItemTickets.Get();
-    }
+    RazezevPassScroll::PassItem* item = ShowRowItem<RazezevPassScroll::PassItem>(
+        *this, record.cellType, itemMain.Get(), templateItemTickets.Get(), templateItemBonus.Get(), lastCellItem.Get());
     if (!item) return;
-    if (RazezevPassScroll::PassItem* shown = lastCellItem.Get(); shown && shown != item) shown->gameObject()->SetActive(false);
-    if (record.cellType >= 0 && record.cellType <= 2) item->gameObject()->SetActive(true);
-    if (item != itemMain.Get()) {
-        if (PassItemMain* main = itemMain.Get()) main->gameObject()->SetActive(false);
-        item->gameObject()->SetParent(gameObject(), false);
-        item->transform().SetLocalPosition({});
-    }
     SetCellHeight(item->Height());
     lastCellItem = item;
     item->Setup(record, this);

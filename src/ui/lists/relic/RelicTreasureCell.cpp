@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFields.h"
 #include "ui/SceneRef.h"
+#include "ui/lists/RowItems.h"
 #include "ui/lists/relic/RelicTreasureItem.h"
 #include "ui/lists/relic/RelicTreasureMainCell.h"
 #include "ui/lists/relic/RelicTreasureScrollControl.h"
@@ -30,20 +31,9 @@ void RelicTreasureCell::OnUpdate() {
     FindShared();
     const auto* record = std::any_cast<RelicTreasureCellData>(&payload());
     const int32_t type = record ? record->cellType : 0;
-    RelicTreasureItem* item = relicTreasureMainCell.Get();
-    if (type == 2) {
-        item = relicTreasureJoinLineCell.Get();
-    } else if (type == 1) {
-        item = relicTreasureRewardLineCell.Get();
-    }
+    RelicTreasureItem* item = ShowRowItem<RelicTreasureItem>(*this, type, relicTreasureMainCell.Get(), relicTreasureRewardLineCell.Get(),
+                                                             relicTreasureJoinLineCell.Get(), cellitem.Get());
     if (!item) return;
-    if (RelicTreasureItem* shown = cellitem.Get(); shown && shown != item) shown->gameObject()->SetActive(false);
-    if (type >= 0 && type <= 2) item->gameObject()->SetActive(true);
-    if (item != relicTreasureMainCell.Get()) {
-        if (RelicTreasureMainCell* main = relicTreasureMainCell.Get()) main->gameObject()->SetActive(false);
-        item->gameObject()->SetParent(gameObject(), false);
-        item->transform().SetLocalPosition({});
-    }
     SetCellHeight(item->height());
     cellitem = item;
     item->UpdataCardData(record);
