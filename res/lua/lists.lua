@@ -7,7 +7,7 @@ local Screens = require("lua/screens")
 
 local Lists = {}
 
-local kAutoFrames = 20
+local kAutoFrames = 10
 local kAutoRoad = { "passtrack", "relicranking", "showcase", "start" }
 
 local panel = nil

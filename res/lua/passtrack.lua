@@ -11,7 +11,7 @@ local kData = "json/passtrack.json"
 local kKeys = 35
 local kBonusCoins, kBonusMax = 37, 50
 local kRowWidth, kRowHeight = 760, 120
-local kAutoFrames = 90
+local kAutoFrames = 40
 
 local state = nil
 
@@ -117,7 +117,7 @@ function PassTrack.Update()
 end
 
 function PassTrack.ShotReady()
-    return Screens.Frames() >= 60
+    return Screens.Frames() >= 30
 end
 
 function PassTrack.Leave()

@@ -10,7 +10,7 @@ local RelicRanking = {}
 
 local kData = "json/relicranking.json"
 local kMemberCount, kUnrankCount = 10, 5
-local kAutoFrames = 90
+local kAutoFrames = 30
 
 local state = nil
 
@@ -43,7 +43,12 @@ end
 
 function RelicRanking.Update()
     if state == nil or BattleManager.PlayedAtTheWindow() then return end
-    if Screens.Frames() == kAutoFrames then Screens.Go("lists") end
+    -- Without a window the event ends at once, so the shot shows its greyed rewards.
+    if Screens.Frames() == 3 then
+        state.control.IsGray = true
+    elseif Screens.Frames() == kAutoFrames then
+        Screens.Go("lists")
+    end
 end
 
 function RelicRanking.ShotReady()

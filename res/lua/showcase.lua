@@ -13,7 +13,7 @@ local kPages = {
     { "Air race", "Race the other clans" },
     { "Tower climb", "New floors every weekend" },
 }
-local kAutoFrames = 120
+local kAutoFrames = 40
 
 local state = nil
 
@@ -52,9 +52,9 @@ function Showcase.Update()
     end
 end
 
--- The shot shows the carousel between two pages' dots settled on the second page.
+-- The shot shows the carousel settled on the second page.
 function Showcase.ShotReady()
-    return Screens.Frames() >= 40
+    return Screens.Frames() >= 25
 end
 
 function Showcase.Leave()
