@@ -81,6 +81,9 @@ TEST_F(SamplePanelsTest, ThePassTrackShowsLockedAndClaimedRowsFromItsData) {
         for _, row in ipairs(rows) do track:AddCell(row, 760, 120) end
         track:Refresh(nil)
         first = track:GetCell(0).itemMain
+        second = track:GetCell(1).itemMain
+        track:GetCell(1):InvokeCellItemClaim(2, 1, Vector3(0, 0, 0))
+        track:ScrollTo(1, 0.4)
     )");
     engine.step(kDt);
     // The free claim of level 1 is a real button of the row: a click claims, the row changes.
@@ -91,6 +94,8 @@ TEST_F(SamplePanelsTest, ThePassTrackShowsLockedAndClaimedRowsFromItsData) {
     EXPECT_FALSE(main->FreeClaimButton->gameObject()->activeSelf());
     EXPECT_TRUE(main->FreeTagClaimed->activeSelf());
     EXPECT_TRUE(main->PassTagLock->activeSelf());
+    auto* second = lua.getGlobal<RazezevPassScroll::PassItemMain*>("second");
+    EXPECT_TRUE(second->FreeTagClaimed->activeSelf());
 }
 
 TEST_F(SamplePanelsTest, TheRelicRankingPinsTheOwnCardAndTheShowcasePagesWithDots) {
