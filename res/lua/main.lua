@@ -20,6 +20,7 @@ Screens.Register("speedrace", require("lua/speedrace"))
 Screens.Register("tournament", require("lua/tournament"))
 Screens.Register("avatars", require("lua/avatars"))
 Screens.Register("clan", require("lua/clanscreen"))
+Screens.Register("lists", require("lua/lists"))
 
 local texts = {
     en = {

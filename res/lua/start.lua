@@ -15,7 +15,7 @@ local Shop = require("lua/shop")
 local Start = {}
 
 local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -54,7 +54,7 @@ function Start.Enter(options)
     showLogo(true)
     local panel = Panel.Open("StartMenu")
     -- The title banner with its sweeping flow light.
-    state = { panel = panel, banner = Panel.Open("StartTitle"), levels = LevelPages.Open(play) }
+    state = { panel = panel, banner = Panel.Open("StartTitle"), levels = LevelPages.Open(play), lists = Panel.Add("lists_button", panel) }
     if panel == nil then return end
     local index = Progress.NextIndex()
     Log.LogInfo(string.format("[start] next: level %d (%s), %d cleared", index, Progress.Levels[index].name,
@@ -69,10 +69,12 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     require("lua/clanscreen").AddButton(panel)
     Panel.OnClick(panel, "Back", quit)
-    -- The feature lists: the tournament ranking and the avatar grid.
-    state.lists = Panel.Open("MetaListsButtons")
-    Panel.OnClick(state.lists, "Tournament", function() Screens.Go("tournament") end)
-    Panel.OnClick(state.lists, "Avatars", function() Screens.Go("avatars") end)
+    -- The feature lists: the pass track, the relic ranking and the showcase behind one button,
+    -- the tournament ranking and the avatar grid.
+    Panel.OnClick(state.lists, "Lists", function() Screens.Go("lists") end)
+    state.metaLists = Panel.Open("MetaListsButtons")
+    Panel.OnClick(state.metaLists, "Tournament", function() Screens.Go("tournament") end)
+    Panel.OnClick(state.metaLists, "Avatars", function() Screens.Go("avatars") end)
     Start.Update()
 end
 
@@ -82,6 +84,7 @@ function Start.Leave()
     Panel.Close(state.banner)
     Panel.Close(state.levels)
     Panel.Close(state.lists)
+    Panel.Close(state.metaLists)
     showLogo(false)
     state = nil
 end
@@ -97,8 +100,8 @@ function Start.Update()
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
-    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "tournament" or step == "avatars"
-        or step == "clan" then
+    elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "lists"
+        or step == "tournament" or step == "avatars" or step == "clan" then
         Screens.Go(step)
     elseif Screens.Frames() == kAutoFrames then
         quit()

@@ -12,6 +12,10 @@ class GameObject;
 // The object the path names; null for an empty path or one that names nothing.
 platform::GameObject* FindSceneObject(const platform::Component& from, const std::string& path);
 
+// The first object of that name below the object, nearest first (inactive ones too); null when
+// there is none. Parts of list rows are found this way, wherever the row's layout nests them.
+platform::GameObject* FindDescendant(const platform::GameObject& root, const std::string& name);
+
 // The component of the type on the object the path names; null when there is none.
 template <typename T>
 T* FindSceneComponent(const platform::Component& from, const std::string& path);

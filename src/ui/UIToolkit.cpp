@@ -15,6 +15,9 @@
 #include "ui/lists/head/HeadScrollBindings.h"
 #include "ui/lists/machine/MachinePartScrollBindings.h"
 #include "ui/lists/rank/RankBindings.h"
+#include "ui/lists/carousel/CarouselBindings.h"
+#include "ui/lists/pass/PassScrollBindings.h"
+#include "ui/lists/relic/RelicTreasureBindings.h"
 #include "ui/motion/MotionBindings.h"
 #include "ui/privacy/PrivacyContentPopup.h"
 #include "ui/tags/TagBindings.h"
@@ -68,6 +71,9 @@ void RegisterUIToolkitBindings(platform::LuaState& lua) {
     RegisterCollectionScrollBindings(lua);
     RegisterMachinePartScrollBindings(lua);
     RegisterRankBindings(lua);
+    RegisterCarouselBindings(lua);
+    RegisterPassScrollBindings(lua);
+    RegisterRelicTreasureBindings(lua);
 }
 
 void RegisterUIToolkit() {
@@ -87,6 +93,9 @@ void RegisterUIToolkit() {
         RegisterCollectionScrollComponents();
         RegisterMachinePartScrollComponents();
         RegisterRankComponents();
+        RegisterCarouselComponents();
+        RegisterPassScrollComponents();
+        RegisterRelicTreasureComponents();
         LuaMananger::AddBindings(RegisterUIToolkitBindings);
         return true;
     }();

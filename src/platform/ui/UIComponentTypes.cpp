@@ -20,8 +20,7 @@
 #include "platform/ui/events/PointerListener.h"
 #include "platform/ui/events/Raycasters.h"
 #include "platform/ui/layout/LayoutGroup.h"
-#include "platform/ui/lists/RecyclingListView.h"
-#include "platform/ui/lists/Scroller.h"
+#include "platform/ui/lists/ListComponentTypes.h"
 
 namespace platform {
 
@@ -51,9 +50,7 @@ void RegisterUIComponentTypes() {
     r.Register<WorldRaycaster>("WorldRaycaster");
     r.Register<WorldHitArea>("WorldHitArea");
     r.Register<PointerListener>("PointerListener");
-    r.Register<Scroller>("Scroller");
-    r.Register<RecyclingListView>("RecyclingListView");
-    r.Register<ItemSizeBinder>("ItemSizeBinder");
+    RegisterListComponentTypes();
 }
 
 }  // namespace platform

@@ -21,6 +21,16 @@ GameObject* PositionScrollView::cellContainer() const {
     return container ? container : gameObject();
 }
 
+void PositionScrollView::SetCellTemplate(GameObject* cellTemplate) {
+    template_ = cellTemplate;
+    SetCellFactory(CopiesOf(cellTemplate));
+}
+
+float PositionScrollView::cellTemplateHeight() const {
+    GameObject* t = template_.Get();
+    return t ? RectOf(*t).size().y : 0.0f;
+}
+
 int32_t PositionScrollView::PoolSize() const {
     return cellInterval > 0.0f ? static_cast<int32_t>(std::ceil(1.0f / cellInterval)) + 1 : 1;
 }
@@ -112,10 +122,11 @@ float PositionScrollView::PositionFor(int32_t unit, float alignment) const {
     return static_cast<float>(unit) - (alignment - scrollOffset) / cellInterval;
 }
 
-void PositionScrollView::ScrollTo(int32_t index, float duration, float alignment, std::function<void()> onComplete) {
+void PositionScrollView::ScrollTo(int32_t index, float duration, float alignment, std::function<void()> onComplete,
+                                  Ease ease) {
     const float target = PositionFor(UnitOf(index), alignment);
     if (Scroller* s = scroller_.Get()) {
-        s->ScrollTo(target, duration, std::move(onComplete));
+        s->ScrollTo(target, duration, std::move(onComplete), ease);
         return;
     }
     UpdatePosition(target);
@@ -192,7 +203,8 @@ void ScrollRectView::Initialize() {
     PositionScrollView::Initialize();
 }
 
-void ScrollRectView::ScrollTo(int32_t index, float duration, float alignment, std::function<void()> onComplete) {
+void ScrollRectView::ScrollTo(int32_t index, float duration, float alignment, std::function<void()> onComplete,
+                              Ease ease) {
     // A scroll rect stops where its last cell ends the view.
     const float last = static_cast<float>(UnitCount()) - 1.0f / std::max(cellInterval, 1e-6f);
     if (Scroller* s = scroller()) {
@@ -202,7 +214,7 @@ void ScrollRectView::ScrollTo(int32_t index, float duration, float alignment, st
     const float target = std::clamp(static_cast<float>(index) - alignment * (1.0f - cellInterval) / cellInterval, 0.0f,
                                     std::max(0.0f, last));
     if (Scroller* s = scroller()) {
-        s->ScrollTo(target, duration, std::move(onComplete));
+        s->ScrollTo(target, duration, std::move(onComplete), ease);
         return;
     }
     UpdatePosition(target);

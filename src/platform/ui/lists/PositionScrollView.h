@@ -51,6 +51,11 @@ public:
 
     // The cell template's copies; the container is the view's object unless set.
     void SetCellFactory(CellFactory factory) { factory_ = std::move(factory); }
+    // Cells become copies of the template object; its height is the cards' height of views that
+    // measure it.
+    void SetCellTemplate(GameObject* cellTemplate);
+    GameObject* CellTemplate() const { return template_.Get(); }
+    float cellTemplateHeight() const;
     void SetCellContainer(GameObject* container) { container_ = container; }
     GameObject* cellContainer() const;
 
@@ -68,7 +73,8 @@ public:
     Scroller* scroller() const { return scroller_.Get(); }
     // Scrolls (through the scroller when there is one) so the item sits at the alignment point
     // (0 start, 0.5 middle, 1 end) over the duration.
-    virtual void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {});
+    virtual void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {},
+                          Ease ease = kScrollEase);
     void JumpTo(int32_t index, float alignment = 0.5f) { ScrollTo(index, 0.0f, alignment); }
 
 protected:
@@ -85,6 +91,7 @@ protected:
 
 private:
     CellFactory factory_;
+    ObjectRef<GameObject> template_;
     ObjectRef<GameObject> container_;
     std::vector<std::any> items_;
     std::vector<ObjectRef<ScrollViewCell>> cells_;
@@ -124,7 +131,8 @@ public:
     float viewportSize = 500.0f;
 
     void Initialize() override;
-    void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {}) override;
+    void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {},
+                  Ease ease = kScrollEase) override;
 
 protected:
     void PlaceCell(ScrollViewCell& cell, float position) override;

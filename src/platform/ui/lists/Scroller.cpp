@@ -1,7 +1,5 @@
 #include "platform/ui/lists/Scroller.h"
 
-#include "platform/core/Time.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,19 +28,19 @@ void Scroller::SetPosition(float position) {
     onValueChanged.Invoke(position_);
 }
 
-void Scroller::ScrollTo(float position, float duration, std::function<void()> onComplete) {
+void Scroller::ScrollTo(float position, float duration, std::function<void()> onComplete, Ease ease) {
     if (duration <= 0.0f) {
-        animation_.reset();
+        animation_.Kill();
         SetPosition(position);
         if (onComplete) onComplete();
         return;
     }
-    animation_ = Animation{position_, Clamp(position), duration, 0.0f, std::move(onComplete)};
+    animation_.Start(*this, position_, Clamp(position), duration, ease, [this](float p) { SetPosition(p); }, std::move(onComplete));
 }
 
 void Scroller::OnBeginDrag(PointerEventData& data) {
     dragging_ = true;
-    animation_.reset();
+    animation_.Kill();
     dragStartPosition_ = position_;
     pointerStart_ = data.position;
 }
@@ -60,27 +58,12 @@ void Scroller::OnDrag(PointerEventData& data) {
 void Scroller::OnEndDrag(PointerEventData&) {
     dragging_ = false;
     if (snap) {
-        ScrollTo(std::round(position_), snapDuration);
+        ScrollTo(std::round(position_), snapDuration, {}, snapEase);
     }
 }
 
 void Scroller::OnScroll(PointerEventData& data) {
-    ScrollTo(std::round(position_) - (data.scrollDelta.y > 0.0f ? 1.0f : -1.0f), snapDuration);
-}
-
-void Scroller::LateUpdate() {
-    if (!animation_) {
-        return;
-    }
-    animation_->elapsed += time().unscaledDeltaTime();
-    const float t = std::min(1.0f, animation_->elapsed / animation_->duration);
-    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-    SetPosition(animation_->from + (animation_->to - animation_->from) * eased);
-    if (t >= 1.0f) {
-        auto done = std::move(animation_->done);
-        animation_.reset();
-        if (done) done();
-    }
+    ScrollTo(std::round(position_) - (data.scrollDelta.y > 0.0f ? 1.0f : -1.0f), snapDuration, {}, snapEase);
 }
 
 }  // namespace platform

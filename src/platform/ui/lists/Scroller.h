@@ -3,9 +3,9 @@
 #include "platform/core/Component.h"
 #include "platform/ui/events/EventHandlers.h"
 #include "platform/ui/events/UIAction.h"
+#include "platform/ui/lists/ScrollTween.h"
 
 #include <functional>
-#include <optional>
 
 namespace platform {
 
@@ -21,6 +21,8 @@ public:
     float pixelsPerItem = 100.0f;
     bool snap = true;
     float snapDuration = 0.3f;
+    // The curve of the snap after a release and of the wheel's steps.
+    Ease snapEase = kScrollEase;
 
     float position() const { return position_; }
     int32_t totalCount() const { return totalCount_; }
@@ -31,8 +33,8 @@ public:
     // Jumps without animation (clamped to the items).
     void JumpTo(int32_t index) { SetPosition(static_cast<float>(index)); }
     void SetPosition(float position);
-    void ScrollTo(float position, float duration, std::function<void()> onComplete = {});
-    bool scrolling() const { return animation_.has_value(); }
+    void ScrollTo(float position, float duration, std::function<void()> onComplete = {}, Ease ease = kScrollEase);
+    bool scrolling() const { return animation_.running(); }
 
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
@@ -40,7 +42,7 @@ public:
     void OnScroll(PointerEventData& data) override;
 
 protected:
-    void LateUpdate() override;
+    void OnDisable() override { animation_.Kill(); }
 
 private:
     float Clamp(float position) const;
@@ -51,14 +53,7 @@ private:
     bool dragging_ = false;
     float dragStartPosition_ = 0.0f;
     Vector2 pointerStart_;
-    struct Animation {
-        float from;
-        float to;
-        float duration;
-        float elapsed;
-        std::function<void()> done;
-    };
-    std::optional<Animation> animation_;
+    ScrollTween animation_;
 };
 
 }  // namespace platform

@@ -94,12 +94,12 @@ void SizedCellList::Refresh(std::function<void()> onComplete) {
     }
 }
 
-void SizedCellList::SnapTo(int32_t index, float duration) {
+void SizedCellList::SnapTo(int32_t index, float duration, Ease ease) {
     if (index < 0 || index >= rowCount()) {
         return;
     }
     UpdateContentNow();
-    AnimateScrollTo(ScrollPositionOf(index), duration);
+    AnimateScrollTo(ScrollPositionOf(index), duration, {}, ease);
 }
 
 }  // namespace platform

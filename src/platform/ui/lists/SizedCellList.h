@@ -55,8 +55,8 @@ public:
     // Lays out and binds again; onComplete runs once, when the refresh is done.
     void Refresh(std::function<void()> onComplete = {});
     // Scrolls so the row is at the top of the view (as far as the content allows).
-    void SnapTo(int32_t index, float duration);
-    void SnapToLast(float duration) { SnapTo(rowCount() - 1, duration); }
+    void SnapTo(int32_t index, float duration, Ease ease = kScrollEase);
+    void SnapToLast(float duration, Ease ease = kScrollEase) { SnapTo(rowCount() - 1, duration, ease); }
 
 protected:
     int32_t RowCount() const override { return rowCount(); }

@@ -1,7 +1,8 @@
 #include "platform/ui/lists/VerticalRecyclingList.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
+#include "platform/core/SceneFields.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/controls/ScrollRect.h"
 
@@ -69,16 +70,48 @@ float VerticalRecyclingList::RowWidth(int32_t) const {
     return c ? c->size().x : 0.0f;
 }
 
-void VerticalRecyclingList::AnimateScrollTo(float offset, float duration, std::function<void()> done) {
+void VerticalRecyclingList::ReadFields(const nlohmann::json& fields) {
+    Component::ReadFields(fields);
+    spacing = readSceneField(fields, "spacing", spacing);
+    paddingTop = readSceneField(fields, "paddingTop", paddingTop);
+    paddingBottom = readSceneField(fields, "paddingBottom", paddingBottom);
+    poolSize = readSceneField(fields, "poolSize", poolSize);
+    cellAppearAnimation = readSceneField(fields, "cellAppearAnimation", cellAppearAnimation);
+    contentPath_ = readSceneField(fields, "content", contentPath_);
+    templatePath_ = readSceneField(fields, "cellTemplate", templatePath_);
+}
+
+void VerticalRecyclingList::Awake() {
+    ScrollRect* scroll = scrollRect();
+    if (GameObject* c = contentPath_.empty() ? nullptr : gameObject()->FindChild(contentPath_); c && scroll && !scroll->content()) {
+        scroll->SetContent(&RectOf(*c));
+    }
+    if (GameObject* t = templatePath_.empty() ? nullptr : gameObject()->FindChild(templatePath_)) {
+        SetCellTemplate(t);
+    }
+}
+
+void VerticalRecyclingList::SetCellTemplate(GameObject* cellTemplate) {
+    template_ = cellTemplate;
+    SetCellFactory(CopiesOf(cellTemplate));
+}
+
+float VerticalRecyclingList::cellTemplateHeight() const {
+    GameObject* t = template_.Get();
+    return t ? RectOf(*t).size().y : 0.0f;
+}
+
+void VerticalRecyclingList::AnimateScrollTo(float offset, float duration, std::function<void()> done, Ease ease) {
     const float limit = std::max(0.0f, contentHeight_ - viewportHeight());
     offset = std::clamp(offset, 0.0f, limit);
     if (duration <= 0.0f) {
-        animation_.reset();
+        animation_.Kill();
         SetScrollPosition(offset);
         if (done) done();
         return;
     }
-    animation_ = Animation{scrollPosition(), offset, duration, 0.0f, std::move(done)};
+    animation_.Start(*this, scrollPosition(), offset, duration, ease, [this](float y) { SetScrollPosition(y); },
+                     std::move(done));
 }
 
 void VerticalRecyclingList::Rebind(int32_t index) {
@@ -94,7 +127,7 @@ void VerticalRecyclingList::RebindAll() {
     for (Cell& cell : cells_) {
         cell.rebind = cell.index >= 0;
     }
-    dirty_ = true;
+    SetDirty();  // rows may have come or gone
 }
 
 void VerticalRecyclingList::Layout() {
@@ -161,9 +194,11 @@ void VerticalRecyclingList::PlaceCell(const Cell& cell) {
 
 void VerticalRecyclingList::UpdateContentNow() {
     std::erase_if(cells_, [](const Cell& cell) { return !cell.object; });
+    // Laying out walks every row: only when rows changed, not for a scroll.
+    bool relayout = layoutDirty_ || tops_.size() != static_cast<size_t>(RowCount());
     for (int32_t pass = 0; pass < MaxRelayoutPasses; ++pass) {
         layoutChanged_ = false;
-        Layout();
+        if (relayout) Layout();
         const auto [first, last] = VisibleRange();
         for (Cell& cell : cells_) {
             if (cell.index >= 0 && (cell.index < first || cell.index > last)) {
@@ -186,13 +221,16 @@ void VerticalRecyclingList::UpdateContentNow() {
                 cell->rebind = false;
                 cell->object->SetActive(true);
                 Bind(*cell->object.Get(), index);
+                if (fresh) PlayAppear(*cell->object.Get());
             }
         }
+        relayout = layoutChanged_;
         if (!layoutChanged_) {
             break;
         }
     }
-    Layout();
+    if (relayout) Layout();
+    layoutDirty_ = false;
     for (const Cell& cell : cells_) {
         if (cell.index >= 0) {
             PlaceCell(cell);
@@ -205,22 +243,25 @@ void VerticalRecyclingList::UpdateContentNow() {
     lastViewport_ = view ? view->size() : Vector2{};
 }
 
-void VerticalRecyclingList::LateUpdate() {
-    if (animation_) {
-        animation_->elapsed += time().unscaledDeltaTime();
-        const float t = std::min(1.0f, animation_->elapsed / animation_->duration);
-        const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-        SetScrollPosition(animation_->from + (animation_->to - animation_->from) * eased);
-        if (t >= 1.0f) {
-            auto done = std::move(animation_->done);
-            animation_.reset();
-            if (done) done();
+void VerticalRecyclingList::PlayAppear(GameObject& cell) const {
+    if (cellAppearAnimation.empty()) {
+        return;
+    }
+    for (SkeletonPlayer* skeleton : cell.GetComponentsInChildren<SkeletonPlayer>()) {
+        if (skeleton->valid()) {
+            skeleton->state().SetAnimation(0, cellAppearAnimation, false);
         }
     }
+}
+
+void VerticalRecyclingList::LateUpdate() {
     // The scroll rect moves the content by itself, and the view may be resized: follow both.
     const ScrollRect* scroll = scrollRect();
     const RectTransform* view = scroll ? scroll->viewport() : nullptr;
     const Vector2 viewport = view ? view->size() : Vector2{};
+    if (!(viewport == lastViewport_)) {
+        layoutDirty_ = true;  // the scroll limit follows the view
+    }
     if (dirty_ || scrollPosition() != lastScroll_ || !(viewport == lastViewport_)) {
         UpdateContentNow();
     }

@@ -2,10 +2,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/events/EventHandlers.h"
 #include "platform/ui/lists/CellFactory.h"
+#include "platform/ui/lists/ScrollTween.h"
 
 #include <functional>
-#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -17,15 +19,23 @@ class ScrollRect;
 // scroll rect's content, and a pool of at most poolSize cell objects bound to the rows in view.
 // Rows scrolled out of view give their cell back; a row in view gets a free cell or, when the
 // pool is used up, none. The scroll position is the content's offset from its top, in pixels.
-class VerticalRecyclingList : public Component {
+class VerticalRecyclingList : public Component, public IBeginDragHandler {
 public:
 
     float spacing = 0.0f;
     float paddingTop = 0.0f;
     float paddingBottom = 0.0f;
     int32_t poolSize = 10;
+    // Played once on track 0 by the skeletons of a cell each time the cell comes into view with a
+    // row (an entry effect); empty plays nothing.
+    std::string cellAppearAnimation;
 
     void SetCellFactory(CellFactory factory) { factory_ = std::move(factory); }
+    // Cells become copies of the template object (which stays as it is, usually hidden).
+    void SetCellTemplate(GameObject* cellTemplate);
+    GameObject* cellTemplate() const { return template_.Get(); }
+    // The height of the template's rectangle; 0 without a template.
+    float cellTemplateHeight() const;
     // The scroll rect of this object; its content holds the cells.
     ScrollRect* scrollRect() const;
     RectTransform* content() const;
@@ -38,19 +48,30 @@ public:
     // The first row at least partly in view, as of the last layout; -1 without rows.
     int32_t FirstVisibleIndex() const;
     float viewportHeight() const;
-    // Moves the scroll position to the target over the duration (0: at once), then calls done.
-    void AnimateScrollTo(float offset, float duration, std::function<void()> done = {});
+    // Moves the scroll position to the target over the duration (0: at once) along the ease,
+    // then calls done. A new scroll or a drag of the scroll rect ends it without done.
+    void AnimateScrollTo(float offset, float duration, std::function<void()> done = {}, Ease ease = kScrollEase);
+    bool scrolling() const { return animation_.running(); }
+    // A drag takes over from a running scroll.
+    void OnBeginDrag(PointerEventData&) override { animation_.Kill(); }
 
     // Lays the rows out and binds the rows in view now, instead of at the end of the frame.
     void UpdateContentNow();
-    void SetDirty() { dirty_ = true; }
+    // The rows changed: lay them out again at the next update (a scroll alone only rebinds).
+    void SetDirty() { dirty_ = layoutDirty_ = true; }
     // The cell object bound to a row, or null.
     GameObject* CellObjectAt(int32_t index) const;
     int32_t boundCellCount() const;
     int32_t createdCellCount() const { return static_cast<int32_t>(cells_.size()); }
     std::vector<GameObject*> CellObjects() const;
 
+    // Fields: "spacing", "paddingTop", "paddingBottom", "poolSize", "cellAppearAnimation",
+    // "content" (the scroll rect's content, a path below this object, when the scroll rect has
+    // none) and "cellTemplate" (a path below this object).
+    void ReadFields(const nlohmann::json& fields) override;
+
 protected:
+    void Awake() override;
     virtual int32_t RowCount() const = 0;
     virtual float RowHeight(int32_t index) const = 0;
     // The row's width; the content's width by default.
@@ -69,6 +90,7 @@ protected:
     void RowHeightChanged() { layoutChanged_ = true; }
 
     void LateUpdate() override;
+    void OnDisable() override { animation_.Kill(); }
 
 private:
     struct Cell {
@@ -80,23 +102,21 @@ private:
     std::pair<int32_t, int32_t> VisibleRange() const;
     Cell* TakeFreeCell();
     void PlaceCell(const Cell& cell);
+    void PlayAppear(GameObject& cell) const;
 
     CellFactory factory_;
+    ObjectRef<GameObject> template_;
+    std::string contentPath_;
+    std::string templatePath_;
     std::vector<Cell> cells_;
     std::vector<float> tops_;  // top offset of each row in the content
     float contentHeight_ = 0.0f;
     bool dirty_ = true;
+    bool layoutDirty_ = true;
     float lastScroll_ = -1.0f;
     Vector2 lastViewport_;
     bool layoutChanged_ = false;
-    struct Animation {
-        float from = 0.0f;
-        float to = 0.0f;
-        float duration = 0.0f;
-        float elapsed = 0.0f;
-        std::function<void()> done;
-    };
-    std::optional<Animation> animation_;
+    ScrollTween animation_;
 };
 
 }  // namespace platform
