@@ -10,9 +10,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/HeadlessInputBackend.h"
+#include "platform/input/headless/HeadlessInputBackend.h"
 #include "platform/input/Input.h"
-#include "platform/render/HeadlessRenderBackend.h"
+#include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

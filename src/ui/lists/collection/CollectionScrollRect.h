@@ -45,8 +45,9 @@ public:
     void ScrollToItem(int32_t index, float duration, std::function<void()> onComplete = {}) {
         ScrollTo(index, duration, 0.5f, std::move(onComplete));
     }
-    void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {}) override {
-        ScrollRectView::ScrollTo(index, duration, alignment, std::move(onComplete));
+    void ScrollTo(int32_t index, float duration, float alignment = 0.5f, std::function<void()> onComplete = {},
+                  platform::Ease ease = platform::kScrollEase) override {
+        ScrollRectView::ScrollTo(index, duration, alignment, std::move(onComplete), ease);
     }
     void SetOnCellUpdate(std::function<void(CollectionCell*, const std::string&)> callback) {
         collectionContext_->OnCellUpdate = std::move(callback);

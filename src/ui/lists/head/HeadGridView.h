@@ -34,8 +34,10 @@ public:
 
     // Stores the prefix and the selected id in the context, then shows the avatars.
     void InitScrollView(int32_t selectedHeadId, const std::string& iconNamePrefix, const std::vector<HeadItemData>& items);
-    // Centres the item, over duration seconds (scripts call it ScrollTo).
-    void ScrollToItem(int32_t itemIndex, float duration) { ScrollTo(itemIndex, duration, 0.5f); }
+    // Centres the item, over duration seconds, easing in and out (scripts call it ScrollTo).
+    void ScrollToItem(int32_t itemIndex, float duration) {
+        ScrollTo(itemIndex, duration, 0.5f, {}, platform::Ease::InOutQuint);
+    }
     void RefreshView() { Refresh(); }
     void SetOnHeadSelectListener(std::function<void(int32_t, bool)> listener) { headContext_->OnSelect = std::move(listener); }
 
