@@ -17,14 +17,16 @@ RenderRoles::Roles RenderRoles::Of(const Component& component) {
         Roles roles;
     };
     thread_local std::vector<Entry> byType;
+    thread_local Entry last{nullptr, {}};  // objects mostly repeat the type of the one before
     const std::type_info* type = &typeid(component);
+    if (last.type == type) return last.roles;
     const Entry* entries = byType.data();
     for (std::size_t i = 0, count = byType.size(); i < count; ++i)
-        if (entries[i].type == type) return entries[i].roles;
+        if (entries[i].type == type) return (last = entries[i]).roles;
     const Roles roles{dynamic_cast<const Camera*>(&component) != nullptr,
                       dynamic_cast<const RendererComponent*>(&component) != nullptr,
                       dynamic_cast<const SortingGroup*>(&component) != nullptr};
-    return byType.emplace_back(Entry{type, roles}).roles;
+    return (last = byType.emplace_back(Entry{type, roles})).roles;
 }
 
 const Camera* RenderRoles::AsCamera(const Component* component) {
@@ -33,12 +35,6 @@ const Camera* RenderRoles::AsCamera(const Component* component) {
 
 RendererComponent* RenderRoles::AsRenderer(Component* component) {
     return component && Of(*component).renderer ? static_cast<RendererComponent*>(component) : nullptr;
-}
-
-const SortingGroup* RenderRoles::FirstSortingGroup(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (component && Of(*component).sortingGroup) return static_cast<const SortingGroup*>(component.get());
-    return nullptr;
 }
 
 }  // namespace platform
