@@ -62,9 +62,9 @@ void DrawList::finish(DrawCommand& command, const DrawStyle& style) {
     }
 }
 
-void DrawList::submit(const SpriteDraw& draw) {
+Rect DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
-        return;
+        return {};
     }
     DrawCommand& command = begin(DrawCommand::Kind::Sprite);
     command.name = draw.sprite->name();
@@ -80,6 +80,7 @@ void DrawList::submit(const SpriteDraw& draw) {
     command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
     command.sorting = draw.sorting;
     finish(command, draw.style);
+    return command.worldRect;
 }
 
 void DrawList::submit(const TextDraw& draw) {

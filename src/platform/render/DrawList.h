@@ -131,7 +131,8 @@ struct RenderFrame {
 class DrawList {
 public:
     void clear();
-    void submit(const SpriteDraw& draw);
+    // Returns the world area recorded for the draw (empty without a sprite).
+    Rect submit(const SpriteDraw& draw);
     void submit(const TextDraw& draw);
     void submit(const MeshDraw& draw);
     const std::vector<DrawCommand>& submitted() const { return commands_; }

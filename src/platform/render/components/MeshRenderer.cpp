@@ -65,8 +65,7 @@ void MeshRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
     for (const MeshQuad& quad : quads_) {
         if (!quad.sprite) continue;
         placement.Place(quad, draw);
-        Enclose(box, draw.worldRect());
-        renderer.draw(draw);
+        Enclose(box, renderer.draw(draw));
         labelled = labelled || !quad.label.empty();
     }
     SetDrawnBounds(box.value_or(Rect{}));

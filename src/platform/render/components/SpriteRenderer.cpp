@@ -48,14 +48,14 @@ Rect SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
-    SpriteDraw draw = MakeDraw();
-    SetDrawnBounds(draw.worldRect());
     if (!sprite_) {
+        SetDrawnBounds({});
         return;
     }
+    SpriteDraw draw = MakeDraw();
     draw.sorting = sorting;
     draw.style = ResolveStyle();
-    renderer.draw(draw);
+    SetDrawnBounds(renderer.draw(draw));
 }
 
 }  // namespace platform
