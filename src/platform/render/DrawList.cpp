@@ -62,9 +62,9 @@ void DrawList::finish(DrawCommand& command, const DrawStyle& style) {
     }
 }
 
-void DrawList::submit(const SpriteDraw& draw) {
+Rect DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
-        return;
+        return {};
     }
     DrawCommand& command = begin(DrawCommand::Kind::Sprite);
     command.name = draw.sprite->name();
@@ -80,6 +80,7 @@ void DrawList::submit(const SpriteDraw& draw) {
     command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
     command.sorting = draw.sorting;
     finish(command, draw.style);
+    return command.worldRect;
 }
 
 void DrawList::submit(const TextDraw& draw) {
@@ -121,35 +122,54 @@ void DrawList::submit(const MeshDraw& draw) {
 
 RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {
     RenderFrame frame;
-    sortInto(frame, std::move(cameras), screenSize);
+    DrawList copy = *this;
+    copy.takeSorted(frame, std::move(cameras), screenSize);
     return frame;
 }
 
-void DrawList::sortInto(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) const {
+void DrawList::takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
-    // Draws mostly arrive in order already (one layer, one order): then the sort is skipped.
-    std::vector<SortKey> reordered;
-    const std::vector<SortKey>* sorted = &keys_;
-    if (!std::is_sorted(keys_.begin(), keys_.end())) {
-        reordered = keys_;
-        std::sort(reordered.begin(), reordered.end());
-        sorted = &reordered;
+    // Frames mostly repeat the last one's sorting (nothing changed layer, order or group): then its
+    // order serves again. Draws that arrive in order (one layer, one order) need no sort either.
+    if (keys_ != lastKeys_) {
+        lastKeys_ = keys_;
+        if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
+        order_.clear();
+        for (const SortKey& key : keys_) order_.push_back(key.sequence);
     }
+
+    const auto sees = [&cameras](size_t c, const DrawCommand& command) {
+        return cameras[c].seesLayer(command.sorting.layer) && cameras[c].screenOverlay == command.sorting.screenOverlay;
+    };
+    // Each command goes to the last camera that sees it by a move, to the others by a copy.
+    lastViewer_.assign(commands_.size(), -1);
+    for (const DrawCommand& command : commands_)
+        for (size_t c = cameras.size(); c-- > 0;)
+            if (sees(c, command)) {
+                lastViewer_[command.sequence] = static_cast<int32_t>(c);
+                break;
+            }
 
     frame.screenSize = screenSize;
     frame.commands.clear();
-    frame.commands.reserve(commands_.size() * cameras.size());
+    frame.commands.reserve(commands_.size());
     for (size_t c = 0; c < cameras.size(); ++c) {
-        for (const SortKey& key : *sorted) {
-            const DrawCommand& command = commands_[key.sequence];
-            if (cameras[c].seesLayer(command.sorting.layer) && cameras[c].screenOverlay == command.sorting.screenOverlay) {
+        const auto camera = static_cast<int32_t>(c);
+        for (const uint64_t sequence : order_) {
+            DrawCommand& command = commands_[sequence];
+            const int32_t last = lastViewer_[sequence];
+            if (last == camera)
+                frame.commands.push_back(std::move(command));
+            else if (last > camera && sees(c, command))
                 frame.commands.push_back(command);
-                frame.commands.back().camera = static_cast<int32_t>(c);
-            }
+            else
+                continue;
+            frame.commands.back().camera = camera;
         }
     }
     frame.cameras = std::move(cameras);
+    clear();
 }
 
 }  // namespace platform

@@ -131,7 +131,8 @@ struct RenderFrame {
 class DrawList {
 public:
     void clear();
-    void submit(const SpriteDraw& draw);
+    // Returns the world area recorded for the draw (empty without a sprite).
+    Rect submit(const SpriteDraw& draw);
     void submit(const TextDraw& draw);
     void submit(const MeshDraw& draw);
     const std::vector<DrawCommand>& submitted() const { return commands_; }
@@ -139,8 +140,9 @@ public:
     // Cameras are taken in ascending depth (ties keep their order); a draw appears once for
     // every camera whose culling mask includes its layer.
     RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
-    // The same, written into a frame whose buffers are reused from one frame to the next.
-    void sortInto(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) const;
+    // The same, written into a frame whose buffers are reused from one frame to the next; the
+    // commands are moved there rather than copied, and the list is left empty.
+    void takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize);
 
 private:
     // Where a command falls in the order, worked out once when it is submitted.
@@ -153,6 +155,7 @@ private:
         uint64_t sequence;  // unique, so the order is total and needs no stable sort
 
         bool operator<(const SortKey& other) const;
+        bool operator==(const SortKey& other) const = default;
     };
 
     // A command is built in place: begun at the end of the list, filled in, then finished with
@@ -164,6 +167,9 @@ private:
     std::vector<SortKey> keys_;
     // First submission of each sorting group: groups stay together and keep their place on ties.
     std::unordered_map<uint64_t, uint64_t> groupFirstSequence_;
+    std::vector<SortKey> lastKeys_;  // the last sorted frame's keys, in submission order
+    std::vector<uint64_t> order_;    // their sorted order: command indices
+    std::vector<int32_t> lastViewer_;  // per command, while sorting: the last camera that sees it
 };
 
 }  // namespace platform

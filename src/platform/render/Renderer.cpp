@@ -21,7 +21,7 @@ void Renderer::addCamera(const CameraView& camera) {
 }
 
 const RenderFrame& Renderer::endFrame() {
-    drawList_.sortInto(lastFrame_, std::move(cameras_), backend_->screenSize());
+    drawList_.takeSorted(lastFrame_, std::move(cameras_), backend_->screenSize());
     lastFrame_.frameIndex = frameIndex_++;
     cameras_.clear();
     backend_->present(lastFrame_);

@@ -22,7 +22,8 @@ public:
 
     void beginFrame();
     void addCamera(const CameraView& camera);
-    void draw(const SpriteDraw& draw) { drawList_.submit(draw); }
+    // Returns the world area the draw covers (empty without a sprite).
+    Rect draw(const SpriteDraw& draw) { return drawList_.submit(draw); }
     void draw(const TextDraw& draw) { drawList_.submit(draw); }
     void draw(const MeshDraw& draw) { drawList_.submit(draw); }
     const RenderFrame& endFrame();

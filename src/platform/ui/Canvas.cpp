@@ -6,6 +6,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/RolesByType.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/FlowLight.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/layout/LayoutGroup.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -31,6 +33,22 @@ std::optional<Rect> intersect(const std::optional<Rect>& a, const Rect& b) {
     const float x = std::max(a->x, b.x), y = std::max(a->y, b.y);
     const float right = std::min(a->xMax(), b.xMax()), top = std::min(a->yMax(), b.yMax());
     return Rect{x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
+}
+
+// What a component is to a canvas rebuild.
+struct UIRoles {
+    bool canvas;
+    bool rect;
+    bool group;
+    bool mask;
+    bool layout;
+    bool graphic;
+};
+
+UIRoles ProbeUI(const Component& c) {
+    return {dynamic_cast<const Canvas*>(&c) != nullptr,      dynamic_cast<const RectTransform*>(&c) != nullptr,
+            dynamic_cast<const CanvasGroup*>(&c) != nullptr, dynamic_cast<const RectMask*>(&c) != nullptr,
+            dynamic_cast<const LayoutGroup*>(&c) != nullptr, dynamic_cast<const Graphic*>(&c) != nullptr};
 }
 
 }  // namespace
@@ -75,18 +93,32 @@ void Canvas::Rebuild() {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             continue;
         }
-        if (&object != gameObject()) {
-            const auto* nested = object.GetComponent<Canvas>();
-            if (nested && nested->enabled()) {
-                continue;
-            }
+        // The object's parts, found in one pass over its components (the first of each kind).
+        const Canvas* nested = nullptr;
+        RectTransform* rect = nullptr;
+        const CanvasGroup* group = nullptr;
+        const RectMask* mask = nullptr;
+        LayoutGroup* layout = nullptr;
+        graphics_.clear();
+        for (const auto& component : object.components()) {
+            if (!component) continue;
+            Component* c = component.get();
+            const UIRoles roles = RolesByType<UIRoles, ProbeUI>(*c);
+            if (roles.canvas && !nested) nested = static_cast<const Canvas*>(c);
+            if (roles.rect && !rect) rect = static_cast<RectTransform*>(c);
+            if (roles.group && !group) group = static_cast<const CanvasGroup*>(c);
+            if (roles.mask && !mask) mask = static_cast<const RectMask*>(c);
+            if (roles.layout && !layout) layout = static_cast<LayoutGroup*>(c);
+            if (roles.graphic) graphics_.push_back(static_cast<Graphic*>(c));
+        }
+        if (&object != gameObject() && nested && nested->enabled()) {
+            continue;
         }
         Entry state = visit.state;
-        auto* rect = object.GetComponent<RectTransform>();
         if (rect) {
             rect->Apply();
         }
-        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        if (group && group->enabled()) {
             if (group->ignoreParentGroups()) {
                 state.alpha = 1.0f;
                 state.blocksRaycasts = state.interactable = true;
@@ -96,18 +128,16 @@ void Canvas::Rebuild() {
             state.interactable = state.interactable && group->interactable();
         }
         Entry own = state;
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        for (Graphic* graphic : graphics_) {
             if (graphic->enabled() && !graphic->IsDestroyed()) {
                 own.graphic = graphic;
                 entries_.push_back(own);
             }
         }
-        if (rect) {
-            if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
-                state.clip = intersect(state.clip, rect->worldRect());
-            }
+        if (rect && mask && mask->enabled()) {
+            state.clip = intersect(state.clip, rect->worldRect());
         }
-        if (auto* layout = object.GetComponent<LayoutGroup>(); layout && layout->enabled()) {
+        if (layout && layout->enabled()) {
             layout->SetLayout();
         }
         for (size_t i = object.childCount(); i-- > 0;) {
@@ -155,25 +185,37 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         own.screenOverlay = instanceId();
     }
     for (const Entry& entry : entries_) {
-        UIMesh mesh = entry.graphic->BuildMesh();
-        mesh.transform(entry.graphic->transform().localToWorld());
-        const Color tint = entry.graphic->tint();
-        mesh.tint({tint.r, tint.g, tint.b, tint.a * entry.alpha});
-        if (entry.clip) {
-            mesh.clip(*entry.clip);
-        }
+        Graphic& graphic = *entry.graphic;
         DrawStyle style;
-        if (entry.graphic->customMaterial()) {
-            style.material = entry.graphic->customMaterial();
-        } else if (!entry.graphic->material().empty()) {
-            style.material = renderer.materials().Find(entry.graphic->material());
+        if (graphic.customMaterial()) {
+            style.material = graphic.customMaterial();
+        } else if (!graphic.material().empty()) {
+            style.material = renderer.materials().Find(graphic.material());
         }
-        if (style.material && style.material->style() == GreyTextures::GreyStyle) {
-            GreyTextures::Instance().Apply(mesh);
+        UIMesh local = graphic.BuildMesh();
+        const Affine2D& world = graphic.transform().localToWorld();
+        const Color tint = graphic.tint();
+        const Color factor{tint.r, tint.g, tint.b, tint.a * entry.alpha};
+        const bool grey = style.material && style.material->style() == GreyTextures::GreyStyle;
+        // Most graphics look the same frame after frame: their meshes are placed and cut again
+        // only when what they are made of changed.
+        Graphic::Drawn& drawn = graphic.drawn_;
+        if (!drawn.local.sameAs(local) || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 ||
+            !(drawn.tint == factor) || drawn.clip != entry.clip || drawn.grey != grey) {
+            UIMesh mesh = local;
+            mesh.transform(world);
+            mesh.tint(factor);
+            if (entry.clip) {
+                mesh.clip(*entry.clip);
+            }
+            if (grey) {
+                GreyTextures::Instance().Apply(mesh);
+            }
+            drawn = {std::move(local), world, factor, entry.clip, grey, mesh.runs()};
         }
-        mesh.submit(renderer, own, style);
+        UIMesh::submit(drawn.runs, renderer, own, style);
         if (style.material && style.material->style() == FlowLight::Style) {
-            FlowLight::Submit(renderer, own, *entry.graphic, *style.material, entry.clip);
+            FlowLight::Submit(renderer, own, graphic, *style.material, entry.clip);
         }
     }
 }

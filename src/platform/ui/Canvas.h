@@ -58,6 +58,7 @@ private:
     void PlaceRoot();
 
     std::vector<Entry> entries_;
+    std::vector<Graphic*> graphics_;  // of the object being visited; kept for its capacity
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
     Vector2 screen_{1280.0f, 720.0f};

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/components/FieldReaders.h"
+#include "platform/render/components/RolesByType.h"
 #include "platform/tween/ColorTweens.h"
 #include "platform/tween/EngineTweens.h"
 #include "platform/ui/RectTransform.h"
@@ -12,12 +13,23 @@ RectTransform& Graphic::rectTransform() const {
     return RectOf(*gameObject());
 }
 
+namespace {
+
+bool IsModifier(const Component& component) {
+    return dynamic_cast<const MeshModifier*>(&component) != nullptr;
+}
+
+}  // namespace
+
 UIMesh Graphic::BuildMesh() {
     UIMesh mesh;
     PopulateMesh(mesh, rectTransform().rect());
-    for (MeshModifier* modifier : gameObject()->GetComponents<MeshModifier>()) {
-        if (modifier->enabled() && !modifier->IsDestroyed()) {
-            modifier->ModifyMesh(mesh);
+    // Modifiers that one adds are left to the next build.
+    const auto& components = gameObject()->components();
+    for (std::size_t i = 0, count = components.size(); i < count; ++i) {
+        Component* component = components[i].get();
+        if (component && RolesByType<bool, IsModifier>(*component) && component->enabled() && !component->IsDestroyed()) {
+            static_cast<MeshModifier*>(component)->ModifyMesh(mesh);
         }
     }
     return mesh;

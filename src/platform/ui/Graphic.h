@@ -5,6 +5,7 @@
 #include "platform/ui/UIMesh.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -55,11 +56,24 @@ protected:
     virtual void PopulateMesh(UIMesh& mesh, const Rect& rect) = 0;
 
 private:
+    friend class Canvas;
+    // What the canvas last drew of this graphic: drawn again as it was while the graphic builds
+    // the same mesh at the same place, with the same tint, clip and style.
+    struct Drawn {
+        UIMesh local;  // as built, in local rect space
+        Affine2D world;
+        Color tint;
+        std::optional<Rect> clip;
+        bool grey = false;
+        std::vector<UIMesh::Run> runs;
+    };
+
     Color color_;
     Color tint_;
     bool raycastTarget_ = true;
     std::string material_;
     std::shared_ptr<Material> customMaterial_;
+    Drawn drawn_;
 };
 
 }  // namespace platform

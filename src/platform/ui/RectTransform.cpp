@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/components/FieldReaders.h"
+#include "platform/render/components/RolesByType.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,14 +28,28 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     Apply();
 }
 
+namespace {
+
+bool IsRect(const Component& component) {
+    return dynamic_cast<const RectTransform*>(&component) != nullptr;
+}
+
+}  // namespace
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    // The parent's first, as GetComponent finds it; asked for up the chain of every size.
+    for (const auto& component : parent->components())
+        if (component && RolesByType<bool, IsRect>(*component)) return static_cast<RectTransform*>(component.get());
+    return nullptr;
 }
 
 Vector2 RectTransform::size() const {
-    // Walk up to the root rectangle, then size each level from its parent on the way down.
-    std::vector<const RectTransform*> chain;
+    // Walk up to the root rectangle, then size each level from its parent on the way down. The
+    // chain's storage is reused: every drawn graphic asks for its size each frame.
+    thread_local std::vector<const RectTransform*> chain;
+    chain.clear();
     for (const RectTransform* r = this; r; r = r->parentRect()) {
         chain.push_back(r);
     }

@@ -27,12 +27,16 @@ TextSettings Text::GenerationSettings() const {
     return settings;
 }
 
-Text::Key Text::CurrentKey() const {
-    return {text_, fontSize_, fontPath_, alignment_, wrap_, richText_, lineSpacing_, color(), rectTransform().rect()};
+Text::Key Text::CurrentKey(const Rect& rect) const {
+    return {text_, fontSize_, fontPath_, alignment_, wrap_, richText_, lineSpacing_, color(), rect};
 }
 
 const GeneratedText& Text::Generated() {
-    Key key = CurrentKey();
+    return Generated(rectTransform().rect());
+}
+
+const GeneratedText& Text::Generated(const Rect& rect) {
+    Key key = CurrentKey(rect);
     if (!generatedFor_ || !(*generatedFor_ == key)) {
         generated_ = TextGenerator().Populate(text_, GenerationSettings(), key.rect);
         generatedFor_ = std::move(key);
@@ -48,8 +52,8 @@ float Text::preferredHeight() const {
     return TextGenerator().PreferredSize(text_, GenerationSettings()).y;
 }
 
-void Text::PopulateMesh(UIMesh& mesh, const Rect&) {
-    mesh.quads() = Generated().quads;
+void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    mesh.quads() = Generated(rect).quads;
 }
 
 void Text::ReadFields(const nlohmann::json& fields) {

@@ -61,7 +61,8 @@ private:
         Rect rect;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    Key CurrentKey() const;
+    Key CurrentKey(const Rect& rect) const;
+    const GeneratedText& Generated(const Rect& rect);
 
     std::string text_;
     int32_t fontSize_ = 14;

@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -101,24 +102,41 @@ void UIMesh::clip(const Rect& world) {
     quads_ = std::move(kept);
 }
 
-void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
+bool UIMesh::sameAs(const UIMesh& other) const {
+    if (quads_.size() != other.quads_.size()) return false;
+    for (size_t i = 0; i < quads_.size(); ++i)
+        if (quads_[i].texture != other.quads_[i].texture ||
+            std::memcmp(quads_[i].corners, other.quads_[i].corners, sizeof(quads_[i].corners)) != 0)
+            return false;
+    return true;
+}
+
+std::vector<UIMesh::Run> UIMesh::runs() const {
+    std::vector<Run> found;
     size_t start = 0;
     while (start < quads_.size()) {
         size_t end = start;
         auto data = std::make_shared<MeshData>();
-        while (end < quads_.size() && quads_[end].texture == quads_[start].texture) {
+        while (end < quads_.size() && quads_[end].texture == quads_[start].texture) ++end;
+        data->vertices.reserve((end - start) * 4);
+        data->indices.reserve((end - start) * 6);
+        for (size_t q = start; q < end; ++q) {
             const auto base = static_cast<int32_t>(data->vertices.size());
-            for (const UIVertex& v : quads_[end].corners) {
-                data->vertices.push_back({v.position, v.color, v.uv});
-            }
-            for (const int32_t i : {0, 1, 2, 0, 2, 3}) {
-                data->indices.push_back(base + i);
-            }
-            ++end;
+            for (const UIVertex& v : quads_[q].corners) data->vertices.push_back({v.position, v.color, v.uv});
+            for (const int32_t i : {0, 1, 2, 0, 2, 3}) data->indices.push_back(base + i);
         }
-        renderer.draw(MeshDraw{quads_[start].texture, std::move(data), sorting, style});
+        found.push_back({quads_[start].texture, std::move(data)});
         start = end;
     }
+    return found;
+}
+
+void UIMesh::submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) {
+    for (const Run& run : runs) renderer.draw(MeshDraw{run.texture, run.mesh, sorting, style});
+}
+
+void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
+    submit(runs(), renderer, sorting, style);
 }
 
 }  // namespace platform

@@ -46,7 +46,17 @@ public:
     // Cuts the (axis-aligned) quads to the world rectangle, adjusting texture coordinates.
     void clip(const Rect& world);
 
-    // Adds the quads as mesh draws, one per run of quads sharing a texture.
+    // Whether the other mesh has the same quads, bit for bit.
+    bool sameAs(const UIMesh& other) const;
+
+    // The quads as meshes, one per run of quads sharing a texture.
+    struct Run {
+        std::shared_ptr<const Texture> texture;
+        std::shared_ptr<const MeshData> mesh;
+    };
+    std::vector<Run> runs() const;
+    static void submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style);
+    // Adds the quads as mesh draws, one per run.
     void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
 private:

@@ -47,6 +47,34 @@ TEST(DrawListTest, SortsByLayerThenOrderAndKeepsSubmissionOrderOnTies) {
               (std::vector<std::string>{"b", "tie1", "tie2", "tie3", "a", "mid-layer", "top-layer"}));
 }
 
+// One list serves frame after frame and keeps the last order while the draws sort the same; a
+// change of order, of group or of the number of draws is sorted afresh in the frame it happens.
+TEST(DrawListTest, EachFrameIsSortedByItsOwnDrawsWhateverTheFrameBeforeHeld) {
+    DrawList list;
+    RenderFrame frame;
+    const auto drawFrame = [&](const std::vector<Submission>& submissions) {
+        for (const auto& s : submissions) {
+            SpriteDraw draw;
+            draw.sprite = testing::solidSprite(s.name, 4, 4, Color{});
+            draw.sorting.orderInLayer = s.order;
+            draw.sorting.group = s.group;
+            list.submit(draw);
+        }
+        list.takeSorted(frame, {CameraView{}}, {100, 100});
+        std::vector<std::string> names;
+        for (const auto& command : frame.commands) names.push_back(command.name);
+        return names;
+    };
+    const std::vector<std::string> sorted{"b", "a"};
+    EXPECT_EQ(drawFrame({{"a", 0, 5, {}}, {"b", 0, 1, {}}}), sorted);
+    EXPECT_EQ(drawFrame({{"a", 0, 5, {}}, {"b", 0, 1, {}}}), sorted);
+    EXPECT_EQ(drawFrame({{"a", 0, 0, {}}, {"b", 0, 1, {}}}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(drawFrame({{"a", 0, 5, {}}, {"b", 0, 1, {}}, {"c", 0, 3, {}}}), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(drawFrame({{"a", 0, 5, SortingGroupKey{1, 0, -1}}, {"b", 0, 1, {}}, {"c", 0, 3, {}}}),
+              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(drawFrame({{"a", 0, 5, {}}, {"b", 0, 1, {}}}), sorted);
+}
+
 TEST(DrawListTest, SortingGroupSortsAsOneUnitAtItsOwnOrder) {
     const SortingGroupKey group{7, 0, 10};
     // Members carry large own orders; outside the group they would sort after "above";

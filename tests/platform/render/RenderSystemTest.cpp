@@ -142,6 +142,36 @@ TEST_F(RenderSystemTest, DerivedRenderersDrawAndOnlyTheFirstSortingGroupOfAnObje
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"b", "a"}));
 }
 
+// A group reaches renderers deep below it, past inactive branches; and a renderer's changed
+// order sorts in the next frame.
+TEST_F(RenderSystemTest, GroupsReachDeepDescendantsAndAChangedOrderSortsInTheNextFrame) {
+    GameObject* eye = GameObject::Create("camera");
+    eye->transform().SetLocalPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->SetMain(true);
+    const auto sprite = [this](const std::string& name, GameObject* parent, int32_t order) {
+        auto* renderer = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(render->FindSprite(name));
+        renderer->SetSortingOrder(order);
+        return renderer;
+    };
+    GameObject* group = GameObject::Create("group");
+    group->AddComponent<SortingGroup>()->SetSortingOrder(5);
+    GameObject* hidden = GameObject::Create("hidden", group);
+    sprite("under", hidden, 0);
+    hidden->SetActive(false);
+    sprite("deep", GameObject::Create("d2", GameObject::Create("d1", group)), -100);
+    SpriteRenderer* c = sprite("c", nullptr, 1);
+    sprite("after", nullptr, 3);
+
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"c", "after", "deep"}));
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"c", "after", "deep"}));
+    c->SetSortingOrder(10);
+    engine.step(kDt);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"after", "deep", "c"}));
+}
+
 TEST_F(RenderSystemTest, InputRunsFirstInTheFrameAndMainCameraConvertsTouches) {
     GameObject* cameraObject = GameObject::Create("camera");
     cameraObject->transform().SetPosition({5.0f, 1.0f, -10.0f});

@@ -1,13 +1,17 @@
 #include "UITestSupport.h"
 
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DimMask.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ShadowEffect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextGenerator.h"
 #include "platform/ui/layout/LayoutGroup.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -257,6 +261,86 @@ TEST_F(GraphicsTest, CanvasScalerAdaptsToTheScreenAndLayoutGroupsStackChildren) 
     const float top = RectOf(*column).worldRect().yMax();
     EXPECT_FLOAT_EQ((top - RectOf(*column->GetChild(0)).worldRect().yMax()) / 0.5f, 10.0f);
     EXPECT_FLOAT_EQ((top - RectOf(*column->GetChild(1)).worldRect().yMax()) / 0.5f, 35.0f);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A canvas draws a graphic again as it was while nothing it is made of changed; each change
+// below must show in the very next frame.
+TEST_F(GraphicsTest, EveryChangeToADrawnGraphicShowsInTheNextFrame) {
+    render->renderer().materials().Register(std::make_shared<Material>("locked", "UI/Grey"));
+    GameObject* panel = Box("panel", 100, 100, 200, 100);
+    GameObject* icon = Box("icon", 20, 20, 40, 30, panel);
+    auto* image = icon->GetComponent<Image>();
+    auto red = std::make_shared<Texture>("red", 2, 2);
+    red->fill({1, 0, 0, 1});
+    image->SetSprite(std::make_shared<Sprite>("red", red, Rect{0, 0, 2, 2}));
+    auto* label = GameObject::Create("label", panel)->AddComponent<Text>();
+    RectOf(*label->gameObject()).SetSizeDelta({200, 40});
+    label->SetText("ab");
+
+    // The icon's draw: its mesh vertices and texture.
+    const auto iconDraw = [&] {
+        const auto& commands = render->renderer().lastFrame().commands;
+        const auto it = std::find_if(commands.begin(), commands.end(),
+                                     [](const DrawCommand& c) { return c.texture && c.texture->name().find("red") != std::string::npos; });
+        EXPECT_NE(it, commands.end());
+        return it == commands.end() ? DrawCommand{} : *it;
+    };
+    engine.step(kDt);
+    engine.step(kDt);
+    const MeshVertex before = iconDraw().mesh->vertices.at(0);
+
+    image->SetColor({0, 1, 0, 1});
+    engine.step(kDt);
+    EXPECT_EQ(iconDraw().mesh->vertices.at(0).color, (Color{0, 1, 0, 1}));
+
+    image->SetTint({0.5f, 0.5f, 0.5f, 1});
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(iconDraw().mesh->vertices.at(0).color.g, 0.5f);
+
+    RectOf(*panel).SetAnchoredPosition({110, 100});  // the parent moves
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(iconDraw().mesh->vertices.at(0).position.x, before.position.x + 10.0f);
+
+    RectOf(*icon).SetSizeDelta({60, 30});  // the icon's own rectangle grows
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(iconDraw().mesh->vertices.at(1).position.x - iconDraw().mesh->vertices.at(0).position.x, 60.0f);
+
+    panel->AddComponent<CanvasGroup>()->SetAlpha(0.25f);
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(iconDraw().mesh->vertices.at(0).color.a, 0.25f);
+
+    panel->AddComponent<RectMask>();  // cuts the icon at the panel's left edge
+    RectOf(*icon).SetAnchoredPosition({-100, 20});
+    engine.step(kDt);
+    EXPECT_FLOAT_EQ(iconDraw().mesh->vertices.at(0).position.x, RectOf(*panel).worldRect().x);
+
+    image->SetMaterial("locked");
+    engine.step(kDt);
+    const Color grey = iconDraw().texture->pixel(0, 0);
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+
+    const auto labelVertices = [&] {
+        std::size_t count = 0;
+        for (const DrawCommand& c : render->renderer().lastFrame().commands)
+            if (c.kind == DrawCommand::Kind::Mesh && c.texture && c.texture->name().find("red") == std::string::npos)
+                count += c.mesh->vertices.size();
+        return count;
+    };
+    const std::size_t twoLetters = labelVertices();
+    label->SetText("abcd");
+    engine.step(kDt);
+    EXPECT_EQ(labelVertices(), twoLetters * 2);
+
+    image->SetEnabled(false);
+    engine.step(kDt);
+    for (const DrawCommand& c : render->renderer().lastFrame().commands)
+        EXPECT_FALSE(c.texture && c.texture->name().find("red") != std::string::npos);
 }
 
 }  // namespace

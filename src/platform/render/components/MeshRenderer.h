@@ -30,8 +30,7 @@ public:
     void Submit(Renderer& renderer, const DrawSorting& sorting) override;
 
 private:
-    std::vector<SpriteDraw> MakeDraws() const;
-    static Rect BoundsOf(const std::vector<SpriteDraw>& draws);
+    struct Placement;
 
     std::vector<MeshQuad> quads_;
 };

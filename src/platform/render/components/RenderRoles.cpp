@@ -1,30 +1,23 @@
 #include "platform/render/components/RenderRoles.h"
 
-#include <typeinfo>
-#include <vector>
-
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RendererComponent.h"
+#include "platform/render/components/RolesByType.h"
 #include "platform/render/components/SortingGroup.h"
 
 namespace platform {
 
+namespace {
+
+RenderRoles::Roles Probe(const Component& component) {
+    return {dynamic_cast<const Camera*>(&component) != nullptr, dynamic_cast<const RendererComponent*>(&component) != nullptr,
+            dynamic_cast<const SortingGroup*>(&component) != nullptr};
+}
+
+}  // namespace
+
 RenderRoles::Roles RenderRoles::Of(const Component& component) {
-    // Keyed by the type's identity; a type seen under two type_info objects just has two entries.
-    // A game has a few dozen component types: a plain scan of a short list beats hashing.
-    struct Entry {
-        const std::type_info* type;
-        Roles roles;
-    };
-    thread_local std::vector<Entry> byType;
-    const std::type_info* type = &typeid(component);
-    const Entry* entries = byType.data();
-    for (std::size_t i = 0, count = byType.size(); i < count; ++i)
-        if (entries[i].type == type) return entries[i].roles;
-    const Roles roles{dynamic_cast<const Camera*>(&component) != nullptr,
-                      dynamic_cast<const RendererComponent*>(&component) != nullptr,
-                      dynamic_cast<const SortingGroup*>(&component) != nullptr};
-    return byType.emplace_back(Entry{type, roles}).roles;
+    return RolesByType<Roles, Probe>(component);
 }
 
 const Camera* RenderRoles::AsCamera(const Component* component) {
@@ -33,12 +26,6 @@ const Camera* RenderRoles::AsCamera(const Component* component) {
 
 RendererComponent* RenderRoles::AsRenderer(Component* component) {
     return component && Of(*component).renderer ? static_cast<RendererComponent*>(component) : nullptr;
-}
-
-const SortingGroup* RenderRoles::FirstSortingGroup(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (component && Of(*component).sortingGroup) return static_cast<const SortingGroup*>(component.get());
-    return nullptr;
 }
 
 }  // namespace platform

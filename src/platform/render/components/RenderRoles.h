@@ -13,18 +13,15 @@ class SortingGroup;
 // than by a dynamic_cast for every component of every frame. Null arguments give null.
 class RenderRoles {
 public:
-    static const Camera* AsCamera(const Component* component);
-    static RendererComponent* AsRenderer(Component* component);
-    // The first sorting group among the object's components (enabled or not), as GetComponent finds it.
-    static const SortingGroup* FirstSortingGroup(const GameObject& object);
-
-private:
     struct Roles {
         bool camera;
         bool renderer;
         bool sortingGroup;
     };
     static Roles Of(const Component& component);
+
+    static const Camera* AsCamera(const Component* component);
+    static RendererComponent* AsRenderer(Component* component);
 };
 
 }  // namespace platform

@@ -79,24 +79,42 @@ void RenderSystem::RenderFrame() {
     std::vector<RendererComponent*> drawn;
     // One walk of the scene gathers the cameras and the draws; cameras keep the walk's order.
     // An object's components are looked at in place, up to the count it had before its draws (a
-    // draw may add components; those draw next frame).
-    engine_.scenes().ForEachObject([this, &drawn](GameObject& object) {
+    // draw may add components; those draw next frame). The walk goes depth first, parents before
+    // their children, so the path down to the object visited gives each its nearest sorting group.
+    // Each step of the path: an object and the nearest enabled sorting group among it and its parents.
+    auto& path = walkPath_;
+    path.clear();
+    engine_.scenes().ForEachObject([this, &drawn, &path](GameObject& object) {
+        while (!path.empty() && path.back().first != object.parent()) path.pop_back();
+        const SortingGroup* inherited = path.empty() ? nullptr : path.back().second;
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
+            path.emplace_back(&object, inherited);  // nothing below draws
             return;
         }
         const auto& components = object.components();
         const std::size_t count = components.size();
+        const SortingGroup* ownGroup = nullptr;
+        bool drawsHere = false;
         for (std::size_t i = 0; i < count; ++i) {
-            const Camera* camera = RenderRoles::AsCamera(components[i].get());
-            if (camera && camera->enabled() && !camera->IsDestroyed()) {
-                renderer_.addCamera(camera->view());
+            Component* component = components[i].get();
+            if (!component) continue;
+            const RenderRoles::Roles roles = RenderRoles::Of(*component);
+            if (roles.camera) {
+                const auto* camera = static_cast<const Camera*>(component);
+                if (camera->enabled() && !camera->IsDestroyed()) renderer_.addCamera(camera->view());
             }
+            if (roles.sortingGroup && !ownGroup) ownGroup = static_cast<const SortingGroup*>(component);
+            drawsHere = drawsHere || roles.renderer;
         }
+        // Only the first sorting group of an object counts, and only while it is enabled.
+        const SortingGroup* group = ownGroup && ownGroup->enabled() ? ownGroup : inherited;
+        path.emplace_back(&object, group);
+        if (!drawsHere) return;
         for (std::size_t i = 0; i < count; ++i) {
             RendererComponent* component = RenderRoles::AsRenderer(components[i].get());
             if (component && component->enabled() && !component->IsDestroyed()) {
                 component->drawnBounds_.reset();
-                component->Submit(renderer_, component->ResolveSorting(renderer_));
+                component->Submit(renderer_, component->ResolveSorting(renderer_, group));
                 drawn.push_back(component);
             }
         }

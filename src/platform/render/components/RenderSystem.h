@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class Camera;
 class Engine;
+class GameObject;
 class RendererComponent;
+class SortingGroup;
 
 // The engine-wide render state: the Renderer and its back end, the lookup of sprites by name,
 // and the render phase of the frame loop, which draws what every active, enabled camera sees
@@ -56,6 +59,7 @@ private:
     SpriteResolver resolver_;
     uint64_t resolverGeneration_ = 0;
     std::vector<ObjectRef<RendererComponent>> visible_;  // seen by a camera in the last frame
+    std::vector<std::pair<const GameObject*, const SortingGroup*>> walkPath_;  // kept for its capacity
 };
 
 }  // namespace platform

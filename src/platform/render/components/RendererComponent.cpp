@@ -2,7 +2,6 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/components/FieldReaders.h"
-#include "platform/render/components/RenderRoles.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteMask.h"
@@ -84,20 +83,15 @@ void RendererComponent::SetVisible(bool visible) {
         }
 }
 
-DrawSorting RendererComponent::ResolveSorting(const Renderer& renderer) const {
+DrawSorting RendererComponent::ResolveSorting(const Renderer& renderer, const SortingGroup* group) const {
     const SortingLayers& layers = renderer.sortingLayers();
     DrawSorting sorting;
     sorting.sortingLayer = layers.valueOf(sortingLayerName_).value_or(0);
     sorting.orderInLayer = sortingOrder_;
     sorting.layer = layer();
-    for (const GameObject* object = gameObject(); object; object = object->parent()) {
-        const SortingGroup* group = RenderRoles::FirstSortingGroup(*object);
-        if (group && group->isActiveAndEnabled()) {
-            sorting.group = SortingGroupKey{group->instanceId(), layers.valueOf(group->sortingLayerName()).value_or(0),
-                                            group->sortingOrder()};
-            break;
-        }
-    }
+    if (group)
+        sorting.group = SortingGroupKey{group->instanceId(), layers.valueOf(group->sortingLayerName()).value_or(0),
+                                        group->sortingOrder()};
     return sorting;
 }
 

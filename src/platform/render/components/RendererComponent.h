@@ -10,6 +10,7 @@
 namespace platform {
 
 class Renderer;
+class SortingGroup;
 
 // Whether a renderer shows only inside the area of a sprite mask.
 enum class SpriteMaskInteraction { None, VisibleInsideMask };
@@ -54,8 +55,9 @@ public:
     // Adds this frame's draw; sorting carries the resolved layer, order and group.
     virtual void Submit(Renderer& renderer, const DrawSorting& sorting) = 0;
     // Where this renderer sorts: the sorting layer value of its name (unknown names sort as
-    // "Default") and the nearest enabled sorting group among its object and parents.
-    DrawSorting ResolveSorting(const Renderer& renderer) const;
+    // "Default") and the group, the nearest enabled sorting group among its object and parents
+    // (the render walk finds it on its way down; null for none).
+    DrawSorting ResolveSorting(const Renderer& renderer, const SortingGroup* group) const;
     // The material and the mask area of this frame's draw.
     DrawStyle ResolveStyle() const;
 

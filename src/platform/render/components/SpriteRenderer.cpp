@@ -49,18 +49,18 @@ Rect SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Submit(Renderer& renderer, const DrawSorting& sorting) {
-    SpriteDraw draw = MakeDraw();
-    SetDrawnBounds(draw.worldRect());
     if (!sprite_) {
+        SetDrawnBounds({});
         return;
     }
+    SpriteDraw draw = MakeDraw();
     draw.sorting = sorting;
     draw.style = ResolveStyle();
     if (draw.style.material && !(draw.style.material->textureOffset() == Vector2{}) && drawMode_ == SpriteDrawMode::Simple) {
         renderer.draw(ScrolledSprite(draw, draw.style.material->textureOffset()));
         return;
     }
-    renderer.draw(draw);
+    SetDrawnBounds(renderer.draw(draw));
 }
 
 }  // namespace platform

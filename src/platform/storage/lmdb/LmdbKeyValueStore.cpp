@@ -4,6 +4,7 @@
 #include "platform/storage/StorageError.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -22,6 +23,10 @@ constexpr std::size_t kInitialMapSize = 16u << 20;
 constexpr std::size_t kMaxMapSize = 1u << 30;
 // A file of fewer pages in use is not worth compacting.
 constexpr std::uint64_t kCompactFloorPages = 256;
+// How long the flusher lets writes gather before it flushes them: about a frame. A flush
+// write-protects the pages it cleans, so flushing after every write would make the next
+// write to each page fault.
+constexpr std::chrono::milliseconds kFlushGathering{16};
 
 enum Tag : char {
     kBool = 'b',
@@ -351,6 +356,7 @@ void LmdbKeyValueStore::flushLoop() {
     std::unique_lock lock(wakeMutex_);
     for (;;) {
         wake_.wait(lock, [this] { return dirty_ || stopping_; });
+        wake_.wait_for(lock, kFlushGathering, [this] { return stopping_; });
         if (stopping_) return;
         dirty_ = false;
         lock.unlock();

@@ -2,12 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/RolesByType.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+bool IsHitArea(const Component& component) {
+    return dynamic_cast<const WorldHitArea*>(&component) != nullptr;
+}
+
+}  // namespace
 
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
     auto* canvas = GetComponent<Canvas>();
@@ -57,7 +66,13 @@ void WorldRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastRe
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
         }
-        const auto* area = object.GetComponent<WorldHitArea>();
+        const WorldHitArea* area = nullptr;  // the object's first, as GetComponent finds it
+        for (const auto& component : object.components()) {
+            if (component && RolesByType<bool, IsHitArea>(*component)) {
+                area = static_cast<const WorldHitArea*>(component.get());
+                break;
+            }
+        }
         if (!area || !area->enabled() || !area->Contains(world)) {
             return;
         }
