@@ -3,6 +3,8 @@
 // most objects are off screen, or shows the whole town; the placed counts vary, so the figures
 // show what a frame costs per visible and per placed object.
 
+#include "app/resources/AssetObjects.h"
+#include "app/resources/SpriteMgr.h"
 #include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -29,6 +31,17 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 struct TownFrame {
+    // The items' and walkers' sprites, listed in an atlas and cached, as the game has them once
+    // the atlas is loaded.
+    void CacheSprites() {
+        SpriteMgr::FreeInstance();
+        SpriteMgr::Instance().ReadAtlasSpritesMap("atlas:town\n2\ntown_flower;town_walker\n");
+        for (const char* name : {"town_flower", "town_walker"})
+            SpriteMgr::Instance().CacheSprite(
+                name, std::make_shared<SpriteAsset>(platform::RenderSystem::Of(engine)->renderer().placeholders().get(name), nullptr),
+                false);
+    }
+
     TownFrame(int32_t items, int32_t walkers, bool wholeTown) : engine(platform::EngineOptions(M3_RES_DIR)) {
         platform::RegisterAnimComponentTypes();
         platform::RegisterUIComponentTypes();
@@ -36,6 +49,7 @@ struct TownFrame {
         platform::Input::Install(engine, std::make_unique<platform::HeadlessInputBackend>(1280, 720));
         platform::RenderSystem::Install(engine, std::make_unique<platform::HeadlessRenderBackend>(1280, 720));
         platform::GameObject::Create("GameApp")->AddComponent<TouchManager>();
+        CacheSprites();
         engine.scenes().LoadScene("town");
         town = platform::GameObject::Find("Town")->GetComponent<MainTown>();
         for (int32_t id = 1; id <= 12; ++id) town->FindBuildingById(id)->SetBuidlingState(id <= 3 ? 3 : (id <= 6 ? 2 : 1), true);
