@@ -3,6 +3,8 @@
 // number of frames.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "clan/ClanTestSupport.h"
 #include "clan/proto/ErrorCode.h"
@@ -44,18 +46,23 @@ TEST_F(ClanLoad, TwoHundredClientsAndTenThousandMessagesLoseAndTimeOutNothing) {
     ASSERT_TRUE(all([](auto& peer) { return peer.Read([&] { return !peer.texts.empty(); }); }));
     ASSERT_EQ(server->ConnectionCount(), kClients);
 
-    auto chat = ClanGlobal::GetChat();
-    int received = 0;
-    int64_t lastIndex = 0;
-    bool inOrder = true;
-    chat->OnMsg = [&](const auto& msg) {
-        const auto line = std::static_pointer_cast<Clan::MsgChatData>(msg);
-        inOrder = inOrder && line->chat_index == lastIndex + 1;
-        lastIndex = line->chat_index;
-        ++received;
+    // What the callbacks count lives as long as they do: a request still pending when the test
+    // fails is answered by the fixture's tear-down, after this scope.
+    struct Tally {
+        int received = 0;
+        int64_t lastIndex = 0;
+        bool inOrder = true;
+        std::vector<int32_t> codes;
+        bool asking = false;
     };
-    std::vector<int32_t> codes;
-    bool asking = false;
+    const auto tally = std::make_shared<Tally>();
+    auto chat = ClanGlobal::GetChat();
+    chat->OnMsg = [tally](const auto& msg) {
+        const auto line = std::static_pointer_cast<Clan::MsgChatData>(msg);
+        tally->inOrder = tally->inOrder && line->chat_index == tally->lastIndex + 1;
+        tally->lastIndex = line->chat_index;
+        ++tally->received;
+    };
     int sent = 0;
     // Each frame: more messages from the players, and a new request whenever the last is answered.
     const bool done = StepUntil(
@@ -63,22 +70,22 @@ TEST_F(ClanLoad, TwoHundredClientsAndTenThousandMessagesLoseAndTimeOutNothing) {
             for (int k = 0; k < 100 && sent < kMessages; ++k, ++sent)
                 server->SendTextTo("u-load", ChatBroadcast(sent + 1, "u-peer-" + std::to_string(1 + sent % (kClients - 1)),
                                                            std::to_string(sent + 1)));
-            if (!asking && received < kMessages) {
-                asking = true;
-                ClanAPI::GetWorldPlayerRanking([&](ResponseEvent& e) {
-                    codes.push_back(e.Code);
-                    asking = false;
+            if (!tally->asking && tally->received < kMessages) {
+                tally->asking = true;
+                ClanAPI::GetWorldPlayerRanking([tally](ResponseEvent& e) {
+                    tally->codes.push_back(e.Code);
+                    tally->asking = false;
                 });
             }
-            return received == kMessages && !asking;
+            return tally->received == kMessages && !tally->asking;
         },
         12000, clan_testing::FrameTime, std::chrono::microseconds(300));
-    EXPECT_TRUE(done) << received << " of " << kMessages << " messages";
-    EXPECT_EQ(received, kMessages);
-    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(done) << tally->received << " of " << kMessages << " messages";
+    EXPECT_EQ(tally->received, kMessages);
+    EXPECT_TRUE(tally->inOrder);
     // The server answers each request behind the messages queued for the client before it.
-    ASSERT_GE(codes.size(), 3u);
-    for (int32_t code : codes) EXPECT_EQ(code, ErrorCode::EcOk);
+    ASSERT_GE(tally->codes.size(), 3u);
+    for (int32_t code : tally->codes) EXPECT_EQ(code, ErrorCode::EcOk);
     EXPECT_FALSE(LogContains("client send request timeout"));
 }
 
