@@ -3,8 +3,6 @@
 // most objects are off screen, or shows the whole town; the placed counts vary, so the figures
 // show what a frame costs per visible and per placed object.
 
-#include "app/resources/AssetObjects.h"
-#include "app/resources/SpriteMgr.h"
 #include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +11,7 @@
 #include "platform/render/headless/HeadlessRenderBackend.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/ui/UIComponentTypes.h"
+#include "world/PlaceholderAtlas.h"
 #include "world/WorldComponentTypes.h"
 #include "world/camera/CameraController.h"
 #include "world/mapitems/MapItemBase.h"
@@ -31,15 +30,10 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 struct TownFrame {
-    // The items' and walkers' sprites, listed in an atlas and cached, as the game has them once
-    // the atlas is loaded.
+    // The items' and walkers' sprites, cached as the game has them once the atlas is loaded.
     void CacheSprites() {
-        SpriteMgr::FreeInstance();
-        SpriteMgr::Instance().ReadAtlasSpritesMap("atlas:town\n2\ntown_flower;town_walker\n");
-        for (const char* name : {"town_flower", "town_walker"})
-            SpriteMgr::Instance().CacheSprite(
-                name, std::make_shared<SpriteAsset>(platform::RenderSystem::Of(engine)->renderer().placeholders().get(name), nullptr),
-                false);
+        CachePlaceholderAtlas("town", {"town_flower", "town_walker"},
+                              platform::RenderSystem::Of(engine)->renderer().placeholders());
     }
 
     TownFrame(int32_t items, int32_t walkers, bool wholeTown) : engine(platform::EngineOptions(M3_RES_DIR)) {

@@ -17,6 +17,7 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/UIComponentTypes.h"
 #include "platform/ui/events/Raycasters.h"
+#include "world/PlaceholderAtlas.h"
 #include "world/WorldComponentTypes.h"
 #include "world/camera/CameraController.h"
 #include "world/touch/TouchManager.h"
@@ -54,17 +55,10 @@ protected:
         Log::SetOutput({});
     }
 
-    // The looks of the plain map items, listed in an atlas "town" whose sprites are cached (the
-    // engine's placeholders), as the game has them once the atlas is loaded.
+    // The looks of the plain map items, cached as the game has them once the atlas is loaded.
     void CacheTownSprites() {
-        SpriteMgr::FreeInstance();
-        const std::vector<std::string> names = {"town_flower", "town_lamp", "town_rock", "town_coin", "town_tree"};
-        std::string list = "atlas:town\n" + std::to_string(names.size()) + "\n";
-        for (const auto& name : names) list += name + (&name == &names.back() ? "\n" : ";");
-        SpriteMgr::Instance().ReadAtlasSpritesMap(list);
-        for (const auto& name : names)
-            SpriteMgr::Instance().CacheSprite(name, std::make_shared<SpriteAsset>(render->renderer().placeholders().get(name), nullptr),
-                                              false);
+        CachePlaceholderAtlas("town", {"town_flower", "town_lamp", "town_rock", "town_coin", "town_tree"},
+                              render->renderer().placeholders());
     }
 
     void Step(int frames = 1) {
