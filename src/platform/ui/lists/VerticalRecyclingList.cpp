@@ -130,14 +130,49 @@ void VerticalRecyclingList::RebindAll() {
     SetDirty();  // rows may have come or gone
 }
 
-void VerticalRecyclingList::Layout() {
-    const int32_t count = RowCount();
-    tops_.assign(static_cast<size_t>(count), 0.0f);
-    float y = paddingTop;
-    for (int32_t i = 0; i < count; ++i) {
-        tops_[static_cast<size_t>(i)] = y;
-        y += RowHeight(i) + (i + 1 < count ? spacing : 0.0f);
+void VerticalRecyclingList::RowsInserted(int32_t index, int32_t count) {
+    for (Cell& cell : cells_) {
+        if (cell.index >= index) {
+            cell.index += count;
+            Moved(*cell.object.Get(), cell.index);
+        }
     }
+    LayoutFrom(index);
+}
+
+void VerticalRecyclingList::RowsRemoved(int32_t index, int32_t count) {
+    for (Cell& cell : cells_) {
+        if (cell.index >= index + count) {
+            cell.index -= count;
+            Moved(*cell.object.Get(), cell.index);
+        } else if (cell.index >= index) {
+            FreeCell(cell);
+        }
+    }
+    LayoutFrom(index);
+}
+
+void VerticalRecyclingList::FreeCell(Cell& cell) {
+    Unbind(*cell.object.Get());
+    cell.object->SetActive(false);
+    cell.index = -1;
+    cell.rebind = false;
+}
+
+void VerticalRecyclingList::Layout() {
+    // Only the rows from the first changed one on move; those above keep their tops.
+    const int32_t count = RowCount();
+    const int32_t from = std::min({layoutFrom_, count, static_cast<int32_t>(tops_.size())});
+    tops_.resize(static_cast<size_t>(count));
+    float y = from == 0 ? paddingTop : tops_[static_cast<size_t>(from - 1)] + RowHeight(from - 1) + spacing;
+    for (int32_t i = from; i < count; ++i) {
+        tops_[static_cast<size_t>(i)] = y;
+        y += RowHeight(i) + spacing;
+    }
+    if (count > 0) {
+        y = tops_.back() + RowHeight(count - 1);
+    }
+    layoutFrom_ = kLaidOut;
     contentHeight_ = y + paddingBottom;
     if (RectTransform* c = content()) {
         // The content hangs from the top of the viewport and stretches across it.
@@ -194,18 +229,17 @@ void VerticalRecyclingList::PlaceCell(const Cell& cell) {
 
 void VerticalRecyclingList::UpdateContentNow() {
     std::erase_if(cells_, [](const Cell& cell) { return !cell.object; });
-    // Laying out walks every row: only when rows changed, not for a scroll.
-    bool relayout = layoutDirty_ || tops_.size() != static_cast<size_t>(RowCount());
+    // Laying out walks the rows from the first changed one: only when rows changed, not for a scroll.
+    if (tops_.size() != static_cast<size_t>(RowCount())) {
+        LayoutFrom(static_cast<int32_t>(tops_.size()));
+    }
     for (int32_t pass = 0; pass < MaxRelayoutPasses; ++pass) {
         layoutChanged_ = false;
-        if (relayout) Layout();
+        if (layoutFrom_ != kLaidOut) Layout();
         const auto [first, last] = VisibleRange();
         for (Cell& cell : cells_) {
             if (cell.index >= 0 && (cell.index < first || cell.index > last)) {
-                Unbind(*cell.object.Get());
-                cell.object->SetActive(false);
-                cell.index = -1;
-                cell.rebind = false;
+                FreeCell(cell);
             }
         }
         for (int32_t index = first; index <= last; ++index) {
@@ -224,13 +258,11 @@ void VerticalRecyclingList::UpdateContentNow() {
                 if (fresh) PlayAppear(*cell->object.Get());
             }
         }
-        relayout = layoutChanged_;
         if (!layoutChanged_) {
             break;
         }
     }
-    if (relayout) Layout();
-    layoutDirty_ = false;
+    if (layoutFrom_ != kLaidOut) Layout();
     for (const Cell& cell : cells_) {
         if (cell.index >= 0) {
             PlaceCell(cell);
@@ -260,7 +292,7 @@ void VerticalRecyclingList::LateUpdate() {
     const RectTransform* view = scroll ? scroll->viewport() : nullptr;
     const Vector2 viewport = view ? view->size() : Vector2{};
     if (!(viewport == lastViewport_)) {
-        layoutDirty_ = true;  // the scroll limit follows the view
+        LayoutFrom(static_cast<int32_t>(tops_.size()));  // the scroll limit follows the view
     }
     if (dirty_ || scrollPosition() != lastScroll_ || !(viewport == lastViewport_)) {
         UpdateContentNow();
