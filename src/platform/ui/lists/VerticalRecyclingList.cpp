@@ -62,7 +62,7 @@ float VerticalRecyclingList::ScrollPositionOf(int32_t index) const {
     if (tops_.empty()) {
         return 0.0f;
     }
-    return tops_[static_cast<size_t>(std::clamp(index, 0, static_cast<int32_t>(tops_.size()) - 1))];
+    return Top(std::clamp(index, 0, static_cast<int32_t>(tops_.size()) - 1));
 }
 
 float VerticalRecyclingList::RowWidth(int32_t) const {
@@ -137,7 +137,23 @@ void VerticalRecyclingList::RowsInserted(int32_t index, int32_t count) {
             Moved(*cell.object.Get(), cell.index);
         }
     }
-    LayoutFrom(index);
+    const int32_t rows = RowCount();
+    const auto before = static_cast<int32_t>(tops_.size());
+    if (!TopsHold() || count <= 0 || before + count != rows || index < 0 || index > before) {
+        LayoutFrom(index);
+        return;
+    }
+    // The new rows go in at their tops; the rows below them move down by the room they take.
+    float y = index == 0 ? paddingTop : Top(index - 1) + RowHeight(index - 1) + spacing;
+    std::vector<float> added(static_cast<size_t>(count));
+    for (int32_t j = 0; j < count; ++j) {
+        added[static_cast<size_t>(j)] = y - topShift_;
+        y += RowHeight(index + j) + spacing;
+    }
+    const float delta = index < before ? y - Top(index) : 0.0f;
+    tops_.insert(tops_.begin() + index, added.begin(), added.end());
+    ShiftRows(index + count, delta);
+    LayoutFrom(rows);  // only the content's size
 }
 
 void VerticalRecyclingList::RowsRemoved(int32_t index, int32_t count) {
@@ -149,7 +165,45 @@ void VerticalRecyclingList::RowsRemoved(int32_t index, int32_t count) {
             FreeCell(cell);
         }
     }
-    LayoutFrom(index);
+    const int32_t rows = RowCount();
+    const auto before = static_cast<int32_t>(tops_.size());
+    if (!TopsHold() || count <= 0 || rows + count != before || index < 0 || index + count > before) {
+        LayoutFrom(index);
+        return;
+    }
+    // The rows below the removed ones move up into their room.
+    const float delta = index + count < before ? Top(index + count) - Top(index) : 0.0f;
+    tops_.erase(tops_.begin() + index, tops_.begin() + index + count);
+    ShiftRows(index, -delta);
+    LayoutFrom(rows);
+}
+
+void VerticalRecyclingList::RowHeightChanged(int32_t index) {
+    layoutChanged_ = true;
+    const int32_t rows = RowCount();
+    if (!TopsHold() || static_cast<int32_t>(tops_.size()) != rows || index < 0 || index >= rows) {
+        LayoutFrom(index + 1);
+        return;
+    }
+    if (index + 1 < rows) {
+        const float old = Top(index + 1) - Top(index) - spacing;
+        ShiftRows(index + 1, RowHeight(index) - old);
+    }
+    LayoutFrom(rows);
+}
+
+void VerticalRecyclingList::ShiftRows(int32_t from, float delta) {
+    const auto count = static_cast<int32_t>(tops_.size());
+    if (delta == 0.0f || from >= count) {
+        return;
+    }
+    if (from < count - from) {
+        // Fewer rows above: move everything, then those back.
+        for (int32_t i = 0; i < from; ++i) tops_[static_cast<size_t>(i)] -= delta;
+        topShift_ += delta;
+    } else {
+        for (int32_t i = from; i < count; ++i) tops_[static_cast<size_t>(i)] += delta;
+    }
 }
 
 void VerticalRecyclingList::FreeCell(Cell& cell) {
@@ -163,14 +217,17 @@ void VerticalRecyclingList::Layout() {
     // Only the rows from the first changed one on move; those above keep their tops.
     const int32_t count = RowCount();
     const int32_t from = std::min({layoutFrom_, count, static_cast<int32_t>(tops_.size())});
+    if (from == 0) {
+        topShift_ = 0.0f;
+    }
     tops_.resize(static_cast<size_t>(count));
-    float y = from == 0 ? paddingTop : tops_[static_cast<size_t>(from - 1)] + RowHeight(from - 1) + spacing;
+    float y = from == 0 ? paddingTop : Top(from - 1) + RowHeight(from - 1) + spacing;
     for (int32_t i = from; i < count; ++i) {
-        tops_[static_cast<size_t>(i)] = y;
+        tops_[static_cast<size_t>(i)] = y - topShift_;
         y += RowHeight(i) + spacing;
     }
     if (count > 0) {
-        y = tops_.back() + RowHeight(count - 1);
+        y = Top(count - 1) + RowHeight(count - 1);
     }
     layoutFrom_ = kLaidOut;
     contentHeight_ = y + paddingBottom;
@@ -189,12 +246,12 @@ std::pair<int32_t, int32_t> VerticalRecyclingList::VisibleRange() const {
     const float bottom = top + viewportHeight();
     const auto count = static_cast<int32_t>(tops_.size());
     // The first row whose bottom is below the view's top, through the last row starting above its bottom.
-    int32_t first = static_cast<int32_t>(std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin()) - 1;
+    int32_t first = static_cast<int32_t>(std::upper_bound(tops_.begin(), tops_.end(), top - topShift_) - tops_.begin()) - 1;
     first = std::max(first, 0);
-    while (first < count && tops_[static_cast<size_t>(first)] + RowHeight(first) <= top) {
+    while (first < count && Top(first) + RowHeight(first) <= top) {
         ++first;
     }
-    const int32_t last = static_cast<int32_t>(std::lower_bound(tops_.begin(), tops_.end(), bottom) - tops_.begin()) - 1;
+    const int32_t last = static_cast<int32_t>(std::lower_bound(tops_.begin(), tops_.end(), bottom - topShift_) - tops_.begin()) - 1;
     return {first, std::min(last, count - 1)};
 }
 
@@ -221,7 +278,7 @@ VerticalRecyclingList::Cell* VerticalRecyclingList::TakeFreeCell() {
 
 void VerticalRecyclingList::PlaceCell(const Cell& cell) {
     GameObject* object = cell.object.Get();
-    const float top = tops_[static_cast<size_t>(cell.index)];
+    const float top = Top(cell.index);
     RectTransform& rect = RectOf(*object);
     const float height = CellsTakeRowHeight() ? RowHeight(cell.index) : rect.size().y;
     PlaceFromTopLeft(rect, 0.0f, top, {RowWidth(cell.index), height});

@@ -7,6 +7,7 @@
 #include "platform/ui/lists/ScrollTween.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -94,11 +95,8 @@ protected:
     // rows, and only the rows from the index on are laid out again.
     void RowsInserted(int32_t index, int32_t count);
     void RowsRemoved(int32_t index, int32_t count);
-    // The row changed its height: the rows below it move at the next layout.
-    void RowHeightChanged(int32_t index) {
-        LayoutFrom(index + 1);
-        layoutChanged_ = true;
-    }
+    // The row changed its height: the rows below it move.
+    void RowHeightChanged(int32_t index);
 
     void LateUpdate() override;
     void OnDisable() override { animation_.Kill(); }
@@ -114,6 +112,11 @@ private:
         layoutFrom_ = std::min(layoutFrom_, std::max(index, 0));
     }
     void Layout();
+    float Top(int32_t index) const { return tops_[static_cast<size_t>(index)] + topShift_; }
+    // Whether every row's top holds (only the content's size may be due).
+    bool TopsHold() const { return layoutFrom_ >= static_cast<int32_t>(tops_.size()); }
+    // Moves the rows from the index on by delta, touching the fewer rows of the two sides.
+    void ShiftRows(int32_t from, float delta);
     std::pair<int32_t, int32_t> VisibleRange() const;
     Cell* TakeFreeCell();
     // The cell leaves its row and waits in the pool.
@@ -126,7 +129,10 @@ private:
     std::string contentPath_;
     std::string templatePath_;
     std::vector<Cell> cells_;
-    std::vector<float> tops_;  // top offset of each row in the content
+    // The rows' tops in the content are these plus topShift_: moving every row is one addition,
+    // so a change near either end of a long list touches only the rows at that end.
+    std::deque<float> tops_;
+    float topShift_ = 0.0f;
     float contentHeight_ = 0.0f;
     bool dirty_ = true;
     // The first row whose top is to be worked out again; past the end when the layout holds.
