@@ -418,7 +418,8 @@ std::string ClanServer::SendGift(Team& team, const User& from, const std::string
     std::erase_if(team.gifts, [now = gift.ts](const Gift& g) { return g.expiredTs < now; });
     team.gifts.push_back(gift);
     Json bst = Envelope("iapbox_broadcast");
-    for (auto& [k, v] : GiftRecord(gift, from).items()) bst[k] = v;
+    const Json record = GiftRecord(gift, from);
+    for (const auto& [k, v] : record.items()) bst[k] = v;
     bst["is_claimed"] = false;
     ToTeam(team, bst);
     return gift.boxId;

@@ -69,6 +69,7 @@ void BindChat(platform::LuaState& lua) {
         .base<platform::Component>()
         .staticFunction("Of", &Of<WidgetScrollController>)
         .method("InitChatScroll", &WidgetScrollController::InitChatScroll)
+        .method("UpdateAllChatItems", &WidgetScrollController::UpdateAllChatItems)
         .method("Dispose", &WidgetScrollController::Dispose)
         .method("ScrollToLatestItem", &WidgetScrollController::ScrollToLatestItem)
         .method("UpdateClanGiftItem", &WidgetScrollController::UpdateClanGiftItem)
