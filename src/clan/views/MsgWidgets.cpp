@@ -74,6 +74,8 @@ void MsgWidget::Awake() {
     animator_ = GetComponent<platform::Animator>();
     popGroup_ = GetComponent<platform::CanvasGroup>();
     if (platform::Animator* animator = animator_.Get()) {
+        // The animator runs only while a fade plays: a long chat keeps its widgets still.
+        animator->SetEnabled(false);
         const platform::ObjectRef<MsgWidget> self(this);
         animator->AddEventListener(this, [self](const std::string& name) {
             if (MsgWidget* widget = self.Get(); widget && name == FadeInCompleteEvent) widget->OnFadeInComplate();
@@ -98,12 +100,15 @@ void MsgWidget::FadeIn() {
 
 void MsgWidget::StartFadeIn() {
     platform::Animator* animator = animator_.Get();
-    if (isFadeInAfterEnabled && animator && animator->isActiveAndEnabled()) animator->SetTrigger(FadeInTrigger);
+    if (!isFadeInAfterEnabled || !animator || !animator->gameObject()->activeInHierarchy()) return;
+    animator->SetEnabled(true);
+    animator->SetTrigger(FadeInTrigger);
 }
 
 void MsgWidget::OnFadeInComplate() {
     isFadeInAfterEnabled = false;
     SetGroupAlpha(1.0f);
+    if (platform::Animator* animator = animator_.Get()) animator->SetEnabled(false);
 }
 
 void MsgWidget::OnEnable() { StartFadeIn(); }
@@ -121,8 +126,10 @@ void MsgWidget::OnUnlink() {
     isFadeInAfterEnabled = false;
     SetGroupAlpha(1.0f);
     // A fade cut short starts again from its beginning next time.
-    if (platform::Animator* animator = animator_.Get(); animator && animator->controller() && animator->IsName(FadeInState))
-        animator->Play(animator->controller()->defaultState());
+    if (platform::Animator* animator = animator_.Get()) {
+        if (animator->controller() && animator->IsName(FadeInState)) animator->Play(animator->controller()->defaultState());
+        animator->SetEnabled(false);
+    }
 }
 
 void MsgWidget::ReportClick(const std::string& button, const std::string& parameter1,

@@ -18,7 +18,11 @@ constexpr int32_t MaxRelayoutPasses = 4;
 }  // namespace
 
 ScrollRect* VerticalRecyclingList::scrollRect() const {
-    return GetComponent<ScrollRect>();
+    // Looked up once: a list asks for it several times a frame.
+    if (!scroll_) {
+        scroll_ = GetComponent<ScrollRect>();
+    }
+    return scroll_.Get();
 }
 
 RectTransform* VerticalRecyclingList::content() const {

@@ -125,6 +125,7 @@ private:
     void PlayAppear(GameObject& cell) const;
 
     CellFactory factory_;
+    mutable ObjectRef<ScrollRect> scroll_;
     ObjectRef<GameObject> template_;
     std::string contentPath_;
     std::string templatePath_;
