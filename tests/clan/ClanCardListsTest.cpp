@@ -11,7 +11,18 @@ using clan_testing::ClanViewsFixture;
 using clan_testing::FrameTime;
 using ClanScroll::CardScrollRect;
 
-class ClanCardLists : public ClanViewsFixture {};
+class ClanCardLists : public ClanViewsFixture {
+protected:
+    // The player "u-lead" leads a clan that "u-mate" (the returned peer) has joined.
+    std::unique_ptr<wss_testing::RawPeer> LeadWithAMate() {
+        LogIn("u-lead");
+        EXPECT_TRUE(Call([](auto cb) { Clan::ClanAPI::CreateClan("Lead", "", 1, 0, true, 10, cb); }).IsOk());
+        auto peer = Peer("u-mate");
+        EXPECT_NE(Request(*peer, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-lead")}}, "join_team_resp"), "");
+        EXPECT_TRUE(StepUntil([] { return Clan::ClanGlobal::GetClan()->MemberCount() == 2; }));
+        return peer;
+    }
+};
 
 TEST_F(ClanCardLists, JoinCardsShowTheRecommendedClansWithNamesAsTypedAndTheJoinButtonAsTheServerAllows) {
     server->AddOfflineUser("o1", "Ann", 20, "");
@@ -151,11 +162,7 @@ TEST_F(ClanCardLists, ARankCardRemembersItsNumberScaleAcrossHundredPlus) {
 }
 
 TEST_F(ClanCardLists, MemberCardsOpenTheLeadersPopUpOnlyWhereAllowedAndEachActionFiresOncePerTap) {
-    LogIn("u-lead");
-    ASSERT_TRUE(Call([](auto cb) { Clan::ClanAPI::CreateClan("Lead", "", 1, 0, true, 10, cb); }).IsOk());
-    auto peer = Peer("u-mate");
-    ASSERT_NE(Request(*peer, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-lead")}}, "join_team_resp"), "");
-    ASSERT_TRUE(StepUntil([] { return Clan::ClanGlobal::GetClan()->MemberCount() == 2; }));
+    auto peer = LeadWithAMate();
     auto* list = View<CardScrollRect>("MemberList");
     list->OnSelectListener([](const std::string& id) { return id == "u-mate"; });
     std::vector<std::string> kicked;
@@ -191,11 +198,7 @@ TEST_F(ClanCardLists, MemberCardsOpenTheLeadersPopUpOnlyWhereAllowedAndEachActio
 // The pop-up grows in when it opens and shrinks out before it hides; closed without animation
 // (its cell leaves the view) it hides at once.
 TEST_F(ClanCardLists, TheMemberPopUpPlaysInWhenItOpensAndHidesAtTheEndOfOut) {
-    LogIn("u-lead");
-    ASSERT_TRUE(Call([](auto cb) { Clan::ClanAPI::CreateClan("Lead", "", 1, 0, true, 10, cb); }).IsOk());
-    auto peer = Peer("u-mate");
-    ASSERT_NE(Request(*peer, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-lead")}}, "join_team_resp"), "");
-    ASSERT_TRUE(StepUntil([] { return Clan::ClanGlobal::GetClan()->MemberCount() == 2; }));
+    auto peer = LeadWithAMate();
     auto* list = View<CardScrollRect>("MemberList");
     list->OnSelectListener([](const std::string& id) { return id == "u-mate"; });
     ASSERT_TRUE(list->UpdateMemberList());

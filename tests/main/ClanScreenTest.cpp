@@ -32,6 +32,16 @@ protected:
         }
         return Logged(part);
     }
+    // The game, given the server's address and authority and a login for "u-player", opens the
+    // clan screen from the start screen.
+    void OpenTheScreenAgainst(const clanserver::ClanServer& server, const wss_testing::TrustedAuthority& authority) {
+        ServerAddresses::SetClan("wss://localhost:" + std::to_string(server.Port()) + "/", (authority.folder / "ca.pem").string());
+        ServerAddresses::SetClanLogin("u-player", server.TokenFor("u-player"));
+        BattleManager::SetPlayedAtTheWindow(true);
+        StartGame();
+        Step(2);
+        Click("StartMenu/ClanButton");
+    }
     // A tap on the button at a path below the canvas (its click listeners, as the event system calls them).
     static void Press(const std::string& path) {
         platform::GameObject* object = platform::GameObject::Find("Canvas/" + path);
@@ -74,12 +84,7 @@ TEST_F(ClanScreenTest, TheScreenListsTheLoopbackServersClansJoinsOneAndShowsItsC
     server.AddOfflineUser("o-host", "Host", 30, "");
     const std::string line = "<b>not bold</b> <color=red>not red</color>";
     server.AddOfflineClan("Open Club", "", 1, true, {"o-host"}, {line});
-    ServerAddresses::SetClan("wss://localhost:" + std::to_string(server.Port()) + "/", (authority.folder / "ca.pem").string());
-    ServerAddresses::SetClanLogin("u-player", server.TokenFor("u-player"));
-    BattleManager::SetPlayedAtTheWindow(true);
-    StartGame();
-    Step(2);
-    Click("StartMenu/ClanButton");
+    OpenTheScreenAgainst(server, authority);
     ASSERT_TRUE(StepUntilLoggedWithServer("[clan] clans to join: 1"));
 
     // The player taps the first clan's join button.
@@ -117,12 +122,7 @@ TEST_F(ClanScreenTest, TheScreenSearchesVisitsAndCreatesClansAndSwitchesTheGiftS
     server.AddOfflineUser("o-dee", "Dee", 40, "");
     server.AddOfflineClan("Open Club", "", 1, true, {"o-host"}, {});
     server.AddOfflineClan("Candy Crew", "", 2, true, {"o-dee"}, {});
-    ServerAddresses::SetClan("wss://localhost:" + std::to_string(server.Port()) + "/", (authority.folder / "ca.pem").string());
-    ServerAddresses::SetClanLogin("u-player", server.TokenFor("u-player"));
-    BattleManager::SetPlayedAtTheWindow(true);
-    StartGame();
-    Step(2);
-    Click("StartMenu/ClanButton");
+    OpenTheScreenAgainst(server, authority);
     ASSERT_TRUE(StepUntilLoggedWithServer("[clan] clans to join: 2"));
     auto* field = platform::GameObject::Find("Canvas/clan_panel/SearchField")->GetComponent<platform::InputField>();
     ASSERT_NE(field, nullptr);
