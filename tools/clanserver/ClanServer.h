@@ -1,8 +1,9 @@
 #pragma once
 // The development clan server: speaks the clan websocket protocol over TLS on 127.0.0.1 with
-// in-memory users, clans, members, chat lines and rankings. It answers every request action,
-// sends the broadcasts and pushes to clan members, answers pings, and checks each login's
-// token. Faults can be switched on for tests: a refusal code for an action, a dropped
+// in-memory users, clans, members, chat lines, gifts and rankings. It answers every request
+// action, refuses what the player may not do (a second clan, a bad or taken clan name, a
+// leader's action by a member, a gift that is not theirs to claim), sends the broadcasts and
+// pushes to clan members, answers pings, and checks each login's token. Faults can be switched on for tests: a refusal code for an action, a dropped
 // connection, a reply held back past the client's time-out, a binary frame, an unknown action.
 
 #include <cstdint>
