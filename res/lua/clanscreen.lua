@@ -1,8 +1,11 @@
 -- The clan screen: logs in to the clan server the game was given, shows the clans to join and
 -- the clan ranking, the members of the player's clan, the clan chat and the clan and world
--- leaderboards. A player without a clan joins one from the list (without a window the first
--- open clan is joined by itself). Without a configured server the screen says so and the rest
--- of the game plays on. Back returns to where the screen was opened from.
+-- leaderboards. A player without a clan joins one from the list or creates one under the name
+-- typed in the field (without a window the first open clan is joined by itself); the same field
+-- searches clans by name. A tap on a clan to join or a ranked clan visits it: its members show
+-- until "My clan". "Gift skin" switches the chat's clan gifts between the seasons' looks.
+-- Without a configured server the screen says so and the rest of the game plays on. Back
+-- returns to where the screen was opened from.
 
 local Panel = require("lua/panel")
 local Progress = require("lua/progress")
@@ -13,6 +16,9 @@ local ClanScreen = {}
 local kMemberLimit = 30
 local kAutoFrames = 360   -- frames the screen shows without a window before it goes back
 local kHello = "Hello from <b>the game</b>!"  -- markup typed into a chat line stays as typed
+local kSearchWindow = 20  -- search results asked for at once
+local kRoadSearch = "Candy"  -- what the road without a window searches for
+local kRoadFrames = 120  -- frames before the road searches
 
 local state = nil
 local initialized = false  -- the clan client is started once a run; it reconnects by itself
@@ -49,6 +55,57 @@ local function showLeaderboards()
     state.playerBoard:ShowPlayerLeaderboard(me, function() log("world leaderboard: " .. state.playerBoard:GetItemCount() .. " rows") end)
 end
 
+local function refused(event)
+    status("The clan server refused: " .. event.Msg)
+end
+
+local function typedName()
+    local field = ScreenKit.InputField(state.panel, "SearchField")
+    return field ~= nil and field.text or ""
+end
+
+-- The member list shows the player's own clan, or the visited one's members.
+local function showVisit(visiting, title)
+    Panel.Show(state.panel, "MemberList", not visiting)
+    Panel.Show(state.panel, "VisitList", visiting)
+    Panel.Show(state.panel, "MyClan", visiting)
+    Panel.SetText(state.panel, "MembersTitle", title)
+end
+
+local function visit(clanId)
+    ClanAPI.GetInfo(clanId, function(event)
+        if state == nil then return end
+        if not event.IsOk then return refused(event) end
+        showVisit(true, "Visiting: " .. event.Response.team_info.name)
+        state.visit:UpdateVisitClanMemberList(event)
+        state.visited = true
+        log("visiting " .. clanId .. ": " .. state.visit:GetItemCount() .. " members")
+    end)
+end
+
+local function search(word)
+    state.join:SearchClan(word, 0, kSearchWindow, function(ok)
+        if state == nil then return end
+        log("search " .. word .. ": " .. state.join:GetItemCount() .. " clans")
+        status(ok and ("Clans called like \"" .. word .. "\": " .. state.join:GetItemCount())
+                   or ("No clan is called like \"" .. word .. "\"."))
+        -- Without a window the road visits the first clan found.
+        if ok and not BattleManager.PlayedAtTheWindow() then
+            local first = state.join:CellObject(0)
+            local cell = first ~= nil and ClanScroll.ClanJoinCardCell.Of(first) or nil
+            if cell ~= nil then visit(cell.clanId) end
+        end
+    end, kMemberLimit)
+end
+
+local function switchGiftSkin()
+    state.christmas = not state.christmas
+    if state.christmas then state.chat:ChangeClanGiftChristmasSkin() else state.chat:ChangeClanGiftNewYearSkin() end
+    -- The gifts shown so far take the new look too.
+    state.chat:UpdateAllChatItems()
+    log("gift skin: " .. (state.christmas and "Christmas" or "New Year"))
+end
+
 local function showClan()
     local clan = ClanGlobal.Clan
     if clan == nil or not clan.IsClanMember then return end
@@ -74,8 +131,18 @@ local function join(clanId)
             log("joined " .. clanId)
             showClan()
         else
-            status("The clan server refused: " .. event.Msg)
+            refused(event)
         end
+    end)
+end
+
+local function create(name)
+    if name == "" then return status("Type the new clan's name first.") end
+    ClanAPI.CreateClan(name, "", 1, 0, true, Progress.Cleared() + 1, function(event)
+        if state == nil then return end
+        if not event.IsOk then return refused(event) end
+        log("created " .. name)
+        showClan()
     end)
 end
 
@@ -125,8 +192,9 @@ end
 
 local function wire()
     state.join.OnJoinListener = function(clanId) join(clanId) end
-    state.join.OnSelectListener = function(clanId) log("clan " .. clanId .. " selected"); return true end
-    state.rank.OnSelectListener = function(clanId) log("ranked clan " .. clanId .. " selected"); return true end
+    state.join.OnSelectListener = function(clanId) visit(clanId); return true end
+    state.rank.OnSelectListener = function(clanId) visit(clanId); return true end
+    state.visit.OnSelectListener = function() return false end
     -- Members may be acted on by the leader only, never the leader on themself.
     state.members.OnSelectListener = function(memberId)
         local clan = ClanGlobal.Clan
@@ -138,10 +206,25 @@ local function wire()
     state.playerBoard.OnSelectListener = function(clanId) log("player of clan " .. clanId .. " selected") end
     state.chat.OnWidgetClickListener = function(name, first)
         log("chat button " .. name)
+        local answered = function(e) if state ~= nil and not e.IsOk then refused(e) end end
         if name == "btnAccept" or name == "btnReject" then
-            ClanAPI.ApproveJoinApply(first, name == "btnAccept", function(e) if not e.IsOk then status("The clan server refused: " .. e.Msg) end end)
+            ClanAPI.ApproveJoinApply(first, name == "btnAccept", answered)
+        elseif name == "btnClaim" then
+            ClanAPI.ClaimClanGift(first, answered)
         end
     end
+    local field = ScreenKit.InputField(state.panel, "SearchField")
+    if field ~= nil then
+        field.characterLimit = 40
+        field:AddValueChangedListener(function(text)
+            Panel.SetText(state.panel, "SearchField/Text", text)
+            Panel.Show(state.panel, "SearchField/Placeholder", text == "")
+        end)
+    end
+    Panel.OnClick(state.panel, "Search", function() search(typedName()) end)
+    Panel.OnClick(state.panel, "Create", function() create(typedName()) end)
+    Panel.OnClick(state.panel, "MyClan", function() showVisit(false, "Members") end)
+    Panel.OnClick(state.panel, "GiftSkin", switchGiftSkin)
     Panel.OnClick(state.panel, "Send", function()
         local chat = ClanGlobal.Chat
         if chat ~= nil then chat:SendMsg(kHello) end
@@ -161,6 +244,7 @@ function ClanScreen.Enter(options)
     state.join = view(ClanScroll.CardScrollRect, "JoinList")
     state.rank = view(ClanScroll.CardScrollRect, "RankList")
     state.members = view(ClanScroll.CardScrollRect, "MemberList")
+    state.visit = view(ClanScroll.CardScrollRect, "VisitList")
     state.chat = view(ClanScroll.WidgetScrollController, "Chat")
     state.clanBoard = view(LeaderboardScroll.LeaderboardScrollRect, "ClanBoard")
     state.playerBoard = view(LeaderboardScroll.LeaderboardScrollRect, "PlayerBoard")
@@ -176,6 +260,12 @@ function ClanScreen.Update()
         local chat = ClanGlobal.Chat
         if chat ~= nil then chat:SendMsg(kHello) end
     end
+    -- Then it searches, visits what it found and dresses the gifts for the season.
+    if state.said and not state.searched and Screens.Frames() >= kRoadFrames then
+        state.searched = true
+        search(kRoadSearch)
+        switchGiftSkin()
+    end
     if Screens.Frames() >= kAutoFrames then Screens.Go(state.back) end
 end
 
@@ -183,7 +273,7 @@ end
 function ClanScreen.ShotReady()
     if state == nil then return true end
     if state.join == nil then return Screens.Frames() >= 2 end
-    return (state.said and state.chat:GetItemCount() > 0 and Screens.Frames() >= 120) or Screens.Frames() >= kAutoFrames - 2
+    return (state.visited and state.chat:GetItemCount() > 0 and Screens.Frames() >= kRoadFrames + 30) or Screens.Frames() >= kAutoFrames - 2
 end
 
 function ClanScreen.Leave()

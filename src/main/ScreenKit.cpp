@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/InputField.h"
 #include "platform/ui/controls/Toggle.h"
 
 namespace {
@@ -28,6 +29,7 @@ void ScreenKit::Bind(platform::LuaState& lua) {
         .staticFunction("Button", [](GameObject* root, const std::string& path) { return Part<platform::Button>(root, path); })
         .staticFunction("Image", [](GameObject* root, const std::string& path) { return Part<platform::Image>(root, path); })
         .staticFunction("Toggle", [](GameObject* root, const std::string& path) { return Part<platform::Toggle>(root, path); })
+        .staticFunction("InputField", [](GameObject* root, const std::string& path) { return Part<platform::InputField>(root, path); })
         .staticFunction("Rect", [](GameObject* root, const std::string& path) { return Part<platform::RectTransform>(root, path); })
         // The world point under a screen point (pixels from the bottom-left) for the main camera,
         // where the board's flights aim; the origin without a camera.

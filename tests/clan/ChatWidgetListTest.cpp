@@ -4,7 +4,10 @@
 
 #include "clan/ClanViewsTestSupport.h"
 
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+
+#include <set>
 
 namespace {
 
@@ -262,6 +265,80 @@ TEST_F(ChatWidgetList, AClaimedGiftShowsItAtOnceAndAnExpiredGiftLeavesWithinHalf
     ASSERT_EQ(chat->list()->count(), 1);
     EXPECT_EQ(std::static_pointer_cast<Clan::MsgClanGiftData>(std::any_cast<std::shared_ptr<Clan::MsgBase>>(chat->list()->Get(0)))->box_id,
               "box-1");
+}
+
+// A message added at the top fades in: its widget's group starts see-through and is opaque once
+// the widget's "fadein" (0.3 s) has played; the rows shown before it stay opaque.
+TEST_F(ChatWidgetList, ANewMessageFadesInOverItsAnimationAndTheOlderRowsStayOpaque) {
+    LeadAClan("u-fade");
+    auto line = [](int index) {
+        auto msg = std::make_shared<Clan::MsgChatData>();
+        msg->ts = 1000 + index;
+        msg->from_id = "u-other";
+        msg->from_name = "other";
+        msg->chat_index = index;
+        msg->content = "line " + std::to_string(index);
+        return msg;
+    };
+    auto alphaOf = [this](const std::shared_ptr<Clan::MsgBase>& msg) {
+        for (WidgetItem* item : chat->Items())
+            if (item->curMsgData == msg && item->curMsgWidget)
+                return item->curMsgWidget->GetComponent<platform::CanvasGroup>()->alpha();
+        return -1.0f;
+    };
+    const auto first = line(1);
+    chat->AddChatItem(first);
+    Advance(0.5f, FrameTime);
+    EXPECT_FLOAT_EQ(alphaOf(first), 1.0f);
+
+    const auto second = line(2);
+    chat->AddChatItem(second);
+    engine->step(FrameTime);
+    const float start = alphaOf(second);
+    EXPECT_GE(start, 0.0f);
+    EXPECT_LT(start, 0.5f);
+    EXPECT_FLOAT_EQ(alphaOf(first), 1.0f);
+    Advance(0.15f, FrameTime);
+    EXPECT_GT(alphaOf(second), start);
+    Advance(0.3f, FrameTime);
+    EXPECT_FLOAT_EQ(alphaOf(second), 1.0f);
+    for (WidgetItem* item : chat->Items()) {
+        EXPECT_FALSE(item->curMsgWidget && item->curMsgWidget->isFadeInAfterEnabled);
+    }
+}
+
+// The seasons' gift skins: after a switch the shown gifts come back in the new look, and the
+// old look's widgets go instead of staying in a pool.
+TEST_F(ChatWidgetList, SwitchingTheGiftSkinShowsEveryGiftInTheNewLookAndDropsTheOldWidgets) {
+    LeadAClan("u-skins");
+    const auto history = Clan::ClanGlobal::GetChat();
+    for (int i = 0; i < 3; ++i) {
+        auto gift = std::make_shared<Clan::MsgClanGiftData>();
+        gift->box_id = "box-" + std::to_string(i);
+        gift->from_name = "giver";
+        gift->award = "gold=10";
+        gift->ts = 1000 + i;
+        gift->expired_ts = 4'000'000'000'000;
+        history->InsertHistory(gift);
+    }
+    chat->UpdateAllChatItems();
+    auto giftLooks = [this] {
+        engine->step(FrameTime);
+        std::multiset<std::string> looks;
+        for (WidgetItem* item : chat->Items())
+            if (item->gameObject()->activeSelf() && item->curMsgWidget) looks.insert(item->curMsgWidget->gameObject()->name());
+        return looks;
+    };
+    EXPECT_EQ(giftLooks(), (std::multiset<std::string>{"ClanGift", "ClanGift", "ClanGift"}));
+    const std::size_t made = chat->Pool().createdCount();
+
+    chat->ChangeClanGiftChristmasSkin();
+    chat->UpdateAllChatItems();
+    EXPECT_EQ(giftLooks(), (std::multiset<std::string>{"ClanGiftChristmas", "ClanGiftChristmas", "ClanGiftChristmas"}));
+    chat->ChangeClanGiftNewYearSkin();
+    chat->UpdateAllChatItems();
+    EXPECT_EQ(giftLooks(), (std::multiset<std::string>{"ClanGiftNewYear", "ClanGiftNewYear", "ClanGiftNewYear"}));
+    EXPECT_EQ(chat->Pool().createdCount(), made);
 }
 
 }  // namespace

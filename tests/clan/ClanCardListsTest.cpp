@@ -11,7 +11,18 @@ using clan_testing::ClanViewsFixture;
 using clan_testing::FrameTime;
 using ClanScroll::CardScrollRect;
 
-class ClanCardLists : public ClanViewsFixture {};
+class ClanCardLists : public ClanViewsFixture {
+protected:
+    // The player "u-lead" leads a clan that "u-mate" (the returned peer) has joined.
+    std::unique_ptr<wss_testing::RawPeer> LeadWithAMate() {
+        LogIn("u-lead");
+        EXPECT_TRUE(Call([](auto cb) { Clan::ClanAPI::CreateClan("Lead", "", 1, 0, true, 10, cb); }).IsOk());
+        auto peer = Peer("u-mate");
+        EXPECT_NE(Request(*peer, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-lead")}}, "join_team_resp"), "");
+        EXPECT_TRUE(StepUntil([] { return Clan::ClanGlobal::GetClan()->MemberCount() == 2; }));
+        return peer;
+    }
+};
 
 TEST_F(ClanCardLists, JoinCardsShowTheRecommendedClansWithNamesAsTypedAndTheJoinButtonAsTheServerAllows) {
     server->AddOfflineUser("o1", "Ann", 20, "");
@@ -151,11 +162,7 @@ TEST_F(ClanCardLists, ARankCardRemembersItsNumberScaleAcrossHundredPlus) {
 }
 
 TEST_F(ClanCardLists, MemberCardsOpenTheLeadersPopUpOnlyWhereAllowedAndEachActionFiresOncePerTap) {
-    LogIn("u-lead");
-    ASSERT_TRUE(Call([](auto cb) { Clan::ClanAPI::CreateClan("Lead", "", 1, 0, true, 10, cb); }).IsOk());
-    auto peer = Peer("u-mate");
-    ASSERT_NE(Request(*peer, {{"action", "join_team_req"}, {"team_id", server->ClanOf("u-lead")}}, "join_team_resp"), "");
-    ASSERT_TRUE(StepUntil([] { return Clan::ClanGlobal::GetClan()->MemberCount() == 2; }));
+    auto peer = LeadWithAMate();
     auto* list = View<CardScrollRect>("MemberList");
     list->OnSelectListener([](const std::string& id) { return id == "u-mate"; });
     std::vector<std::string> kicked;
@@ -177,12 +184,49 @@ TEST_F(ClanCardLists, MemberCardsOpenTheLeadersPopUpOnlyWhereAllowedAndEachActio
     }
     Tap(mate, "memberPop/btnKickout");
     EXPECT_EQ(kicked, std::vector<std::string>{"u-mate"});
-    EXPECT_FALSE(Shown(mate, "memberPop"));
     EXPECT_EQ(list->Context().PopMemberId, std::optional<std::string>(""));
+    Advance(0.2f, FrameTime);  // the pop-up's "out" hides it
+    EXPECT_FALSE(Shown(mate, "memberPop"));
     // A press on the list's background closes an open pop-up.
     Tap(mate, "btnSelect");
     platform::PointerEventData press;
     list->OnPointerDown(press);
+    Advance(0.2f, FrameTime);
+    EXPECT_FALSE(Shown(mate, "memberPop"));
+}
+
+// The pop-up grows in when it opens and shrinks out before it hides; closed without animation
+// (its cell leaves the view) it hides at once.
+TEST_F(ClanCardLists, TheMemberPopUpPlaysInWhenItOpensAndHidesAtTheEndOfOut) {
+    auto peer = LeadWithAMate();
+    auto* list = View<CardScrollRect>("MemberList");
+    list->OnSelectListener([](const std::string& id) { return id == "u-mate"; });
+    ASSERT_TRUE(list->UpdateMemberList());
+    engine->step(FrameTime);
+    const auto cells = Cells(*list);
+    ASSERT_EQ(cells.size(), 2u);
+    platform::GameObject* mate = TextOf(cells[0], "playerNameText") == "name-u-mate" ? cells[0] : cells[1];
+    auto* cell = mate->GetComponent<ClanScroll::ClanMemberCardCell>();
+    const platform::GameObject* pop = mate->FindChild("memberPop");
+    auto scale = [pop] { return pop->transform().localScale().x; };
+
+    Tap(mate, "btnSelect");
+    EXPECT_TRUE(cell->IsPopOpen());
+    EXPECT_LT(scale(), 0.5f);  // "in" starts small
+    Advance(0.25f, FrameTime);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+
+    Tap(mate, "btnSelect");  // closes with "out"
+    EXPECT_FALSE(cell->IsPopOpen());
+    engine->step(FrameTime);
+    EXPECT_TRUE(Shown(mate, "memberPop"));
+    EXPECT_LT(scale(), 1.0f);
+    Advance(0.2f, FrameTime);
+    EXPECT_FALSE(Shown(mate, "memberPop"));
+
+    Tap(mate, "btnSelect");
+    ASSERT_TRUE(Shown(mate, "memberPop"));
+    cell->ClosePop(false);
     EXPECT_FALSE(Shown(mate, "memberPop"));
 }
 

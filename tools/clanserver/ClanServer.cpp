@@ -14,14 +14,17 @@ constexpr int32_t NotMemberToQuit = 104;
 constexpr int32_t NotMemberToEdit = 105;
 constexpr int32_t CannotChangeClan = 106;
 constexpr int32_t PermissionDenied = 107;
+constexpr int32_t MemberNameInvalid = 111;
 constexpr int32_t AlreadyApplied = 112;
 constexpr int32_t JoinedOtherClan = 113;
 constexpr int32_t NoApprovePermission = 114;
 constexpr int32_t ClanFull = 115;
 constexpr int32_t TeamNotFound = 118;
+constexpr int32_t HasExpired = 119;
 constexpr int32_t UserNotFound = 121;
 constexpr int32_t NotJson = 501;
 constexpr int32_t MissingParameters = 502;
+constexpr int32_t NotMember = 6;
 }  // namespace code
 
 struct ClanServer::User {
@@ -54,6 +57,17 @@ struct ClanServer::Team {
     std::vector<Json> chat;
     int32_t chatIndex = 0;
     std::map<std::string, std::string> applications;  // request id -> user id
+    std::vector<Gift> gifts;
+};
+
+struct ClanServer::Gift {
+    std::string boxId;
+    std::string fromId;
+    std::string fromName;
+    std::string award;
+    int64_t ts = 0;
+    int64_t expiredTs = 0;
+    std::set<std::string> claimedBy;
 };
 
 namespace {
@@ -388,6 +402,37 @@ void ClanServer::LeaveTeam(User& user, Team& team, const char* broadcast) {
     ToTeam(team, bst);
 }
 
+ClanServer::Json ClanServer::GiftRecord(const Gift& gift, const User& to) const {
+    return {{"from_id", gift.fromId}, {"from_name", gift.fromName}, {"ts", gift.ts}, {"expired_ts", gift.expiredTs},
+            {"award", gift.award}, {"is_claimed", gift.claimedBy.count(to.id) > 0}, {"box_id", gift.boxId}};
+}
+
+std::string ClanServer::SendGift(Team& team, const User& from, const std::string& award) {
+    Gift gift;
+    gift.boxId = "b" + std::to_string(nextGift_++);
+    gift.fromId = from.id;
+    gift.fromName = from.name;
+    gift.award = award;
+    gift.ts = NowMs();
+    gift.expiredTs = gift.ts + kGiftLifetimeMs;
+    std::erase_if(team.gifts, [now = gift.ts](const Gift& g) { return g.expiredTs < now; });
+    team.gifts.push_back(gift);
+    Json bst = Envelope("iapbox_broadcast");
+    const Json record = GiftRecord(gift, from);
+    for (const auto& [k, v] : record.items()) bst[k] = v;
+    bst["is_claimed"] = false;
+    ToTeam(team, bst);
+    return gift.boxId;
+}
+
+std::string ClanServer::AddClanGift(const std::string& teamId, const std::string& fromId, const std::string& award) {
+    std::lock_guard lock(mutex_);
+    const auto team = teams_.find(teamId);
+    const auto from = users_.find(fromId);
+    if (team == teams_.end() || from == users_.end() || from->second->teamId != teamId) return {};
+    return SendGift(*team->second, *from->second, award);
+}
+
 void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& action) {
     const std::string replyAction = ReplyAction(action);
     if (action == "ping") {
@@ -436,7 +481,11 @@ void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& act
         resp["energy_request_history"] = Json::array();
         resp["request_team_history"] = Json::array();
         resp["event_history"] = Json::array();
-        resp["iapbox_history"] = Json::array();
+        Json gifts = Json::array();
+        if (team)
+            for (const Gift& gift : team->gifts)
+                if (gift.expiredTs >= NowMs()) gifts.push_back(GiftRecord(gift, user));
+        resp["iapbox_history"] = gifts;
         resp["tips"] = Json::array();
         resp["member_list"] = team ? MemberList(*team) : Json::array();
         resp["energy_list"] = Json::array();
@@ -488,9 +537,14 @@ void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& act
     }
     if (action == "create_team_req") {
         if (team) return refuse(code::CannotChangeClan, "already in a clan");
+        const std::string name = Str(req, "name");
+        const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (name.empty() || name.size() > kMaxClanNameBytes || control) return refuse(code::MemberNameInvalid, "not a clan name");
+        for (const auto& [tid, t] : teams_)
+            if (t->name == name) return refuse(code::MemberNameInvalid, "the name is taken");
         auto made = std::make_unique<Team>();
         made->id = "t" + std::to_string(nextTeam_++);
-        made->name = Str(req, "name");
+        made->name = name;
         made->des = Str(req, "des");
         made->badge = Int(req, "badge");
         made->minLv = Int(req, "min_lv");
@@ -550,10 +604,13 @@ void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& act
                        {"badge", target.badge}});
         }
         JoinTeam(user, target);
-        return ok({{"is_waiting", false}, {"member_id", user.id}, {"team_id", target.id}, {"team_name", target.name},
-                   {"badge", target.badge}, {"chat_history", ChatHistory(target, -1)},
-                   {"energy_request_history", Json::array()}, {"event_history", Json::array()},
-                   {"member_list", MemberList(target)}, {"join_team_ts", user.joinTs}});
+        ok({{"is_waiting", false}, {"member_id", user.id}, {"team_id", target.id}, {"team_name", target.name},
+            {"badge", target.badge}, {"chat_history", ChatHistory(target, -1)},
+            {"energy_request_history", Json::array()}, {"event_history", Json::array()},
+            {"member_list", MemberList(target)}, {"join_team_ts", user.joinTs}});
+        if (!options_.welcomeGiftAward.empty() && !target.leader.empty() && target.leader != user.id)
+            SendGift(target, *users_.at(target.leader), options_.welcomeGiftAward);
+        return;
     }
     if (action == "quit_team_req") {
         if (!team) return refuse(code::NotMemberToQuit, "not a member");
@@ -684,22 +741,36 @@ void ClanServer::Handle(ConnectionId id, const Json& req, const std::string& act
         if (action == "user_rank_req") return ok({{"rank_info", rows}});
         return ok({{"socia_type", Str(req, "social_type")}, {"rank_info", rows}});
     }
-    if (action == "check_iap_box_req" || action == "claim_iap_box_req") return ok();
+    if (action == "check_iap_box_req") {
+        if (!team) return refuse(code::NotMember, "not a member");
+        return ok();
+    }
+    if (action == "claim_iap_box_req") {
+        if (!team) return refuse(code::NotMember, "not a member");
+        const std::string boxId = Str(req, "box_id");
+        const auto gift = std::find_if(team->gifts.begin(), team->gifts.end(), [&](const Gift& g) { return g.boxId == boxId; });
+        if (gift == team->gifts.end()) return refuse(code::MissingParameters, "no such gift");
+        // Only a member who was in the clan when the gift came may claim it, once, before it expires.
+        if (NowMs() > gift->expiredTs) return refuse(code::HasExpired, "the gift has expired");
+        if (gift->ts < user.joinTs || gift->claimedBy.count(user.id)) return refuse(code::PermissionDenied, "not yours to claim");
+        gift->claimedBy.insert(user.id);
+        return ok();
+    }
     if (action == "energy_request_req") {
+        if (!team) return refuse(code::NotMember, "not a member");
         ok();
-        if (team) {
-            Json bst = Envelope("energy_request_broadcast");
-            bst["from_id"] = user.id;
-            bst["from_name"] = user.name;
-            bst["ts"] = NowMs();
-            bst["max_count"] = 5;
-            bst["user_tag"] = user.tag;
-            ToTeam(*team, bst);
-        }
+        Json bst = Envelope("energy_request_broadcast");
+        bst["from_id"] = user.id;
+        bst["from_name"] = user.name;
+        bst["ts"] = NowMs();
+        bst["max_count"] = 5;
+        bst["user_tag"] = user.tag;
+        ToTeam(*team, bst);
         return;
     }
     if (action == "chat_req") {
-        if (!team) return;
+        // A chat line has no reply: one from outside the clan or over the size is dropped.
+        if (!team || Str(req, "content").size() > kMaxChatBytes) return;
         Json line;
         line["ts"] = NowMs();
         line["from_id"] = user.id;

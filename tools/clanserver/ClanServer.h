@@ -1,8 +1,9 @@
 #pragma once
 // The development clan server: speaks the clan websocket protocol over TLS on 127.0.0.1 with
-// in-memory users, clans, members, chat lines and rankings. It answers every request action,
-// sends the broadcasts and pushes to clan members, answers pings, and checks each login's
-// token. Faults can be switched on for tests: a refusal code for an action, a dropped
+// in-memory users, clans, members, chat lines, gifts and rankings. It answers every request
+// action, refuses what the player may not do (a second clan, a bad or taken clan name, a
+// leader's action by a member, a gift that is not theirs to claim), sends the broadcasts and
+// pushes to clan members, answers pings, and checks each login's token. Faults can be switched on for tests: a refusal code for an action, a dropped
 // connection, a reply held back past the client's time-out, a binary frame, an unknown action.
 
 #include <cstdint>
@@ -29,7 +30,15 @@ public:
         // Secret the login tokens are derived from (a setting; the default is for development).
         std::string tokenSecret = "m3-dev-clan-secret";
         uint16_t port = 0;
+        // When set, a player who joins a clan brings its members a gift of this award
+        // ("kind=amount"), from the clan's leader.
+        std::string welcomeGiftAward;
     };
+    // Longest clan name and chat line the server takes, in bytes.
+    static constexpr std::size_t kMaxClanNameBytes = 64;
+    static constexpr std::size_t kMaxChatBytes = 4096;
+    // How long a gift may be claimed.
+    static constexpr int64_t kGiftLifetimeMs = 24LL * 3600 * 1000;
 
     explicit ClanServer(const ServerIdentity& identity) : ClanServer(identity, Options{}) {}
     ClanServer(const ServerIdentity& identity, Options options);
@@ -68,9 +77,14 @@ public:
     std::string AddOfflineClan(const std::string& name, const std::string& description, int32_t badge, bool isOpen,
                                const std::vector<std::string>& memberIds, const std::vector<std::string>& chatLines);
 
+    // Sends the clan a gift from one of its members (to everyone online in it); answers the
+    // gift's box id, empty when there is no such clan or member.
+    std::string AddClanGift(const std::string& teamId, const std::string& fromId, const std::string& award);
+
 private:
     struct User;
     struct Team;
+    struct Gift;
     struct Held {
         std::string userId;
         ConnectionId connection;
@@ -89,6 +103,8 @@ private:
     Json ChatHistory(const Team& team, int64_t afterIndex) const;
     void JoinTeam(User& user, Team& team);
     void LeaveTeam(User& user, Team& team, const char* broadcast);
+    std::string SendGift(Team& team, const User& from, const std::string& award);
+    Json GiftRecord(const Gift& gift, const User& to) const;
     int64_t NowMs() const;
 
     Options options_;
@@ -105,6 +121,7 @@ private:
     int refusedLogins_ = 0;
     int nextTeam_ = 1;
     int nextRequest_ = 1;
+    int nextGift_ = 1;
     std::unique_ptr<WssServer> server_;  // last: stops before the state it uses goes
 };
 

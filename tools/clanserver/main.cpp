@@ -19,7 +19,8 @@ const char* kUsage =
     "  --port N   websocket port on 127.0.0.1 (0, the default: pick a free one)\n"
     "  --ca FILE  where the test certificate authority is written (default clanserver-ca.pem)\n"
     "  --sample   start with a few sample clans and players to join, rank and chat with, and print\n"
-    "             \"login ID TOKEN\": a player the game can log in as\n"
+    "             \"login ID TOKEN\": a player the game can log in as; a player joining a clan\n"
+    "             brings its members a gift from the leader\n"
     "The token secret comes from M3_CLAN_TOKEN_SECRET when it is set.\n";
 
 uint16_t portOf(const std::string& text) {
@@ -62,7 +63,10 @@ int main(int argc, char** argv) {
             };
             if (args[i] == "--port") options.port = portOf(value());
             else if (args[i] == "--ca") caFile = value();
-            else if (args[i] == "--sample") sample = true;
+            else if (args[i] == "--sample") {
+                sample = true;
+                options.welcomeGiftAward = "gold=50";
+            }
             else if (args[i] == "--help") {
                 std::fputs(kUsage, stdout);
                 return 0;

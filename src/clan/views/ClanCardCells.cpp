@@ -9,6 +9,7 @@
 #include "app/root/GameApp.h"
 #include "clan/ClanGlobal.h"
 #include "clan/model/Clan.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/SceneFields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -112,6 +113,24 @@ void ClanMemberCardCell::ReadFields(const nlohmann::json& fields) {
 
 void ClanMemberCardCell::Start() {
     ListenTo("btnSelect", [](CardCell& cell) { static_cast<ClanMemberCardCell&>(cell).OnCardTapped(); });
+    platform::GameObject* pop = paths.Object(*this, "memberPop");
+    popAnimator_ = pop ? pop->GetComponent<platform::Animator>() : nullptr;
+    if (platform::Animator* animator = popAnimator_.Get()) {
+        // The "out" state ends by hiding the pop-up; the listener goes with the cell.
+        const platform::ObjectRef<ClanMemberCardCell> self(this);
+        animator->AddEventListener(this, [self](const std::string& name) {
+            ClanMemberCardCell* cell = self.Get();
+            if (cell && name == PopHiddenEvent) cell->paths.Show(*cell, "memberPop", false);
+        });
+    }
+}
+
+bool ClanMemberCardCell::PlayPop(const char* state) const {
+    platform::Animator* animator = popAnimator_.Get();
+    const platform::GameObject* pop = paths.Object(*this, "memberPop");
+    if (!animator || !pop || !pop->activeSelf() || !animator->controller() || !animator->controller()->FindState(state)) return false;
+    animator->Play(state);
+    return true;
 }
 
 void ClanMemberCardCell::OnEnable() {
@@ -157,7 +176,8 @@ bool ClanMemberCardCell::MayActOnMember() const {
 
 bool ClanMemberCardCell::IsPopOpen() const {
     const platform::GameObject* pop = paths.Object(*this, "memberPop");
-    return pop && pop->activeSelf();
+    const platform::Animator* animator = popAnimator_.Get();
+    return pop && pop->activeSelf() && !(animator && animator->IsName(PopOutState));
 }
 
 void ClanMemberCardCell::OnCardTapped() {
@@ -169,7 +189,7 @@ void ClanMemberCardCell::OnCardTapped() {
         ClosePop(true);
 }
 
-void ClanMemberCardCell::OpenPop(bool) {
+void ClanMemberCardCell::OpenPop(bool withAnimation) {
     if (!isMyClanMember) return;
     platform::GameObject* pop = paths.Object(*this, "memberPop");
     CardScrollContext* context = Context();
@@ -197,13 +217,15 @@ void ClanMemberCardCell::OpenPop(bool) {
         });
     }
     context->PopMemberId = memberId;
+    if (withAnimation) PlayPop(PopInState);
 }
 
-void ClanMemberCardCell::ClosePop(bool) {
+void ClanMemberCardCell::ClosePop(bool withAnimation) {
     for (const char* name : {"btnKickout", "btnTransfer"})
         if (auto* button = paths.Get<platform::Button>(*this, name)) button->onClick.RemoveAllListeners();
     if (CardScrollContext* context = Context()) context->PopMemberId = std::string();
-    paths.Show(*this, "memberPop", false);
+    // Without an "out" to play the pop-up hides at once.
+    if (!withAnimation || !PlayPop(PopOutState)) paths.Show(*this, "memberPop", false);
 }
 
 void ClanMemberCardCell::Kick() {

@@ -10,6 +10,7 @@
 #include "clan/views/CardScrollRect.h"
 
 namespace platform {
+class Animator;
 class Button;
 }
 
@@ -50,6 +51,10 @@ class ClanMemberCardCell : public CardCell {
 public:
     // Units a cell may move in one placement before it counts as the list scrolling.
     static constexpr float ScrollCloseDistance = 50.0f;
+    // The pop-up's animator states, and the event at the end of "out" that hides it.
+    static constexpr const char* PopInState = "in";
+    static constexpr const char* PopOutState = "out";
+    static constexpr const char* PopHiddenEvent = "hide";
 
     bool isMyClanMember = true;
     std::string memberId;
@@ -74,11 +79,14 @@ protected:
 
 private:
     void OnEmptyAreaPressed();
+    // Plays the state on the pop-up's animator while the pop-up is shown; false when it cannot.
+    bool PlayPop(const char* state) const;
     void Kick();
     void Transfer();
 
     uint64_t emptyAreaListener_ = 0;
     std::weak_ptr<platform::ScrollViewContext> listenedContext_;
+    platform::ObjectRef<platform::Animator> popAnimator_;
 };
 
 class ClanRankCardCell : public CardCell {

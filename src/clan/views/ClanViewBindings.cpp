@@ -5,6 +5,7 @@
 #include "clan/views/ClanCardCells.h"
 #include "clan/views/LeaderboardScrollRect.h"
 #include "clan/views/WidgetScrollController.h"
+#include "platform/anim/AnimComponentTypes.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/lua/ClassBinder.h"
 #include "platform/lua/EnumBinder.h"
@@ -69,6 +70,7 @@ void BindChat(platform::LuaState& lua) {
         .base<platform::Component>()
         .staticFunction("Of", &Of<WidgetScrollController>)
         .method("InitChatScroll", &WidgetScrollController::InitChatScroll)
+        .method("UpdateAllChatItems", &WidgetScrollController::UpdateAllChatItems)
         .method("Dispose", &WidgetScrollController::Dispose)
         .method("ScrollToLatestItem", &WidgetScrollController::ScrollToLatestItem)
         .method("UpdateClanGiftItem", &WidgetScrollController::UpdateClanGiftItem)
@@ -114,6 +116,8 @@ void RegisterClanViewBindings(platform::LuaState& lua) {
 }
 
 void RegisterClanViewTypes() {
+    // The pop-ups and chat widgets of the clan templates animate.
+    platform::RegisterAnimComponentTypes();
     static const bool registered = [] {
         auto& types = platform::ComponentRegistry::Instance();
         types.Register<TemplateRankMedal>("ClanScroll.TemplateRankMedal");

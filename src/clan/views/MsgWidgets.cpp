@@ -13,9 +13,11 @@
 #include "clan/chat/Chat.h"
 #include "clan/model/Clan.h"
 #include "clan/views/WidgetScrollController.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/SceneFields.h"
 #include "platform/tween/EngineTweens.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -68,15 +70,66 @@ void MsgWidget::SetHeight(float height) {
     rect.SetSizeDelta({rect.sizeDelta().x, height});
 }
 
-void MsgWidget::OnEnable() {
-    // The templates of this build carry no fade-in animation: the fade is over at once.
-    if (isFadeInAfterEnabled) OnFadeInComplate();
+void MsgWidget::Awake() {
+    animator_ = GetComponent<platform::Animator>();
+    popGroup_ = GetComponent<platform::CanvasGroup>();
+    if (platform::Animator* animator = animator_.Get()) {
+        // The animator runs only while a fade plays: a long chat keeps its widgets still.
+        animator->SetEnabled(false);
+        const platform::ObjectRef<MsgWidget> self(this);
+        animator->AddEventListener(this, [self](const std::string& name) {
+            if (MsgWidget* widget = self.Get(); widget && name == FadeInCompleteEvent) widget->OnFadeInComplate();
+        });
+    }
+}
+
+void MsgWidget::SetGroupAlpha(float alpha) {
+    if (platform::CanvasGroup* group = popGroup_.Get()) group->SetAlpha(alpha);
+}
+
+void MsgWidget::FadeInAfterEnabled() {
+    if (!animator_) return;
+    SetGroupAlpha(0.0f);
+    isFadeInAfterEnabled = true;
+}
+
+void MsgWidget::FadeIn() {
+    FadeInAfterEnabled();
+    if (isActiveAndEnabled()) StartFadeIn();
+}
+
+void MsgWidget::StartFadeIn() {
+    platform::Animator* animator = animator_.Get();
+    if (!isFadeInAfterEnabled || !animator || !animator->gameObject()->activeInHierarchy()) return;
+    animator->SetEnabled(true);
+    animator->SetTrigger(FadeInTrigger);
+}
+
+void MsgWidget::OnFadeInComplate() {
+    isFadeInAfterEnabled = false;
+    SetGroupAlpha(1.0f);
+    if (platform::Animator* animator = animator_.Get()) animator->SetEnabled(false);
+}
+
+void MsgWidget::OnEnable() { StartFadeIn(); }
+
+void MsgWidget::LateUpdate() {
+    const platform::Animator* animator = animator_.Get();
+    if (!isFadeInAfterEnabled || !animator || !animator->IsName(FadeInState) || !animator->controller()) return;
+    if (const platform::AnimatorState* state = animator->controller()->FindState(FadeInState); state && !state->alpha.empty())
+        SetGroupAlpha(state->alpha.Evaluate(std::min(animator->normalizedTime(), 1.0f) * state->length));
 }
 
 void MsgWidget::OnUnlink() {
     if (WidgetItem* item = linkWidgetItem.Get()) item->ForgetWidget();
     linkWidgetItem = nullptr;
     isFadeInAfterEnabled = false;
+    SetGroupAlpha(1.0f);
+    // A fade cut short starts again from its beginning next time.
+    if (platform::Animator* animator = animator_.Get()) {
+        if (animator->controller() && animator->IsName(FadeInState)) animator->Play(animator->controller()->defaultState());
+        animator->SetEnabled(false);
+    }
 }
 
 void MsgWidget::ReportClick(const std::string& button, const std::string& parameter1,
@@ -103,7 +156,10 @@ void MsgWidget::DisarmButton(std::string_view button) {
 
 // ---- member events
 
-void MsgNotifyWidget::Awake() { standardContentHeight = height(); }
+void MsgNotifyWidget::Awake() {
+    MsgWidget::Awake();
+    standardContentHeight = height();
+}
 
 void MsgNotifyWidget::RenderMsg(const std::shared_ptr<Clan::MsgMemberEventData>& msg) {
     msg->AdjustMsgType();
@@ -143,6 +199,7 @@ void MsgTextWidget::ReadFields(const nlohmann::json& fields) {
 }
 
 void MsgTextWidget::Awake() {
+    MsgWidget::Awake();
     WidgetType = isFromMe ? MsgWidgetType::TextFromMe : MsgWidgetType::TextFromOther;
     standardWidgetContentHeight = height();
     platform::GameObject* top = paths.Object(*this, "msgTop");
@@ -187,7 +244,10 @@ void MsgRequestWidget::ReadFields(const nlohmann::json& fields) {
     WidgetType = isFromMe ? MsgWidgetType::RequestFromMe : MsgWidgetType::RequestFromOther;
 }
 
-void MsgRequestWidget::Awake() { WidgetType = isFromMe ? MsgWidgetType::RequestFromMe : MsgWidgetType::RequestFromOther; }
+void MsgRequestWidget::Awake() {
+    MsgWidget::Awake();
+    WidgetType = isFromMe ? MsgWidgetType::RequestFromMe : MsgWidgetType::RequestFromOther;
+}
 
 void MsgRequestWidget::OnDestroy() { StopBarTween(); }
 

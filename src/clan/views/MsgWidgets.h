@@ -16,6 +16,8 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class Animator;
+class CanvasGroup;
 class Tween;
 }
 
@@ -53,13 +55,23 @@ public:
 
     float height() const;
     void SetHeight(float height);
-    // A message newly added at the top fades in when its widget is next enabled.
-    void FadeInAfterEnabled() { isFadeInAfterEnabled = true; }
-    void OnFadeInComplate() { isFadeInAfterEnabled = false; }
+    // The widget's animator trigger and state that fade it in, and the state's closing event.
+    static constexpr const char* FadeInTrigger = "fadein";
+    static constexpr const char* FadeInState = "fadein";
+    static constexpr const char* FadeInCompleteEvent = "OnFadeInComplate";
+
+    // On a widget with an animator: hidden now, faded in when it is next enabled.
+    void FadeInAfterEnabled();
+    // Fades in now when the widget is enabled, else when it next is.
+    void FadeIn();
+    void OnFadeInComplate();
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
+    // Carries the fade-in state's alpha keys over to the pop group while the fade plays.
+    void LateUpdate() override;
     // Reports a tap of a widget button to the chat list's script: (click name, two parameters).
     void ReportClick(const std::string& button, const std::string& parameter1, std::optional<platform::Vector3> parameter2) const;
     // Replaces the button's tap actions by one, which gets the button object's name.
@@ -67,6 +79,13 @@ protected:
     void DisarmButton(std::string_view button);
 
     PartPaths paths;
+
+private:
+    void StartFadeIn();
+    void SetGroupAlpha(float alpha);
+
+    platform::ObjectRef<platform::Animator> animator_;
+    platform::ObjectRef<platform::CanvasGroup> popGroup_;
 };
 
 // What a widget kind adds for its record type: render it, forget it.

@@ -1,6 +1,8 @@
 #include "clan/views/WidgetScrollController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -104,6 +106,7 @@ void WidgetItem::ApplyWidget(const Clan::MsgBase& msg) {
 }
 
 void WidgetItem::UpdateItemData(const std::any& data) {
+    WidgetScrollController* owner = controller.Get();
     const auto msg = MsgOf(data);
     if (!msg) return;
     gameObject()->SetActive(true);
@@ -113,6 +116,7 @@ void WidgetItem::UpdateItemData(const std::any& data) {
     if (MsgWidget* widget = curMsgWidget.Get()) {
         widget->Render(msg);
         widget->FitContentHeight();
+        if (owner && owner->TakeFadeIn(msg)) widget->FadeIn();
         platform::RectTransform& rect = platform::RectOf(*gameObject());
         rect.SetSizeDelta({rect.sizeDelta().x, widget->height()});
     }
@@ -187,6 +191,12 @@ void WidgetPool<T>::Clear() {
 }
 
 void MsgWidgetsPool::AddWidget(MsgWidgetType type, platform::GameObject* widgetTemplate) {
+    if (const auto old = widgets.find(type); old != widgets.end()) {
+        for (const auto& ref : old->second->use)
+            if (ref) retired_.push_back(ref);
+        old->second->use.clear();
+        old->second->Clear();
+    }
     auto made = std::make_shared<WidgetPool<MsgWidget>>();
     made->template_ = widgetTemplate;
     made->onUse = [](MsgWidget& widget) { widget.gameObject()->SetActive(true); };
@@ -203,23 +213,38 @@ MsgWidget* MsgWidgetsPool::GetWidget(MsgWidgetType type) {
     return it == widgets.end() ? nullptr : it->second->Get();
 }
 
+void MsgWidgetsPool::Retire(MsgWidget& widget) {
+    widget.OnUnlink();
+    widget.Reset();
+    platform::Object::Destroy(widget.gameObject());
+}
+
 void MsgWidgetsPool::Recycle(MsgWidget* widget) {
     if (!widget) return;
-    // The pool registered for the widget's kind now (a swapped gift skin takes the old gifts).
+    if (const auto it = std::find_if(retired_.begin(), retired_.end(), [widget](const auto& ref) { return ref.Get() == widget; });
+        it != retired_.end()) {
+        retired_.erase(it);
+        Retire(*widget);
+        return;
+    }
     if (const auto it = widgets.find(widget->WidgetType); it != widgets.end()) it->second->Recycle(widget);
 }
 
 void MsgWidgetsPool::RecycleAll() {
     for (auto& [type, p] : widgets) p->RecycleAllUse();
+    for (const auto& ref : std::exchange(retired_, {}))
+        if (MsgWidget* widget = ref.Get()) Retire(*widget);
 }
 
 void MsgWidgetsPool::Clear() {
     for (auto& [type, p] : widgets) p->Clear();
     widgets.clear();
+    for (const auto& ref : std::exchange(retired_, {}))
+        if (MsgWidget* widget = ref.Get()) platform::Object::Destroy(widget->gameObject());
 }
 
 std::size_t MsgWidgetsPool::createdCount() const {
-    std::size_t count = 0;
+    std::size_t count = retired_.size();
     for (const auto& [type, p] : widgets) count += p->createdCount();
     return count;
 }
@@ -315,6 +340,7 @@ void WidgetScrollController::Dispose(bool isDispose) {
     OnNewMsg = nullptr;
     if (scrollTween_ && scrollTween_->isActive()) scrollTween_->kill();
     scrollTween_ = nullptr;
+    fadeInMsg_ = nullptr;
     if (platform::RecyclingListView* view = list_.Get()) view->Clear();
     if (isDispose)
         pool.Clear();
@@ -336,8 +362,8 @@ void WidgetScrollController::UpdateAllChatItems() {
 void WidgetScrollController::AddChatItem(const std::shared_ptr<Clan::MsgBase>& msg) {
     platform::RecyclingListView* view = list_.Get();
     if (!view || !msg) return;
-    if (const auto items = Items(); !items.empty())
-        if (MsgWidget* widget = items.front()->curMsgWidget.Get()) widget->FadeInAfterEnabled();
+    // The widget that comes to show the new message fades in.
+    fadeInMsg_ = msg;
     view->Insert(0, msg);
     CallScript(OnNewMsg);
     if (view->FirstVisibleIndex() <= FollowNewestWithinItems) ScrollToLatestItem(NewMsgScrollSeconds);

@@ -70,6 +70,8 @@ public:
     platform::ObjectRef<platform::GameObject> parentRoot;
     std::map<MsgWidgetType, std::shared_ptr<WidgetPool<MsgWidget>>> widgets;
 
+    // A pool for the kind; one that replaces another (a swapped gift skin) drops the old one's
+    // free widgets, and its widgets in use stay on their items until they come back.
     void AddWidget(MsgWidgetType type, platform::GameObject* widgetTemplate);
     MsgWidget* GetWidget(MsgWidgetType type);
     void Recycle(MsgWidget* widget);
@@ -77,6 +79,12 @@ public:
     void Clear();
     // Widget objects made so far, free or in use.
     std::size_t createdCount() const;
+
+private:
+    // A widget of a replaced pool came back: it shows the old template, so it goes.
+    static void Retire(MsgWidget& widget);
+
+    std::vector<platform::ObjectRef<MsgWidget>> retired_;
 };
 
 class WidgetScrollController : public platform::Component, public platform::IPointerDownHandler {
@@ -122,6 +130,12 @@ public:
     void RemoveScollListener(uint64_t id);
     void OnPointerDown(platform::PointerEventData& data) override;
 
+    // Whether the message is the newest added one, still to fade in; it fades in once.
+    bool TakeFadeIn(const std::shared_ptr<Clan::MsgBase>& msg) {
+        if (!msg || msg != fadeInMsg_) return false;
+        fadeInMsg_ = nullptr;
+        return true;
+    }
     // The item objects of the list's content, in child order.
     std::vector<WidgetItem*> Items() const;
     // Fields: "msgWidgetTemplates" ([{"widgetType": n, "widget": path}]), "clanChristmasPassGift" and
@@ -145,6 +159,7 @@ private:
     std::string itemTemplate_;
     int32_t poolSize_ = 12;
     std::shared_ptr<platform::Tween> scrollTween_;
+    std::shared_ptr<Clan::MsgBase> fadeInMsg_;
 };
 
 }  // namespace ClanScroll

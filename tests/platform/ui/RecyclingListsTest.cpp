@@ -32,7 +32,9 @@ class TallItem : public RecyclingListItem {
 public:
     int32_t shown = -1;
     bool hidden = false;
+    int32_t binds = 0;
     void UpdateItemData(const std::any& data) override {
+        ++binds;
         shown = std::any_cast<int32_t>(data);
         hidden = false;
         RectOf(*gameObject()).SetSizeDelta({100, 40.0f + static_cast<float>(shown % 3) * 10.0f});
@@ -182,6 +184,65 @@ TEST_F(RecyclingListsTest, ItemRecyclingListFollowsItemSizesInsertsAndScrollsToA
     list->UpdateContentNow();
     EXPECT_EQ(list->boundCellCount(), 0);
     EXPECT_TRUE(top->hidden);
+}
+
+TEST_F(RecyclingListsTest, InsertsRemovalsAndResizesNearEitherEndKeepTheRowsWhereAFullLayoutPutsThem) {
+    GameObject* view = Viewport();
+    auto* list = view->AddComponent<RecyclingListView>();
+    int32_t made = 0;
+    list->SetCellFactory(Factory<TallItem>(&made));
+    list->spacing = 4.0f;
+    list->paddingTop = 7.0f;
+    list->paddingBottom = 3.0f;
+    std::vector<std::any> records;
+    for (int32_t i = 0; i < 300; ++i) records.emplace_back(i);
+    list->SetItems(std::move(records));
+    list->UpdateContentNow();
+    // Every row's top and the content's height, against a layout of all rows from the top.
+    auto expectFullLayout = [list](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<float> tops;
+        for (int32_t i = 0; i < list->count(); ++i) tops.push_back(list->ScrollPositionOf(i));
+        const float height = list->contentHeight();
+        list->SetDirty();
+        list->UpdateContentNow();
+        for (int32_t i = 0; i < list->count(); ++i) ASSERT_NEAR(tops[static_cast<size_t>(i)], list->ScrollPositionOf(i), 0.01f) << "row " << i;
+        EXPECT_NEAR(height, list->contentHeight(), 0.01f);
+    };
+    auto* shownFirst = list->CellObjectAt(0)->GetComponent<TallItem>();
+    const int32_t bindsBefore = shownFirst->binds;
+    list->Insert(0, std::any(int32_t{1000}));  // at the top, in view: 40 + 1 * 10 tall
+    list->UpdateContentNow();
+    expectFullLayout("insert at the top");
+    // The cells in view kept their rows: the old first row was not bound again.
+    EXPECT_EQ(list->CellObjectAt(1)->GetComponent<TallItem>(), shownFirst);
+    EXPECT_EQ(shownFirst->binds, bindsBefore);
+    EXPECT_EQ(std::any_cast<int32_t>(list->Get(0)), 1000);
+
+    list->Insert(150, std::any(int32_t{7}));
+    list->Insert(list->count(), std::any(int32_t{8}));
+    list->UpdateContentNow();
+    expectFullLayout("insert in the middle and at the end");
+    list->Remove(0);
+    list->Remove(140);
+    list->Remove(list->count() - 1);
+    list->UpdateContentNow();
+    expectFullLayout("remove at the top, the middle and the end");
+    EXPECT_EQ(list->count(), 300);
+
+    list->SetScrollPosition(list->ScrollPositionOf(290));
+    list->UpdateContentNow();
+    GameObject* item = list->CellObjectAt(292);
+    ASSERT_NE(item, nullptr);
+    RectOf(*item).SetSizeDelta({100, 123});
+    item->AddComponent<ItemSizeBinder>()->ReportSizeChanged();
+    list->UpdateContentNow();
+    expectFullLayout("a row near the end grows");
+    EXPECT_NEAR(list->ScrollPositionOf(293) - list->ScrollPositionOf(292), 123.0f + 4.0f, 0.01f);
+    list->Remove(0);
+    list->Insert(0, std::any(int32_t{5}));
+    list->UpdateContentNow();
+    expectFullLayout("rows at the top change while the view is at the end");
 }
 
 TEST_F(RecyclingListsTest, CellsAreCopiesOfTheListsTemplateAndTheScrollRectDragsTheContent) {

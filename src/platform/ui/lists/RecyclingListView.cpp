@@ -21,7 +21,7 @@ void RecyclingListView::Clear() {
 }
 
 void RecyclingListView::SetItems(std::vector<std::any> records) {
-    records_ = std::move(records);
+    records_.assign(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     heights_.assign(records_.size(), defaultItemHeight);
     RebindAll();
 }
@@ -32,7 +32,7 @@ void RecyclingListView::Insert(int32_t index, std::any record) {
     }
     records_.insert(records_.begin() + index, std::move(record));
     heights_.insert(heights_.begin() + index, defaultItemHeight);
-    RebindAll();  // every row from the index moved down by one
+    RowsInserted(index, 1);
 }
 
 void RecyclingListView::Remove(int32_t index) {
@@ -41,7 +41,7 @@ void RecyclingListView::Remove(int32_t index) {
     }
     records_.erase(records_.begin() + index);
     heights_.erase(heights_.begin() + index);
-    RebindAll();
+    RowsRemoved(index, 1);
 }
 
 void RecyclingListView::Set(int32_t index, std::any record) {
@@ -61,8 +61,7 @@ void RecyclingListView::ItemSizeChanged(GameObject& item) {
     float& stored = heights_[static_cast<size_t>(listed->itemIndex_)];
     if (height != stored) {
         stored = height;
-        RowHeightChanged();
-        SetDirty();
+        RowHeightChanged(listed->itemIndex_);
     }
 }
 
@@ -74,6 +73,12 @@ void RecyclingListView::Bind(GameObject& object, int32_t index) {
     item->itemIndex_ = index;
     item->UpdateItemData(records_[static_cast<size_t>(index)]);
     ItemSizeChanged(object);
+}
+
+void RecyclingListView::Moved(GameObject& object, int32_t index) {
+    if (auto* item = object.GetComponent<RecyclingListItem>()) {
+        item->itemIndex_ = index;
+    }
 }
 
 void RecyclingListView::Unbind(GameObject& object) {

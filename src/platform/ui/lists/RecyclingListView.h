@@ -4,6 +4,7 @@
 #include "platform/ui/lists/VerticalRecyclingList.h"
 
 #include <any>
+#include <deque>
 #include <vector>
 
 namespace platform {
@@ -56,11 +57,13 @@ protected:
     bool CellsTakeRowHeight() const override { return false; }
     void Bind(GameObject& cell, int32_t index) override;
     void Unbind(GameObject& cell) override;
+    void Moved(GameObject& cell, int32_t index) override;
     void LateUpdate() override;
 
 private:
-    std::vector<std::any> records_;
-    std::vector<float> heights_;
+    // Double-ended: a chat adds its newest record at the front.
+    std::deque<std::any> records_;
+    std::deque<float> heights_;
     float reportedScroll_ = 0.0f;
 };
 

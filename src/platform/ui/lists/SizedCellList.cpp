@@ -19,7 +19,7 @@ void SizedCell::SetCellHeight(float height) {
 
 int32_t SizedCellList::AddRow(float width, float height, std::any payload) {
     rows_.push_back({width, height, std::move(payload)});
-    SetDirty();
+    RowsInserted(rowCount() - 1, 1);
     return rowCount() - 1;
 }
 
@@ -39,8 +39,7 @@ void SizedCellList::SetRowHeight(int32_t index, float height) {
         return;
     }
     rows_[static_cast<size_t>(index)].height = height;
-    RowHeightChanged();
-    SetDirty();
+    RowHeightChanged(index);
 }
 
 void SizedCellList::ClearRows() {

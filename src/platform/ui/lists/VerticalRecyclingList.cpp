@@ -18,7 +18,11 @@ constexpr int32_t MaxRelayoutPasses = 4;
 }  // namespace
 
 ScrollRect* VerticalRecyclingList::scrollRect() const {
-    return GetComponent<ScrollRect>();
+    // Looked up once: a list asks for it several times a frame.
+    if (!scroll_) {
+        scroll_ = GetComponent<ScrollRect>();
+    }
+    return scroll_.Get();
 }
 
 RectTransform* VerticalRecyclingList::content() const {
@@ -62,7 +66,7 @@ float VerticalRecyclingList::ScrollPositionOf(int32_t index) const {
     if (tops_.empty()) {
         return 0.0f;
     }
-    return tops_[static_cast<size_t>(std::clamp(index, 0, static_cast<int32_t>(tops_.size()) - 1))];
+    return Top(std::clamp(index, 0, static_cast<int32_t>(tops_.size()) - 1));
 }
 
 float VerticalRecyclingList::RowWidth(int32_t) const {
@@ -130,14 +134,106 @@ void VerticalRecyclingList::RebindAll() {
     SetDirty();  // rows may have come or gone
 }
 
-void VerticalRecyclingList::Layout() {
-    const int32_t count = RowCount();
-    tops_.assign(static_cast<size_t>(count), 0.0f);
-    float y = paddingTop;
-    for (int32_t i = 0; i < count; ++i) {
-        tops_[static_cast<size_t>(i)] = y;
-        y += RowHeight(i) + (i + 1 < count ? spacing : 0.0f);
+void VerticalRecyclingList::RowsInserted(int32_t index, int32_t count) {
+    for (Cell& cell : cells_) {
+        if (cell.index >= index) {
+            cell.index += count;
+            Moved(*cell.object.Get(), cell.index);
+        }
     }
+    const int32_t rows = RowCount();
+    const auto before = static_cast<int32_t>(tops_.size());
+    if (!TopsHold() || count <= 0 || before + count != rows || index < 0 || index > before) {
+        LayoutFrom(index);
+        return;
+    }
+    // The new rows go in at their tops; the rows below them move down by the room they take.
+    float y = index == 0 ? paddingTop : Top(index - 1) + RowHeight(index - 1) + spacing;
+    std::vector<float> added(static_cast<size_t>(count));
+    for (int32_t j = 0; j < count; ++j) {
+        added[static_cast<size_t>(j)] = y - topShift_;
+        y += RowHeight(index + j) + spacing;
+    }
+    const float delta = index < before ? y - Top(index) : 0.0f;
+    tops_.insert(tops_.begin() + index, added.begin(), added.end());
+    ShiftRows(index + count, delta);
+    LayoutFrom(rows);  // only the content's size
+}
+
+void VerticalRecyclingList::RowsRemoved(int32_t index, int32_t count) {
+    for (Cell& cell : cells_) {
+        if (cell.index >= index + count) {
+            cell.index -= count;
+            Moved(*cell.object.Get(), cell.index);
+        } else if (cell.index >= index) {
+            FreeCell(cell);
+        }
+    }
+    const int32_t rows = RowCount();
+    const auto before = static_cast<int32_t>(tops_.size());
+    if (!TopsHold() || count <= 0 || rows + count != before || index < 0 || index + count > before) {
+        LayoutFrom(index);
+        return;
+    }
+    // The rows below the removed ones move up into their room.
+    const float delta = index + count < before ? Top(index + count) - Top(index) : 0.0f;
+    tops_.erase(tops_.begin() + index, tops_.begin() + index + count);
+    ShiftRows(index, -delta);
+    LayoutFrom(rows);
+}
+
+void VerticalRecyclingList::RowHeightChanged(int32_t index) {
+    layoutChanged_ = true;
+    const int32_t rows = RowCount();
+    if (!TopsHold() || static_cast<int32_t>(tops_.size()) != rows || index < 0 || index >= rows) {
+        LayoutFrom(index + 1);
+        return;
+    }
+    if (index + 1 < rows) {
+        const float old = Top(index + 1) - Top(index) - spacing;
+        ShiftRows(index + 1, RowHeight(index) - old);
+    }
+    LayoutFrom(rows);
+}
+
+void VerticalRecyclingList::ShiftRows(int32_t from, float delta) {
+    const auto count = static_cast<int32_t>(tops_.size());
+    if (delta == 0.0f || from >= count) {
+        return;
+    }
+    if (from < count - from) {
+        // Fewer rows above: move everything, then those back.
+        for (int32_t i = 0; i < from; ++i) tops_[static_cast<size_t>(i)] -= delta;
+        topShift_ += delta;
+    } else {
+        for (int32_t i = from; i < count; ++i) tops_[static_cast<size_t>(i)] += delta;
+    }
+}
+
+void VerticalRecyclingList::FreeCell(Cell& cell) {
+    Unbind(*cell.object.Get());
+    cell.object->SetActive(false);
+    cell.index = -1;
+    cell.rebind = false;
+}
+
+void VerticalRecyclingList::Layout() {
+    // Only the rows from the first changed one on move; those above keep their tops.
+    const int32_t count = RowCount();
+    const int32_t from = std::min({layoutFrom_, count, static_cast<int32_t>(tops_.size())});
+    if (from == 0) {
+        topShift_ = 0.0f;
+    }
+    tops_.resize(static_cast<size_t>(count));
+    float y = from == 0 ? paddingTop : Top(from - 1) + RowHeight(from - 1) + spacing;
+    for (int32_t i = from; i < count; ++i) {
+        tops_[static_cast<size_t>(i)] = y - topShift_;
+        y += RowHeight(i) + spacing;
+    }
+    if (count > 0) {
+        y = Top(count - 1) + RowHeight(count - 1);
+    }
+    layoutFrom_ = kLaidOut;
     contentHeight_ = y + paddingBottom;
     if (RectTransform* c = content()) {
         // The content hangs from the top of the viewport and stretches across it.
@@ -154,12 +250,12 @@ std::pair<int32_t, int32_t> VerticalRecyclingList::VisibleRange() const {
     const float bottom = top + viewportHeight();
     const auto count = static_cast<int32_t>(tops_.size());
     // The first row whose bottom is below the view's top, through the last row starting above its bottom.
-    int32_t first = static_cast<int32_t>(std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin()) - 1;
+    int32_t first = static_cast<int32_t>(std::upper_bound(tops_.begin(), tops_.end(), top - topShift_) - tops_.begin()) - 1;
     first = std::max(first, 0);
-    while (first < count && tops_[static_cast<size_t>(first)] + RowHeight(first) <= top) {
+    while (first < count && Top(first) + RowHeight(first) <= top) {
         ++first;
     }
-    const int32_t last = static_cast<int32_t>(std::lower_bound(tops_.begin(), tops_.end(), bottom) - tops_.begin()) - 1;
+    const int32_t last = static_cast<int32_t>(std::lower_bound(tops_.begin(), tops_.end(), bottom - topShift_) - tops_.begin()) - 1;
     return {first, std::min(last, count - 1)};
 }
 
@@ -186,7 +282,7 @@ VerticalRecyclingList::Cell* VerticalRecyclingList::TakeFreeCell() {
 
 void VerticalRecyclingList::PlaceCell(const Cell& cell) {
     GameObject* object = cell.object.Get();
-    const float top = tops_[static_cast<size_t>(cell.index)];
+    const float top = Top(cell.index);
     RectTransform& rect = RectOf(*object);
     const float height = CellsTakeRowHeight() ? RowHeight(cell.index) : rect.size().y;
     PlaceFromTopLeft(rect, 0.0f, top, {RowWidth(cell.index), height});
@@ -194,18 +290,17 @@ void VerticalRecyclingList::PlaceCell(const Cell& cell) {
 
 void VerticalRecyclingList::UpdateContentNow() {
     std::erase_if(cells_, [](const Cell& cell) { return !cell.object; });
-    // Laying out walks every row: only when rows changed, not for a scroll.
-    bool relayout = layoutDirty_ || tops_.size() != static_cast<size_t>(RowCount());
+    // Laying out walks the rows from the first changed one: only when rows changed, not for a scroll.
+    if (tops_.size() != static_cast<size_t>(RowCount())) {
+        LayoutFrom(static_cast<int32_t>(tops_.size()));
+    }
     for (int32_t pass = 0; pass < MaxRelayoutPasses; ++pass) {
         layoutChanged_ = false;
-        if (relayout) Layout();
+        if (layoutFrom_ != kLaidOut) Layout();
         const auto [first, last] = VisibleRange();
         for (Cell& cell : cells_) {
             if (cell.index >= 0 && (cell.index < first || cell.index > last)) {
-                Unbind(*cell.object.Get());
-                cell.object->SetActive(false);
-                cell.index = -1;
-                cell.rebind = false;
+                FreeCell(cell);
             }
         }
         for (int32_t index = first; index <= last; ++index) {
@@ -224,13 +319,11 @@ void VerticalRecyclingList::UpdateContentNow() {
                 if (fresh) PlayAppear(*cell->object.Get());
             }
         }
-        relayout = layoutChanged_;
         if (!layoutChanged_) {
             break;
         }
     }
-    if (relayout) Layout();
-    layoutDirty_ = false;
+    if (layoutFrom_ != kLaidOut) Layout();
     for (const Cell& cell : cells_) {
         if (cell.index >= 0) {
             PlaceCell(cell);
@@ -260,7 +353,7 @@ void VerticalRecyclingList::LateUpdate() {
     const RectTransform* view = scroll ? scroll->viewport() : nullptr;
     const Vector2 viewport = view ? view->size() : Vector2{};
     if (!(viewport == lastViewport_)) {
-        layoutDirty_ = true;  // the scroll limit follows the view
+        LayoutFrom(static_cast<int32_t>(tops_.size()));  // the scroll limit follows the view
     }
     if (dirty_ || scrollPosition() != lastScroll_ || !(viewport == lastViewport_)) {
         UpdateContentNow();

@@ -6,7 +6,10 @@
 #include "platform/ui/lists/CellFactory.h"
 #include "platform/ui/lists/ScrollTween.h"
 
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,8 +60,8 @@ public:
 
     // Lays the rows out and binds the rows in view now, instead of at the end of the frame.
     void UpdateContentNow();
-    // The rows changed: lay them out again at the next update (a scroll alone only rebinds).
-    void SetDirty() { dirty_ = layoutDirty_ = true; }
+    // The rows changed: lay them all out again at the next update (a scroll alone only rebinds).
+    void SetDirty() { LayoutFrom(0); }
     // The cell object bound to a row, or null.
     GameObject* CellObjectAt(int32_t index) const;
     int32_t boundCellCount() const;
@@ -83,11 +86,17 @@ protected:
     virtual void Bind(GameObject& cell, int32_t index) = 0;
     // A cell leaves its row.
     virtual void Unbind(GameObject&) {}
+    // A cell keeps showing its row, which moved to another index (rows came or went before it).
+    virtual void Moved(GameObject&, int32_t) {}
     // Binds the row's cell again at the next update, or every bound cell.
     void Rebind(int32_t index);
     void RebindAll();
-    // A bound cell changed its row's height: lay out again.
-    void RowHeightChanged() { layoutChanged_ = true; }
+    // Rows were added before the index (count of them) or taken from it: the bound cells keep their
+    // rows, and only the rows from the index on are laid out again.
+    void RowsInserted(int32_t index, int32_t count);
+    void RowsRemoved(int32_t index, int32_t count);
+    // The row changed its height: the rows below it move.
+    void RowHeightChanged(int32_t index);
 
     void LateUpdate() override;
     void OnDisable() override { animation_.Kill(); }
@@ -98,21 +107,38 @@ private:
         int32_t index = -1;
         bool rebind = false;
     };
+    void LayoutFrom(int32_t index) {
+        dirty_ = true;
+        layoutFrom_ = std::min(layoutFrom_, std::max(index, 0));
+    }
     void Layout();
+    float Top(int32_t index) const { return tops_[static_cast<size_t>(index)] + topShift_; }
+    // Whether every row's top holds (only the content's size may be due).
+    bool TopsHold() const { return layoutFrom_ >= static_cast<int32_t>(tops_.size()); }
+    // Moves the rows from the index on by delta, touching the fewer rows of the two sides.
+    void ShiftRows(int32_t from, float delta);
     std::pair<int32_t, int32_t> VisibleRange() const;
     Cell* TakeFreeCell();
+    // The cell leaves its row and waits in the pool.
+    void FreeCell(Cell& cell);
     void PlaceCell(const Cell& cell);
     void PlayAppear(GameObject& cell) const;
 
     CellFactory factory_;
+    mutable ObjectRef<ScrollRect> scroll_;
     ObjectRef<GameObject> template_;
     std::string contentPath_;
     std::string templatePath_;
     std::vector<Cell> cells_;
-    std::vector<float> tops_;  // top offset of each row in the content
+    // The rows' tops in the content are these plus topShift_: moving every row is one addition,
+    // so a change near either end of a long list touches only the rows at that end.
+    std::deque<float> tops_;
+    float topShift_ = 0.0f;
     float contentHeight_ = 0.0f;
     bool dirty_ = true;
-    bool layoutDirty_ = true;
+    // The first row whose top is to be worked out again; past the end when the layout holds.
+    int32_t layoutFrom_ = 0;
+    static constexpr int32_t kLaidOut = std::numeric_limits<int32_t>::max();
     float lastScroll_ = -1.0f;
     Vector2 lastViewport_;
     bool layoutChanged_ = false;
