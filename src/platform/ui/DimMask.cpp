@@ -15,6 +15,7 @@ bool inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.xMax() && 
 void DimMask::ClearHoles() {
     holes_.clear();
     targets_.clear();
+    SetVerticesDirty();
 }
 
 std::vector<Rect> DimMask::Holes() const {

@@ -111,7 +111,8 @@ bool UIMesh::sameAs(const UIMesh& other) const {
     return true;
 }
 
-std::vector<UIMesh::Run> UIMesh::runs() const {
+template <typename Map>
+std::vector<UIMesh::Run> UIMesh::mappedRuns(Map map) const {
     std::vector<Run> found;
     size_t start = 0;
     while (start < quads_.size()) {
@@ -122,13 +123,23 @@ std::vector<UIMesh::Run> UIMesh::runs() const {
         data->indices.reserve((end - start) * 6);
         for (size_t q = start; q < end; ++q) {
             const auto base = static_cast<int32_t>(data->vertices.size());
-            for (const UIVertex& v : quads_[q].corners) data->vertices.push_back({v.position, v.color, v.uv});
+            for (const UIVertex& v : quads_[q].corners) data->vertices.push_back(map(v));
             for (const int32_t i : {0, 1, 2, 0, 2, 3}) data->indices.push_back(base + i);
         }
         found.push_back({quads_[start].texture, std::move(data)});
         start = end;
     }
     return found;
+}
+
+std::vector<UIMesh::Run> UIMesh::runs() const {
+    return mappedRuns([](const UIVertex& v) { return MeshVertex{v.position, v.color, v.uv}; });
+}
+
+std::vector<UIMesh::Run> UIMesh::runs(const Affine2D& localToWorld, Color factor) const {
+    return mappedRuns([&](const UIVertex& v) {
+        return MeshVertex{localToWorld.Apply(Vector3(v.position)).xy(), v.color * factor, v.uv};
+    });
 }
 
 void UIMesh::submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) {

@@ -55,11 +55,17 @@ public:
         std::shared_ptr<const MeshData> mesh;
     };
     std::vector<Run> runs() const;
+    // The same, with every vertex mapped to world space and tinted on the way (as transform and
+    // tint, without a copy of the quads).
+    std::vector<Run> runs(const Affine2D& localToWorld, Color factor) const;
     static void submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style);
     // Adds the quads as mesh draws, one per run.
     void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
 private:
+    template <typename Map>
+    std::vector<Run> mappedRuns(Map map) const;
+
     std::vector<UIQuad> quads_;
 };
 
