@@ -53,10 +53,12 @@ UIRoles ProbeUI(const Component& c) {
             dynamic_cast<const MeshModifier*>(&c) != nullptr};
 }
 
-// The graphic's local mesh placed in the world as its entry shows it, in runs ready to draw.
-std::vector<UIMesh::Run> Place(const UIMesh& local, const Affine2D& world, Color tint, const std::optional<Rect>& clip, bool grey) {
+// The graphic's local mesh placed in the world as its entry shows it, into runs ready to draw.
+void Place(const UIMesh& local, const Affine2D& world, Color tint, const std::optional<Rect>& clip, bool grey,
+           UIMesh::Buffers& buffers, std::vector<UIMesh::Run>& runs) {
     if (!clip && !grey) {
-        return local.runs(world, tint);  // the usual case, without a copy of the quads
+        local.placeRuns(world, tint, buffers, runs);  // the usual case, without a copy of the quads
+        return;
     }
     UIMesh mesh = local;
     mesh.transform(world);
@@ -67,7 +69,7 @@ std::vector<UIMesh::Run> Place(const UIMesh& local, const Affine2D& world, Color
     if (grey) {
         GreyTextures::Instance().Apply(mesh);
     }
-    return mesh.runs();
+    runs = mesh.runs(&buffers);
 }
 
 }  // namespace
@@ -255,7 +257,7 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
             drawn.tint = factor;
             drawn.clip = entry.clip;
             drawn.grey = grey;
-            drawn.runs = Place(drawn.local, world, factor, entry.clip, grey);
+            Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
         }
         UIMesh::submit(drawn.runs, renderer, own, style);
         if (style.material && style.material->style() == FlowLight::Style) {

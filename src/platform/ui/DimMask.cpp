@@ -42,6 +42,7 @@ bool DimMask::Raycast(Vector2 world) const {
 }
 
 void DimMask::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    mesh.clear();
     // Cut the rectangle along every hole edge and fill the cells outside all holes.
     const auto holes = Holes();
     std::vector<float> xs{rect.x, rect.xMax()};

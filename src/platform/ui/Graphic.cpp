@@ -41,15 +41,18 @@ bool Graphic::RefreshMesh(const Rect& rect) {
     const bool polled = PollMeshChange();  // asked every time, so that it keeps what it saw
     if (!polled && !verticesDirty_ && rect == drawn_.rect) return false;
     verticesDirty_ = false;
-    UIMesh mesh = BuildMesh(rect);
+    BuildMesh(drawn_.local, rect);
     drawn_.rect = rect;
-    if (mesh.sameAs(drawn_.local)) return false;
-    drawn_.local = std::move(mesh);
     return true;
 }
 
 UIMesh Graphic::BuildMesh(const Rect& rect) {
     UIMesh mesh;
+    BuildMesh(mesh, rect);
+    return mesh;
+}
+
+void Graphic::BuildMesh(UIMesh& mesh, const Rect& rect) {
     PopulateMesh(mesh, rect);
     // Modifiers that one adds are left to the next build.
     const auto& components = gameObject()->components();
@@ -59,7 +62,6 @@ UIMesh Graphic::BuildMesh(const Rect& rect) {
             static_cast<MeshModifier*>(component)->ModifyMesh(mesh);
         }
     }
-    return mesh;
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

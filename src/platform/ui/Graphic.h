@@ -87,6 +87,8 @@ public:
     // object (in its current rectangle, or the one given).
     UIMesh BuildMesh();
     UIMesh BuildMesh(const Rect& rect);
+    // The same into the mesh, whose storage (and textures held) are reused.
+    void BuildMesh(UIMesh& mesh, const Rect& rect);
     // Whether a world point hits this graphic (its rectangle by default).
     virtual bool Raycast(Vector2 world) const;
 
@@ -94,6 +96,8 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    // Fills the mesh with the graphic's own quads in the rectangle. The mesh may still hold the
+    // quads of an earlier build (their storage is reused): they are to be replaced, not added to.
     virtual void PopulateMesh(UIMesh& mesh, const Rect& rect) = 0;
     // As a modifier's: a subclass whose mesh follows plain fields or other objects compares them
     // with what it saw when last asked. Asked before each draw.
@@ -111,7 +115,8 @@ protected:
 
 private:
     friend class Canvas;
-    // Brings the kept mesh up to date for the rectangle; returns whether it changed.
+    // Builds the kept mesh again for the rectangle when something it is made of changed;
+    // returns whether it did.
     bool RefreshMesh(const Rect& rect);
 
     // What the canvas last drew of this graphic: drawn again as it was while its mesh stays
@@ -124,6 +129,7 @@ private:
         std::optional<Rect> clip;
         bool grey = false;
         std::vector<UIMesh::Run> runs;
+        UIMesh::Buffers buffers;  // of the runs
     };
 
     Color color_;

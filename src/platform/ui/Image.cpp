@@ -50,6 +50,7 @@ Image::UvArea Image::SpriteUv() const {
 }
 
 void Image::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    mesh.clear();
     const auto& shown = overrideSprite();
     const std::shared_ptr<const Texture> texture = shown ? shown->texture() : nullptr;
     switch (type_) {

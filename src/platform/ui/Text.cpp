@@ -54,6 +54,7 @@ float Text::preferredHeight() const {
 }
 
 void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    // Assigned over the last build's quads: their textures are mostly the same, so few change hands.
     mesh.quads() = Generated(rect).quads;
 }
 

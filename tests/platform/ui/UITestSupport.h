@@ -104,9 +104,11 @@ protected:
     }
     // The graphic's mesh as it is built now, placed as a screen canvas without groups or masks draws it.
     static std::vector<DrawnRun> FreshRuns(Graphic& graphic) {
+        UIMesh mesh = graphic.BuildMesh();
+        mesh.transform(graphic.transform().localToWorld());
+        mesh.tint(graphic.tint());
         std::vector<DrawnRun> runs;
-        for (const UIMesh::Run& run : graphic.BuildMesh().runs(graphic.transform().localToWorld(), graphic.tint()))
-            runs.push_back({run.texture, run.mesh->vertices});
+        for (const UIMesh::Run& run : mesh.runs()) runs.push_back({run.texture, run.mesh->vertices});
         return runs;
     }
     // Whether two lists of runs draw the same. Textures count as the same picture by name and
