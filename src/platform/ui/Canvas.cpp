@@ -259,7 +259,11 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
             drawn.grey = grey;
             Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
         }
-        UIMesh::submit(drawn.runs, renderer, own, style);
+        for (UIMesh::Run& run : drawn.runs) {
+            run.sorting = own;
+            run.style = style;
+            renderer.draw(run);
+        }
         if (style.material && style.material->style() == FlowLight::Style) {
             FlowLight::Submit(renderer, own, graphic, *style.material, entry.clip);
         }

@@ -135,7 +135,7 @@ void UIMesh::mappedRuns(Map map, Buffers* buffers, std::vector<Run>& found) cons
         MeshVertex* out = data->vertices.data();
         for (size_t q = start; q < end; ++q)
             for (const UIVertex& v : quads_[q].corners) *out++ = map(v);
-        found.push_back({quads_[start].texture, std::move(data)});
+        found.push_back({quads_[start].texture, std::move(data), {}, {}});
         start = end;
     }
 }
@@ -147,19 +147,21 @@ std::vector<UIMesh::Run> UIMesh::runs(Buffers* buffers) const {
 }
 
 void UIMesh::placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buffers, std::vector<Run>& into) const {
+    const Affine2D& m = localToWorld;  // the plane part of Affine2D::Apply
     mappedRuns(
         [&](const UIVertex& v) {
-            return MeshVertex{localToWorld.Apply(Vector3(v.position)).xy(), v.color * factor, v.uv};
+            const Vector2 p = v.position;
+            return MeshVertex{{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty}, v.color * factor, v.uv};
         },
         &buffers, into);
 }
 
-void UIMesh::submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) {
-    for (const Run& run : runs) renderer.draw(MeshDraw{run.texture, run.mesh, sorting, style});
-}
-
 void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
-    submit(runs(), renderer, sorting, style);
+    for (Run& run : runs()) {
+        run.sorting = sorting;
+        run.style = style;
+        renderer.draw(run);
+    }
 }
 
 }  // namespace platform

@@ -46,18 +46,15 @@ public:
     // Cuts the (axis-aligned) quads to the world rectangle, adjusting texture coordinates.
     void clip(const Rect& world);
 
-    // The quads as meshes, one per run of quads sharing a texture. With buffers, the meshes are
-    // filled into buffers the renderer has let go of instead of new ones.
-    struct Run {
-        std::shared_ptr<const Texture> texture;
-        std::shared_ptr<const MeshData> mesh;
-    };
+    // The quads as mesh draws (sorting and style left to the caller), one per run of quads
+    // sharing a texture. With buffers, the meshes are filled into buffers the renderer has let
+    // go of instead of new ones.
+    using Run = MeshDraw;
     class Buffers;
     std::vector<Run> runs(Buffers* buffers = nullptr) const;
     // The same into the list, with every vertex mapped to world space and tinted on the way
     // (as transform and tint do, without a copy of the quads).
     void placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buffers, std::vector<Run>& into) const;
-    static void submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style);
     // Adds the quads as mesh draws, one per run.
     void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
