@@ -115,7 +115,7 @@ void Canvas::Rebuild() {
     };
     std::vector<Visit> stack{{gameObject(), Entry{}, std::nullopt}};
     while (!stack.empty()) {
-        Visit visit = stack.back();
+        const Visit visit = std::move(stack.back());
         stack.pop_back();
         GameObject& object = *visit.object;
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
@@ -180,12 +180,11 @@ void Canvas::Rebuild() {
                        : rect->RectIn(visit.parentRect ? std::optional<Vector2>({visit.parentRect->width, visit.parentRect->height})
                                                        : std::nullopt);
         }
-        Entry drawn = state;
         for (Graphic* graphic : graphics_) {
             if (graphic->enabled() && !graphic->IsDestroyed()) {
+                Entry& drawn = entries_.emplace_back(state);
                 drawn.graphic = graphic;
                 drawn.rect = *own;
-                entries_.push_back(drawn);
             }
         }
         if (rect && mask && mask->enabled()) {
