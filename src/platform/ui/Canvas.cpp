@@ -43,12 +43,33 @@ struct UIRoles {
     bool mask;
     bool layout;
     bool graphic;
+    bool modifier;
 };
 
 UIRoles ProbeUI(const Component& c) {
     return {dynamic_cast<const Canvas*>(&c) != nullptr,      dynamic_cast<const RectTransform*>(&c) != nullptr,
             dynamic_cast<const CanvasGroup*>(&c) != nullptr, dynamic_cast<const RectMask*>(&c) != nullptr,
-            dynamic_cast<const LayoutGroup*>(&c) != nullptr, dynamic_cast<const Graphic*>(&c) != nullptr};
+            dynamic_cast<const LayoutGroup*>(&c) != nullptr, dynamic_cast<const Graphic*>(&c) != nullptr,
+            dynamic_cast<const MeshModifier*>(&c) != nullptr};
+}
+
+// The graphic's local mesh placed in the world as its entry shows it, into runs ready to draw.
+void Place(const UIMesh& local, const Affine2D& world, Color tint, const std::optional<Rect>& clip, bool grey,
+           UIMesh::Buffers& buffers, std::vector<UIMesh::Run>& runs) {
+    if (!clip && !grey) {
+        local.placeRuns(world, tint, buffers, runs);  // the usual case, without a copy of the quads
+        return;
+    }
+    UIMesh mesh = local;
+    mesh.transform(world);
+    mesh.tint(tint);
+    if (clip) {
+        mesh.clip(*clip);
+    }
+    if (grey) {
+        GreyTextures::Instance().Apply(mesh);
+    }
+    runs = mesh.runs(&buffers);
 }
 
 }  // namespace
@@ -73,9 +94,13 @@ void Canvas::PlaceRoot() {
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta({screen_.x / scaleFactor_, screen_.y / scaleFactor_});
-    transform().SetPosition({screen_.x * 0.5f, screen_.y * 0.5f, 0.0f});
-    transform().SetLocalRotation(0.0f);
-    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
+    // The transform is set only where it differs: moving the root would make every world
+    // placement below it stale.
+    const Vector3 centre{screen_.x * 0.5f, screen_.y * 0.5f, 0.0f};
+    const Vector3 scale{scaleFactor_, scaleFactor_, 1.0f};
+    if (!(transform().position() == centre)) transform().SetPosition(centre);
+    if (transform().localRotation() != 0.0f) transform().SetLocalRotation(0.0f);
+    if (!(transform().localScale() == scale)) transform().SetLocalScale(scale);
 }
 
 void Canvas::Rebuild() {
@@ -84,21 +109,26 @@ void Canvas::Rebuild() {
     struct Visit {
         GameObject* object;
         Entry state;
+        // The rectangle of the parent's rect transform (none: the parent has none); the root
+        // of the walk finds its own.
+        std::optional<Rect> parentRect;
     };
-    std::vector<Visit> stack{{gameObject(), Entry{}}};
+    std::vector<Visit> stack{{gameObject(), Entry{}, std::nullopt}};
     while (!stack.empty()) {
-        Visit visit = stack.back();
+        const Visit visit = std::move(stack.back());
         stack.pop_back();
         GameObject& object = *visit.object;
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             continue;
         }
+        const bool root = &object == gameObject();
         // The object's parts, found in one pass over its components (the first of each kind).
         const Canvas* nested = nullptr;
         RectTransform* rect = nullptr;
         const CanvasGroup* group = nullptr;
         const RectMask* mask = nullptr;
         LayoutGroup* layout = nullptr;
+        bool modifierChanged = false;
         graphics_.clear();
         for (const auto& component : object.components()) {
             if (!component) continue;
@@ -110,13 +140,25 @@ void Canvas::Rebuild() {
             if (roles.mask && !mask) mask = static_cast<const RectMask*>(c);
             if (roles.layout && !layout) layout = static_cast<LayoutGroup*>(c);
             if (roles.graphic) graphics_.push_back(static_cast<Graphic*>(c));
+            if (roles.modifier && c->enabled() && !c->IsDestroyed()) {
+                // Every modifier is asked, so that each keeps what it saw.
+                modifierChanged = static_cast<MeshModifier*>(c)->PollMeshChange() || modifierChanged;
+            }
         }
-        if (&object != gameObject() && nested && nested->enabled()) {
+        if (!root && nested && nested->enabled()) {
             continue;
         }
+        if (modifierChanged) {
+            for (Graphic* graphic : graphics_) graphic->SetVerticesDirty();
+        }
+        if (!rect && !graphics_.empty()) {
+            rect = &RectOf(object);  // a graphic always lays out in a rectangle
+        }
         Entry state = visit.state;
-        if (rect) {
+        if (rect && root) {
             rect->Apply();
+        } else if (rect && visit.parentRect) {
+            rect->ApplyIn(*visit.parentRect);
         }
         if (group && group->enabled()) {
             if (group->ignoreParentGroups()) {
@@ -127,21 +169,29 @@ void Canvas::Rebuild() {
             state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
             state.interactable = state.interactable && group->interactable();
         }
-        Entry own = state;
+        // A layout group may fit its own rectangle to its children, so it runs before the
+        // rectangle is read.
+        if (layout && layout->enabled()) {
+            layout->SetLayout();
+        }
+        std::optional<Rect> own;
+        if (rect) {
+            own = root ? rect->rect()
+                       : rect->RectIn(visit.parentRect ? std::optional<Vector2>({visit.parentRect->width, visit.parentRect->height})
+                                                       : std::nullopt);
+        }
         for (Graphic* graphic : graphics_) {
             if (graphic->enabled() && !graphic->IsDestroyed()) {
-                own.graphic = graphic;
-                entries_.push_back(own);
+                Entry& drawn = entries_.emplace_back(state);
+                drawn.graphic = graphic;
+                drawn.rect = *own;
             }
         }
         if (rect && mask && mask->enabled()) {
             state.clip = intersect(state.clip, rect->worldRect());
         }
-        if (layout && layout->enabled()) {
-            layout->SetLayout();
-        }
         for (size_t i = object.childCount(); i-- > 0;) {
-            stack.push_back({object.GetChild(i), state});
+            stack.push_back({object.GetChild(i), state, own});
         }
     }
 }
@@ -192,28 +242,27 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         } else if (!graphic.material().empty()) {
             style.material = renderer.materials().Find(graphic.material());
         }
-        UIMesh local = graphic.BuildMesh();
+        const bool reshaped = graphic.RefreshMesh(entry.rect);
         const Affine2D& world = graphic.transform().localToWorld();
         const Color tint = graphic.tint();
         const Color factor{tint.r, tint.g, tint.b, tint.a * entry.alpha};
         const bool grey = style.material && style.material->style() == GreyTextures::GreyStyle;
         // Most graphics look the same frame after frame: their meshes are placed and cut again
-        // only when what they are made of changed.
+        // only when the mesh or its placement changed.
         Graphic::Drawn& drawn = graphic.drawn_;
-        if (!drawn.local.sameAs(local) || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 ||
-            !(drawn.tint == factor) || drawn.clip != entry.clip || drawn.grey != grey) {
-            UIMesh mesh = local;
-            mesh.transform(world);
-            mesh.tint(factor);
-            if (entry.clip) {
-                mesh.clip(*entry.clip);
-            }
-            if (grey) {
-                GreyTextures::Instance().Apply(mesh);
-            }
-            drawn = {std::move(local), world, factor, entry.clip, grey, mesh.runs()};
+        if (reshaped || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 || !(drawn.tint == factor) ||
+            drawn.clip != entry.clip || drawn.grey != grey) {
+            drawn.world = world;
+            drawn.tint = factor;
+            drawn.clip = entry.clip;
+            drawn.grey = grey;
+            Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
         }
-        UIMesh::submit(drawn.runs, renderer, own, style);
+        for (UIMesh::Run& run : drawn.runs) {
+            run.sorting = own;
+            run.style = style;
+            renderer.draw(run);
+        }
         if (style.material && style.material->style() == FlowLight::Style) {
             FlowLight::Submit(renderer, own, graphic, *style.material, entry.clip);
         }

@@ -16,6 +16,7 @@ class Graphic;
 // rebuild lays out the tree top-down (rect transforms, layout groups) and lists its graphics in
 // drawing order with what their canvas groups and masks make of them; the canvas then draws
 // them (a screen canvas through its own screen camera, over every world camera) in its sorting order.
+// A graphic whose mesh and placement did not change is drawn from what it drew before (see Graphic).
 // A canvas below another canvas draws separately in its own sorting order.
 class Canvas : public RendererComponent {
 public:
@@ -25,6 +26,7 @@ public:
         bool blocksRaycasts = true;
         bool interactable = true;
         std::optional<Rect> clip;     // world rectangle of the masks above
+        Rect rect;                    // the graphic's rectangle in its local space
     };
 
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };

@@ -15,6 +15,7 @@ bool inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.xMax() && 
 void DimMask::ClearHoles() {
     holes_.clear();
     targets_.clear();
+    SetVerticesDirty();
 }
 
 std::vector<Rect> DimMask::Holes() const {
@@ -41,6 +42,7 @@ bool DimMask::Raycast(Vector2 world) const {
 }
 
 void DimMask::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    mesh.clear();
     // Cut the rectangle along every hole edge and fill the cells outside all holes.
     const auto holes = Holes();
     std::vector<float> xs{rect.x, rect.xMax()};

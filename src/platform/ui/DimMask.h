@@ -16,8 +16,14 @@ class DimMask : public Graphic {
 public:
     DimMask() { SetColor({0.0f, 0.0f, 0.0f, 0.6f}); }
 
-    void SetHoles(std::vector<Rect> holes) { holes_ = std::move(holes); }
-    void AddHoleFor(RectTransform* target) { targets_.emplace_back(target); }
+    void SetHoles(std::vector<Rect> holes) {
+        holes_ = std::move(holes);
+        SetVerticesDirty();
+    }
+    void AddHoleFor(RectTransform* target) {
+        targets_.emplace_back(target);
+        SetVerticesDirty();
+    }
     void ClearHoles();
     // Every hole in local space: the fixed ones, then those of live targets.
     std::vector<Rect> Holes() const;
@@ -26,8 +32,11 @@ public:
 
 protected:
     void PopulateMesh(UIMesh& mesh, const Rect& rect) override;
+    // The holes follow their targets wherever they move.
+    bool PollMeshChange() override { return !targets_.empty() && polled_.Poll(Holes()); }
 
 private:
+    PolledSettings<std::vector<Rect>> polled_;
     std::vector<Rect> holes_;
     std::vector<ObjectRef<RectTransform>> targets_;
 };

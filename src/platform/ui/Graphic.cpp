@@ -21,9 +21,39 @@ bool IsModifier(const Component& component) {
 
 }  // namespace
 
+void MeshModifier::SetGraphicsDirty() {
+    if (GameObject* object = gameObject()) {
+        for (Graphic* graphic : object->GetComponents<Graphic>()) graphic->SetVerticesDirty();
+    }
+}
+
+void Graphic::SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    SetVerticesDirty();
+}
+
 UIMesh Graphic::BuildMesh() {
+    return BuildMesh(rectTransform().rect());
+}
+
+bool Graphic::RefreshMesh(const Rect& rect) {
+    const bool polled = PollMeshChange();  // asked every time, so that it keeps what it saw
+    if (!polled && !verticesDirty_ && rect == drawn_.rect) return false;
+    verticesDirty_ = false;
+    BuildMesh(drawn_.local, rect);
+    drawn_.rect = rect;
+    return true;
+}
+
+UIMesh Graphic::BuildMesh(const Rect& rect) {
     UIMesh mesh;
-    PopulateMesh(mesh, rectTransform().rect());
+    BuildMesh(mesh, rect);
+    return mesh;
+}
+
+void Graphic::BuildMesh(UIMesh& mesh, const Rect& rect) {
+    PopulateMesh(mesh, rect);
     // Modifiers that one adds are left to the next build.
     const auto& components = gameObject()->components();
     for (std::size_t i = 0, count = components.size(); i < count; ++i) {
@@ -32,7 +62,6 @@ UIMesh Graphic::BuildMesh() {
             static_cast<MeshModifier*>(component)->ModifyMesh(mesh);
         }
     }
-    return mesh;
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
@@ -54,6 +83,7 @@ bool Graphic::Raycast(Vector2 world) const {
 }
 
 void Graphic::ReadFields(const nlohmann::json& fields) {
+    SetVerticesDirty();  // for the fields of subclasses too
     color_ = readColorField(fields, "color", color_);
     raycastTarget_ = readField(fields, "raycastTarget", raycastTarget_);
     material_ = readField(fields, "material", material_);

@@ -7,25 +7,62 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace platform {
 
 class RectTransform;
 
+// The settings a mesh was made from when they were last polled, for graphics and modifiers whose
+// settings are plain fields: Poll keeps the current ones and answers whether they differ.
+template <typename... T>
+class PolledSettings {
+public:
+    bool Poll(const T&... now) {
+        std::tuple<T...> current{now...};
+        const bool changed = !(current == seen_);
+        seen_ = std::move(current);
+        return changed;
+    }
+
+private:
+    std::tuple<T...> seen_{};
+};
+
 // Rewrites the geometry of the graphic on its object before it is drawn (outline, gradient,
 // per-character effects of a label...). Enabled modifiers run in component order.
+//
+// A canvas builds a graphic's mesh again only when something it is made of changed, so a
+// modifier must say when what it does changes: enabling, disabling and removing it does so
+// itself; a change of its settings is found by PollMeshChange.
 class MeshModifier : public Component {
 public:
     virtual void ModifyMesh(UIMesh& mesh) = 0;
+    // Asked by the canvas before each draw: whether ModifyMesh would now rewrite a mesh
+    // differently from when it was last asked. A modifier whose settings are plain fields (or
+    // that animates) compares them with those it saw then. The default has no settings.
+    virtual bool PollMeshChange() { return false; }
+
+protected:
+    // The graphics on this object build their meshes again before the next draw.
+    void SetGraphicsDirty();
+    void OnEnable() override { SetGraphicsDirty(); }
+    void OnDisable() override { SetGraphicsDirty(); }
 };
 
 // Base of everything a canvas draws: colour, a tint that selectables animate, whether the
 // pointer can hit it, and the material it draws with, looked up by name in the renderer's
 // material library (empty: the default style).
+//
+// Why a graphic is rebuilt: its mesh (in local rect space) is kept from one draw to the next and
+// built again only when it is dirty (SetVerticesDirty, called by every setter that feeds the
+// mesh, here and in subclasses, and by the modifiers on the object), when its rectangle changed,
+// or when PollMeshChange finds a change. Placing it in the world (matrix, tint, canvas group
+// alpha, mask clip, grey style) is redone only when one of those changed.
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color);
     Color tint() const { return tint_; }
     void SetTint(Color tint) { tint_ = tint; }
     // Fades the tint to the colour over duration seconds (scaled or unscaled time), linearly;
@@ -43,9 +80,15 @@ public:
 
     RectTransform& rectTransform() const;
 
+    // The mesh is built again before the next draw.
+    void SetVerticesDirty() { verticesDirty_ = true; }
+
     // The geometry in local rect space: the graphic's own quads, then the mesh modifiers of its
-    // object.
+    // object (in its current rectangle, or the one given).
     UIMesh BuildMesh();
+    UIMesh BuildMesh(const Rect& rect);
+    // The same into the mesh, whose storage (and textures held) are reused.
+    void BuildMesh(UIMesh& mesh, const Rect& rect);
     // Whether a world point hits this graphic (its rectangle by default).
     virtual bool Raycast(Vector2 world) const;
 
@@ -53,19 +96,40 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    // Fills the mesh with the graphic's own quads in the rectangle. The mesh may still hold the
+    // quads of an earlier build (their storage is reused): they are to be replaced, not added to.
     virtual void PopulateMesh(UIMesh& mesh, const Rect& rect) = 0;
+    // As a modifier's: a subclass whose mesh follows plain fields or other objects compares them
+    // with what it saw when last asked. Asked before each draw.
+    virtual bool PollMeshChange() { return false; }
+    void OnEnable() override { SetVerticesDirty(); }
+    // Sets one of the settings the mesh is made of; a new value makes the mesh dirty. Returns
+    // whether the value was new.
+    template <typename T>
+    bool ChangeMeshSetting(T& setting, T value) {
+        if (setting == value) return false;
+        setting = std::move(value);
+        SetVerticesDirty();
+        return true;
+    }
 
 private:
     friend class Canvas;
-    // What the canvas last drew of this graphic: drawn again as it was while the graphic builds
-    // the same mesh at the same place, with the same tint, clip and style.
+    // Builds the kept mesh again for the rectangle when something it is made of changed;
+    // returns whether it did.
+    bool RefreshMesh(const Rect& rect);
+
+    // What the canvas last drew of this graphic: drawn again as it was while its mesh stays
+    // the same and it sits at the same place, with the same tint, clip and style.
     struct Drawn {
         UIMesh local;  // as built, in local rect space
+        Rect rect;     // the rectangle it was built in
         Affine2D world;
         Color tint;
         std::optional<Rect> clip;
         bool grey = false;
         std::vector<UIMesh::Run> runs;
+        UIMesh::Buffers buffers;  // of the runs
     };
 
     Color color_;
@@ -73,6 +137,7 @@ private:
     bool raycastTarget_ = true;
     std::string material_;
     std::shared_ptr<Material> customMaterial_;
+    bool verticesDirty_ = true;
     Drawn drawn_;
 };
 

@@ -19,7 +19,7 @@ Vector2 Image::UvArea::at(const Rect& rect, Vector2 p) const {
 }
 
 void Image::SetFillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    ChangeMeshSetting(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
 }
 
 void Image::SetNativeSize() {
@@ -32,7 +32,7 @@ void Image::SetNativeSize() {
 void Image::Awake() {
     if (!pendingSpriteName_.empty()) {
         if (RenderSystem* render = RenderSystem::Of(engine())) {
-            sprite_ = render->FindSprite(pendingSpriteName_);
+            SetSprite(render->FindSprite(pendingSpriteName_));
         }
         pendingSpriteName_.clear();
     }
@@ -50,6 +50,7 @@ Image::UvArea Image::SpriteUv() const {
 }
 
 void Image::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    mesh.clear();
     const auto& shown = overrideSprite();
     const std::shared_ptr<const Texture> texture = shown ? shown->texture() : nullptr;
     switch (type_) {

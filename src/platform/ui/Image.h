@@ -20,24 +20,25 @@ public:
         float bottom = 0.0f;
         float right = 0.0f;
         float top = 0.0f;
+        friend bool operator==(const Border&, const Border&) = default;
     };
 
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { ChangeMeshSetting(sprite_, std::move(sprite)); }
     // Drawn instead of the sprite while set (a temporary look that keeps the sprite).
     const std::shared_ptr<const Sprite>& overrideSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
-    void SetOverrideSprite(std::shared_ptr<const Sprite> sprite) { overrideSprite_ = std::move(sprite); }
+    void SetOverrideSprite(std::shared_ptr<const Sprite> sprite) { ChangeMeshSetting(overrideSprite_, std::move(sprite)); }
     Type type() const { return type_; }
-    void SetType(Type type) { type_ = type; }
+    void SetType(Type type) { ChangeMeshSetting(type_, type); }
     // Slice borders in sprite pixels.
     Border border() const { return border_; }
-    void SetBorder(Border border) { border_ = border; }
+    void SetBorder(Border border) { ChangeMeshSetting(border_, border); }
     bool fillCenter() const { return fillCenter_; }
-    void SetFillCenter(bool fill) { fillCenter_ = fill; }
+    void SetFillCenter(bool fill) { ChangeMeshSetting(fillCenter_, fill); }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+    void SetFillMethod(FillMethod method) { ChangeMeshSetting(fillMethod_, method); }
     int32_t fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int32_t origin) { fillOrigin_ = origin; }
+    void SetFillOrigin(int32_t origin) { ChangeMeshSetting(fillOrigin_, origin); }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 

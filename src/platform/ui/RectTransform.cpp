@@ -47,24 +47,32 @@ RectTransform* RectTransform::parentRect() const {
 
 Vector2 RectTransform::size() const {
     // Walk up to the root rectangle, then size each level from its parent on the way down. The
-    // chain's storage is reused: every drawn graphic asks for its size each frame.
+    // chain's storage is reused: layout groups ask for sizes often.
     thread_local std::vector<const RectTransform*> chain;
     chain.clear();
     for (const RectTransform* r = this; r; r = r->parentRect()) {
         chain.push_back(r);
     }
-    Vector2 parentSize = chain.back()->sizeDelta_;
-    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-        const RectTransform& r = **it;
-        parentSize = {(r.anchorMax_.x - r.anchorMin_.x) * parentSize.x + r.sizeDelta_.x,
-                      (r.anchorMax_.y - r.anchorMin_.y) * parentSize.y + r.sizeDelta_.y};
+    std::optional<Vector2> parentSize;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        parentSize = (*it)->SizeIn(parentSize);
     }
-    return parentSize;
+    return *parentSize;
+}
+
+Vector2 RectTransform::SizeIn(const std::optional<Vector2>& parentSize) const {
+    if (!parentSize) return sizeDelta_;
+    return {(anchorMax_.x - anchorMin_.x) * parentSize->x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * parentSize->y + sizeDelta_.y};
+}
+
+Rect RectTransform::RectIn(const std::optional<Vector2>& parentSize) const {
+    const Vector2 s = SizeIn(parentSize);
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 s = size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    const RectTransform* parent = parentRect();
+    return RectIn(parent ? std::optional<Vector2>(parent->size()) : std::nullopt);
 }
 
 Rect RectTransform::worldRect() const {
@@ -132,15 +140,19 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::Apply() {
-    const RectTransform* parent = parentRect();
-    if (!parent) {
-        return;
+    if (const RectTransform* parent = parentRect()) {
+        ApplyIn(parent->rect());
     }
-    const Rect p = parent->rect();
+}
+
+void RectTransform::ApplyIn(const Rect& p) {
     const Vector2 reference{p.x + (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x) * p.width,
                             p.y + (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y) * p.height};
     const Vector3 old = transform().localPosition();
-    transform().SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, old.z});
+    const Vector3 placed{reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, old.z};
+    if (!(placed == old)) {
+        transform().SetLocalPosition(placed);
+    }
 }
 
 void RectTransform::ReadFields(const nlohmann::json& fields) {

@@ -4,6 +4,7 @@
 #include "platform/render/Geometry.h"
 
 #include <array>
+#include <optional>
 
 namespace platform {
 
@@ -38,9 +39,14 @@ public:
 
     // The nearest rect transform of the parents' chain (only the direct parent counts).
     RectTransform* parentRect() const;
-    // Size in local units; the rectangle relative to the pivot.
+    // Size in local units; the rectangle relative to the pivot. Both walk up to the root
+    // rectangle; a walk that already knows the parent's size uses the "In" forms.
     Vector2 size() const;
     Rect rect() const;
+    // The size and rectangle under a parent rectangle of that size (none: a root, sized by
+    // sizeDelta alone).
+    Vector2 SizeIn(const std::optional<Vector2>& parentSize) const;
+    Rect RectIn(const std::optional<Vector2>& parentSize) const;
     // The rectangle of the object in world space (unrotated bounds of its four corners).
     Rect worldRect() const;
     // The four corners in world space, rotation and scale included: bottom-left, top-left,
@@ -50,7 +56,10 @@ public:
     bool ContainsWorldPoint(Vector2 world) const;
 
     // Places the object under its parent's rectangle (local position from anchors and pivot).
+    // The position is written only when it moves, so an unchanged layout leaves the world
+    // placements below it as they were.
     void Apply();
+    void ApplyIn(const Rect& parentRect);
 
     // Fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" ([x, y]).
     void ReadFields(const nlohmann::json& fields) override;

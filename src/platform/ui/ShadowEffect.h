@@ -17,6 +17,10 @@ public:
     bool useGraphicAlpha = true;
 
     void ModifyMesh(UIMesh& mesh) override;
+    bool PollMeshChange() override { return polled_.Poll(style, effectDistance, effectColor, useGraphicAlpha); }
+
+private:
+    PolledSettings<Style, Vector2, Color, bool> polled_;
 };
 
 }  // namespace platform

@@ -27,8 +27,8 @@ TextSettings Text::GenerationSettings() const {
     return settings;
 }
 
-Text::Key Text::CurrentKey(const Rect& rect) const {
-    return {text_, fontSize_, fontPath_, alignment_, wrap_, richText_, lineSpacing_, color(), rect};
+void Text::SetText(std::string text) {
+    Change(text_, std::move(text));
 }
 
 const GeneratedText& Text::Generated() {
@@ -36,10 +36,11 @@ const GeneratedText& Text::Generated() {
 }
 
 const GeneratedText& Text::Generated(const Rect& rect) {
-    Key key = CurrentKey(rect);
-    if (!generatedFor_ || !(*generatedFor_ == key)) {
-        generated_ = TextGenerator().Populate(text_, GenerationSettings(), key.rect);
-        generatedFor_ = std::move(key);
+    if (layoutDirty_ || !(rect == generatedRect_) || !(color() == generatedColor_)) {
+        generated_ = TextGenerator().Populate(text_, GenerationSettings(), rect);
+        layoutDirty_ = false;
+        generatedRect_ = rect;
+        generatedColor_ = color();
     }
     return generated_;
 }
@@ -53,18 +54,19 @@ float Text::preferredHeight() const {
 }
 
 void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    // Assigned over the last build's quads: their textures are mostly the same, so few change hands.
     mesh.quads() = Generated(rect).quads;
 }
 
 void Text::ReadFields(const nlohmann::json& fields) {
     Graphic::ReadFields(fields);
-    text_ = readField(fields, "text", text_);
+    SetText(readField(fields, "text", text_));
     SetFontSize(readField(fields, "fontSize", fontSize_));
-    fontPath_ = readField(fields, "font", fontPath_);
-    alignment_ = static_cast<TextAnchor>(std::clamp(readField(fields, "alignment", static_cast<int32_t>(alignment_)), 0, 8));
-    wrap_ = readField(fields, "wrap", wrap_);
-    richText_ = readField(fields, "richText", richText_);
-    lineSpacing_ = readField(fields, "lineSpacing", lineSpacing_);
+    SetFont(readField(fields, "font", fontPath_));
+    SetAlignment(static_cast<TextAnchor>(std::clamp(readField(fields, "alignment", static_cast<int32_t>(alignment_)), 0, 8)));
+    SetWrap(readField(fields, "wrap", wrap_));
+    SetSupportRichText(readField(fields, "richText", richText_));
+    SetLineSpacing(readField(fields, "lineSpacing", lineSpacing_));
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/ui/TextGenerator.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace platform {
@@ -13,24 +12,24 @@ class FontCache;
 
 // A label: the text laid out in the rectangle by the text generator, one glyph quad per
 // character (mesh modifiers on the object can rewrite them, e.g. to reveal characters one by one).
-// The layout is kept until the text or its settings change.
+// The layout is kept until the text, its settings, its colour or its rectangle change.
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text);
     int32_t fontSize() const { return fontSize_; }
-    void SetFontSize(int32_t size) { fontSize_ = std::max(1, size); }
+    void SetFontSize(int32_t size) { Change(fontSize_, std::max(1, size)); }
     // A font file; empty for the default font.
     const std::string& font() const { return fontPath_; }
-    void SetFont(std::string path) { fontPath_ = std::move(path); }
+    void SetFont(std::string path) { Change(fontPath_, std::move(path)); }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAnchor alignment) { Change(alignment_, alignment); }
     bool wrap() const { return wrap_; }
-    void SetWrap(bool wrap) { wrap_ = wrap; }
+    void SetWrap(bool wrap) { Change(wrap_, wrap); }
     bool supportRichText() const { return richText_; }
-    void SetSupportRichText(bool rich) { richText_ = rich; }
+    void SetSupportRichText(bool rich) { Change(richText_, rich); }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    void SetLineSpacing(float spacing) { Change(lineSpacing_, spacing); }
 
     TextSettings GenerationSettings() const;
     // The layout of the current text in the current rectangle.
@@ -49,19 +48,11 @@ protected:
     void PopulateMesh(UIMesh& mesh, const Rect& rect) override;
 
 private:
-    struct Key {
-        std::string text;
-        int32_t fontSize;
-        std::string font;
-        TextAnchor alignment;
-        bool wrap;
-        bool richText;
-        float lineSpacing;
-        Color color;
-        Rect rect;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    Key CurrentKey(const Rect& rect) const;
+    // Sets a setting of the layout; a new value lays the text out again.
+    template <typename T>
+    void Change(T& setting, T value) {
+        if (ChangeMeshSetting(setting, std::move(value))) layoutDirty_ = true;
+    }
     const GeneratedText& Generated(const Rect& rect);
 
     std::string text_;
@@ -71,7 +62,10 @@ private:
     bool wrap_ = true;
     bool richText_ = true;
     float lineSpacing_ = 1.0f;
-    std::optional<Key> generatedFor_;
+    // The layout is kept until a setting changes or it is asked for in another rectangle or colour.
+    bool layoutDirty_ = true;
+    Rect generatedRect_;
+    Color generatedColor_;
     GeneratedText generated_;
 };
 

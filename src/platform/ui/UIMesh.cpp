@@ -4,7 +4,6 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 
@@ -102,41 +101,67 @@ void UIMesh::clip(const Rect& world) {
     quads_ = std::move(kept);
 }
 
-bool UIMesh::sameAs(const UIMesh& other) const {
-    if (quads_.size() != other.quads_.size()) return false;
-    for (size_t i = 0; i < quads_.size(); ++i)
-        if (quads_[i].texture != other.quads_[i].texture ||
-            std::memcmp(quads_[i].corners, other.quads_[i].corners, sizeof(quads_[i].corners)) != 0)
-            return false;
-    return true;
+std::shared_ptr<MeshData> UIMesh::Buffers::Take() {
+    // A handful per graphic: the runs drawn now, those of the frame before, and spares.
+    constexpr std::size_t Spares = 8;
+    const auto free = [](const std::shared_ptr<MeshData>& buffer) { return buffer.use_count() == 1; };
+    const auto it = std::find_if(buffers_.begin(), buffers_.end(), free);
+    if (it != buffers_.end()) {
+        return *it;
+    }
+    if (buffers_.size() >= Spares) {
+        std::erase_if(buffers_, free);
+    }
+    return buffers_.emplace_back(std::make_shared<MeshData>());
 }
 
-std::vector<UIMesh::Run> UIMesh::runs() const {
-    std::vector<Run> found;
+template <typename Map>
+void UIMesh::mappedRuns(Map map, Buffers* buffers, std::vector<Run>& found) const {
+    constexpr int32_t Corners[6] = {0, 1, 2, 0, 2, 3};
+    found.clear();
     size_t start = 0;
     while (start < quads_.size()) {
         size_t end = start;
-        auto data = std::make_shared<MeshData>();
         while (end < quads_.size() && quads_[end].texture == quads_[start].texture) ++end;
-        data->vertices.reserve((end - start) * 4);
-        data->indices.reserve((end - start) * 6);
-        for (size_t q = start; q < end; ++q) {
-            const auto base = static_cast<int32_t>(data->vertices.size());
-            for (const UIVertex& v : quads_[q].corners) data->vertices.push_back({v.position, v.color, v.uv});
-            for (const int32_t i : {0, 1, 2, 0, 2, 3}) data->indices.push_back(base + i);
+        const size_t count = end - start;
+        auto data = buffers ? buffers->Take() : std::make_shared<MeshData>();
+        // Two triangles a quad. A reused buffer of as many quads already holds these indices.
+        if (data->indices.size() != count * 6) {
+            data->indices.resize(count * 6);
+            for (size_t q = 0; q < count; ++q)
+                for (size_t k = 0; k < 6; ++k) data->indices[q * 6 + k] = static_cast<int32_t>(q * 4) + Corners[k];
         }
-        found.push_back({quads_[start].texture, std::move(data)});
+        data->vertices.resize(count * 4);
+        MeshVertex* out = data->vertices.data();
+        for (size_t q = start; q < end; ++q)
+            for (const UIVertex& v : quads_[q].corners) *out++ = map(v);
+        found.push_back({quads_[start].texture, std::move(data), {}, {}});
         start = end;
     }
+}
+
+std::vector<UIMesh::Run> UIMesh::runs(Buffers* buffers) const {
+    std::vector<Run> found;
+    mappedRuns([](const UIVertex& v) { return MeshVertex{v.position, v.color, v.uv}; }, buffers, found);
     return found;
 }
 
-void UIMesh::submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) {
-    for (const Run& run : runs) renderer.draw(MeshDraw{run.texture, run.mesh, sorting, style});
+void UIMesh::placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buffers, std::vector<Run>& into) const {
+    const Affine2D& m = localToWorld;  // the plane part of Affine2D::Apply
+    mappedRuns(
+        [&](const UIVertex& v) {
+            const Vector2 p = v.position;
+            return MeshVertex{{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty}, v.color * factor, v.uv};
+        },
+        &buffers, into);
 }
 
 void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
-    submit(runs(), renderer, sorting, style);
+    for (Run& run : runs()) {
+        run.sorting = sorting;
+        run.style = style;
+        renderer.draw(run);
+    }
 }
 
 }  // namespace platform

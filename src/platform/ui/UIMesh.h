@@ -46,21 +46,35 @@ public:
     // Cuts the (axis-aligned) quads to the world rectangle, adjusting texture coordinates.
     void clip(const Rect& world);
 
-    // Whether the other mesh has the same quads, bit for bit.
-    bool sameAs(const UIMesh& other) const;
-
-    // The quads as meshes, one per run of quads sharing a texture.
-    struct Run {
-        std::shared_ptr<const Texture> texture;
-        std::shared_ptr<const MeshData> mesh;
-    };
-    std::vector<Run> runs() const;
-    static void submit(const std::vector<Run>& runs, Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style);
+    // The quads as mesh draws (sorting and style left to the caller), one per run of quads
+    // sharing a texture. With buffers, the meshes are filled into buffers the renderer has let
+    // go of instead of new ones.
+    using Run = MeshDraw;
+    class Buffers;
+    std::vector<Run> runs(Buffers* buffers = nullptr) const;
+    // The same into the list, with every vertex mapped to world space and tinted on the way
+    // (as transform and tint do, without a copy of the quads).
+    void placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buffers, std::vector<Run>& into) const;
     // Adds the quads as mesh draws, one per run.
     void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
 private:
+    template <typename Map>
+    void mappedRuns(Map map, Buffers* buffers, std::vector<Run>& found) const;
+
     std::vector<UIQuad> quads_;
+};
+
+// The mesh data a graphic's runs are drawn from, kept to be filled again: a buffer is free once
+// nothing but this holds it (the renderer drops a frame's draws when the next frame ends), so a
+// graphic redrawn every frame allocates nothing.
+class UIMesh::Buffers {
+public:
+    // A free buffer, emptied, or a new one.
+    std::shared_ptr<MeshData> Take();
+
+private:
+    std::vector<std::shared_ptr<MeshData>> buffers_;
 };
 
 }  // namespace platform

@@ -15,7 +15,11 @@ public:
     Color32 bottomColor{0, 0, 0, 255};
 
     void ModifyMesh(platform::UIMesh& mesh) override;
+    bool PollMeshChange() override { return polled_.Poll(topColor, bottomColor); }
 
     // Fields: "topColor", "bottomColor" ([r, g, b, a] bytes).
     void ReadFields(const nlohmann::json& fields) override;
+
+private:
+    platform::PolledSettings<Color32, Color32> polled_;
 };

@@ -18,4 +18,7 @@ public:
 protected:
     void OnEnable() override;
     void PopulateMesh(platform::UIMesh& mesh, const platform::Rect& rect) override;
+    // The images are placed while the mesh is built, and they may be moved or resized at any
+    // time: a label with images builds its mesh for every draw.
+    bool PollMeshChange() override { return !spriteList.empty(); }
 };

@@ -15,4 +15,8 @@ public:
 
 protected:
     void PopulateMesh(platform::UIMesh& mesh, const platform::Rect& rect) override;
+    bool PollMeshChange() override { return polled_.Poll(UnderLineDistance); }
+
+private:
+    platform::PolledSettings<float> polled_;
 };

@@ -22,6 +22,8 @@ public:
     float progress() const { return duration > 0.0f ? std::min(time_ / duration, 1.0f) : 1.0f; }
 
     void ModifyMesh(platform::UIMesh& mesh) override;
+    // The band moves while it plays, so the mesh follows its time as well as its settings.
+    bool PollMeshChange() override { return polled_.Poll(duration, width, brightness, time_, playing_); }
 
 protected:
     void Update() override;
@@ -29,4 +31,5 @@ protected:
 private:
     float time_ = 0.0f;
     bool playing_ = false;
+    platform::PolledSettings<float, float, float, float, bool> polled_;
 };

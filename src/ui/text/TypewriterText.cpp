@@ -42,13 +42,13 @@ void TypewriterText::FadeAtHead(platform::UIMesh& mesh) {
     const float tail = std::clamp(head - 2.0f * fadeCharLength_, 0.0f, head);
     auto& quads = mesh.quads();
     if (std::abs(head - tail) < kEpsilon || quads.empty()) return;
+    const auto alphaAt = [&](float edge) { return AlphaByte(1.0f - std::clamp((edge - tail) / (head - tail), 0.0f, 1.0f)); };
     for (size_t i = 0; i < quads.size(); ++i) {
         const float left = 2.0f * static_cast<float>(i);
-        const float edges[4] = {left, left + 1.0f, left + 1.0f, left};  // corners TL, TR, BR, BL
-        for (int c = 0; c < 4; ++c) {
-            const float fade = std::clamp((edges[c] - tail) / (head - tail), 0.0f, 1.0f);
-            quads[i].corners[c].color.a = AlphaByte(1.0f - fade);
-        }
+        const float leftAlpha = alphaAt(left), rightAlpha = alphaAt(left + 1.0f);
+        auto& corners = quads[i].corners;  // TL, TR, BR, BL
+        corners[0].color.a = corners[3].color.a = leftAlpha;
+        corners[1].color.a = corners[2].color.a = rightAlpha;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DimMask.h"
+#include "platform/ui/GreyscaleEffect.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ShadowEffect.h"
 #include "platform/ui/Text.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -341,6 +343,115 @@ TEST_F(GraphicsTest, EveryChangeToADrawnGraphicShowsInTheNextFrame) {
     engine.step(kDt);
     for (const DrawCommand& c : render->renderer().lastFrame().commands)
         EXPECT_FALSE(c.texture && c.texture->name().find("red") != std::string::npos);
+}
+
+// Each setting a graphic's mesh is made of, changed while the graphic is drawn: the next frame
+// draws the graphic as it is built now, and differently from the frame before.
+TEST_F(GraphicsTest, EveryMeshSettingChangedOnADrawnGraphicShowsInTheNextFrame) {
+    const auto square = Square();
+    auto other = std::make_shared<Texture>("other", 20, 10);
+    const auto wide = std::make_shared<Sprite>("wide", other, Rect{0, 0, 20, 10});
+    struct Case {
+        const char* name;
+        std::function<Graphic*(GameObject&)> make;  // the drawn graphic on a fresh 120x60 object
+        std::function<void(Graphic&)> change;
+    };
+    const auto image = [&](Image::Type type, Image::Border border = {}) {
+        return [&square, type, border](GameObject& o) {
+            auto* i = o.AddComponent<Image>();
+            i->SetSprite(square);
+            i->SetType(type);
+            i->SetBorder(border);
+            i->SetFillAmount(0.5f);
+            return i;
+        };
+    };
+    const auto label = [](const char* text) {
+        return [text](GameObject& o) {
+            auto* t = o.AddComponent<Text>();
+            t->SetText(text);
+            return t;
+        };
+    };
+    const auto onImage = [](std::function<void(Image&)> f) { return [f](Graphic& g) { f(static_cast<Image&>(g)); }; };
+    const auto onText = [](std::function<void(Text&)> f) { return [f](Graphic& g) { f(static_cast<Text&>(g)); }; };
+    const auto shadowed = [label](GameObject& o) {
+        Graphic* g = label("ab")(o);
+        g->SetColor({1, 1, 1, 0.5f});
+        o.AddComponent<ShadowEffect>();
+        return g;
+    };
+    const auto onShadow = [](std::function<void(ShadowEffect&)> f) {
+        return [f](Graphic& g) { f(*g.gameObject()->GetComponent<ShadowEffect>()); };
+    };
+    GameObject* target = Box("target", 40, 40, 20, 20);
+    Object::Destroy(target->GetComponent<Image>());
+    const std::vector<Case> cases{
+        {"image colour", image(Image::Type::Simple), onImage([](Image& i) { i.SetColor({0, 0, 1, 1}); })},
+        {"sprite", image(Image::Type::Simple), onImage([&](Image& i) { i.SetSprite(wide); })},
+        {"override sprite", image(Image::Type::Simple), onImage([&](Image& i) { i.SetOverrideSprite(wide); })},
+        {"type", image(Image::Type::Simple), onImage([](Image& i) { i.SetType(Image::Type::Filled); })},
+        {"slice borders", image(Image::Type::Sliced), onImage([](Image& i) { i.SetBorder({5, 5, 5, 5}); })},
+        {"slice centre", image(Image::Type::Sliced, {5, 5, 5, 5}), onImage([](Image& i) { i.SetFillCenter(false); })},
+        {"fill amount", image(Image::Type::Filled), onImage([](Image& i) { i.SetFillAmount(0.25f); })},
+        {"fill method", image(Image::Type::Filled), onImage([](Image& i) { i.SetFillMethod(Image::FillMethod::Vertical); })},
+        {"fill origin", image(Image::Type::Filled), onImage([](Image& i) { i.SetFillOrigin(1); })},
+        {"native size", image(Image::Type::Simple), onImage([](Image& i) { i.SetNativeSize(); })},
+        {"text", label("ab"), onText([](Text& t) { t.SetText("abc"); })},
+        {"font size", label("ab"), onText([](Text& t) { t.SetFontSize(20); })},
+        {"alignment", label("ab"), onText([](Text& t) { t.SetAlignment(TextAnchor::MiddleCenter); })},
+        {"wrap", label("one two three four five"), onText([](Text& t) { t.SetWrap(false); })},
+        {"rich text", label("<b>ab</b>"), onText([](Text& t) { t.SetSupportRichText(false); })},
+        {"line spacing", label("one two three four five"), onText([](Text& t) { t.SetLineSpacing(2.0f); })},
+        {"text colour", label("ab"), onText([](Text& t) { t.SetColor({1, 0, 0, 1}); })},
+        {"parent resized",
+         [label](GameObject& o) {
+             RectOf(o).SetAnchors({0, 0}, {1, 1});
+             RectOf(o).SetSizeDelta({0, 0});
+             return label("one two three four five")(o);
+         },
+         [](Graphic& g) { RectOf(*g.gameObject()->parent()).SetSizeDelta({60, 60}); }},
+        {"layout padding",
+         [&](GameObject& o) {
+             o.parent()->AddComponent<VerticalLayoutGroup>();
+             return image(Image::Type::Simple)(o);
+         },
+         [](Graphic& g) { g.gameObject()->parent()->GetComponent<VerticalLayoutGroup>()->padding.top = 7; }},
+        {"shadow added", label("ab"), [](Graphic& g) { g.gameObject()->AddComponent<ShadowEffect>(); }},
+        {"shadow distance", shadowed, onShadow([](ShadowEffect& s) { s.effectDistance = {4, -4}; })},
+        {"shadow colour", shadowed, onShadow([](ShadowEffect& s) { s.effectColor = {1, 0, 0, 1}; })},
+        {"outline", shadowed, onShadow([](ShadowEffect& s) { s.style = ShadowEffect::Style::Outline; })},
+        {"shadow alpha", shadowed, onShadow([](ShadowEffect& s) { s.useGraphicAlpha = false; s.effectColor.a = 0.5f; })},
+        {"shadow disabled", shadowed, onShadow([](ShadowEffect& s) { s.SetEnabled(false); })},
+        {"shadow removed", shadowed, onShadow([](ShadowEffect& s) { Object::Destroy(&s); })},
+        {"greyscale", image(Image::Type::Simple), [](Graphic& g) { GreyscaleEffect::SetGreyscale(*g.gameObject(), true); }},
+        {"dim holes", [](GameObject& o) { return o.AddComponent<DimMask>(); },
+         [](Graphic& g) { static_cast<DimMask&>(g).SetHoles({{-10, -10, 20, 20}}); }},
+        {"dim target moved", [&](GameObject& o) {
+             auto* dim = o.AddComponent<DimMask>();
+             dim->AddHoleFor(&RectOf(*target));
+             return dim;
+         },
+         [&](Graphic&) { RectOf(*target).SetAnchoredPosition({200, 150}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh object under a parent of its own, drawn alone on the canvas.
+        GameObject* parent = Box("parent", 200, 150, 120, 60);
+        Object::Destroy(parent->GetComponent<Image>());
+        GameObject* object = GameObject::Create("drawn", parent);
+        RectOf(*object).SetSizeDelta({120, 60});
+        Graphic* graphic = c.make(*object);
+        engine.step(kDt);
+        engine.step(kDt);
+        const auto before = DrawnRuns();
+        ASSERT_TRUE(Same(before, FreshRuns(*graphic)));
+        c.change(*graphic);
+        engine.step(kDt);
+        EXPECT_FALSE(Same(DrawnRuns(), before)) << "the change shows";
+        EXPECT_TRUE(Same(DrawnRuns(), FreshRuns(*graphic))) << "the graphic is drawn as it is built now";
+        Object::Destroy(parent);
+    }
 }
 
 }  // namespace

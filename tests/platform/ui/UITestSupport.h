@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,42 @@ protected:
     void Click(float x, float y) {
         Press(x, y);
         Release(x, y);
+    }
+
+    // What a frame draws of meshes, run by run: a texture and the vertices, world space.
+    struct DrawnRun {
+        std::shared_ptr<const Texture> texture;
+        std::vector<MeshVertex> vertices;
+    };
+    // Every mesh draw of the last frame, in drawing order.
+    std::vector<DrawnRun> DrawnRuns() const {
+        std::vector<DrawnRun> runs;
+        for (const DrawCommand& c : render->renderer().lastFrame().commands)
+            if (c.kind == DrawCommand::Kind::Mesh) runs.push_back({c.texture, c.mesh->vertices});
+        return runs;
+    }
+    // The graphic's mesh as it is built now, placed as a screen canvas without groups or masks draws it.
+    static std::vector<DrawnRun> FreshRuns(Graphic& graphic) {
+        UIMesh mesh = graphic.BuildMesh();
+        mesh.transform(graphic.transform().localToWorld());
+        mesh.tint(graphic.tint());
+        std::vector<DrawnRun> runs;
+        for (const UIMesh::Run& run : mesh.runs()) runs.push_back({run.texture, run.mesh->vertices});
+        return runs;
+    }
+    // Whether two lists of runs draw the same. Textures count as the same picture by name and
+    // size: a text renders its line images afresh each time it is laid out.
+    static bool Same(const std::vector<DrawnRun>& a, const std::vector<DrawnRun>& b) {
+        const auto samePicture = [](const std::shared_ptr<const Texture>& t, const std::shared_ptr<const Texture>& u) {
+            return t == u || (t && u && t->name() == u->name() && t->width() == u->width() && t->height() == u->height());
+        };
+        const auto sameVertex = [](const MeshVertex& v, const MeshVertex& w) {
+            return v.position == w.position && v.color == w.color && v.uv == w.uv;
+        };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const DrawnRun& r, const DrawnRun& q) {
+            return samePicture(r.texture, q.texture) &&
+                   std::equal(r.vertices.begin(), r.vertices.end(), q.vertices.begin(), q.vertices.end(), sameVertex);
+        });
     }
 
     Engine engine;
