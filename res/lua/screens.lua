@@ -47,6 +47,11 @@ function Screens.Frames()
     return frames
 end
 
+-- Whether the shown screen's screenshot is still to be taken, in a run that writes them.
+function Screens.ShotPending()
+    return shown ~= nil and not shot[shown.name] and ScreenCapture ~= nil and ScreenCapture.Writing
+end
+
 -- Once per frame from the main script.
 function Screens.Update()
     if pending ~= nil then

@@ -14,7 +14,6 @@ local Shop = require("lua/shop")
 
 local Start = {}
 
-local kAutoFrames = 40
 local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
@@ -96,21 +95,26 @@ function Start.Update()
         state.status = status
         Panel.SetText(state.panel, "Status", status)
     end
-    if BattleManager.PlayedAtTheWindow() or Screens.Frames() < kAutoFrames then return end
+    -- The road takes one step a visit, from a frame of the screen's own, once the launch is done
+    -- and the screen's screenshot, in a run that writes them, is taken.
+    if BattleManager.PlayedAtTheWindow() or state.roadTaken or Screens.Frames() < 1 then return end
+    if (Launcher ~= nil and Launcher.launchUI ~= nil) or Screens.ShotPending() then return end
+    state.roadTaken = true
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
     elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "lists"
         or step == "tournament" or step == "avatars" or step == "clan" then
         Screens.Go(step)
-    elseif Screens.Frames() == kAutoFrames then
+    else
         quit()
     end
 end
 
--- The screenshot waits for the launch's loading panel to fade.
+-- The screenshot waits for the launch's loading panel to fade away.
 function Start.ShotReady()
-    return Screens.Frames() >= kAutoFrames - 1
+    if state ~= nil and not state.settled then state.settled = GameObject.Find("CanvasTop/LoadingPanel") == nil end
+    return state ~= nil and state.settled
 end
 
 function Start.Back()
