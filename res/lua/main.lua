@@ -70,7 +70,7 @@ function Start()
 end
 
 function Update(dt)
-    Screens.Update()
+    Screens.Update(dt)
 end
 
 function LateUpdate(dt)
