@@ -5,8 +5,8 @@
 -- as used, so no more uses can be armed than the count holds.
 --
 -- When the engine's move chooser plays (no window), it also shows the hammer once: armed after
--- the board first settles, held a moment, then released on the middle cell; the chooser waits
--- while a prop is armed or its animation runs.
+-- the board first settles with the battle's sounds and effects loaded, held a moment, then
+-- released on the middle cell; the chooser waits while a prop is armed or its animation runs.
 --
 -- Install(Battle) hooks the buttons into the battle screen's Enter, Leave and Update.
 
@@ -103,7 +103,7 @@ local function show(dt)
     local manager = state.manager
     local director = MatchThree.GameDirector.getInstance()
     if not manager.UsingProp then
-        if manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() then
+        if manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() and GameApp.App.ResMgr:HasAllAssetLoadDone() then
             state.waited = state.waited + dt
         else
             state.waited = 0

@@ -1,10 +1,10 @@
 -- The start screen: names the level to play next and the progress, says which servers are
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
--- shop, the pull puzzles, the air race, the tournament lists, the avatars and the clan; its
--- level pages start any level up to the next one. Its back button (and Escape) quits. Without a
--- window it walks the road by itself: the battle first, then the shop, the town and from its
--- level building the map and a level played from it, a puzzle, the race, the tournament lists,
--- the avatars and the clan screen, then it ends the run.
+-- shop, the pull puzzles, the air race, the menu of list panels and the clan; its level pages
+-- start any level up to the next one. Its back button (and Escape) quits. Without a window it
+-- walks the road by itself: the battle first, then the shop, the town and from its level
+-- building the map and a level played from it, a puzzle, the race, each list panel and the clan
+-- screen, then it ends the run.
 
 local LevelPages = require("lua/levelpages")
 local Panel = require("lua/panel")
@@ -14,7 +14,7 @@ local Shop = require("lua/shop")
 
 local Start = {}
 
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -68,12 +68,9 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     require("lua/clanscreen").AddButton(panel)
     Panel.OnClick(panel, "Back", quit)
-    -- The feature lists: the pass track, the relic ranking and the showcase behind one button,
-    -- the tournament ranking and the avatar grid.
+    -- The feature lists (the pass track, the relic ranking, the showcase, the tournament ranking
+    -- and the avatar grid) behind one button.
     Panel.OnClick(state.lists, "Lists", function() Screens.Go("lists") end)
-    state.metaLists = Panel.Open("MetaListsButtons")
-    Panel.OnClick(state.metaLists, "Tournament", function() Screens.Go("tournament") end)
-    Panel.OnClick(state.metaLists, "Avatars", function() Screens.Go("avatars") end)
     Start.Update()
 end
 
@@ -83,7 +80,6 @@ function Start.Leave()
     Panel.Close(state.banner)
     Panel.Close(state.levels)
     Panel.Close(state.lists)
-    Panel.Close(state.metaLists)
     showLogo(false)
     state = nil
 end
@@ -104,7 +100,7 @@ function Start.Update()
     if step == "battle" then
         play()
     elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "lists"
-        or step == "tournament" or step == "avatars" or step == "clan" then
+        or step == "clan" then
         Screens.Go(step)
     else
         quit()
