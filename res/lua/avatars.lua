@@ -7,7 +7,7 @@ local Screens = require("lua/screens")
 
 local Avatars = {}
 
-local kAutoFrames = 50   -- frames the panel shows without a window before the start screen returns
+local kAutoFrames = 50   -- frames the panel shows without a window before the lists menu returns
 local kAutoPick = 4      -- the avatar the headless run picks
 
 local state = nil
@@ -35,7 +35,7 @@ function Avatars.Enter(options)
     if panel == nil or text == nil then
         Log.LogWarning("[avatars] the avatars cannot be shown")
         Panel.Close(panel)
-        Screens.Go("start")
+        Screens.Go("lists")
         return
     end
     local grid = HeadScroll.HeadGridView.Of(panel:FindChild("Grid"))
@@ -43,7 +43,7 @@ function Avatars.Enter(options)
     grid.OnHeadSelectListener = onSelect
     grid:InitScrollView(chosen, "icon_head_", state.heads)
     showChoice()
-    Panel.OnClick(panel, "Back", function() Screens.Go("start") end)
+    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
 end
 
 function Avatars.Update()
@@ -54,11 +54,15 @@ function Avatars.Update()
         showChoice()
         state.grid:InitScrollView(chosen, "icon_head_", state.heads)
     end
-    if Screens.Frames() >= kAutoFrames then Screens.Go("start") end
+    if Screens.Frames() >= kAutoFrames then Screens.Go("lists") end
 end
 
 function Avatars.ShotReady()
     return Screens.Frames() >= 6
+end
+
+function Avatars.Back()
+    Screens.Go("lists")
 end
 
 function Avatars.Leave()

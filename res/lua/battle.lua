@@ -7,7 +7,7 @@ local Battle = {}
 
 local kMsgAllComplete = 83        -- MsgDispatchType.Msg_AllComplete: the bonus of the left-over moves starts
 local kMsgGameOver = 84           -- MsgDispatchType.Msg_GameOver
-local kAutoPlayPause = 4          -- frames the settled board is shown before the chooser moves
+local kAutoPlayPause = 0.06       -- seconds the settled board is shown before the chooser moves
 local kResultFrames = 150         -- frames the result stays over the board before the battle is left
 
 local current = nil
@@ -82,8 +82,9 @@ function Battle.Leave()
     if battle.over and battle.options.onExit then battle.options.onExit(battle.victory, battle.gold) end
 end
 
--- Called once per frame by the main script, after the battle scene has stepped the engine.
-function Battle.Update()
+-- Called once per frame by the main script, after the battle scene has stepped the engine, with
+-- the frame's seconds.
+function Battle.Update(dt)
     if current == nil then return end
     if current.over then
         if current.options.holdResult then return end
@@ -94,7 +95,7 @@ function Battle.Update()
     if not current.options.autoPlay then return end
     local director = MatchThree.GameDirector.getInstance()
     if current.manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() then
-        current.waited = current.waited + 1
+        current.waited = current.waited + dt
     else
         current.waited = 0
     end

@@ -5,8 +5,8 @@
 -- as used, so no more uses can be armed than the count holds.
 --
 -- When the engine's move chooser plays (no window), it also shows the hammer once: armed after
--- the board first settles, held a moment, then released on the middle cell; the chooser waits
--- while a prop is armed or its animation runs.
+-- the board first settles with the battle's sounds and effects loaded, held a moment, then
+-- released on the middle cell; the chooser waits while a prop is armed or its animation runs.
 --
 -- Install(Battle) hooks the buttons into the battle screen's Enter, Leave and Update.
 
@@ -18,8 +18,8 @@ local kPropIds = { 4, 5, 6, 7 }    -- hammer, rockets, across, bomb
 local kCounts = { [4] = 3, [5] = 2, [6] = 2, [7] = 1 }
 local kShowProp = 4                -- the prop the chooser shows
 local kShowCell = { 4, 4 }
-local kShowSettle = 30             -- frames the settled board is seen before the prop is armed
-local kShowHold = 90               -- frames the armed prop is seen before it is released
+local kShowSettle = 0.5            -- seconds the settled board is seen before the prop is armed
+local kShowHold = 1.5              -- seconds the armed prop is seen before it is released
 
 local state = nil
 
@@ -98,20 +98,20 @@ local function busy()
     return touches ~= nil and not touches.TouchProcess
 end
 
--- The chooser's one showing of a prop, frame by frame.
-local function show()
+-- The chooser's one showing of a prop, frame by frame (dt: the frame's seconds).
+local function show(dt)
     local manager = state.manager
     local director = MatchThree.GameDirector.getInstance()
     if not manager.UsingProp then
-        if manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() then
-            state.waited = state.waited + 1
+        if manager:isStateWaitSwap() and director:isCurrrentSwapPiecesEnable() and GameApp.App.ResMgr:HasAllAssetLoadDone() then
+            state.waited = state.waited + dt
         else
             state.waited = 0
         end
         if state.waited >= kShowSettle then BattleProps.Tap(kShowProp) end
         return
     end
-    state.held = state.held + 1
+    state.held = state.held + dt
     if state.held < kShowHold then return end
     state.showing = false
     local at = manager:GetPeiceScreenPosAt(kShowCell[1], kShowCell[2])
@@ -120,11 +120,11 @@ local function show()
     if manager.UsingProp then manager:cancelPropUse() end  -- the cell did not take it
 end
 
--- Once per frame; true while the chooser should wait for a prop.
-function BattleProps.Update()
+-- Once per frame with its seconds; true while the chooser should wait for a prop.
+function BattleProps.Update(dt)
     if state == nil or state.manager.BattleStatus == BattleStatus.BattleStatus_GameOver then return false end
     if state.showing then
-        show()
+        show(dt)
         return true
     end
     return busy()
@@ -141,9 +141,9 @@ function BattleProps.Install(Battle)
         BattleProps.Detach()
         leave()
     end
-    Battle.Update = function()
-        if BattleProps.Update() then return end
-        update()
+    Battle.Update = function(dt)
+        if BattleProps.Update(dt) then return end
+        update(dt)
     end
 end
 

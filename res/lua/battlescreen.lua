@@ -13,7 +13,7 @@ local Screens = require("lua/screens")
 local BattleScreen = {}
 
 local kLevelType = 0
-local kOverFrames = 45      -- frames the finished board stays before the result
+local kOverSeconds = 0.75   -- seconds the finished board stays before the result
 local kShotFrames = 600     -- the headless screenshot shows the display after a few moves,
 local kBonusShotFrames = 10 -- or the bonus of a won level once it runs,
 local kCastShotFrames = 17  -- or a monster's first cast as it hits (its bullets have landed)
@@ -37,7 +37,7 @@ end
 function BattleScreen.Enter(options)
     local index = math.max(1, math.min(options.index or 1, #Progress.Levels))
     local level = Progress.Levels[index]
-    state = { index = index, level = level, seed = options.seed or 1, from = options.from, over = nil, overFrames = 0,
+    state = { index = index, level = level, seed = options.seed or 1, from = options.from, over = nil, overSeconds = 0,
               bonusFrames = 0 }
     if level.file ~= nil then
         local text = GameApp.App.ResMgr:LoadText(level.file, true)
@@ -83,7 +83,7 @@ end
 function BattleScreen.Update()
     if state == nil then return end
     listenForTaps()
-    Battle.Update()
+    Battle.Update(Screens.DeltaTime())
     Hud.Update(Battle.InBonus())
     Monster.Update()
     if Battle.InBonus() then
@@ -91,8 +91,8 @@ function BattleScreen.Update()
         if state.bonusFrames >= kBonusSkipFrames and not BattleManager.PlayedAtTheWindow() then Battle.SkipBonus() end
     end
     if state.over == nil then return end
-    state.overFrames = state.overFrames + 1
-    if state.overFrames < kOverFrames then return end
+    state.overSeconds = state.overSeconds + Screens.DeltaTime()
+    if state.overSeconds < kOverSeconds then return end
     local over = state.over
     Screens.Go("result", { index = state.index, seed = state.seed, victory = over.victory, gold = over.gold,
                            score = over.score, stars = over.stars, from = state.from }, true)

@@ -1,6 +1,7 @@
--- The list panels: the pass track, the relic ranking and the event showcase, each opened from
--- this small menu (itself opened by the start screen's Lists button). Without a window the menu
--- shows each panel in turn and then returns to the start screen.
+-- The list panels: the pass track, the relic ranking, the event showcase, the tournament ranking
+-- and the avatar grid, each opened from this small menu (itself opened by the start screen's
+-- Lists button) and each leading back to it. Without a window the menu shows each panel in turn
+-- and then returns to the start screen.
 
 local Panel = require("lua/panel")
 local Screens = require("lua/screens")
@@ -8,7 +9,7 @@ local Screens = require("lua/screens")
 local Lists = {}
 
 local kAutoFrames = 10
-local kAutoRoad = { "passtrack", "relicranking", "showcase", "start" }
+local kAutoRoad = { "passtrack", "relicranking", "showcase", "tournament", "avatars", "start" }
 
 local panel = nil
 local visits = 0
@@ -23,6 +24,8 @@ function Lists.Enter(options)
     Panel.OnClick(panel, "Pass", function() Screens.Go("passtrack") end)
     Panel.OnClick(panel, "Relic", function() Screens.Go("relicranking") end)
     Panel.OnClick(panel, "Carousel", function() Screens.Go("showcase") end)
+    Panel.OnClick(panel, "Tournament", function() Screens.Go("tournament") end)
+    Panel.OnClick(panel, "Avatars", function() Screens.Go("avatars") end)
     Panel.OnClick(panel, "Back", function() Screens.Go("start") end)
 end
 

@@ -44,11 +44,12 @@ function Awake()
 end
 
 -- The launch ends once the loading bar is full at the step Done: the loading panel fades out.
+-- The game is ready by then, so the bar shows full at once instead of climbing from zero.
 local function finishLaunch()
     local ui = Launcher.launchUI
     if ui == nil then return end
-    ui.speed = 2
     ui:SetLoading(1, nil, LaunchUI.LaunchStep.Done, false)
+    ui:Finish()
 end
 
 -- The anti-addiction service starts once a run. It may ask for the player's real name (its
@@ -69,7 +70,7 @@ function Start()
 end
 
 function Update(dt)
-    Screens.Update()
+    Screens.Update(dt)
 end
 
 function LateUpdate(dt)

@@ -9,7 +9,7 @@ local Screens = require("lua/screens")
 
 local Result = {}
 
-local kAutoFrames = 60
+local kAutoSeconds = 1.0  -- without a window the result is seen this long
 
 local state = nil
 
@@ -61,7 +61,7 @@ function Result.Leave()
 end
 
 function Result.Update()
-    if state ~= nil and not BattleManager.PlayedAtTheWindow() and Screens.Frames() >= kAutoFrames then goOn() end
+    if state ~= nil and not BattleManager.PlayedAtTheWindow() and Screens.Seconds() >= kAutoSeconds then goOn() end
 end
 
 function Result.Back()

@@ -9,6 +9,8 @@ local registered = {}
 local shown = nil       -- { name, module }
 local pending = nil     -- a move asked for during a frame, made at the start of the next Update
 local frames = 0        -- frames the shown screen has been up
+local seconds = 0       -- engine seconds the shown screen has been up
+local delta = 0         -- the seconds of this frame
 local shot = {}         -- screen names already photographed in this run
 
 function Screens.Register(name, module)
@@ -24,6 +26,7 @@ local function enter(name, options)
     if shown ~= nil then shown.module.Leave() end
     shown = { name = name, module = module }
     frames = 0
+    seconds = 0
     Log.LogInfo("[screens] " .. name)
     module.Enter(options or {})
 end
@@ -47,8 +50,23 @@ function Screens.Frames()
     return frames
 end
 
--- Once per frame from the main script.
-function Screens.Update()
+-- The road's pauses are engine seconds, so they look the same at any frame rate or step.
+function Screens.Seconds()
+    return seconds
+end
+
+function Screens.DeltaTime()
+    return delta
+end
+
+-- Whether the shown screen's screenshot is still to be taken, in a run that writes them.
+function Screens.ShotPending()
+    return shown ~= nil and not shot[shown.name] and ScreenCapture ~= nil and ScreenCapture.Writing
+end
+
+-- Once per frame from the main script, with the frame's seconds.
+function Screens.Update(dt)
+    delta = dt or 0
     if pending ~= nil then
         local move = pending
         pending = nil
@@ -56,6 +74,7 @@ function Screens.Update()
     end
     if shown == nil then return end
     frames = frames + 1
+    seconds = seconds + delta
     local module = shown.module
     -- The screen's first settled frame, once per run (a screen may hold it back with ShotReady).
     if not shot[shown.name] and (module.ShotReady == nil or module.ShotReady()) and ScreenCapture ~= nil then

@@ -1,10 +1,10 @@
 -- The start screen: names the level to play next and the progress, says which servers are
 -- reachable and what a purchase completed, and leads to the battle, the town, the tower map, the
--- shop, the pull puzzles, the air race, the tournament lists, the avatars and the clan; its
--- level pages start any level up to the next one. Its back button (and Escape) quits. Without a
--- window it walks the road by itself: the battle first, then the shop, the town and from its
--- level building the map and a level played from it, a puzzle, the race, the tournament lists,
--- the avatars and the clan screen, then it ends the run.
+-- shop, the pull puzzles, the air race, the menu of list panels and the clan; its level pages
+-- start any level up to the next one. Its back button (and Escape) quits. Without a window it
+-- walks the road by itself: the battle first, then the shop, the town and from its level
+-- building the map and a level played from it, a puzzle, the race, each list panel and the clan
+-- screen, then it ends the run.
 
 local LevelPages = require("lua/levelpages")
 local Panel = require("lua/panel")
@@ -14,8 +14,7 @@ local Shop = require("lua/shop")
 
 local Start = {}
 
-local kAutoFrames = 40
-local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "tournament", "avatars", "clan", "quit" }  -- what the headless run does at each visit
+local kAutoRoad = { "battle", "shop", "town", "puzzle", "speedrace", "lists", "clan", "quit" }  -- what the headless run does at each visit
 
 local state = nil
 local visits = 0
@@ -69,12 +68,9 @@ function Start.Enter(options)
     Panel.OnClick(panel, "Race", function() Screens.Go("speedrace") end)
     require("lua/clanscreen").AddButton(panel)
     Panel.OnClick(panel, "Back", quit)
-    -- The feature lists: the pass track, the relic ranking and the showcase behind one button,
-    -- the tournament ranking and the avatar grid.
+    -- The feature lists (the pass track, the relic ranking, the showcase, the tournament ranking
+    -- and the avatar grid) behind one button.
     Panel.OnClick(state.lists, "Lists", function() Screens.Go("lists") end)
-    state.metaLists = Panel.Open("MetaListsButtons")
-    Panel.OnClick(state.metaLists, "Tournament", function() Screens.Go("tournament") end)
-    Panel.OnClick(state.metaLists, "Avatars", function() Screens.Go("avatars") end)
     Start.Update()
 end
 
@@ -84,7 +80,6 @@ function Start.Leave()
     Panel.Close(state.banner)
     Panel.Close(state.levels)
     Panel.Close(state.lists)
-    Panel.Close(state.metaLists)
     showLogo(false)
     state = nil
 end
@@ -96,21 +91,26 @@ function Start.Update()
         state.status = status
         Panel.SetText(state.panel, "Status", status)
     end
-    if BattleManager.PlayedAtTheWindow() or Screens.Frames() < kAutoFrames then return end
+    -- The road takes one step a visit, from a frame of the screen's own, once the launch is done
+    -- and the screen's screenshot, in a run that writes them, is taken.
+    if BattleManager.PlayedAtTheWindow() or state.roadTaken or Screens.Frames() < 1 then return end
+    if (Launcher ~= nil and Launcher.launchUI ~= nil) or Screens.ShotPending() then return end
+    state.roadTaken = true
     local step = kAutoRoad[math.min(visits, #kAutoRoad)]
     if step == "battle" then
         play()
     elseif step == "shop" or step == "town" or step == "puzzle" or step == "speedrace" or step == "lists"
-        or step == "tournament" or step == "avatars" or step == "clan" then
+        or step == "clan" then
         Screens.Go(step)
-    elseif Screens.Frames() == kAutoFrames then
+    else
         quit()
     end
 end
 
--- The screenshot waits for the launch's loading panel to fade.
+-- The screenshot waits for the launch's loading panel to fade away.
 function Start.ShotReady()
-    return Screens.Frames() >= kAutoFrames - 1
+    if state ~= nil and not state.settled then state.settled = GameObject.Find("CanvasTop/LoadingPanel") == nil end
+    return state ~= nil and state.settled
 end
 
 function Start.Back()

@@ -8,7 +8,7 @@ local Screens = require("lua/screens")
 
 local Tournament = {}
 
-local kAutoFrames = 60   -- frames the panel shows without a window before the start screen returns
+local kAutoFrames = 60   -- frames the panel shows without a window before the lists menu returns
 local kRankingRows = 16  -- the ranking beside the cards shows the group's first sixteen
 local kPromoteTo = 3     -- the first three places are promoted
 local kDemoteFrom = 11   -- places from 11 on are demoted
@@ -25,7 +25,7 @@ function Tournament.Enter(options)
     if panel == nil or text == nil then
         Log.LogWarning("[tournament] the sample group cannot be shown")
         Panel.Close(panel)
-        Screens.Go("start")
+        Screens.Go("lists")
         return
     end
     state = { panel = panel }
@@ -60,7 +60,7 @@ function Tournament.Enter(options)
     ranking:UpdateRankingItems(top)
     state.staged = false
 
-    Panel.OnClick(panel, "Back", function() Screens.Go("start") end)
+    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
     Panel.OnClick(panel, "Avatars", function() Screens.Go("avatars") end)
     Panel.OnClick(panel, "Move", function()
         ranking:MoveItemTo(12, 3, 0.6)
@@ -80,12 +80,16 @@ function Tournament.Update()
     if BattleManager.PlayedAtTheWindow() then return end
     -- Without a window: scroll the cards part of the way, where the pinned card shows.
     if Screens.Frames() == 4 then state.cards:ScrollTo(12, 0, 0.3) end
-    if Screens.Frames() >= kAutoFrames then Screens.Go("start") end
+    if Screens.Frames() >= kAutoFrames then Screens.Go("lists") end
 end
 
 -- The screenshot waits for the cards to slide in and the scroll to settle.
 function Tournament.ShotReady()
     return Screens.Frames() >= 30
+end
+
+function Tournament.Back()
+    Screens.Go("lists")
 end
 
 function Tournament.Leave()

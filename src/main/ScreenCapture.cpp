@@ -73,8 +73,11 @@ void ScreenCapture::WriteRequested(platform::Renderer& renderer) {
 
 int32_t ScreenCapture::Written() { return State().written; }
 
+bool ScreenCapture::Writing() { return State().folder.has_value(); }
+
 void ScreenCapture::Bind(platform::LuaState& lua) {
     platform::ClassBinder<ScreenCapture>(lua, "ScreenCapture")
         .staticFunction("Save", &ScreenCapture::Save)
-        .staticProperty("Written", &ScreenCapture::Written);
+        .staticProperty("Written", &ScreenCapture::Written)
+        .staticProperty("Writing", &ScreenCapture::Writing);
 }

@@ -28,6 +28,8 @@ public:
     // After a frame is drawn: writes the asked-for shot, if any, and logs where it went.
     static void WriteRequested(platform::Renderer& renderer);
     static int32_t Written();
+    // Whether this run writes screenshots at all (a folder is installed).
+    static bool Writing();
 
     static void Bind(platform::LuaState& lua);
 

@@ -16,6 +16,7 @@ namespace {
 
 class BattleMonsterTest : public screenstest::ScreensFixture {
 protected:
+    BattleMonsterTest() { BattleManager::SetPlayedAtTheWindow(true); }  // the test clicks and chooses the moves
     // The portrait's animation now (its first graphic's track 0).
     static std::string Portrait(const MonsterPlayControl& monster) {
         if (monster.Graphics().empty() || !monster.Graphics().front().Get()) return "(none)";

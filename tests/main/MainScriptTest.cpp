@@ -58,11 +58,12 @@ TEST_F(MainScriptTest, AtAWindowThePlayerClicksIntoTheBattleAndBackOut) {
 }
 
 // Without a window: the battle is played to its end, the result shown, and the start screen then
-// offers the next level; the progress is one number under one key.
+// offers the next level; the progress is one number under one key. The road runs at the step of
+// the headless run (--dt 0.1) up to the result.
 TEST_F(MainScriptTest, AWonLevelIsKeptAndTheNextOneOffered) {
     InjectLevelOne(3);
     StartGame();
-    ASSERT_TRUE(StepUntilLogged("[screens] result", 20000));
+    ASSERT_TRUE(StepUntilLogged("[screens] result", 2000, 0.1f));
     EXPECT_TRUE(Logged("[main] result: victory=true"));
     Step(50);  // the outcome types itself out, a character every 0.05 s
     EXPECT_EQ(Shown("ResultPanel/Title"), "Level complete!");

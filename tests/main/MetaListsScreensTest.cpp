@@ -1,6 +1,6 @@
-// The feature-list screens opened from the start screen, played with the mouse: the tournament
-// cards and ranking (drag, wheel, box taps, the pinned own card, the moving row) and the avatar
-// grid (a choice that shows, a locked avatar that stays locked).
+// The feature-list screens opened from the start screen's lists menu, played with the mouse: the
+// tournament cards and ranking (drag, wheel, box taps, the pinned own card, the moving row) and
+// the avatar grid (a choice that shows, a locked avatar that stays locked).
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,9 @@ protected:
         BattleManager::SetPlayedAtTheWindow(true);
         StartGame();
         Step(2);
-        Click("MetaListsButtons/" + button);
+        Click("StartMenu/lists_button/Lists");
+        ASSERT_TRUE(StepUntilLogged("[screens] lists", 10));
+        Click("lists_panel/" + button);
         ASSERT_TRUE(StepUntilLogged("[screens] " + screen, 10));
     }
 };
@@ -97,8 +99,8 @@ TEST_F(MetaListsScreensTest, TheTournamentCardsAndRankingScrollWithTheMouseAndAn
     EXPECT_FLOAT_EQ(ranking->list()->scrollPosition(), 2 * 44.0f + (72.0f - 44.0f))
         << "the top of place 3, which carries the promotion zone: its row is 72 high, not 44";
 
-    Back();
-    ASSERT_TRUE(StepUntilLogged("[screens] start", 10));
+    Back();  // to the lists menu
+    ASSERT_TRUE(StepUntilLogged("[screens] lists", 10));
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 

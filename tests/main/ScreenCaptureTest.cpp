@@ -16,6 +16,10 @@ class ScreenCaptureTest : public screenstest::ScreensFixture {
 protected:
     ScreenCaptureTest() { ScreenCapture::Bind(lua_); }
     ~ScreenCaptureTest() override { ScreenCapture::Uninstall(); }
+    bool Writing() {
+        EXPECT_TRUE(lua_.tryRun("writing = ScreenCapture.Writing"));
+        return lua_.getGlobal<bool>("writing");
+    }
     bool Save(const std::string& name) {
         lua_.setGlobal("name", name);
         EXPECT_TRUE(lua_.tryRun("saved = ScreenCapture.Save(name)"));
@@ -31,8 +35,10 @@ protected:
 
 TEST_F(ScreenCaptureTest, AScriptNamesTheScreenAndTheNextFrameIsWrittenInOrder) {
     EXPECT_FALSE(Save("start"));  // no folder: nothing asked, nothing written
+    EXPECT_FALSE(Writing());
     const auto folder = dir_.path() / "screens";
     ScreenCapture::Install(folder);
+    EXPECT_TRUE(Writing());
     EXPECT_TRUE(Save("start"));
     Draw();
     EXPECT_TRUE(Save("battle"));

@@ -64,8 +64,9 @@ protected:
         const auto& lines = log_.lines();
         return std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line.second.find(part) != std::string::npos; });
     }
-    bool StepUntilLogged(const std::string& part, int maxFrames) {
-        for (int frame = 0; frame < maxFrames && !Logged(part); ++frame) Step();
+    // Steps of dt seconds (a 60th by default) until the log holds the part, at most maxFrames.
+    bool StepUntilLogged(const std::string& part, int maxFrames, float dt = 1.0f / 60.0f) {
+        for (int frame = 0; frame < maxFrames && !Logged(part); ++frame) engine_.step(dt);
         return Logged(part);
     }
     // The text shown at a path below the canvas ("StartMenu/Level"), or "(none)".

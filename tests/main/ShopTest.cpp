@@ -29,6 +29,9 @@ nlohmann::ordered_json Product(const std::string& name, const std::string& ident
 class ShopTest : public screenstest::ScreensFixture {
 protected:
     ShopTest() {
+        // The store keeps its product list for the process; each test starts from a fresh
+        // process's store, whose list is empty.
+        *billing::Store::GetInstance() = billing::Store();
         server_.Start();
         ServerAddresses::Set("", server_.BaseUrl());
     }
@@ -75,8 +78,7 @@ TEST_F(ShopTest, APurchaseCompletesAndItsAwardShows) {
     for (const auto& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
-// The store keeps its product list for the process (a catalogue refills it in place), and each
-// test runs in a process of its own: each catalogue is its own test.
+// A catalogue refills the store's product list in place, so each catalogue is a test of its own.
 class ShopCatalogueTest : public ShopTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ShopCatalogueTest, ShowsWhatIsValidWithAFallback) {

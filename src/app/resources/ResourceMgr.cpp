@@ -1,6 +1,7 @@
 #include "app/resources/ResourceMgr.h"
 
 #include "platform/core/ContentSource.h"
+#include "platform/render/components/RenderSystem.h"
 
 #include "app/resources/FileSystem.h"
 #include "app/resources/ResourcePath.h"
@@ -31,10 +32,30 @@ void ProvideEngineTemplates(ResourceMgr& resources) {
         });
 }
 
+// Engine-layer sprite lookups by name (particles, template sprites, animation frames) see the
+// game's atlases: a sprite the sprite list names comes out of its atlas, loaded on first use;
+// any other name keeps the engine's placeholder.
+void ProvideEngineSprites(ResourceMgr& resources) {
+    platform::RenderSystem* render = platform::RenderSystem::Of(resources.engine());
+    if (!render) return;
+    platform::ObjectRef<ResourceMgr> self(&resources);
+    render->SetSpriteResolver([self](const std::string& name) -> std::shared_ptr<const platform::Sprite> {
+        ResourceMgr* live = self.Get();
+        if (!live || !SpriteMgr::Instance().GetSpriteAtlasName(name)) return nullptr;
+        try {
+            const auto sprite = live->GetSprite(name);
+            return sprite ? sprite->sprite() : nullptr;
+        } catch (const std::logic_error&) {  // no bundle manager beside it
+            return nullptr;
+        }
+    });
+}
+
 }  // namespace
 
 void ResourceMgr::Awake() {
     ProvideEngineTemplates(*this);
+    ProvideEngineSprites(*this);
     bundles_ = GetComponent<AssetBundleManager>();
     if (auto* bundles = bundles_.Get()) bundles->SetResourceMgr(this);
     SpriteMgr::Instance().SetResourceMgr(this);

@@ -38,6 +38,7 @@ std::string trim(const std::string& text) {
 
 void SpriteMgr::LoadAtlasSpritesMap(const std::string& filename) {
     m_atlas_map.clear();
+    m_atlasOfSprite.clear();
     const auto text = resources_ ? resources_->LoadText(filename, true) : std::nullopt;
     if (!text) throw SpriteListError("sprite list not found: " + filename);
     ReadAtlasSpritesMap(*text);
@@ -45,6 +46,7 @@ void SpriteMgr::LoadAtlasSpritesMap(const std::string& filename) {
 
 void SpriteMgr::ReadAtlasSpritesMap(const std::string& text) {
     m_atlas_map.clear();
+    m_atlasOfSprite.clear();
     const auto lines = splitLines(text);
     for (std::size_t i = 0; i < lines.size(); i += 3) {
         // Blank lines after the last record (an editor's trailing newlines) end the list.
@@ -58,6 +60,7 @@ void SpriteMgr::ReadAtlasSpritesMap(const std::string& text) {
         const std::string atlas = trim(lines[i].substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
         if (IsAtlasSprite(atlas)) throw SpriteListError("sprite list names atlas twice: " + atlas);
         m_atlas_map.emplace_back(atlas, ResourcePath::Split(lines[i + 2], ';'));
+        for (const std::string& sprite : m_atlas_map.back().second) m_atlasOfSprite.try_emplace(sprite, atlas);
     }
 }
 
@@ -70,9 +73,9 @@ bool SpriteMgr::HasAtlasSpriteLoaded(const std::string& atlas_sprite_name) const
 }
 
 std::optional<std::string> SpriteMgr::GetSpriteAtlasName(const std::string& sprite_name) const {
-    for (const auto& [atlas, names] : m_atlas_map)
-        if (std::find(names.begin(), names.end(), sprite_name) != names.end()) return atlas;
-    return std::nullopt;
+    const auto found = m_atlasOfSprite.find(sprite_name);
+    if (found == m_atlasOfSprite.end()) return std::nullopt;
+    return found->second;
 }
 
 void SpriteMgr::CacheSprite(const std::string& spriteName, const std::shared_ptr<SpriteAsset>& sprite, bool dontrelease) {

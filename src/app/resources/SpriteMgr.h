@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ResourceMgr;
@@ -48,5 +49,6 @@ public:
 private:
     ResourceMgr* resources_ = nullptr;
     std::vector<std::pair<std::string, std::vector<std::string>>> m_atlas_map;  // in file order
+    std::unordered_map<std::string, std::string> m_atlasOfSprite;  // each sprite's first atlas in file order
     std::map<std::string, SpriteCache> m_spriteCaches;
 };

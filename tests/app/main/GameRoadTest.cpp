@@ -38,7 +38,7 @@ TEST(GameRoadTest, TheHeadlessRoadWritesAScreenshotPerScreenAndKeepsTheProgress)
     const auto screens = dir.path() / "screens";
     const auto data = (dir.path() / "data").string();
     const auto [status, log] = apptest::RunMatch3(
-        {"--headless", "--frames", "660", "--dt", "0.1", "--agree-privacy", "--data-dir", data, "--screens", screens.string()},
+        {"--headless", "--frames", "300", "--dt", "0.1", "--agree-privacy", "--data-dir", data, "--screens", screens.string()},
         {}, dir.path() / "first.log");
     ASSERT_EQ(status, 0) << log;
 

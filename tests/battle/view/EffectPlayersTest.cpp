@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lua/bindings/AppBindings.h"
+#include "app/resources/ResourceMgr.h"
+#include "app/resources/SpriteMgr.h"
+#include "app/root/GameApp.h"
 #include "battle/view/BattleTestSupport.h"
+#include "battle/view/BattleUtils.h"
 #include "battle/view/effects/FrameAniManager.h"
 #include "battle/view/effects/ParticleManager.h"
 #include "battle/view/effects/SkeletonAniManager.h"
@@ -20,6 +25,7 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/lua/LuaState.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SortingGroup.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -110,6 +116,53 @@ TEST_F(EffectPlayersTest, EachSkillParticleBurstsAtItsPointAndGoesOnceItHasRun) 
         EXPECT_GT(particles->particleCount(), 0);
         Step(45);  // 0.8 s
         EXPECT_TRUE(live(kind.effect).empty());
+    }
+}
+
+// The monster's cast, bullet and hit and the skills' particles draw the sprites their templates
+// name out of the battle atlas, not the engine's stand-ins for unknown names.
+TEST_F(EffectPlayersTest, EveryBattleParticleEffectDrawsItsSpritesOutOfTheBattleAtlas) {
+    ResourceMgr* resources = GameApp::App().ResMgr();
+    ASSERT_NE(resources, nullptr);
+    const auto atlasSprite = [resources](const std::string& name) -> std::shared_ptr<const platform::Sprite> {
+        EXPECT_EQ(SpriteMgr::Instance().GetSpriteAtlasName(name), std::optional<std::string>("battle")) << name;
+        const auto asset = resources->GetSprite(name);
+        return asset ? asset->sprite() : nullptr;
+    };
+    struct Effect {
+        const char* effect;
+        std::vector<std::string> particleSprites;  // in the order of the effect's particle systems
+        const char* orbSprite;                     // the sprite renderer's, if it has one
+    };
+    for (const Effect& effect : {Effect{"fx_monster_play", {"o_flash", "o_ember"}, nullptr},
+                                 Effect{"fx_monster_play_bullet", {"o_trail"}, "o_bolt"},
+                                 Effect{"fx_monster_play_taget", {"o_spark"}, nullptr},
+                                 Effect{"eff_skill_manufactory", {"o_sparkle"}, nullptr},
+                                 Effect{"eff_skill_wipe", {"o_bead"}, nullptr},
+                                 Effect{"eff_skill_bulb", {"o_dot"}, nullptr}}) {
+        SCOPED_TRACE(effect.effect);
+        platform::GameObject* object = BattleUtils::InstantiateTemplate(effect.effect);
+        ASSERT_NE(object, nullptr);
+        const auto systems = object->GetComponentsInChildren<platform::ParticleSystem>(true);
+        ASSERT_EQ(systems.size(), effect.particleSprites.size());
+        for (auto* system : systems) system->Play(false);
+        Step(3);
+        for (std::size_t i = 0; i < systems.size(); ++i) {
+            const auto expected = atlasSprite(effect.particleSprites[i]);
+            ASSERT_NE(expected, nullptr);
+            const auto* mesh = systems[i]->GetComponent<platform::MeshRenderer>();
+            ASSERT_NE(mesh, nullptr);
+            ASSERT_FALSE(mesh->quads().empty()) << effect.particleSprites[i];
+            const auto others = std::count_if(mesh->quads().begin(), mesh->quads().end(),
+                                              [&expected](const platform::MeshQuad& quad) { return quad.sprite != expected; });
+            EXPECT_EQ(others, 0) << effect.particleSprites[i] << " drawn with other sprites";
+        }
+        if (effect.orbSprite) {
+            const auto* orb = object->GetComponentInChildren<platform::SpriteRenderer>(true);
+            ASSERT_NE(orb, nullptr);
+            EXPECT_EQ(orb->sprite().get(), atlasSprite(effect.orbSprite).get()) << effect.orbSprite;
+        }
+        platform::Object::Destroy(object);
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(MatchBattleTest, TheBattleScriptSkipsTheBonusAndShowsTheWin) {
         auto* director = GameDirector::getInstance();
         if (battle && battle->isStateWaitSwap() && director->isCurrrentSwapPiecesEnable()) director->operateWithAI();
         Step();
-        ASSERT_TRUE(lua_.tryRun("Battle.Update() if Battle.InBonus() then Battle.SkipBonus() end inBattle = Battle.IsIn()"));
+        ASSERT_TRUE(lua_.tryRun("Battle.Update(1 / 60) if Battle.InBonus() then Battle.SkipBonus() end inBattle = Battle.IsIn()"));
         if (!lua_.getGlobal<bool>("inBattle")) break;
     }
     EXPECT_THAT(log_.texts(), ::testing::Contains(::testing::HasSubstr("[battle] bonus skipped")));

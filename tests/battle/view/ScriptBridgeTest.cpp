@@ -136,7 +136,7 @@ TEST_F(ScriptBridgeTest, TheBattleScriptEntersALevelAndLeavesItAfterGameOver) {
     ASSERT_NE(BattleManager::getInstance(), nullptr);
     for (int frame = 0; frame < 20000; ++frame) {
         Step();
-        Run("Battle.Update() inBattle = Battle.IsIn()");
+        Run("Battle.Update(1 / 60) inBattle = Battle.IsIn()");  // the seconds of a step
         if (!Global<bool>("inBattle")) break;
     }
     EXPECT_EQ(BattleManager::getInstance(), nullptr);
@@ -160,7 +160,7 @@ TEST_F(ScriptBridgeTest, ARefusedLevelEndsLostThroughTheBattleScriptAndTheNextLe
         Run("Battle.Enter(1, 0, BattleType.normal, { seed = 3, autoPlay = true, onExit = function(v) exits[#exits + 1] = v end })");
         for (int frame = 0; frame < 20000; ++frame) {
             Step();
-            Run("Battle.Update() inBattle = Battle.IsIn()");
+            Run("Battle.Update(1 / 60) inBattle = Battle.IsIn()");  // the seconds of a step
             if (!Global<bool>("inBattle")) return;
         }
         ADD_FAILURE() << "the battle was never left";
