@@ -7,44 +7,12 @@
 #include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/TrackedElements.h"
 #include "engine/turn/MatchSwap.h"
 
 namespace MatchThree {
 
 namespace {
-
-// The element kinds that have record lists, in record order.
-constexpr MyElement kTrackedElements[] = {
-    Ele_PiecesCreate, Ele_Transmit_In,   Ele_Transmit_Out,     Ele_CollectA,          Ele_CollectB,
-    Ele_Liquorice,    Ele_Waltnut,       Ele_Shell,            Ele_Coin,              Ele_Ice,
-    Ele_Vine,         Ele_Snow,          Ele_Chocolate,        Ele_WhiteChoc,         Ele_IceBrick,
-    Ele_Fly,          Ele_Egg,           Ele_ColourStone,      Ele_MagicBox,          Ele_ChocMachine,
-    Ele_BearBottomIce, Ele_TransBoard,   Ele_JellyCake,        Ele_Marshmallow_Lump,  Ele_Marshmallow_Net,
-    Ele_PoppingCandy, Ele_Honey,         Ele_BearInHoney,      Ele_BlackCandy,        Ele_HardStone,
-    Ele_RocketShell,  Ele_RoadFinal,     Ele_Fence,            Ele_Lamp,              Ele_FruitDish,
-    Ele_Mushroom,     Ele_Jam,           Ele_IceBox,           Ele_JellyBomb,         Ele_CatNest,
-    Ele_Cat,          Ele_MailBox,       Ele_SafeBox,          Ele_Curtain,           Ele_Potion,
-    Ele_CollectionCreator, Ele_Drill,    Ele_WoodBox,          Ele_CupHolder,         Ele_Bowling,
-};
-static_assert(std::size(kTrackedElements) == 50);
-
-// Each tracked kind's place in that order (-1 for ids that are not tracked), by id from
-// kFirstTrackedId: the record lists are asked for many times a frame, and a place is cheaper to
-// read than a hash.
-constexpr int32_t kFirstTrackedId = -5;
-constexpr int32_t kLastTrackedId = 67;
-constexpr auto kTrackedPlaces = [] {
-    std::array<int32_t, kLastTrackedId - kFirstTrackedId + 1> places{};
-    places.fill(-1);
-    for (std::size_t i = 0; i < std::size(kTrackedElements); ++i)
-        places[static_cast<std::size_t>(kTrackedElements[i] - kFirstTrackedId)] = static_cast<int32_t>(i);
-    return places;
-}();
-
-int32_t trackedPlace(MyElement type) {
-    if (type < kFirstTrackedId || type > kLastTrackedId) return -1;
-    return kTrackedPlaces[static_cast<std::size_t>(type - kFirstTrackedId)];
-}
 
 // The element kinds flying fish may aim at as other fixed elements, in preference order.
 const std::vector<MyElement> kFishOtherFixedTargets = {
@@ -406,18 +374,7 @@ void MatchDataPool::removeElementRecord(const BlockPtr& object) {
     if (it != list->end()) list->erase(it);
 }
 
-std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) {
-    return const_cast<std::vector<BlockPtr>*>(std::as_const(*this).getElementList(type));
-}
-
-const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) const {
-    // A record is read by its place in the tracked kinds when the map holds it there (it does
-    // from initData on), by its key otherwise.
-    const int32_t place = trackedPlace(type);
-    if (place >= 0 && recordElementMap.size() > static_cast<std::size_t>(place)) {
-        const auto entry = recordElementMap.begin() + place;
-        if (entry->first == type) return &entry->second;
-    }
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::elementListByKey(MyElement type) const {
     return recordElementMap.get(type);
 }
 

@@ -32,6 +32,7 @@
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/SafeInt.h"
+#include "engine/foundation/TrackedElements.h"
 
 namespace MatchThree {
 
@@ -250,8 +251,21 @@ public:
     void recordElement(const BlockPtr& object);
     void removeElementRecord(const BlockPtr& object);
     // The live record list (changing it changes the records); null for an untracked kind.
-    std::vector<BlockPtr>* getElementList(MyElement type);
-    const std::vector<BlockPtr>* getElementList(MyElement type) const;
+    // Inline, the place found while compiling for a kind named in the code: the element controls
+    // ask for their records every frame, mostly of kinds the level does not have.
+    std::vector<BlockPtr>* getElementList(MyElement type) {
+        return const_cast<std::vector<BlockPtr>*>(std::as_const(*this).getElementList(type));
+    }
+    const std::vector<BlockPtr>* getElementList(MyElement type) const {
+        // A record is read by its place in the tracked kinds when the map holds it there (it does
+        // from initData on), by its key otherwise.
+        const int32_t place = trackedPlace(type);
+        if (place >= 0 && recordElementMap.size() > static_cast<std::size_t>(place)) {
+            const auto entry = recordElementMap.begin() + place;
+            if (entry->first == type) return &entry->second;
+        }
+        return elementListByKey(type);
+    }
     int32_t getElementCount(MyElement type) const;
     bool checkElementExistInRecord(MyElement type) const { return getElementCount(type) > 0; }
     void addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row);
@@ -381,6 +395,9 @@ public:
     static MissionTypeEnum getCollectMissionTypeOfPiecesType(PiecesType piecesType);
 
 private:
+    // The record of a kind that is not at its place (before initData, or an untracked kind).
+    const std::vector<BlockPtr>* elementListByKey(MyElement type) const;
+
     static inline thread_local uint64_t random_next = 1102448343ULL;
     static inline thread_local uint64_t random_next_ai = 2233435ULL;
     static inline thread_local uint64_t boardDraws = 0;
