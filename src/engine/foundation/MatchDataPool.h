@@ -345,7 +345,15 @@ public:
     void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
     // findSourceColumnRow's answer, kept per cell: it changes only with the tiles (made with the
     // board and its flow lines, or changed by a cell mark) and the cells' road ends (elements).
-    const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const;
+    // The kept answer is read inline: the fill walk asks for it at every empty cell of a frame.
+    const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const {
+        if (isValidColumnRow(column, row) && _chessBoard.contains(column, row) &&
+            keptSources.size() == static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows())) {
+            const KeptSources& kept = keptSources[static_cast<std::size_t>(column * _chessBoard.rows() + row)];
+            if (kept.made && kept.cellMarks == cellMarks && kept.elementChanges == MatchItem::changeCount()) return kept.cells;
+        }
+        return keepSourceCells(column, row);
+    }
     void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
     // Every flow line holds the whole path from its final cell, so a comb-shaped flow repeats its
     // trunk in every tooth's line; a level whose lines together pass this many cells is refused
@@ -424,6 +432,8 @@ private:
     };
     // By grid index; dropped with the flow lines.
     mutable std::vector<KeptSources> keptSources;
+    // sourceCells when its kept answer is missing or stale: finds and keeps it.
+    const std::vector<CoordinateInt>& keepSourceCells(int32_t column, int32_t row) const;
     uint64_t cellMarks = 0;
     const std::vector<BlockPtr>* curtainRecords() const;
     bool anyCurtainCovers(int32_t column, int32_t row) const;

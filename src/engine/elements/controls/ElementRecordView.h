@@ -17,7 +17,8 @@ namespace MatchThree {
 template <typename T>
 std::vector<std::shared_ptr<T>> recordsOf(MatchDataPool& level, MyElement type) {
     std::vector<std::shared_ptr<T>> list;
-    if (const auto* records = level.getElementList(type)) {
+    // Most kinds a control asks for every frame are not on the board: nothing to copy.
+    if (const auto* records = level.getElementList(type); records && !records->empty()) {
         list.reserve(records->size());
         for (const auto& block : *records)
             if (auto object = std::dynamic_pointer_cast<T>(block)) list.push_back(std::move(object));
