@@ -215,7 +215,15 @@ public:
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
     // reads it) and cell stack (as _items reads it), read in place: the per-frame whole-zone scans.
     template <typename Visit>
-    void forEachZoneCell(Visit visit) const;
+    void forEachZoneCell(Visit visit) const {
+        forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const std::shared_ptr<MatchItem>& items) {
+            visit(c, r, pieces, items);
+            return true;
+        });
+    }
+    // The same walk, ended by the first visit that answers false.
+    template <typename Visit>
+    void forEachZoneCellWhile(Visit visit) const;
 
     // ---- cell-state counters ----
     void increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
@@ -487,7 +495,7 @@ std::vector<T> MatchDataPool::GetRandomList(const std::vector<T>& inputList) {
 }
 
 template <typename Visit>
-void MatchDataPool::forEachZoneCell(Visit visit) const {
+void MatchDataPool::forEachZoneCellWhile(Visit visit) const {
     // The zone is read once: no visit moves it (it changes only between turns). Cells on the board
     // and in both grids are read straight from their column; any other cell through the accessors.
     const int32_t firstColumn = MZ_StartColumn;
@@ -505,10 +513,13 @@ void MatchDataPool::forEachZoneCell(Visit visit) const {
         if (c >= insideFirstColumn && c <= insideLastColumn && insideFromRow <= insideToRow) {
             const PiecesPtr* pieces = _chessBoard.columnCells(c);
             const std::shared_ptr<MatchItem>* items = _items.columnCells(c);
-            for (; r < insideFromRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
-            for (; r <= insideToRow; ++r) visit(c, r, pieces[r], items[r]);
+            for (; r < insideFromRow; ++r)
+                if (!visit(c, r, piecesInCell(c, r), _items(c, r))) return;
+            for (; r <= insideToRow; ++r)
+                if (!visit(c, r, pieces[r], items[r])) return;
         }
-        for (; r <= lastRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
+        for (; r <= lastRow; ++r)
+            if (!visit(c, r, piecesInCell(c, r), _items(c, r))) return;
     }
 }
 
