@@ -31,6 +31,12 @@ public:
 
     int64_t frame = 0;
 
+    // The trace takes every message's frame and type, and the content of these types only.
+    bool readsContentOf(MsgDispatchType msg) const override {
+        return msg == Msg_GameStateChange || msg == Msg_ScoreUpdate || msg == Msg_StepConsume || msg == Msg_Shuffle ||
+               msg == Msg_GameOver;
+    }
+
     void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
         mix({frame, static_cast<int64_t>(msg)});
         switch (msg) {

@@ -434,12 +434,20 @@ void DropControlV2::resumePiecesMovedOverJust() {
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
+    // The message goes out whenever a piece moved; its list is filled only for a receiver that
+    // reads it (a trace recorder notes the message alone).
     auto& msg = ObjectCache::INS()._MsgPiecesDrop;
     auto& moved = msg->piecesDropList;
     moved.clear();
+    const bool listed = MsgDispatch::getInstance().anyReadsContentOf(Msg_PiecesDrop);
+    std::size_t movedCount = 0;
+    const auto noteMoved = [&](const PiecesPtr& pieces) {
+        ++movedCount;
+        if (listed) moved.push_back(pieces);
+    };
     std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
         const bool matching = inMatchState(*pieces);
-        if (!matching) moved.push_back(pieces);
+        if (!matching) noteMoved(pieces);
         if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
         pieces->ArriveTargetPos = false;
         pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
@@ -453,8 +461,8 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
         return true;
     });
     for (const auto& block : _level->transmitCopyList)
-        if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) moved.push_back(std::move(copy));
-    if (moved.empty()) return;
+        if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
+    if (movedCount == 0) return;
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }
