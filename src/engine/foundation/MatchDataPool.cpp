@@ -1,6 +1,7 @@
 #include "engine/foundation/MatchDataPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/elements/kinds/ItemBase.h"
@@ -455,7 +456,12 @@ int32_t MatchDataPool::stepStream(uint64_t& state) {
 int32_t MatchDataPool::drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
     if (hi < lo) return 0;
     const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
-    return static_cast<int32_t>(lo + stepStream(state) % span);
+    const int32_t drawn = stepStream(state);
+    // Many draws pick among one (a cell with a single source); a step value is below 2^15, so a
+    // span that fits 32 bits divides it in 32 bits, as cheaply as it can.
+    if (span == 1) return lo;
+    if (span <= INT32_MAX) return lo + static_cast<int32_t>(static_cast<uint32_t>(drawn) % static_cast<uint32_t>(span));
+    return static_cast<int32_t>(lo + drawn % span);
 }
 
 int32_t MatchDataPool::Random() {

@@ -284,7 +284,9 @@ void DropControlV2::walkFlowLines() {
             const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
             for (int32_t k = 0; k < count; ++k) {
-                const CoordinateInt& candidate = sources[static_cast<std::size_t>((start + k) % count)];
+                // (start + k) mod count, without a division: start and k are both below count.
+                const int32_t at = start + k < count ? start + k : start + k - count;
+                const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
                 if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
                     taken = &candidate;
                     break;
@@ -330,7 +332,8 @@ void DropControlV2::walkFlowLines() {
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
-        const auto l = static_cast<std::size_t>((firstLine + visited) % lineCount);
+        // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
+        const auto l = static_cast<std::size_t>(firstLine + visited < lineCount ? firstLine + visited : firstLine + visited - lineCount);
         const auto& line = lines[l];
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).
