@@ -200,15 +200,12 @@ bool MatchDataPool::isInFocusWindow(const CoordinateInt& focus, int32_t column, 
            inRange(row, focus.row - halfRows, focus.row + halfRows);
 }
 
-bool MatchDataPool::isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap) const {
-    if (!inRange(column, MZ_StartColumn, MZ_EndColumn) || !inRange(row, MZ_StartRow, MZ_EndRow)) return false;
-    if (includeOverLap) return true;
-    // Cells of the windows already played belong to them.
+bool MatchDataPool::inPlayedFocusWindow(int32_t column, int32_t row) const {
     const auto played = std::min<std::size_t>(static_cast<std::size_t>(std::max(currentFocusIndex, 0)),
                                               focusPointWithOverSizeChessboard.size());
     for (std::size_t i = 0; i < played; ++i)
-        if (isInFocusWindow(focusPointWithOverSizeChessboard[i], column, row)) return false;
-    return true;
+        if (isInFocusWindow(focusPointWithOverSizeChessboard[i], column, row)) return true;
+    return false;
 }
 
 bool MatchDataPool::isExistTileMatchZone(int32_t column, int32_t row) const {

@@ -184,7 +184,11 @@ public:
     bool isValidColumnRow(int32_t column, int32_t row) const {
         return column >= S_StartColumn && column <= S_EndColumn && row >= S_StartRow && row <= S_EndRow;
     }
-    bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
+    // Inline: the chain and move searches ask it of every cell they step to.
+    bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const {
+        if (column < MZ_StartColumn || column > MZ_EndColumn || row < MZ_StartRow || row > MZ_EndRow) return false;
+        return includeOverLap || !inPlayedFocusWindow(column, row);
+    }
     bool isExistTileMatchZone(int32_t column, int32_t row) const;
     bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;
     // Inline: asked of most cells a frame, on boards that mostly have no curtain.
@@ -423,6 +427,8 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    // Whether the cell belongs to one of the focus windows already played.
+    bool inPlayedFocusWindow(int32_t column, int32_t row) const;
     struct MadeFlowLineCells {
         FlowLineCells cells;
         // What they were made for.
