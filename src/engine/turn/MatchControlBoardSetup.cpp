@@ -73,14 +73,19 @@ public:
         // to a neighbour without asking whether it lies in the zone, and find none there.
         keys.assign(static_cast<std::size_t>(columns * rows), kNone);
         uncovered.assign(keys.size(), 0);
+        swappable.assign(keys.size(), 0);
         for (int32_t c = first.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
             for (int32_t r = first.row; r <= MatchDataPool::MZ_EndRow; ++r) {
                 const PiecesPtr& pieces = level.piecesInCell(c, r);
                 key(c, r) = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
                 uncovered[at(c, r)] = level.isMatchValidAtColumnRow(c, r) ? 1 : 0;
+                swappable[at(c, r)] = level.isPiecesCouldSwap(pieces) ? 1 : 0;
             }
         }
     }
+
+    // isPiecesCouldSwap of the cell's piece, asked once a cell (a cell takes part in up to four pairs).
+    bool swappableAt(int32_t column, int32_t row) const { return swappable[at(column, row)] != 0; }
 
     bool pairMakesChain(const CoordinateInt& cellP, const CoordinateInt& cellQ, bool rightPair) {
         std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
@@ -150,6 +155,7 @@ private:
     int32_t rows;
     std::vector<int32_t> keys;
     std::vector<uint8_t> uncovered;
+    std::vector<uint8_t> swappable;
 };
 
 // A pair qualifies when both fire by themselves, a colour bomb meets a colour, or exchanging the
@@ -370,7 +376,7 @@ void MatchControl::detectPossibleSwaps() {
         for (int32_t a = MatchDataPool::MZ_StartColumn; a <= MatchDataPool::MZ_EndColumn; ++a) {
             // Read in place: nothing below changes the grid.
             const PiecesPtr& p = level->piecesInCell(a, r);
-            if (!level->isPiecesCouldSwap(p)) continue;
+            if (!zone.swappableAt(a, r)) continue;
             if (MatchConfig::Cof_EffectWithColor == 2 && p->couldSwapMatchDirectly() &&
                 p->getEffectType() != PiecesEffect_Color) {
                 auto tap = std::make_shared<MatchSwap>();
@@ -381,7 +387,7 @@ void MatchControl::detectPossibleSwaps() {
             }
             const auto tryPair = [&](int32_t qc, int32_t qr, const CoordinateInt& side, bool rightPair) {
                 const PiecesPtr& q = level->piecesInCell(qc, qr);
-                if (!level->isPiecesCouldSwap(q)) return;
+                if (!zone.swappableAt(qc, qr)) return;
                 if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
                 if (isSwapPairQualified(zone, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
                     possibleSwaps.push_back(std::make_shared<MatchSwap>(p, q, a, r, qc, qr));
