@@ -1,5 +1,6 @@
 #include "LevelPlay.h"
 
+#include <array>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -69,15 +70,27 @@ public:
     }
 
 private:
-    // FNV-1a over the values, byte by byte, least significant first.
+    // FNV-1a over the values, byte by byte, least significant first. A zero byte only multiplies
+    // the hash by the prime, so a value's zero high bytes (most values are small) are taken in one
+    // multiplication by the prime's power: the same hash, modulo 2^64, in fewer steps.
+    static constexpr uint64_t kPrime = 0x100000001b3ULL;
+    static constexpr auto kPrimePowers = [] {
+        std::array<uint64_t, 9> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kPrime;
+        return powers;
+    }();
+
     void mix(std::initializer_list<int64_t> values) {
         for (const int64_t value : values) {
             auto bits = static_cast<uint64_t>(value);
-            for (int i = 0; i < 8; ++i) {
+            std::size_t bytes = 0;
+            for (; bytes < 8 && bits != 0; ++bytes) {
                 hash ^= bits & 0xffu;
-                hash *= 0x100000001b3ULL;
+                hash *= kPrime;
                 bits >>= 8;
             }
+            hash *= kPrimePowers[8 - bytes];
         }
         result.trace = hash;
     }
