@@ -120,8 +120,9 @@ bool playOneMove(GameDirector& director, MovePolicy policy) {
 }  // namespace
 
 bool waitsForMove(GameDirector& director) {
-    const auto swapInput = director.getPiecesOperateControl();
-    return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() && swapInput->handleComplete();
+    // The state first: asked every frame, the swap input's handle is taken only while it may wait.
+    return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() &&
+           director.getPiecesOperateControl()->handleComplete();
 }
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
