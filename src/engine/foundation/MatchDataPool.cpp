@@ -244,14 +244,6 @@ MatchDataPool::PiecesPtr MatchDataPool::getPiecesWithPos(int32_t column, int32_t
     return _chessBoard(column, row);
 }
 
-MatchVec2 MatchDataPool::pointForColumnRow(int32_t column, int32_t row) const {
-    const float w = MatchConfig::Cof_TileWidth;
-    const float h = MatchConfig::Cof_TileHeight;
-    const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
-                                                   -h * static_cast<float>(TotalNumRows) * 0.5f);
-    return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
-}
-
 // ---------------------------------------------------------------- cell-state counters
 
 void MatchDataPool::increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times) {

@@ -23,6 +23,7 @@
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/EngineRecords.h"
 #include "engine/foundation/LiveCount.h"
+#include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/MatchItem.h"
@@ -215,7 +216,14 @@ public:
     private:
         const PiecesPtr* cells;
     };
-    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
+    // Inline: asked for every moving piece of every frame.
+    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const {
+        const float w = MatchConfig::Cof_TileWidth;
+        const float h = MatchConfig::Cof_TileHeight;
+        const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
+                                                       -h * static_cast<float>(TotalNumRows) * 0.5f);
+        return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
+    }
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
     // reads it) and cell stack (as _items reads it), read in place: the per-frame whole-zone scans.
     template <typename Visit>
