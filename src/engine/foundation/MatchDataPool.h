@@ -367,8 +367,8 @@ public:
     // board and its flow lines, or changed by a cell mark) and the cells' road ends (elements).
     // The kept answer is read inline: the fill walk asks for it at every empty cell of a frame.
     const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const {
-        if (isValidColumnRow(column, row) && _chessBoard.contains(column, row) &&
-            keptSources.size() == static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows())) {
+        const auto cellCount = static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows());
+        if (isValidColumnRow(column, row) && _chessBoard.contains(column, row) && keptSources.size() == cellCount) {
             const KeptSources& kept = keptSources[static_cast<std::size_t>(column * _chessBoard.rows() + row)];
             if (kept.made && kept.cellMarks == cellMarks && kept.elementChanges == MatchItem::changeCount()) return kept.cells;
         }

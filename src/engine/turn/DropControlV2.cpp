@@ -333,7 +333,8 @@ void DropControlV2::walkFlowLines() {
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
-        const auto l = static_cast<std::size_t>(firstLine + visited < lineCount ? firstLine + visited : firstLine + visited - lineCount);
+        const int32_t unwrapped = firstLine + visited;
+        const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
         const auto& line = lines[l];
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).

@@ -398,7 +398,8 @@ void GameDirector::flushStepRecords() {
     if (!_level->statisticList.empty()) {
         // The counts are copied only for a receiver that reads them.
         const bool read = MsgDispatch::getInstance().anyReadsContentOf(Msg_StatisticUpdate);
-        post(Msg_StatisticUpdate, std::make_shared<MsgStatisticUpdate>(read ? _level->statisticList : MsgStatisticUpdate::StatisticMap{}));
+        post(Msg_StatisticUpdate,
+             std::make_shared<MsgStatisticUpdate>(read ? _level->statisticList : MsgStatisticUpdate::StatisticMap{}));
         _level->statisticList.clear();
     }
 }
