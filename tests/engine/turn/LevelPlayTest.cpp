@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/TestSupport.h"
 #include "engine/foundation/MatchConfig.h"
-#include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
 
@@ -99,14 +99,10 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
     EXPECT_EQ(lines[0], lines[1]);
 }
 
-// Counts the drop and statistics messages, and those that came without content.
-class ContentReader : public MsgDispatchDelegate {
+// Counts the drop and statistics messages as they come (the drop message is reused), and those
+// that came without content.
+class ContentReader : public BusLog {
 public:
-    ContentReader() { MsgDispatch::getInstance().registMsgReceive(this); }
-    ~ContentReader() override { MsgDispatch::getInstance().removeMsgReceive(this); }
-    ContentReader(const ContentReader&) = delete;
-    ContentReader& operator=(const ContentReader&) = delete;
-
     void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
         if (msg == Msg_PiecesDrop) {
             ++drops;
