@@ -1,5 +1,6 @@
 #include "LevelPlay.h"
 
+#include <array>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -30,6 +31,12 @@ public:
     RunRecorder& operator=(const RunRecorder&) = delete;
 
     int64_t frame = 0;
+
+    // The trace takes every message's frame and type, and the content of these types only.
+    bool readsContentOf(MsgDispatchType msg) const override {
+        return msg == Msg_GameStateChange || msg == Msg_ScoreUpdate || msg == Msg_StepConsume || msg == Msg_Shuffle ||
+               msg == Msg_GameOver;
+    }
 
     void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
         mix({frame, static_cast<int64_t>(msg)});
@@ -63,15 +70,27 @@ public:
     }
 
 private:
-    // FNV-1a over the values, byte by byte, least significant first.
+    // FNV-1a over the values, byte by byte, least significant first. A zero byte only multiplies
+    // the hash by the prime, so a value's zero high bytes (most values are small) are taken in one
+    // multiplication by the prime's power: the same hash, modulo 2^64, in fewer steps.
+    static constexpr uint64_t kPrime = 0x100000001b3ULL;
+    static constexpr auto kPrimePowers = [] {
+        std::array<uint64_t, 9> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kPrime;
+        return powers;
+    }();
+
     void mix(std::initializer_list<int64_t> values) {
         for (const int64_t value : values) {
             auto bits = static_cast<uint64_t>(value);
-            for (int i = 0; i < 8; ++i) {
+            std::size_t bytes = 0;
+            for (; bytes < 8 && bits != 0; ++bytes) {
                 hash ^= bits & 0xffu;
-                hash *= 0x100000001b3ULL;
+                hash *= kPrime;
                 bits >>= 8;
             }
+            hash *= kPrimePowers[8 - bytes];
         }
         result.trace = hash;
     }
@@ -101,8 +120,9 @@ bool playOneMove(GameDirector& director, MovePolicy policy) {
 }  // namespace
 
 bool waitsForMove(GameDirector& director) {
-    const auto swapInput = director.getPiecesOperateControl();
-    return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() && swapInput->handleComplete();
+    // The state first: asked every frame, the swap input's handle is taken only while it may wait.
+    return director.MatchState() == GameState_WaitSwap && director.isCurrrentSwapPiecesEnable() &&
+           director.getPiecesOperateControl()->handleComplete();
 }
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {

@@ -29,14 +29,6 @@ public:
     BlockTypeEnum BlockType = Block_None;
     int32_t Column = -1;
     int32_t Row = -1;
-    // Counted: the match-timer walk is skipped while every block of the thread is at rest. Part
-    // of a piece's chain key; read by the final-matching scan.
-    CountedState<MatchThree::MatchState, MatchState_None, MatchThree::MatchState, AlsoCounts<ChainKeyKind, AutoMatchKind>>
-        MatchState;
-    CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
-    // Counted (and so watched, as are the piece fields chains depend on): the chain pass rereads
-    // the board only after a write, and the drop's completion test needs no walk while nothing drops.
-    CountedState<MatchThree::DropState, DropState_None> DropState;
     MatchThree::DropType DropType = DropType_None;
     CoordinateInt MoveDirection{0, 0};
     CoordinateInt LastMoveDirection{0, 0};
@@ -44,8 +36,6 @@ public:
     float MatchRecoverTime = 0.0f;
     float OverToDeleteTime = 0.0f;
     float MoveSpeed = 0.0f;
-    // Watched: the drop walks skip a frame in which nothing they read has changed.
-    WatchedState<bool> ArriveTargetPos{false};
     float SpeedX = 0.0f;
     float SpeedY = 0.0f;
     MatchVec2 CurrentPos{0.0f, 0.0f};
@@ -90,6 +80,22 @@ protected:
     std::optional<std::vector<uint64_t>> recordBrokenIDList;
     int32_t brokenIdIndex = -1;
     uint64_t objUUID = 0;
+
+public:
+    // The states the per-frame scans read of every piece, declared last: they lie next to the
+    // piece's own fields those scans read with them (Pieces declares those first), so that a scan
+    // reads few memory lines a piece.
+    //
+    // Counted: the match-timer walk is skipped while every block of the thread is at rest. Part
+    // of a piece's chain key; read by the final-matching scan.
+    CountedState<MatchThree::MatchState, MatchState_None, MatchThree::MatchState, AlsoCounts<ChainKeyKind, AutoMatchKind>>
+        MatchState;
+    CountedState<MatchThree::MatchRecoverState, MatchRecover_None> MatchRecoverState;
+    // Counted (and so watched, as are the piece fields chains depend on): the chain pass rereads
+    // the board only after a write, and the drop's completion test needs no walk while nothing drops.
+    CountedState<MatchThree::DropState, DropState_None> DropState;
+    // Watched: the drop walks skip a frame in which nothing they read has changed.
+    WatchedState<bool> ArriveTargetPos{false};
 };
 
 }  // namespace MatchThree

@@ -97,8 +97,11 @@ public:
         retired = true;
     }
 
-    // Whether any counted field of this kind on this thread is away from its resting value.
+    // Whether any counted field of this kind on this thread is away from its resting value, and
+    // how many are; whether this one is counted among them.
     static bool anyAwayFromRest() { return awayFromRest != 0; }
+    static int64_t countAwayFromRest() { return awayFromRest; }
+    bool countedAwayFromRest() const { return counted(); }
 
 private:
     bool counted() const { return value != Rest && !retired; }

@@ -1,50 +1,19 @@
 #include "engine/foundation/MatchDataPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/kinds/ItemCurtain.h"
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/TrackedElements.h"
 #include "engine/turn/MatchSwap.h"
 
 namespace MatchThree {
 
 namespace {
-
-// The element kinds that have record lists, in record order.
-constexpr MyElement kTrackedElements[] = {
-    Ele_PiecesCreate, Ele_Transmit_In,   Ele_Transmit_Out,     Ele_CollectA,          Ele_CollectB,
-    Ele_Liquorice,    Ele_Waltnut,       Ele_Shell,            Ele_Coin,              Ele_Ice,
-    Ele_Vine,         Ele_Snow,          Ele_Chocolate,        Ele_WhiteChoc,         Ele_IceBrick,
-    Ele_Fly,          Ele_Egg,           Ele_ColourStone,      Ele_MagicBox,          Ele_ChocMachine,
-    Ele_BearBottomIce, Ele_TransBoard,   Ele_JellyCake,        Ele_Marshmallow_Lump,  Ele_Marshmallow_Net,
-    Ele_PoppingCandy, Ele_Honey,         Ele_BearInHoney,      Ele_BlackCandy,        Ele_HardStone,
-    Ele_RocketShell,  Ele_RoadFinal,     Ele_Fence,            Ele_Lamp,              Ele_FruitDish,
-    Ele_Mushroom,     Ele_Jam,           Ele_IceBox,           Ele_JellyBomb,         Ele_CatNest,
-    Ele_Cat,          Ele_MailBox,       Ele_SafeBox,          Ele_Curtain,           Ele_Potion,
-    Ele_CollectionCreator, Ele_Drill,    Ele_WoodBox,          Ele_CupHolder,         Ele_Bowling,
-};
-static_assert(std::size(kTrackedElements) == 50);
-
-// Each tracked kind's place in that order (-1 for ids that are not tracked), by id from
-// kFirstTrackedId: the record lists are asked for many times a frame, and a place is cheaper to
-// read than a hash.
-constexpr int32_t kFirstTrackedId = -5;
-constexpr int32_t kLastTrackedId = 67;
-constexpr auto kTrackedPlaces = [] {
-    std::array<int32_t, kLastTrackedId - kFirstTrackedId + 1> places{};
-    places.fill(-1);
-    for (std::size_t i = 0; i < std::size(kTrackedElements); ++i)
-        places[static_cast<std::size_t>(kTrackedElements[i] - kFirstTrackedId)] = static_cast<int32_t>(i);
-    return places;
-}();
-
-int32_t trackedPlace(MyElement type) {
-    if (type < kFirstTrackedId || type > kLastTrackedId) return -1;
-    return kTrackedPlaces[static_cast<std::size_t>(type - kFirstTrackedId)];
-}
 
 // The element kinds flying fish may aim at as other fixed elements, in preference order.
 const std::vector<MyElement> kFishOtherFixedTargets = {
@@ -231,15 +200,12 @@ bool MatchDataPool::isInFocusWindow(const CoordinateInt& focus, int32_t column, 
            inRange(row, focus.row - halfRows, focus.row + halfRows);
 }
 
-bool MatchDataPool::isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap) const {
-    if (!inRange(column, MZ_StartColumn, MZ_EndColumn) || !inRange(row, MZ_StartRow, MZ_EndRow)) return false;
-    if (includeOverLap) return true;
-    // Cells of the windows already played belong to them.
+bool MatchDataPool::inPlayedFocusWindow(int32_t column, int32_t row) const {
     const auto played = std::min<std::size_t>(static_cast<std::size_t>(std::max(currentFocusIndex, 0)),
                                               focusPointWithOverSizeChessboard.size());
     for (std::size_t i = 0; i < played; ++i)
-        if (isInFocusWindow(focusPointWithOverSizeChessboard[i], column, row)) return false;
-    return true;
+        if (isInFocusWindow(focusPointWithOverSizeChessboard[i], column, row)) return true;
+    return false;
 }
 
 bool MatchDataPool::isExistTileMatchZone(int32_t column, int32_t row) const {
@@ -276,14 +242,6 @@ bool MatchDataPool::isEmptyPiecesAtColumnRow(int32_t column, int32_t row) const 
 MatchDataPool::PiecesPtr MatchDataPool::getPiecesWithPos(int32_t column, int32_t row) const {
     if (!isValidColumnRow(column, row) || !_chessBoard.contains(column, row)) return nullptr;
     return _chessBoard(column, row);
-}
-
-MatchVec2 MatchDataPool::pointForColumnRow(int32_t column, int32_t row) const {
-    const float w = MatchConfig::Cof_TileWidth;
-    const float h = MatchConfig::Cof_TileHeight;
-    const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
-                                                   -h * static_cast<float>(TotalNumRows) * 0.5f);
-    return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
 }
 
 // ---------------------------------------------------------------- cell-state counters
@@ -406,18 +364,7 @@ void MatchDataPool::removeElementRecord(const BlockPtr& object) {
     if (it != list->end()) list->erase(it);
 }
 
-std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) {
-    return const_cast<std::vector<BlockPtr>*>(std::as_const(*this).getElementList(type));
-}
-
-const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::getElementList(MyElement type) const {
-    // A record is read by its place in the tracked kinds when the map holds it there (it does
-    // from initData on), by its key otherwise.
-    const int32_t place = trackedPlace(type);
-    if (place >= 0 && recordElementMap.size() > static_cast<std::size_t>(place)) {
-        const auto entry = recordElementMap.begin() + place;
-        if (entry->first == type) return &entry->second;
-    }
+const std::vector<MatchDataPool::BlockPtr>* MatchDataPool::elementListByKey(MyElement type) const {
     return recordElementMap.get(type);
 }
 
@@ -498,7 +445,12 @@ int32_t MatchDataPool::stepStream(uint64_t& state) {
 int32_t MatchDataPool::drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
     if (hi < lo) return 0;
     const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
-    return static_cast<int32_t>(lo + stepStream(state) % span);
+    const int32_t drawn = stepStream(state);
+    // Many draws pick among one (a cell with a single source); a step value is below 2^15, so a
+    // span that fits 32 bits divides it in 32 bits, as cheaply as it can.
+    if (span == 1) return lo;
+    if (span <= INT32_MAX) return lo + static_cast<int32_t>(static_cast<uint32_t>(drawn) % static_cast<uint32_t>(span));
+    return static_cast<int32_t>(lo + drawn % span);
 }
 
 int32_t MatchDataPool::Random() {

@@ -23,6 +23,7 @@
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/EngineRecords.h"
 #include "engine/foundation/LiveCount.h"
+#include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDefine.h"
 #include "engine/foundation/MatchEnums.h"
 #include "engine/foundation/MatchItem.h"
@@ -32,6 +33,7 @@
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/SafeInt.h"
+#include "engine/foundation/TrackedElements.h"
 
 namespace MatchThree {
 
@@ -183,7 +185,11 @@ public:
     bool isValidColumnRow(int32_t column, int32_t row) const {
         return column >= S_StartColumn && column <= S_EndColumn && row >= S_StartRow && row <= S_EndRow;
     }
-    bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const;
+    // Inline: the chain and move searches ask it of every cell they step to.
+    bool isMatchZoneColumnRow(int32_t column, int32_t row, bool includeOverLap = true) const {
+        if (column < MZ_StartColumn || column > MZ_EndColumn || row < MZ_StartRow || row > MZ_EndRow) return false;
+        return includeOverLap || !inPlayedFocusWindow(column, row);
+    }
     bool isExistTileMatchZone(int32_t column, int32_t row) const;
     bool isInFixedFocusZoneColumnRow(int32_t column, int32_t row, int32_t focusIndex) const;
     // Inline: asked of most cells a frame, on boards that mostly have no curtain.
@@ -210,11 +216,26 @@ public:
     private:
         const PiecesPtr* cells;
     };
-    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const;
+    // Inline: asked for every moving piece of every frame.
+    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const {
+        const float w = MatchConfig::Cof_TileWidth;
+        const float h = MatchConfig::Cof_TileHeight;
+        const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
+                                                       -h * static_cast<float>(TotalNumRows) * 0.5f);
+        return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
+    }
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
     // reads it) and cell stack (as _items reads it), read in place: the per-frame whole-zone scans.
     template <typename Visit>
-    void forEachZoneCell(Visit visit) const;
+    void forEachZoneCell(Visit visit) const {
+        forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const std::shared_ptr<MatchItem>& items) {
+            visit(c, r, pieces, items);
+            return true;
+        });
+    }
+    // The same walk, ended by the first visit that answers false.
+    template <typename Visit>
+    void forEachZoneCellWhile(Visit visit) const;
 
     // ---- cell-state counters ----
     void increaseStateAtColumnRow(int32_t column, int32_t row, ChessBoardStateEnum state, int32_t times = 1);
@@ -250,8 +271,21 @@ public:
     void recordElement(const BlockPtr& object);
     void removeElementRecord(const BlockPtr& object);
     // The live record list (changing it changes the records); null for an untracked kind.
-    std::vector<BlockPtr>* getElementList(MyElement type);
-    const std::vector<BlockPtr>* getElementList(MyElement type) const;
+    // Inline, the place found while compiling for a kind named in the code: the element controls
+    // ask for their records every frame, mostly of kinds the level does not have.
+    std::vector<BlockPtr>* getElementList(MyElement type) {
+        return const_cast<std::vector<BlockPtr>*>(std::as_const(*this).getElementList(type));
+    }
+    const std::vector<BlockPtr>* getElementList(MyElement type) const {
+        // A record is read by its place in the tracked kinds when the map holds it there (it does
+        // from initData on), by its key otherwise.
+        const int32_t place = trackedPlace(type);
+        if (place >= 0 && recordElementMap.size() > static_cast<std::size_t>(place)) {
+            const auto entry = recordElementMap.begin() + place;
+            if (entry->first == type) return &entry->second;
+        }
+        return elementListByKey(type);
+    }
     int32_t getElementCount(MyElement type) const;
     bool checkElementExistInRecord(MyElement type) const { return getElementCount(type) > 0; }
     void addItemAtColumnRow(const ItemPtr& item, int32_t column, int32_t row);
@@ -331,7 +365,15 @@ public:
     void findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow, std::vector<CoordinateInt>& sourcePosList) const;
     // findSourceColumnRow's answer, kept per cell: it changes only with the tiles (made with the
     // board and its flow lines, or changed by a cell mark) and the cells' road ends (elements).
-    const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const;
+    // The kept answer is read inline: the fill walk asks for it at every empty cell of a frame.
+    const std::vector<CoordinateInt>& sourceCells(int32_t column, int32_t row) const {
+        const auto cellCount = static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows());
+        if (isValidColumnRow(column, row) && _chessBoard.contains(column, row) && keptSources.size() == cellCount) {
+            const KeptSources& kept = keptSources[static_cast<std::size_t>(column * _chessBoard.rows() + row)];
+            if (kept.made && kept.cellMarks == cellMarks && kept.elementChanges == MatchItem::changeCount()) return kept.cells;
+        }
+        return keepSourceCells(column, row);
+    }
     void findMoveLine(int32_t fixedColumn, int32_t fixedRow, std::vector<std::vector<CoordinateInt>>& moveLineList) const;
     // Every flow line holds the whole path from its final cell, so a comb-shaped flow repeats its
     // trunk in every tooth's line; a level whose lines together pass this many cells is refused
@@ -381,6 +423,9 @@ public:
     static MissionTypeEnum getCollectMissionTypeOfPiecesType(PiecesType piecesType);
 
 private:
+    // The record of a kind that is not at its place (before initData, or an untracked kind).
+    const std::vector<BlockPtr>* elementListByKey(MyElement type) const;
+
     static inline thread_local uint64_t random_next = 1102448343ULL;
     static inline thread_local uint64_t random_next_ai = 2233435ULL;
     static inline thread_local uint64_t boardDraws = 0;
@@ -390,6 +435,8 @@ private:
     static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
+    // Whether the cell belongs to one of the focus windows already played.
+    bool inPlayedFocusWindow(int32_t column, int32_t row) const;
     struct MadeFlowLineCells {
         FlowLineCells cells;
         // What they were made for.
@@ -407,6 +454,8 @@ private:
     };
     // By grid index; dropped with the flow lines.
     mutable std::vector<KeptSources> keptSources;
+    // sourceCells when its kept answer is missing or stale: finds and keeps it.
+    const std::vector<CoordinateInt>& keepSourceCells(int32_t column, int32_t row) const;
     uint64_t cellMarks = 0;
     const std::vector<BlockPtr>* curtainRecords() const;
     bool anyCurtainCovers(int32_t column, int32_t row) const;
@@ -460,7 +509,7 @@ std::vector<T> MatchDataPool::GetRandomList(const std::vector<T>& inputList) {
 }
 
 template <typename Visit>
-void MatchDataPool::forEachZoneCell(Visit visit) const {
+void MatchDataPool::forEachZoneCellWhile(Visit visit) const {
     // The zone is read once: no visit moves it (it changes only between turns). Cells on the board
     // and in both grids are read straight from their column; any other cell through the accessors.
     const int32_t firstColumn = MZ_StartColumn;
@@ -478,10 +527,13 @@ void MatchDataPool::forEachZoneCell(Visit visit) const {
         if (c >= insideFirstColumn && c <= insideLastColumn && insideFromRow <= insideToRow) {
             const PiecesPtr* pieces = _chessBoard.columnCells(c);
             const std::shared_ptr<MatchItem>* items = _items.columnCells(c);
-            for (; r < insideFromRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
-            for (; r <= insideToRow; ++r) visit(c, r, pieces[r], items[r]);
+            for (; r < insideFromRow; ++r)
+                if (!visit(c, r, piecesInCell(c, r), _items(c, r))) return;
+            for (; r <= insideToRow; ++r)
+                if (!visit(c, r, pieces[r], items[r])) return;
         }
-        for (; r <= lastRow; ++r) visit(c, r, piecesInCell(c, r), _items(c, r));
+        for (; r <= lastRow; ++r)
+            if (!visit(c, r, piecesInCell(c, r), _items(c, r))) return;
     }
 }
 

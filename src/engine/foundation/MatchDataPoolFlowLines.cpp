@@ -155,7 +155,7 @@ void MatchDataPool::findSourceColumnRow(int32_t fixedColumn, int32_t fixedRow,
     }
 }
 
-const std::vector<CoordinateInt>& MatchDataPool::sourceCells(int32_t column, int32_t row) const {
+const std::vector<CoordinateInt>& MatchDataPool::keepSourceCells(int32_t column, int32_t row) const {
     static const std::vector<CoordinateInt> none;
     if (!isValidColumnRow(column, row) || !_chessBoard.contains(column, row)) return none;
     const auto cellCount = static_cast<std::size_t>(_chessBoard.columns()) * static_cast<std::size_t>(_chessBoard.rows());

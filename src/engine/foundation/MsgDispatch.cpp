@@ -56,6 +56,12 @@ bool MsgDispatch::passesLimit(MsgDispatchType msg) const {
     return std::find(msgDispatchLimit->begin(), msgDispatchLimit->end(), msg) != msgDispatchLimit->end();
 }
 
+bool MsgDispatch::anyReadsContentOf(MsgDispatchType msg) const {
+    if (!passesLimit(msg)) return false;
+    return std::any_of(receiverVector->begin(), receiverVector->end(),
+                       [msg](const Registration& r) { return r.receiver->readsContentOf(msg); });
+}
+
 bool MsgDispatch::stillRegistered(const Registration& registration) const {
     return std::find(receiverVector->begin(), receiverVector->end(), registration) != receiverVector->end();
 }

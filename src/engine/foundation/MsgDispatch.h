@@ -22,6 +22,11 @@ public:
     // msg is msgData's MsgType. A receiver may keep msgData, except the reused instances of
     // ObjectCache, whose content it copies before it returns.
     virtual void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) = 0;
+
+    // Whether the receiver reads what messages of this type carry, beyond their type. A receiver
+    // that only notes that some messages came (a trace recorder) answers false for them, and a
+    // poster that gathers a message's content every frame may then leave it empty.
+    virtual bool readsContentOf(MsgDispatchType /*msg*/) const { return true; }
 };
 
 class MsgDispatch {
@@ -50,6 +55,9 @@ public:
     void postMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData);
 
     bool isRegistered(const MsgDispatchDelegate* receiver) const;
+
+    // Whether a message of this type posted now would reach a receiver that reads its content.
+    bool anyReadsContentOf(MsgDispatchType msg) const;
 
 private:
     friend class MsgDispatchDelegate;

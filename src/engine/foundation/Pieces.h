@@ -14,6 +14,17 @@ struct CombiningTag;
 struct CombineFirstTag;
 
 class Pieces : public BlockBase {
+private:
+    // Declared first, as the fields below that the per-frame scans read: they lie next to the
+    // block's states those scans read with them (see BlockBase).
+    //
+    // Read by the final-matching scan.
+    WatchedState<PiecesEffectType, AlsoCounts<AutoMatchKind>> effectType{PiecesEffect_None};
+    // Watched, as the drop walks read it.
+    WatchedState<int32_t> dropLockedTimes{0};
+    int32_t beSwapLockedTimes = 0;
+    int32_t beEffectMatchLockedTimes = 0;
+
 public:
     Pieces();
 
@@ -89,13 +100,6 @@ public:
     bool couldMatchByEffect() const;
     bool needEffectRoundMatch(MatchTypeEnum matchType) const;
 
-private:
-    // Read by the final-matching scan.
-    WatchedState<PiecesEffectType, AlsoCounts<AutoMatchKind>> effectType{PiecesEffect_None};
-    // Watched, as the drop walks read it.
-    WatchedState<int32_t> dropLockedTimes{0};
-    int32_t beSwapLockedTimes = 0;
-    int32_t beEffectMatchLockedTimes = 0;
 };
 
 }  // namespace MatchThree

@@ -284,7 +284,9 @@ void DropControlV2::walkFlowLines() {
             const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
             for (int32_t k = 0; k < count; ++k) {
-                const CoordinateInt& candidate = sources[static_cast<std::size_t>((start + k) % count)];
+                // (start + k) mod count, without a division: start and k are both below count.
+                const int32_t at = start + k < count ? start + k : start + k - count;
+                const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
                 if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
                     taken = &candidate;
                     break;
@@ -330,7 +332,9 @@ void DropControlV2::walkFlowLines() {
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     for (int32_t visited = 0; visited < lineCount; ++visited) {
-        const auto l = static_cast<std::size_t>((firstLine + visited) % lineCount);
+        // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
+        const int32_t unwrapped = firstLine + visited;
+        const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
         const auto& line = lines[l];
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).
@@ -434,12 +438,20 @@ void DropControlV2::resumePiecesMovedOverJust() {
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
+    // The message goes out whenever a piece moved; its list is filled only for a receiver that
+    // reads it (a trace recorder notes the message alone).
     auto& msg = ObjectCache::INS()._MsgPiecesDrop;
     auto& moved = msg->piecesDropList;
     moved.clear();
+    const bool listed = MsgDispatch::getInstance().anyReadsContentOf(Msg_PiecesDrop);
+    std::size_t movedCount = 0;
+    const auto noteMoved = [&](const PiecesPtr& pieces) {
+        ++movedCount;
+        if (listed) moved.push_back(pieces);
+    };
     std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
         const bool matching = inMatchState(*pieces);
-        if (!matching) moved.push_back(pieces);
+        if (!matching) noteMoved(pieces);
         if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
         pieces->ArriveTargetPos = false;
         pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
@@ -453,8 +465,8 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
         return true;
     });
     for (const auto& block : _level->transmitCopyList)
-        if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) moved.push_back(std::move(copy));
-    if (moved.empty()) return;
+        if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
+    if (movedCount == 0) return;
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }

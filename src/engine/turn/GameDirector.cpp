@@ -396,7 +396,10 @@ void GameDirector::flushStepRecords() {
         _level->missionRecordList.clear();
     }
     if (!_level->statisticList.empty()) {
-        post(Msg_StatisticUpdate, std::make_shared<MsgStatisticUpdate>(_level->statisticList));
+        // The counts are copied only for a receiver that reads them.
+        const bool read = MsgDispatch::getInstance().anyReadsContentOf(Msg_StatisticUpdate);
+        post(Msg_StatisticUpdate,
+             std::make_shared<MsgStatisticUpdate>(read ? _level->statisticList : MsgStatisticUpdate::StatisticMap{}));
         _level->statisticList.clear();
     }
 }

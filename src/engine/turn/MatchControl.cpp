@@ -174,17 +174,29 @@ bool matchTimerRuns(const BlockBase& block) {
 
 void MatchControl::updateElementMatchState(float dTime) {
     // Only blocks away from rest have a running timer: with none on the thread the walk does nothing.
-    if (!decltype(BlockBase::MatchState)::anyAwayFromRest() && !decltype(BlockBase::MatchRecoverState)::anyAwayFromRest()) return;
+    using MatchStates = decltype(BlockBase::MatchState);
+    using RecoverStates = decltype(BlockBase::MatchRecoverState);
+    if (!MatchStates::anyAwayFromRest() && !RecoverStates::anyAwayFromRest()) return;
     // Asked once: the steps below remove elements but never add one, and a cell without layered
     // elements has no timer of its own to step.
     const bool layered = MatchItem::anyLayeredItem();
-    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+    // The two fields away from rest on the thread that the walk has not met yet. A piece's step
+    // changes only its own fields, so the count falls by what each piece held when met; at zero no
+    // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
+    // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
+    int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
+    std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (unmet == 0 && !layered) return false;
         // The rare steps are out of line: the walk over the resting cells stays short.
-        if (pieces && matchTimerRuns(*pieces)) [[unlikely]] {
-            // A copy: a piece whose time is over leaves the board in the call.
-            updatePiecesMatchState(PiecesPtr(pieces), dTime);
+        if (pieces) {
+            unmet -= int64_t{pieces->MatchState.countedAwayFromRest()} + int64_t{pieces->MatchRecoverState.countedAwayFromRest()};
+            if (matchTimerRuns(*pieces)) [[unlikely]] {
+                // A copy: a piece whose time is over leaves the board in the call.
+                updatePiecesMatchState(PiecesPtr(pieces), dTime);
+            }
         }
         if (layered && cell) updateCellItemsMatchState(*cell, dTime);
+        return true;
     });
 }
 

@@ -67,19 +67,25 @@ class SwapTrialZone {
 public:
     SwapTrialZone(const MatchControl& control, const MatchDataPool& level)
         : first(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow),
-          last(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
-          rows(std::max(last.row - first.row + 1, 0)) {
-        const int32_t columns = std::max(last.column - first.column + 1, 0);
-        keys.resize(static_cast<std::size_t>(columns * rows));
-        uncovered.resize(keys.size());
-        for (int32_t c = first.column; c <= last.column; ++c) {
-            for (int32_t r = first.row; r <= last.row; ++r) {
+          rows(std::max(MatchDataPool::MZ_EndRow - first.row + 1, 0) + 2) {
+        const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - first.column + 1, 0) + 2;
+        // A border of cells without a key (and not free) around the zone: the tests below step
+        // to a neighbour without asking whether it lies in the zone, and find none there.
+        keys.assign(static_cast<std::size_t>(columns * rows), kNone);
+        uncovered.assign(keys.size(), 0);
+        swappable.assign(keys.size(), 0);
+        for (int32_t c = first.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            for (int32_t r = first.row; r <= MatchDataPool::MZ_EndRow; ++r) {
                 const PiecesPtr& pieces = level.piecesInCell(c, r);
                 key(c, r) = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
-                uncovered[at(c, r)] = level.isMatchValidAtColumnRow(c, r);
+                uncovered[at(c, r)] = level.isMatchValidAtColumnRow(c, r) ? 1 : 0;
+                swappable[at(c, r)] = level.isPiecesCouldSwap(pieces) ? 1 : 0;
             }
         }
     }
+
+    // isPiecesCouldSwap of the cell's piece, asked once a cell (a cell takes part in up to four pairs).
+    bool swappableAt(int32_t column, int32_t row) const { return swappable[at(column, row)] != 0; }
 
     bool pairMakesChain(const CoordinateInt& cellP, const CoordinateInt& cellQ, bool rightPair) {
         std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
@@ -102,31 +108,54 @@ public:
 private:
     static constexpr int32_t kNone = -1;
 
+    // The border's first column and row are at first - 1.
     std::size_t at(int32_t column, int32_t row) const {
-        return static_cast<std::size_t>((column - first.column) * rows + (row - first.row));
+        return static_cast<std::size_t>((column - first.column + 1) * rows + (row - first.row + 1));
     }
     int32_t& key(int32_t column, int32_t row) { return keys[at(column, row)]; }
     int32_t keyAt(int32_t column, int32_t row) const { return keys[at(column, row)]; }
 
+    // A line of three or more through the cell (as lineOfThreeThrough finds it): every run ends at
+    // the border at the latest, whose cells hold no key.
     bool chainAt(int32_t column, int32_t row) const {
-        const int32_t centre = keyAt(column, row);
-        return centre != kNone && lineOfThreeThrough(column, row, [&](int32_t c, int32_t r) { return keyAt(c, r) == centre; });
+        const std::size_t cell = at(column, row);
+        const int32_t centre = keys[cell];
+        if (centre == kNone) return false;
+        // Neighbours along a row lie `rows` keys apart, along a column next to each other.
+        const auto runThrough = [&](std::size_t stride) {
+            int32_t run = 1;
+            for (std::size_t k = cell - stride; keys[k] == centre; k -= stride) ++run;
+            for (std::size_t k = cell + stride; keys[k] == centre; k += stride) ++run;
+            return run;
+        };
+        return runThrough(static_cast<std::size_t>(rows)) >= 3 || runThrough(1) >= 3;
     }
 
-    // Its other cells must be free of curtains.
+    // The square with the cell at the given corner (its other cells to the right of a left corner,
+    // below a top one), all of one key and free of curtains; a square reaching out of the zone
+    // meets the border.
     bool squareAt(int32_t column, int32_t row, SquareCornerTypeEnum type) const {
-        const auto others = squareOthers(column, row, type);
+        if (type != SquareCorner_LeftTop && type != SquareCorner_RightTop && type != SquareCorner_RightBottom &&
+            type != SquareCorner_LeftBottom)
+            return false;
         const int32_t corner = keyAt(column, row);
-        if (!others || corner == kNone) return false;
-        return std::all_of(others->begin(), others->end(),
-                           [&](const CoordinateInt& cell) { return uncovered[at(cell.column, cell.row)] && keyAt(cell.column, cell.row) == corner; });
+        if (corner == kNone) return false;
+        const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
+        const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
+        const int32_t c2 = column + (left ? 1 : -1);
+        const int32_t r2 = row + (top ? -1 : 1);
+        const auto same = [&](int32_t c, int32_t r) {
+            const std::size_t cell = at(c, r);
+            return uncovered[cell] != 0 && keys[cell] == corner;
+        };
+        return same(c2, row) && same(c2, r2) && same(column, r2);
     }
 
     CoordinateInt first;
-    CoordinateInt last;
     int32_t rows;
     std::vector<int32_t> keys;
-    std::vector<bool> uncovered;
+    std::vector<uint8_t> uncovered;
+    std::vector<uint8_t> swappable;
 };
 
 // A pair qualifies when both fire by themselves, a colour bomb meets a colour, or exchanging the
@@ -347,7 +376,7 @@ void MatchControl::detectPossibleSwaps() {
         for (int32_t a = MatchDataPool::MZ_StartColumn; a <= MatchDataPool::MZ_EndColumn; ++a) {
             // Read in place: nothing below changes the grid.
             const PiecesPtr& p = level->piecesInCell(a, r);
-            if (!level->isPiecesCouldSwap(p)) continue;
+            if (!zone.swappableAt(a, r)) continue;
             if (MatchConfig::Cof_EffectWithColor == 2 && p->couldSwapMatchDirectly() &&
                 p->getEffectType() != PiecesEffect_Color) {
                 auto tap = std::make_shared<MatchSwap>();
@@ -358,7 +387,7 @@ void MatchControl::detectPossibleSwaps() {
             }
             const auto tryPair = [&](int32_t qc, int32_t qr, const CoordinateInt& side, bool rightPair) {
                 const PiecesPtr& q = level->piecesInCell(qc, qr);
-                if (!level->isPiecesCouldSwap(q)) return;
+                if (!zone.swappableAt(qc, qr)) return;
                 if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
                 if (isSwapPairQualified(zone, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
                     possibleSwaps.push_back(std::make_shared<MatchSwap>(p, q, a, r, qc, qr));

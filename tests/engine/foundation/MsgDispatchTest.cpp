@@ -144,6 +144,25 @@ TEST_F(MsgDispatchTest, TheFilterIsTheOwnersListAndClearingEmptiesIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"A(87)", "A(27)"}));
 }
 
+TEST_F(MsgDispatchTest, ContentIsWantedOnlyWhereAReceiverThatGetsTheTypeReadsIt) {
+    // Notes every type and reads the content of the game's end only (as a trace recorder does).
+    class TypesOnly : public Recorder {
+    public:
+        using Recorder::Recorder;
+        bool readsContentOf(MsgDispatchType msg) const override { return msg == Msg_GameOver; }
+    };
+    TypesOnly counter{"T", log};
+    EXPECT_FALSE(bus().anyReadsContentOf(Msg_GameOver)) << "nobody listens";
+    bus().registMsgReceive(&counter);
+    EXPECT_TRUE(bus().anyReadsContentOf(Msg_GameOver));
+    EXPECT_FALSE(bus().anyReadsContentOf(Msg_PiecesDrop));
+    bus().registMsgReceive(&a);  // reads every content
+    EXPECT_TRUE(bus().anyReadsContentOf(Msg_PiecesDrop));
+    bus().setMsgDispatchLimit(std::make_shared<MsgDispatch::DispatchLimit>(MsgDispatch::DispatchLimit{Msg_GameOver}));
+    EXPECT_FALSE(bus().anyReadsContentOf(Msg_PiecesDrop)) << "filtered out, it reaches nobody";
+    EXPECT_TRUE(bus().anyReadsContentOf(Msg_GameOver));
+}
+
 TEST_F(MsgDispatchTest, EachThreadHasItsOwnBus) {
     bus().registMsgReceive(&a);
     bool otherThreadSawReceiver = true;

@@ -10,10 +10,13 @@
 #include <tuple>
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/TestSupport.h"
 #include "engine/foundation/MatchConfig.h"
+#include "engine/foundation/messages/PiecesMessages.h"
+#include "engine/foundation/messages/ProgressMessages.h"
 
 namespace MatchThree::test {
 namespace {
@@ -94,6 +97,40 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
             line = m3sim::toJsonLine(play("timed.json", 3, 3));
         });
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// Counts the drop and statistics messages as they come (the drop message is reused), and those
+// that came without content.
+class ContentReader : public BusLog {
+public:
+    void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
+        if (msg == Msg_PiecesDrop) {
+            ++drops;
+            emptyDrops += std::static_pointer_cast<MsgPiecesDrop>(msgData)->piecesDropList.empty() ? 1 : 0;
+        } else if (msg == Msg_StatisticUpdate) {
+            ++statistics;
+            emptyStatistics += std::static_pointer_cast<MsgStatisticUpdate>(msgData)->statisticList.empty() ? 1 : 0;
+        }
+    }
+
+    int drops = 0, emptyDrops = 0, statistics = 0, emptyStatistics = 0;
+};
+
+// The trace recorder reads the content of few messages, and the engine then leaves the rest
+// empty: a receiver that reads them still gets the moved pieces and the statistics, and the run
+// is the same with it as without.
+TEST(LevelPlay, AReceiverThatReadsContentGetsItAndTheRunStaysTheSame) {
+    onFreshThread([] {
+        loadTuning();
+        const auto alone = play("plain.json", 7, 11);
+        ContentReader reader;
+        const auto read = play("plain.json", 7, 11);
+        EXPECT_EQ(m3sim::toJsonLine(alone), m3sim::toJsonLine(read));
+        EXPECT_GT(reader.drops, 0);
+        EXPECT_EQ(reader.emptyDrops, 0);
+        EXPECT_GT(reader.statistics, 0);
+        EXPECT_EQ(reader.emptyStatistics, 0);
+    });
 }
 
 // Every sample level has its recorded traces, for both drop models and every recorded seed.

@@ -13,16 +13,22 @@
 namespace MatchThree {
 
 // A copy of the record of a kind, typed; objects of another class are left out. Walking the
-// copy lets the walker take objects out of the live record as it goes.
+// copy lets the walker take objects out of the live record as it goes. Most kinds a control asks
+// for every frame are not on the board: that answer is found inline, the copy made out of line.
 template <typename T>
-std::vector<std::shared_ptr<T>> recordsOf(MatchDataPool& level, MyElement type) {
+std::vector<std::shared_ptr<T>> copyRecordsOf(const std::vector<std::shared_ptr<BlockBase>>& records) {
     std::vector<std::shared_ptr<T>> list;
-    if (const auto* records = level.getElementList(type)) {
-        list.reserve(records->size());
-        for (const auto& block : *records)
-            if (auto object = std::dynamic_pointer_cast<T>(block)) list.push_back(std::move(object));
-    }
+    list.reserve(records.size());
+    for (const auto& block : records)
+        if (auto object = std::dynamic_pointer_cast<T>(block)) list.push_back(std::move(object));
     return list;
+}
+
+template <typename T>
+inline std::vector<std::shared_ptr<T>> recordsOf(MatchDataPool& level, MyElement type) {
+    const auto* records = level.getElementList(type);
+    if (!records || records->empty()) return {};
+    return copyRecordsOf<T>(*records);
 }
 
 // The cell's element stack; null off the board or for a cell without one.
