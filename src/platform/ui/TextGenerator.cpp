@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr size_t MaxTagDepth = 32;
-constexpr size_t MaxTagLength = 32;
+constexpr size_t MaxTagLength = 64;
 
 size_t utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -57,6 +57,18 @@ float widthOf(const Font& font, const std::vector<TextCharacter>& line, size_t c
     return count == 0 ? 0.0f : font.measure(joined(line, count)).x;
 }
 
+// Tags whose look the labels do not draw, so they vanish rather than show as text: bold,
+// italic, a size (every character of a label has the label's size) and an inline picture
+// ("quad", self-closing).
+bool isDroppedTag(const std::string& tag) {
+    if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size") return true;
+    if (tag.rfind("size=", 0) == 0) {
+        const std::string value = tag.substr(5);
+        return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return tag.rfind("quad ", 0) == 0 && tag.back() == '/';
+}
+
 }  // namespace
 
 std::vector<TextCharacter> TextGenerator::Parse(const std::string& text, bool richText, Color base) {
@@ -82,7 +94,7 @@ std::vector<TextCharacter> TextGenerator::Parse(const std::string& text, bool ri
                 } else if (tag == "lt") {
                     characters.push_back({"<", colors.back()});
                 } else {
-                    known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i";
+                    known = isDroppedTag(tag);
                 }
                 if (known) {
                     i = close + 1;

@@ -16,7 +16,7 @@ struct TextSettings {
     std::shared_ptr<const Font> font;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          // break lines at the rectangle's width (words, then characters)
-    bool richText = true;      // <color=#rrggbb[aa]> or <color=name> ... </color>; <b>, <i> are dropped
+    bool richText = true;      // <color=#rrggbb[aa]> or <color=name> ... </color>; <b>, <i>, <size=N>, <quad .../> are dropped
     Color color;
     float lineSpacing = 1.0f;
 };
@@ -41,7 +41,8 @@ struct GeneratedText {
 class TextGenerator {
 public:
     // Characters of a string; with rich text the colour tags set their colours and vanish, and
-    // <lt> stands for a literal '<'. Unknown tags stay as text. Tags nest up to 32 deep.
+    // <lt> stands for a literal '<'; bold, italic, size and inline-picture tags vanish. Unknown
+    // tags stay as text. Tags nest up to 32 deep.
     static std::vector<TextCharacter> Parse(const std::string& text, bool richText, Color base);
     // The text without its tags.
     static std::string StripTags(const std::string& text);

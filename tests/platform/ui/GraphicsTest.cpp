@@ -164,6 +164,9 @@ TEST_F(GraphicsTest, RichTextColoursItsCharactersAndKeepsUnknownTags) {
     EXPECT_EQ(chars[4].color, base);
     EXPECT_EQ(TextGenerator::Parse("<color=#ff0000>x", false, base).size(), 16u);  // rich text off: all literal
     EXPECT_EQ(TextGenerator::StripTags("<color=#12345678>ok</color>"), "ok");
+    // Sizes and inline pictures vanish; a malformed size or an open quad stays as typed.
+    EXPECT_EQ(TextGenerator::StripTags("<quad material=1 size=44 width=1.4/> x<size=52>120</size>"), " x120");
+    EXPECT_EQ(TextGenerator::StripTags("<size=big>a<quad b>"), "<size=big>a<quad b>");
 }
 
 // A name with markup, inserted into the game's own coloured text, shows as typed and colours nothing.
