@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 namespace platform {
@@ -40,9 +41,14 @@ std::pair<uint32_t, size_t> decodeAt(const std::string& text, size_t at) {
     return {codepoint, length};
 }
 
+uint64_t nextFontId() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 }  // namespace
 
-Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize) {
+Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize), id_(nextFontId()) {
     if (pixelSize <= 0) {
         throw RenderError("font size must be positive");
     }

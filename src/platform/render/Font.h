@@ -3,6 +3,7 @@
 #include "platform/render/Geometry.h"
 #include "platform/render/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // The font for characters the chosen one lacks (CJK); none when its file is missing.
     static const char* fallbackPath();
 
+    // Unique among the fonts of a run, so back ends can key what they render with it.
+    uint64_t id() const { return id_; }
     int32_t pixelSize() const { return pixelSize_; }
     int32_t lineHeight() const;
     // Size in pixels of the text; lines are split at '\n'.
@@ -50,6 +53,7 @@ private:
     TTF_Font* font_ = nullptr;
     TTF_Font* fallback_ = nullptr;
     int32_t pixelSize_;
+    uint64_t id_;
 };
 
 // Opened fonts by path and size, shared by everyone who draws text.
