@@ -45,10 +45,17 @@ private:
         TTF_Font* font;
         std::string text;
     };
+    // A line of the text, cut into its runs, and its width in pixels.
+    struct Line {
+        std::vector<Run> runs;
+        int32_t width;
+    };
     // The line cut where the font changes: each character in the chosen font when it has the
     // glyph, else in the fallback when that has it, else in the chosen font (a box).
     std::vector<Run> runsOf(const std::string& line) const;
-    int32_t widthOf(const std::string& line) const;
+    // The text's lines, split at '\n'; measuring and drawing share one layout.
+    std::vector<Line> layout(const std::string& text) const;
+    Vector2 sizeOf(const std::vector<Line>& lines) const;
 
     TTF_Font* font_ = nullptr;
     TTF_Font* fallback_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +31,9 @@ std::shared_ptr<Texture> patterned(const std::string& name) {
     return texture;
 }
 
-// A frame with what a game frame holds: sprites turned, mirrored, tinted, scaled, tiled and added
-// from two atlases, a masked one, texts, textured and plain meshes, and a second camera over part
-// of the screen.
+// A frame with what a game frame holds: sprites turned, mirrored, tinted, scaled, tiled, added and
+// wholly transparent from two atlases, a masked one, texts, textured and plain meshes, and a second
+// camera over part of the screen.
 RenderFrame mixedFrame(FontCache& fonts) {
     const auto atlas = patterned("atlas");
     const auto other = patterned("other");
@@ -48,6 +49,7 @@ RenderFrame mixedFrame(FontCache& fonts) {
         draw.rotation = i % 3 == 0 ? 0.0f : static_cast<float>(i * 37 % 360);
         draw.color = Color::fromBytes(static_cast<uint8_t>(i * 41), static_cast<uint8_t>(255 - i * 3),
                                       static_cast<uint8_t>(i * 13), static_cast<uint8_t>(120 + i * 2));
+        if (i % 17 == 16 || i == 29) draw.color.a = 0.0f;  // wholly transparent, blended and added
         draw.flipX = i % 6 == 4;
         draw.flipY = i % 8 == 5;
         if (i % 11 == 7) draw.style.material = glow;
@@ -120,11 +122,11 @@ std::vector<uint32_t> drawn(SDL_Renderer* renderer, const RenderFrame& frame, Sd
     const auto batched = drawn(renderer.get(), frame, SdlRasterizer::Submission::Batched);
     size_t differing = 0;
     for (size_t i = 0; i < single.size(); ++i) differing += single[i] != batched[i];
-    // The frame drew something in both cameras: the comparison is not of two empty screens.
-    const bool worldDrawn = single[static_cast<size_t>(kWidth * 120 + 100)] != single[0];
-    const bool insetDrawn = single[static_cast<size_t>(kWidth * 50 + 250)] != single[static_cast<size_t>(kWidth * 50 + 180)];
-    std::fprintf(stderr, "%zu pixels differ; world drawn %d, inset drawn %d\n", differing, worldDrawn, insetDrawn);
-    std::_Exit(differing == 0 && worldDrawn && insetDrawn ? 0 : 1);
+    // The comparison is not of two empty screens: a good part of the screen is drawn over.
+    const uint32_t background = single[0];
+    const auto covered = static_cast<size_t>(std::count_if(single.begin(), single.end(), [&](uint32_t p) { return p != background; }));
+    std::fprintf(stderr, "%zu pixels differ; %zu drawn over\n", differing, covered);
+    std::_Exit(differing == 0 && covered > single.size() / 4 ? 0 : 1);
 }
 
 // In a child process, which takes the graphics driver's memory with it when it ends.

@@ -190,6 +190,8 @@ void SdlRasterizer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
         SDL_RenderCopyExF(renderer_, texture, &source, &destination, angle, &centre, flip);
         return;
     }
+    // A wholly transparent copy changes no pixel; a graphics driver still pays for its triangles.
+    if (Color::toByte(color.a) == 0) return;
     // The corners as SDL works them out for a turned copy, step by step, so that both ways put
     // down the same pixels.
     int width = 0;
@@ -229,6 +231,7 @@ void SdlRasterizer::copyWhole(SDL_Texture* texture, const SDL_FRect& destination
         return;
     }
     const SDL_Color tint = sdlColor(color);
+    if (tint.a == 0) return;
     const float right = destination.x + destination.w;
     const float bottom = destination.y + destination.h;
     useBatch(texture, blend, clip);
