@@ -19,10 +19,10 @@ Rect spriteArea(const Sprite& sprite, Vector3 position, Vector2 scale, SpriteDra
     return placeAtPivot(position, {area.x * std::fabs(scale.x), area.y * std::fabs(scale.y)}, sprite.pivot());
 }
 
-// A sprite draw's command, all but its sprite, sorting and style; a negative scale mirrors.
-inline DrawCommand spriteCommand(const Sprite& sprite, Vector3 position, Vector2 scale, float rotation, Color color,
-                                 bool flipX, bool flipY, SpriteDrawMode mode, Vector2 size) {
-    DrawCommand command;
+// Fills in the sprite draw's part of a command, all but its sprite, sorting and style; a negative
+// scale mirrors.
+inline void placeSprite(DrawCommand& command, const Sprite& sprite, Vector3 position, Vector2 scale, float rotation,
+                        Color color, bool flipX, bool flipY, SpriteDrawMode mode, Vector2 size) {
     command.kind = DrawCommand::Kind::Sprite;
     command.name = sprite.name();
     command.worldRect = spriteArea(sprite, position, scale, mode, size);
@@ -34,7 +34,6 @@ inline DrawCommand spriteCommand(const Sprite& sprite, Vector3 position, Vector2
     command.drawMode = mode;
     const Vector2 spriteSize = sprite.worldSize();
     command.tileSize = {spriteSize.x * std::fabs(scale.x), spriteSize.y * std::fabs(scale.y)};
-    return command;
 }
 
 void enclose(std::optional<Rect>& box, const Rect& r) {
@@ -124,8 +123,9 @@ Rect DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
         return {};
     }
-    DrawCommand command = spriteCommand(*draw.sprite, draw.position, draw.scale, draw.rotation, draw.color, draw.flipX,
-                                        draw.flipY, draw.drawMode, draw.size);
+    DrawCommand command;
+    placeSprite(command, *draw.sprite, draw.position, draw.scale, draw.rotation, draw.color, draw.flipX, draw.flipY,
+                draw.drawMode, draw.size);
     command.sprite = resources_.hold(draw.sprite);
     add(command, draw.sorting, draw.style);
     return command.worldRect;
@@ -133,11 +133,12 @@ Rect DrawList::submit(const SpriteDraw& draw) {
 
 Rect DrawList::submit(const SpriteBatch& batch) {
     std::optional<Rect> box;  // set once a quad has drawn, and so has given the batch its state
+    DrawCommand command;      // one for all quads: each fills in every field that differs
     for (const MeshQuad& quad : batch.quads) {
         if (!quad.sprite) continue;
         const SpriteBatch::Placed placed = batch.place(quad);
-        DrawCommand command = spriteCommand(*quad.sprite, placed.position, placed.scale, placed.rotation, placed.color,
-                                            false, false, SpriteDrawMode::Simple, {});
+        placeSprite(command, *quad.sprite, placed.position, placed.scale, placed.rotation, placed.color, false, false,
+                    SpriteDrawMode::Simple, {});
         command.sprite = resources_.hold(quad.sprite);
         add(command, batch.sorting, batch.style, box.has_value());
         enclose(box, command.worldRect);
