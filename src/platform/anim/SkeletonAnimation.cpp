@@ -128,7 +128,7 @@ void SkeletonPlayer::Redraw() {
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Bone& bone = bones[i];
         MeshQuad& quad = quads[i];
-        quad.sprite = boneSprites_[i];
+        if (quad.sprite != boneSprites_[i]) quad.sprite = boneSprites_[i];  // spares the count a change per frame
         quad.localPosition = bone.worldPosition();
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};

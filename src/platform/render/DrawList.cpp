@@ -12,14 +12,60 @@ Rect placeAtPivot(Vector3 position, Vector2 size, Vector2 pivot) {
     return {position.x - pivot.x * size.x, position.y - pivot.y * size.y, size.x, size.y};
 }
 
+// The unrotated world area of a sprite drawn at the position (its pivot) and scale; a tiled
+// draw covers the size given (before scale).
+Rect spriteArea(const Sprite& sprite, Vector3 position, Vector2 scale, SpriteDrawMode mode, Vector2 size) {
+    const Vector2 area = mode == SpriteDrawMode::Tiled ? size : sprite.worldSize();
+    return placeAtPivot(position, {area.x * std::fabs(scale.x), area.y * std::fabs(scale.y)}, sprite.pivot());
+}
+
+// Fills in the sprite draw's part of a command, all but its sprite, sorting and style; a negative
+// scale mirrors.
+inline void placeSprite(DrawCommand& command, const Sprite& sprite, Vector3 position, Vector2 scale, float rotation,
+                        Color color, bool flipX, bool flipY, SpriteDrawMode mode, Vector2 size) {
+    command.kind = DrawCommand::Kind::Sprite;
+    command.name = sprite.name();
+    command.worldRect = spriteArea(sprite, position, scale, mode, size);
+    command.position = position;
+    command.rotation = rotation;
+    command.color = color;
+    command.flipX = flipX != (scale.x < 0.0f);
+    command.flipY = flipY != (scale.y < 0.0f);
+    command.drawMode = mode;
+    const Vector2 spriteSize = sprite.worldSize();
+    command.tileSize = {spriteSize.x * std::fabs(scale.x), spriteSize.y * std::fabs(scale.y)};
+}
+
+void enclose(std::optional<Rect>& box, const Rect& r) {
+    if (!box) {
+        box = r;
+        return;
+    }
+    const float x = std::min(box->x, r.x), y = std::min(box->y, r.y);
+    box = Rect{x, y, std::max(box->xMax(), r.xMax()) - x, std::max(box->yMax(), r.yMax()) - y};
+}
+
 }  // namespace
 
 Rect SpriteDraw::worldRect() const {
-    if (!sprite) {
-        return {};
+    return sprite ? spriteArea(*sprite, position, scale, drawMode, size) : Rect{};
+}
+
+Rect SpriteBatch::worldRect() const {
+    std::optional<Rect> box;
+    for (const MeshQuad& quad : quads) {
+        if (!quad.sprite) continue;
+        const Placed placed = place(quad);
+        enclose(box, spriteArea(*quad.sprite, placed.position, placed.scale, SpriteDrawMode::Simple, {}));
     }
-    const Vector2 area = drawMode == SpriteDrawMode::Tiled ? size : sprite->worldSize();
-    return placeAtPivot(position, {area.x * std::fabs(scale.x), area.y * std::fabs(scale.y)}, sprite->pivot());
+    return box.value_or(Rect{});
+}
+
+void FrameResources::clear() {
+    held_.clear();
+    recent_.fill(nullptr);
+    texts_.clear();
+    states_.clear();
 }
 
 bool DrawList::SortKey::operator<(const SortKey& other) const {
@@ -33,81 +79,99 @@ bool DrawList::SortKey::operator<(const SortKey& other) const {
 
 void DrawList::clear() {
     commands_.clear();
-    keys_.clear();
+    resources_.clear();
     groupFirstSequence_.clear();
+    inSubmissionOrder_ = true;
+    oneView_ = true;
 }
 
-DrawCommand& DrawList::begin(DrawCommand::Kind kind) {
-    DrawCommand& command = commands_.emplace_back();
-    command.kind = kind;
-    command.sequence = commands_.size() - 1;
-    return command;
+DrawList::SortKey DrawList::keyOf(const DrawCommand& command) {
+    const DrawSorting& s = command.sorting();
+    if (!s.group) return {s.sortingLayer, s.orderInLayer, command.sequence, s.sortingLayer, s.orderInLayer, command.sequence};
+    const uint64_t unit = groupFirstSequence_.try_emplace(s.group->id, command.sequence).first->second;
+    return {s.group->sortingLayer, s.group->sortingOrder, unit, s.sortingLayer, s.orderInLayer, command.sequence};
 }
 
-void DrawList::finish(DrawCommand& command, const DrawStyle& style) {
+void DrawList::startState(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style) {
+    command.state = lastState_ = resources_.keep(DrawState{sorting, style.mask});
+    const SortKey key = keyOf(command);
+    if (command.sequence > 0) {
+        const DrawSorting& first = commands_.front().sorting();
+        inSubmissionOrder_ = inSubmissionOrder_ && lastKey_ < key;
+        oneView_ = oneView_ && sorting.layer == first.layer && sorting.screenOverlay == first.screenOverlay;
+    }
+    lastKey_ = key;
+}
+
+inline void DrawList::add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style, bool sameState) {
+    command.sequence = commands_.size();
     if (style.material) {
         command.color = command.color * style.material->tint();
         command.blend = style.material->blend();
-        command.material = style.material->name();
+        command.material = resources_.hold(style.material)->name();
     }
-    command.mask = style.mask;
-    const DrawSorting& s = command.sorting;
-    if (s.group) {
-        const uint64_t unit = groupFirstSequence_.try_emplace(s.group->id, command.sequence).first->second;
-        keys_.push_back({s.group->sortingLayer, s.group->sortingOrder, unit, s.sortingLayer, s.orderInLayer,
-                         command.sequence});
-    } else {
-        keys_.push_back({s.sortingLayer, s.orderInLayer, command.sequence, s.sortingLayer, s.orderInLayer,
-                         command.sequence});
-    }
+    // A draw with the last one's state shares it, and sorts after it: only a new state can put
+    // the draws out of order or before other cameras.
+    if (sameState || (command.sequence > 0 && sorting == lastState_->sorting && style.mask == lastState_->mask))
+        command.state = lastState_;
+    else
+        startState(command, sorting, style);
+    commands_.push_back(command);
 }
 
 Rect DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
         return {};
     }
-    DrawCommand& command = begin(DrawCommand::Kind::Sprite);
-    command.name = draw.sprite->name();
-    command.sprite = draw.sprite;
-    command.worldRect = draw.worldRect();
-    command.position = draw.position;
-    command.rotation = draw.rotation;
-    command.color = draw.color;
-    command.flipX = draw.flipX != (draw.scale.x < 0.0f);
-    command.flipY = draw.flipY != (draw.scale.y < 0.0f);
-    command.drawMode = draw.drawMode;
-    const Vector2 spriteSize = draw.sprite->worldSize();
-    command.tileSize = {spriteSize.x * std::fabs(draw.scale.x), spriteSize.y * std::fabs(draw.scale.y)};
-    command.sorting = draw.sorting;
-    finish(command, draw.style);
+    DrawCommand command;
+    placeSprite(command, *draw.sprite, draw.position, draw.scale, draw.rotation, draw.color, draw.flipX, draw.flipY,
+                draw.drawMode, draw.size);
+    command.sprite = resources_.hold(draw.sprite);
+    add(command, draw.sorting, draw.style);
     return command.worldRect;
+}
+
+Rect DrawList::submit(const SpriteBatch& batch) {
+    std::optional<Rect> box;  // set once a quad has drawn, and so has given the batch its state
+    DrawCommand command;      // one for all quads: each fills in every field that differs
+    for (const MeshQuad& quad : batch.quads) {
+        if (!quad.sprite) continue;
+        const SpriteBatch::Placed placed = batch.place(quad);
+        placeSprite(command, *quad.sprite, placed.position, placed.scale, placed.rotation, placed.color, false, false,
+                    SpriteDrawMode::Simple, {});
+        command.sprite = resources_.hold(quad.sprite);
+        add(command, batch.sorting, batch.style, box.has_value());
+        enclose(box, command.worldRect);
+    }
+    return box.value_or(Rect{});
 }
 
 void DrawList::submit(const TextDraw& draw) {
     if (!draw.font || draw.text.empty() || !(draw.pixelsPerUnit > 0.0f)) {
         return;
     }
-    DrawCommand& command = begin(DrawCommand::Kind::Text);
-    command.name = draw.text;
-    command.font = draw.font;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Text;
+    command.name = resources_.keep(draw.text);
+    command.font = resources_.hold(draw.font);
     const Vector2 pixels = draw.font->measure(draw.text);
     const Vector2 size{pixels.x / draw.pixelsPerUnit * std::fabs(draw.scale.x),
                     pixels.y / draw.pixelsPerUnit * std::fabs(draw.scale.y)};
     command.worldRect = placeAtPivot(draw.position, size, draw.pivot);
     command.position = draw.position;
     command.color = draw.color;
-    command.sorting = draw.sorting;
-    finish(command, draw.style);
+    add(command, draw.sorting, draw.style);
 }
 
 void DrawList::submit(const MeshDraw& draw) {
     if (!draw.mesh || draw.mesh->indices.empty()) {
         return;
     }
-    DrawCommand& command = begin(DrawCommand::Kind::Mesh);
-    command.name = draw.texture ? draw.texture->name() : "mesh";
-    command.texture = draw.texture;
-    command.mesh = draw.mesh;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Mesh;
+    command.texture = resources_.hold(draw.texture);
+    command.name = command.texture ? std::string_view(command.texture->name()) : "mesh";
+    command.mesh = resources_.hold(draw.mesh);
     Vector2 low = draw.mesh->vertices.empty() ? Vector2{} : draw.mesh->vertices.front().position;
     Vector2 high = low;
     for (const MeshVertex& v : draw.mesh->vertices) {
@@ -116,59 +180,50 @@ void DrawList::submit(const MeshDraw& draw) {
     }
     command.worldRect = {low.x, low.y, high.x - low.x, high.y - low.y};
     command.position = Vector3(low);
-    command.sorting = draw.sorting;
-    finish(command, draw.style);
+    add(command, draw.sorting, draw.style);
 }
 
-RenderFrame DrawList::sort(std::vector<CameraView> cameras, Vector2 screenSize) const {
-    RenderFrame frame;
-    DrawList copy = *this;
-    copy.takeSorted(frame, std::move(cameras), screenSize);
-    return frame;
+const std::vector<uint64_t>& DrawList::sortedOrder() {
+    keys_.clear();
+    for (const DrawCommand& command : commands_) keys_.push_back(keyOf(command));
+    // Frames mostly repeat the last one's sorting (nothing changed layer, order or group): then its
+    // order serves again.
+    if (keys_ != lastKeys_) {
+        lastKeys_ = keys_;
+        std::sort(keys_.begin(), keys_.end());
+        order_.clear();
+        for (const SortKey& key : keys_) order_.push_back(key.sequence);
+    }
+    return order_;
 }
 
 void DrawList::takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
-    // Frames mostly repeat the last one's sorting (nothing changed layer, order or group): then its
-    // order serves again. Draws that arrive in order (one layer, one order) need no sort either.
-    if (keys_ != lastKeys_) {
-        lastKeys_ = keys_;
-        if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
-        order_.clear();
-        for (const SortKey& key : keys_) order_.push_back(key.sequence);
-    }
-
     const auto sees = [&cameras](size_t c, const DrawCommand& command) {
-        return cameras[c].seesLayer(command.sorting.layer) && cameras[c].screenOverlay == command.sorting.screenOverlay;
+        return cameras[c].seesLayer(command.sorting().layer) && cameras[c].screenOverlay == command.sorting().screenOverlay;
     };
-    // Each command goes to the last camera that sees it by a move, to the others by a copy.
-    lastViewer_.assign(commands_.size(), -1);
-    for (const DrawCommand& command : commands_)
-        for (size_t c = cameras.size(); c-- > 0;)
-            if (sees(c, command)) {
-                lastViewer_[command.sequence] = static_cast<int32_t>(c);
-                break;
-            }
-
     frame.screenSize = screenSize;
     frame.commands.clear();
-    frame.commands.reserve(commands_.size());
-    for (size_t c = 0; c < cameras.size(); ++c) {
-        const auto camera = static_cast<int32_t>(c);
-        for (const uint64_t sequence : order_) {
-            DrawCommand& command = commands_[sequence];
-            const int32_t last = lastViewer_[sequence];
-            if (last == camera)
-                frame.commands.push_back(std::move(command));
-            else if (last > camera && sees(c, command))
+    if (inSubmissionOrder_ && oneView_ && cameras.size() == 1 && (commands_.empty() || sees(0, commands_.front()))) {
+        // One camera sees every draw, and they came in drawing order: the list is the frame (and
+        // camera 0 is every command's own).
+        std::swap(frame.commands, commands_);
+    } else {
+        // Draws that came in drawing order (one layer, one order) need no sort.
+        const std::vector<uint64_t>* order = inSubmissionOrder_ ? nullptr : &sortedOrder();
+        frame.commands.reserve(commands_.size());
+        for (size_t c = 0; c < cameras.size(); ++c)
+            for (size_t i = 0; i < commands_.size(); ++i) {
+                const DrawCommand& command = commands_[order ? (*order)[i] : i];
+                if (!sees(c, command)) continue;
                 frame.commands.push_back(command);
-            else
-                continue;
-            frame.commands.back().camera = camera;
-        }
+                frame.commands.back().camera = static_cast<int32_t>(c);
+            }
     }
     frame.cameras = std::move(cameras);
+    // The frame now holds what its commands point at; the list lets go of the frame before.
+    std::swap(frame.resources, resources_);
     clear();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "platform/core/Transform.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
 
-enum class SpriteDrawMode { Simple, Tiled };
+enum class SpriteDrawMode : uint8_t { Simple, Tiled };
 
 // The sorting group a renderer belongs to: the group sorts as one unit at its own layer and
 // order, and its members sort among themselves inside it.
@@ -22,6 +27,7 @@ struct SortingGroupKey {
     uint64_t id = 0;
     int32_t sortingLayer = 0;
     int32_t sortingOrder = 0;
+    friend bool operator==(const SortingGroupKey&, const SortingGroupKey&) = default;
 };
 
 // Where a draw falls in the order and which cameras see it.
@@ -33,6 +39,7 @@ struct DrawSorting {
     // Non-zero: the draw belongs to that screen overlay (a UI canvas) and only the overlay's own
     // camera sees it; world cameras see only draws of overlay 0.
     uint64_t screenOverlay = 0;
+    friend bool operator==(const DrawSorting&, const DrawSorting&) = default;
 };
 
 // How a draw's pixels are put down: the material (null: the default style) and the stencil
@@ -56,6 +63,44 @@ struct SpriteDraw {
     DrawStyle style;
 
     // The unrotated world area the draw covers; empty without a sprite.
+    Rect worldRect() const;
+};
+
+// One quad of a mesh: a sprite placed in a renderer's local space, with its own colour and an
+// optional label that the renderer draws over it.
+struct MeshQuad {
+    std::shared_ptr<const Sprite> sprite;
+    Vector2 localPosition;
+    Vector2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;  // degrees, on top of the renderer's
+    Color color;
+    std::string label;
+};
+
+// The quads of one renderer (a skeleton's bones, a system's particles), drawn together: each
+// becomes a sprite draw of its own, placed by the renderer's world map, scale, turn and colour,
+// with the renderer's sorting and style. Quads without a sprite draw nothing.
+struct SpriteBatch {
+    std::span<const MeshQuad> quads;
+    Affine2D world;
+    Vector2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;
+    Color color;
+    DrawSorting sorting;
+    DrawStyle style;
+
+    // Where a quad lands in the world.
+    struct Placed {
+        Vector3 position;
+        Vector2 scale;
+        float rotation;
+        Color color;
+    };
+    Placed place(const MeshQuad& quad) const {
+        return {world.Apply(Vector3(quad.localPosition)), {quad.scale.x * scale.x, quad.scale.y * scale.y},
+                rotation + quad.rotation, color * quad.color};
+    }
+    // The unrotated world area the quads cover; empty without a sprite.
     Rect worldRect() const;
 };
 
@@ -92,36 +137,90 @@ struct MeshDraw {
     DrawStyle style;
 };
 
-// One recorded draw. The world rectangle is the unrotated area the draw covers.
+// What a run of draws from one renderer shares: where they sort and the area that clips them.
+struct DrawState {
+    DrawSorting sorting;
+    std::optional<Rect> mask;  // world area the draws are clipped to
+    friend bool operator==(const DrawState&, const DrawState&) = default;
+};
+
+inline const DrawState kDefaultDrawState{};
+
+// What the draw commands of one frame point at: the sprites, fonts, textures, meshes and
+// materials they draw, their texts and their states. The frame holds them until it is cleared, so
+// its commands stay valid while their owners let go.
+class FrameResources {
+public:
+    FrameResources() = default;
+    // Commands point into the kept texts and states, so a frame's resources move but are never copied.
+    FrameResources(const FrameResources&) = delete;
+    FrameResources& operator=(const FrameResources&) = delete;
+    FrameResources(FrameResources&&) = default;
+    FrameResources& operator=(FrameResources&&) = default;
+
+    // Holds the resource for the frame and returns it (null stays null).
+    template <class T>
+    T* hold(const std::shared_ptr<T>& resource) {
+        if (!resource) return nullptr;
+        // Most draws repeat resources held a moment before (bones, glyph meshes of one atlas):
+        // a small table of recent ones keeps each from being held once per draw.
+        const void*& recent = recent_[(reinterpret_cast<std::uintptr_t>(resource.get()) * 0x9E3779B97F4A7C15u) >> 54];
+        if (recent != resource.get()) {
+            recent = resource.get();
+            held_.push_back(resource);
+        }
+        return resource.get();
+    }
+    // Copies that live as long as the frame.
+    std::string_view keep(std::string_view text) { return texts_.emplace_back(text); }
+    const DrawState* keep(const DrawState& state) { return &states_.emplace_back(state); }
+    // Lets go of everything held and kept.
+    void clear();
+
+private:
+    std::vector<std::shared_ptr<const void>> held_;
+    std::array<const void*, 1024> recent_{};  // by the top 10 bits of a multiplicative hash
+    // Deques, so that nothing kept moves while a command points at it.
+    std::deque<std::string> texts_;
+    std::deque<DrawState> states_;
+};
+
+// One recorded draw. The world rectangle is the unrotated area the draw covers. A command points
+// at what it draws and at the state it shares with its neighbours; the frame it belongs to holds
+// those (RenderFrame::resources), so it is plain data, cheap to make, copy and drop.
 struct DrawCommand {
-    enum class Kind { Sprite, Text, Mesh };
+    enum class Kind : uint8_t { Sprite, Text, Mesh };
 
     Kind kind = Kind::Sprite;
-    std::string name;                       // sprite name, or the text
-    std::shared_ptr<const Sprite> sprite;   // sprite draws
-    std::shared_ptr<const Font> font;       // text draws
-    std::shared_ptr<const Texture> texture; // mesh draws (may be empty)
-    std::shared_ptr<const MeshData> mesh;   // mesh draws
-    Rect worldRect;
-    Vector3 position;                          // the pivot in world space
-    float rotation = 0.0f;
-    Color color;                            // the draw's colour times its material's tint
     BlendMode blend = BlendMode::Alpha;
-    std::string material;                   // the material's name, empty for the default style
-    std::optional<Rect> mask;               // world area the draw is clipped to
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     bool flipX = false;
     bool flipY = false;
-    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vector2 tileSize;                          // tiled draws: world size of one tile
-    DrawSorting sorting;
-    int32_t camera = -1;                    // index into the frame's cameras once sorted
+    int32_t camera = 0;                     // index into the frame's cameras, set when sorted
+    std::string_view name;                  // sprite name, the text, or the mesh's texture name ("mesh")
+    const Sprite* sprite = nullptr;         // sprite draws
+    const Font* font = nullptr;             // text draws
+    const Texture* texture = nullptr;       // mesh draws (may be null)
+    const MeshData* mesh = nullptr;         // mesh draws
+    const DrawState* state = &kDefaultDrawState;  // sorting and mask, shared with its neighbours
+    Rect worldRect;
+    Vector3 position;                       // the pivot in world space
+    float rotation = 0.0f;
+    Color color;                            // the draw's colour times its material's tint
+    std::string_view material;              // the material's name, empty for the default style
+    Vector2 tileSize;                       // tiled draws: world size of one tile
     uint64_t sequence = 0;                  // submission order within the frame
+
+    const DrawSorting& sorting() const { return state->sorting; }
+    const std::optional<Rect>& mask() const { return state->mask; }
 };
 
 // The sorted result of one frame: every camera in drawing order and, per camera, what it sees.
+// It holds what its commands point at until the next frame replaces it.
 struct RenderFrame {
     std::vector<CameraView> cameras;
     std::vector<DrawCommand> commands;
+    FrameResources resources;
     Vector2 screenSize;
     int64_t frameIndex = 0;
 };
@@ -131,21 +230,20 @@ struct RenderFrame {
 class DrawList {
 public:
     void clear();
-    // Returns the world area recorded for the draw (empty without a sprite).
+    // Returns the world area recorded for the draws (empty without a sprite).
     Rect submit(const SpriteDraw& draw);
+    Rect submit(const SpriteBatch& batch);
     void submit(const TextDraw& draw);
     void submit(const MeshDraw& draw);
     const std::vector<DrawCommand>& submitted() const { return commands_; }
 
-    // Cameras are taken in ascending depth (ties keep their order); a draw appears once for
-    // every camera whose culling mask includes its layer.
-    RenderFrame sort(std::vector<CameraView> cameras, Vector2 screenSize) const;
-    // The same, written into a frame whose buffers are reused from one frame to the next; the
-    // commands are moved there rather than copied, and the list is left empty.
+    // Sorts the draws into the frame, whose buffers are reused from one frame to the next, and
+    // leaves the list empty. Cameras are taken in ascending depth (ties keep their order); a draw
+    // appears once for every camera whose culling mask includes its layer.
     void takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, Vector2 screenSize);
 
 private:
-    // Where a command falls in the order, worked out once when it is submitted.
+    // Where a command falls in the order.
     struct SortKey {
         int32_t outerLayer;
         int32_t outerOrder;
@@ -158,18 +256,26 @@ private:
         bool operator==(const SortKey& other) const = default;
     };
 
-    // A command is built in place: begun at the end of the list, filled in, then finished with
-    // its style and sort key.
-    DrawCommand& begin(DrawCommand::Kind kind);
-    void finish(DrawCommand& command, const DrawStyle& style);
+    // Adds a filled-in command with its sorting and style; sameState: the caller knows them to be
+    // the last command's.
+    void add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style, bool sameState = false);
+    // Gives the command a state of its own and notes whether the frame still needs sorting.
+    void startState(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
+    SortKey keyOf(const DrawCommand& command);
+    // The commands' indices in drawing order.
+    const std::vector<uint64_t>& sortedOrder();
 
     std::vector<DrawCommand> commands_;
-    std::vector<SortKey> keys_;
+    FrameResources resources_;  // what the submitted commands point at
     // First submission of each sorting group: groups stay together and keep their place on ties.
     std::unordered_map<uint64_t, uint64_t> groupFirstSequence_;
-    std::vector<SortKey> lastKeys_;  // the last sorted frame's keys, in submission order
-    std::vector<uint64_t> order_;    // their sorted order: command indices
-    std::vector<int32_t> lastViewer_;  // per command, while sorting: the last camera that sees it
+    const DrawState* lastState_ = nullptr;  // the last submitted draw's
+    SortKey lastKey_{};               // the last draw's that brought a new state
+    bool inSubmissionOrder_ = true;   // the draws so far came in drawing order
+    bool oneView_ = true;             // the draws so far share the first one's layer and overlay
+    std::vector<SortKey> keys_;       // while sorting
+    std::vector<SortKey> lastKeys_;   // the last sorted frame's keys, in submission order
+    std::vector<uint64_t> order_;     // their sorted order: command indices
 };
 
 }  // namespace platform

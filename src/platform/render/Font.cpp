@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 namespace platform {
@@ -40,9 +41,14 @@ std::pair<uint32_t, size_t> decodeAt(const std::string& text, size_t at) {
     return {codepoint, length};
 }
 
+uint64_t nextFontId() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 }  // namespace
 
-Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize) {
+Font::Font(const std::string& path, int32_t pixelSize) : pixelSize_(pixelSize), id_(nextFontId()) {
     if (pixelSize <= 0) {
         throw RenderError("font size must be positive");
     }
@@ -86,14 +92,23 @@ std::vector<Font::Run> Font::runsOf(const std::string& line) const {
     return runs;
 }
 
-int32_t Font::widthOf(const std::string& line) const {
-    int32_t width = 0;
-    for (const Run& run : runsOf(line)) {
-        int w = 0;
-        int h = 0;
-        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) width += w;
+std::vector<Font::Line> Font::layout(const std::string& text) const {
+    std::vector<Line> lines;
+    for (const auto& piece : splitLines(text)) {
+        Line& line = lines.emplace_back(Line{runsOf(piece), 0});
+        for (const Run& run : line.runs) {
+            int w = 0;
+            int h = 0;
+            if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) line.width += w;
+        }
     }
-    return width;
+    return lines;
+}
+
+Vector2 Font::sizeOf(const std::vector<Line>& lines) const {
+    int32_t widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    return {static_cast<float>(widest), static_cast<float>(lines.size() * lineHeight())};
 }
 
 int32_t Font::lineHeight() const {
@@ -109,23 +124,21 @@ int32_t Font::advance(uint32_t codepoint) const {
 }
 
 Vector2 Font::measure(const std::string& text) const {
-    const auto lines = splitLines(text);
-    int32_t widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, widthOf(line));
-    return {static_cast<float>(widest), static_cast<float>(lines.size() * lineHeight())};
+    return sizeOf(layout(text));
 }
 
 std::shared_ptr<Texture> Font::render(const std::string& text) const {
-    const Vector2 size = measure(text);
+    const auto lines = layout(text);
+    const Vector2 size = sizeOf(lines);
     if (size.x <= 0 || size.y <= 0) {
         return nullptr;
     }
     auto image = std::make_shared<Texture>(text, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
     const SDL_Color white{255, 255, 255, 255};
     int32_t top = 0;
-    for (const auto& line : splitLines(text)) {
+    for (const Line& line : lines) {
         int32_t left = 0;
-        for (const Run& run : runsOf(line)) {
+        for (const Run& run : line.runs) {
             const SurfacePtr surface(TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white));
             if (!surface) {
                 throw RenderError(std::string("cannot render text: ") + TTF_GetError());

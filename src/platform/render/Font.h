@@ -3,6 +3,7 @@
 #include "platform/render/Geometry.h"
 #include "platform/render/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // The font for characters the chosen one lacks (CJK); none when its file is missing.
     static const char* fallbackPath();
 
+    // Unique among the fonts of a run, so back ends can key what they render with it.
+    uint64_t id() const { return id_; }
     int32_t pixelSize() const { return pixelSize_; }
     int32_t lineHeight() const;
     // Size in pixels of the text; lines are split at '\n'.
@@ -42,14 +45,22 @@ private:
         TTF_Font* font;
         std::string text;
     };
+    // A line of the text, cut into its runs, and its width in pixels.
+    struct Line {
+        std::vector<Run> runs;
+        int32_t width;
+    };
     // The line cut where the font changes: each character in the chosen font when it has the
     // glyph, else in the fallback when that has it, else in the chosen font (a box).
     std::vector<Run> runsOf(const std::string& line) const;
-    int32_t widthOf(const std::string& line) const;
+    // The text's lines, split at '\n'; measuring and drawing share one layout.
+    std::vector<Line> layout(const std::string& text) const;
+    Vector2 sizeOf(const std::vector<Line>& lines) const;
 
     TTF_Font* font_ = nullptr;
     TTF_Font* fallback_ = nullptr;
     int32_t pixelSize_;
+    uint64_t id_;
 };
 
 // Opened fonts by path and size, shared by everyone who draws text.

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,7 @@
 
 namespace platform {
 
-enum class BlendMode { Alpha, Additive };
+enum class BlendMode : uint8_t { Alpha, Additive };
 
 class Material {
 public:

@@ -22,8 +22,9 @@ public:
 
     void beginFrame();
     void addCamera(const CameraView& camera);
-    // Returns the world area the draw covers (empty without a sprite).
+    // Returns the world area the draws cover (empty without a sprite).
     Rect draw(const SpriteDraw& draw) { return drawList_.submit(draw); }
+    Rect draw(const SpriteBatch& batch) { return drawList_.submit(batch); }
     void draw(const TextDraw& draw) { drawList_.submit(draw); }
     void draw(const MeshDraw& draw) { drawList_.submit(draw); }
     const RenderFrame& endFrame();

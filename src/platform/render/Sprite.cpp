@@ -23,6 +23,7 @@ Sprite::Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect te
     if (!inside) {
         throw RenderError("sprite '" + name_ + "' lies outside its texture '" + texture_->name() + "'");
     }
+    worldSize_ = {textureRect_.width / pixelsPerUnit_, textureRect_.height / pixelsPerUnit_};
 }
 
 std::shared_ptr<Sprite> Sprite::wholeTexture(std::string name, std::shared_ptr<const Texture> texture,
@@ -33,10 +34,6 @@ std::shared_ptr<Sprite> Sprite::wholeTexture(std::string name, std::shared_ptr<c
     const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     return std::make_shared<Sprite>(std::move(name), std::move(texture), rect, Vector2{0.5f, 0.5f},
                                     pixelsPerUnit);
-}
-
-Vector2 Sprite::worldSize() const {
-    return {textureRect_.width / pixelsPerUnit_, textureRect_.height / pixelsPerUnit_};
 }
 
 Rect Sprite::localBounds() const {

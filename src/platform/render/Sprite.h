@@ -27,7 +27,7 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
     // Size in world units at scale 1.
-    Vector2 worldSize() const;
+    Vector2 worldSize() const { return worldSize_; }
     // Local bounds in world units relative to the pivot at scale 1.
     Rect localBounds() const;
 
@@ -37,6 +37,7 @@ private:
     Rect textureRect_;
     Vector2 pivot_;
     float pixelsPerUnit_;
+    Vector2 worldSize_;  // worked out once: every draw of the sprite asks for it
 };
 
 }  // namespace platform

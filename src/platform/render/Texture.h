@@ -12,8 +12,9 @@ struct SDL_Surface;
 namespace platform {
 
 // An RGBA8 image held in memory (rows top to bottom). Back ends upload it on first use and
-// key their copies by id(), so a texture can be drawn by several renderers.
-class Texture {
+// key their copies by id(), so a texture can be drawn by several renderers; a back end keeps its
+// copy while the texture lives (weak_from_this).
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(std::string name, int32_t width, int32_t height);
 

@@ -36,7 +36,7 @@ TEST_F(AnimFixture, ScreenshotShowsTheAnimatedSpriteTheSkeletonAndABurstMidFligh
     Frames(18);  // 0.3 s: the burst has spread out but not faded
     const auto& commands = render->renderer().lastFrame().commands;
     std::vector<std::string> names;
-    for (const auto& c : commands) names.push_back(c.name);
+    for (const auto& c : commands) names.emplace_back(c.name);
     EXPECT_THAT(names, ::testing::Not(::testing::Contains("idle")));  // no label without the debug setting
     EXPECT_EQ(std::count(names.begin(), names.end(), "spark"), 24);
     EXPECT_THAT(names, ::testing::Contains(::testing::StartsWith("coin_")));

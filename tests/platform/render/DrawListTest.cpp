@@ -28,10 +28,11 @@ std::vector<std::string> sortedNames(const std::vector<Submission>& submissions)
         draw.sorting.group = s.group;
         list.submit(draw);
     }
-    const RenderFrame frame = list.sort({CameraView{}}, {100, 100});
+    RenderFrame frame;
+    list.takeSorted(frame, {CameraView{}}, {100, 100});
     std::vector<std::string> names;
     for (const auto& command : frame.commands) {
-        names.push_back(command.name);
+        names.emplace_back(command.name);
     }
     return names;
 }
@@ -62,7 +63,7 @@ TEST(DrawListTest, EachFrameIsSortedByItsOwnDrawsWhateverTheFrameBeforeHeld) {
         }
         list.takeSorted(frame, {CameraView{}}, {100, 100});
         std::vector<std::string> names;
-        for (const auto& command : frame.commands) names.push_back(command.name);
+        for (const auto& command : frame.commands) names.emplace_back(command.name);
         return names;
     };
     const std::vector<std::string> sorted{"b", "a"};
@@ -108,7 +109,8 @@ TEST(DrawListTest, EachCameraDrawsInDepthOrderWhatItsMaskSees) {
     CameraView everything;
     everything.depth = 0;
 
-    const RenderFrame frame = list.sort({uiCamera, mainCamera, everything}, {100, 100});
+    RenderFrame frame;
+    list.takeSorted(frame, {uiCamera, mainCamera, everything}, {100, 100});
     ASSERT_EQ(frame.cameras.size(), 3u);
     EXPECT_EQ(frame.cameras[0].depth, -1);
     std::vector<std::pair<int32_t, std::string>> drawn;

@@ -86,9 +86,9 @@ TEST_F(MaterialTest, MaskClipsOnlyRenderersThatAskForIt) {
     engine.step(0.016f);
     const auto& commands = render->renderer().lastFrame().commands;
     ASSERT_EQ(commands.size(), 2u);
-    ASSERT_TRUE(commands[0].mask.has_value());
-    EXPECT_EQ(*commands[0].mask, (Rect{0.0f, -0.25f, 0.5f, 0.5f}));
-    EXPECT_FALSE(commands[1].mask.has_value());
+    ASSERT_TRUE(commands[0].mask().has_value());
+    EXPECT_EQ(*commands[0].mask(), (Rect{0.0f, -0.25f, 0.5f, 0.5f}));
+    EXPECT_FALSE(commands[1].mask().has_value());
 }
 
 struct VisibilityLog : Component {
@@ -124,8 +124,8 @@ TEST_F(MaterialTest, MeshQuadsDrawInOrderWithTheirLabelsOnTop) {
     engine.step(0.016f);
     std::vector<std::string> names;
     for (const auto& c : render->renderer().lastFrame().commands) {
-        names.push_back(c.name);
-        EXPECT_EQ(c.sorting.orderInLayer, -120);
+        names.emplace_back(c.name);
+        EXPECT_EQ(c.sorting().orderInLayer, -120);
     }
     EXPECT_THAT(names, ElementsAre("body", "head", "idle"));
     EXPECT_FLOAT_EQ(render->renderer().lastFrame().commands[1].position.y, 0.6f);

@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> drawnNames() const {
         std::vector<std::string> names;
         for (const auto& command : render->renderer().lastFrame().commands) {
-            names.push_back(command.name);
+            names.emplace_back(command.name);
         }
         return names;
     }

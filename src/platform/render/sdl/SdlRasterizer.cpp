@@ -35,22 +35,34 @@ SDL_Rect pixelClip(const Rect& pixels, float screenHeight) {
             static_cast<int>(pixels.height)};
 }
 
-// Clips to the camera's viewport and, for a masked draw, to the mask's screen area as well.
-void applyClip(SDL_Renderer* renderer, const DrawCommand& command, const CameraView& camera, float screenHeight) {
+// The camera's viewport and, for a masked draw, the mask's screen area as well.
+SDL_Rect clipOf(const DrawCommand& command, const CameraView& camera, float screenHeight) {
     SDL_Rect clip = pixelClip(camera.pixelRect(), screenHeight);
-    if (command.mask) {
-        const SDL_FRect area = toSdl(camera, *command.mask, screenHeight);
+    if (command.mask()) {
+        const SDL_FRect area = toSdl(camera, *command.mask(), screenHeight);
         const SDL_Rect mask{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
                             static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
         SDL_Rect both{0, 0, 0, 0};
         if (!SDL_IntersectRect(&clip, &mask, &both)) both = {0, 0, 0, 0};
         clip = both;
     }
-    SDL_RenderSetClipRect(renderer, &clip);
+    return clip;
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(const Color& color) {
+    return {Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b), Color::toByte(color.a)};
 }
 
 void applyBlend(SDL_Texture* texture, BlendMode blend) {
-    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+}
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 SDL_RendererFlip flipOf(const DrawCommand& command) {
@@ -66,7 +78,16 @@ SDL_RendererFlip flipOf(const DrawCommand& command) {
 
 }  // namespace
 
-SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : SdlRasterizer(renderer, submissionFor(renderer)) {}
+
+SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer, Submission submission)
+    : renderer_(renderer), submission_(submission) {}
+
+SdlRasterizer::Submission SdlRasterizer::submissionFor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 ? Submission::Batched
+                                                                                                  : Submission::Single;
+}
 
 SdlRasterizer::~SdlRasterizer() {
     for (auto& [id, cached] : textures_) {
@@ -88,35 +109,30 @@ SDL_Texture* SdlRasterizer::upload(const Texture& texture) {
     return result;
 }
 
-SDL_Texture* SdlRasterizer::textureFor(const std::shared_ptr<const Texture>& texture) {
-    auto& cached = textures_[texture->id()];
+SDL_Texture* SdlRasterizer::textureFor(const Texture& texture) {
+    auto& cached = textures_[texture.id()];
     if (!cached.texture) {
-        cached.texture = upload(*texture);
-        cached.source = texture;
-        cached.revision = texture->revision();
-    } else if (cached.revision != texture->revision()) {
-        SDL_UpdateTexture(cached.texture, nullptr, texture->bytes().data(), texture->width() * 4);
-        cached.revision = texture->revision();
+        cached.texture = upload(texture);
+        cached.source = texture.weak_from_this();
+        cached.revision = texture.revision();
+    } else if (cached.revision != texture.revision()) {
+        SDL_UpdateTexture(cached.texture, nullptr, texture.bytes().data(), texture.width() * 4);
+        cached.revision = texture.revision();
     }
     return cached.texture;
 }
 
 SDL_Texture* SdlRasterizer::textFor(const DrawCommand& command) {
-    auto& cached = texts_[{command.font.get(), command.name}];
-    if (cached.texture && cached.font.lock() != command.font) {
-        SDL_DestroyTexture(cached.texture);  // a new font at a freed font's address
-        cached.texture = nullptr;
-    }
-    if (!cached.texture) {
-        const auto image = command.font->render(command.name);
+    auto found = texts_.find(std::pair{command.font->id(), command.name});
+    if (found == texts_.end()) {
+        const auto image = command.font->render(std::string(command.name));
         if (!image) {
             return nullptr;
         }
-        cached.texture = upload(*image);
-        cached.font = command.font;
+        found = texts_.emplace(std::pair{command.font->id(), std::string(command.name)}, CachedText{upload(*image), 0}).first;
     }
-    cached.lastUsed = drawCount_;
-    return cached.texture;
+    found->second.lastUsed = drawCount_;
+    return found->second.texture;
 }
 
 void SdlRasterizer::dropUnused() {
@@ -136,48 +152,119 @@ void SdlRasterizer::dropUnused() {
     });
 }
 
-void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight) {
-    SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
-    if (texture) {
-        applyColor(texture, Color{});  // vertex colours tint the mesh
-        applyBlend(texture, command.blend);
+void SdlRasterizer::useBatch(SDL_Texture* texture, BlendMode blend, const SDL_Rect& clip) {
+    if (!vertices_.empty() && texture == batch_.texture && blend == batch_.blend && clip == batch_.clip) return;
+    flush();
+    batch_ = {texture, blend, clip};
+}
+
+void SdlRasterizer::flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderSetClipRect(renderer_, &batch_.clip);
+    if (batch_.texture) {
+        applyColor(batch_.texture, Color{});  // vertex colours tint the triangles
+        applyBlend(batch_.texture, batch_.blend);
     }
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(command.mesh->vertices.size());
+    // Untextured triangles blend by the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch_.blend));
+    SDL_RenderGeometry(renderer_, batch_.texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRasterizer::appendQuad(const SDL_Vertex (&corners)[4]) {
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    for (const int corner : {0, 1, 3, 1, 2, 3}) indices_.push_back(first + corner);
+}
+
+void SdlRasterizer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination, double angle,
+                         const SDL_FPoint& centre, SDL_RendererFlip flip, const Color& color, BlendMode blend,
+                         const SDL_Rect& clip) {
+    if (submission_ == Submission::Single) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        applyColor(texture, color);
+        applyBlend(texture, blend);
+        SDL_RenderCopyExF(renderer_, texture, &source, &destination, angle, &centre, flip);
+        return;
+    }
+    // A wholly transparent copy changes no pixel; a graphics driver still pays for its triangles.
+    if (Color::toByte(color.a) == 0) return;
+    // The corners as SDL works them out for a turned copy, step by step, so that both ways put
+    // down the same pixels.
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const auto radians = static_cast<float>(M_PI * angle / 180.0);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
+    const float minU = static_cast<float>(source.x) / static_cast<float>(width);
+    const float minV = static_cast<float>(source.y) / static_cast<float>(height);
+    const float maxU = static_cast<float>(source.x + source.w) / static_cast<float>(width);
+    const float maxV = static_cast<float>(source.y + source.h) / static_cast<float>(height);
+    const float centreX = centre.x + destination.x;
+    const float centreY = centre.y + destination.y;
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
+    const bool flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const float minX = (flipX ? destination.x + destination.w : destination.x) - centreX;
+    const float maxX = (flipX ? destination.x : destination.x + destination.w) - centreX;
+    const float minY = (flipY ? destination.y + destination.h : destination.y) - centreY;
+    const float maxY = (flipY ? destination.y : destination.y + destination.h) - centreY;
+    const SDL_Color tint = sdlColor(color);
+    const auto corner = [&](float x, float y, float u, float v) {
+        return SDL_Vertex{{(c * x - s * y) + centreX, (s * x + c * y) + centreY}, tint, {u, v}};
+    };
+    useBatch(texture, blend, clip);
+    appendQuad({corner(minX, minY, minU, minV), corner(maxX, minY, maxU, minV), corner(maxX, maxY, maxU, maxV),
+                corner(minX, maxY, minU, maxV)});
+}
+
+void SdlRasterizer::copyWhole(SDL_Texture* texture, const SDL_FRect& destination, const Color& color, BlendMode blend,
+                              const SDL_Rect& clip) {
+    if (submission_ == Submission::Single) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        applyColor(texture, color);
+        applyBlend(texture, blend);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &destination);
+        return;
+    }
+    const SDL_Color tint = sdlColor(color);
+    if (tint.a == 0) return;
+    const float right = destination.x + destination.w;
+    const float bottom = destination.y + destination.h;
+    useBatch(texture, blend, clip);
+    appendQuad({SDL_Vertex{{destination.x, destination.y}, tint, {0.0f, 0.0f}},
+                SDL_Vertex{{right, destination.y}, tint, {1.0f, 0.0f}}, SDL_Vertex{{right, bottom}, tint, {1.0f, 1.0f}},
+                SDL_Vertex{{destination.x, bottom}, tint, {0.0f, 1.0f}}});
+}
+
+void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight,
+                             const SDL_Rect& clip) {
+    useBatch(command.texture ? textureFor(*command.texture) : nullptr, command.blend, clip);
+    const int first = static_cast<int>(vertices_.size());
     for (const MeshVertex& mv : command.mesh->vertices) {
         const MeshVertex v{mv.position, mv.color * command.color, mv.uv};  // the material's tint
         const Vector3 p = camera.worldToScreenPoint(Vector3(v.position));
-        vertices.push_back({{p.x, screenHeight - p.y},
-                            {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b),
-                             Color::toByte(v.color.a)},
-                            {v.uv.x, v.uv.y}});
+        vertices_.push_back({{p.x, screenHeight - p.y}, sdlColor(v.color), {v.uv.x, v.uv.y}});
     }
-    // Untextured triangles blend by the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, command.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       command.mesh->indices.data(), static_cast<int>(command.mesh->indices.size()));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const int32_t index : command.mesh->indices) indices_.push_back(first + index);
+    if (submission_ == Submission::Single) flush();
 }
 
 void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight) {
-    applyClip(renderer_, command, camera, screenHeight);
+    const SDL_Rect clip = clipOf(command, camera, screenHeight);
     if (command.kind == DrawCommand::Kind::Mesh) {
-        drawMesh(command, camera, screenHeight);
+        drawMesh(command, camera, screenHeight, clip);
         return;
     }
     if (command.kind == DrawCommand::Kind::Text) {
-        SDL_Texture* text = textFor(command);
-        if (text) {
-            const SDL_FRect destination = toSdl(camera, command.worldRect, screenHeight);
-            applyColor(text, command.color);
-            applyBlend(text, command.blend);
-            SDL_RenderCopyF(renderer_, text, nullptr, &destination);
-        }
+        if (SDL_Texture* text = textFor(command))
+            copyWhole(text, toSdl(camera, command.worldRect, screenHeight), command.color, command.blend, clip);
         return;
     }
-    SDL_Texture* texture = textureFor(command.sprite->texture());
-    applyColor(texture, command.color);
-    applyBlend(texture, command.blend);
+    SDL_Texture* texture = textureFor(*command.sprite->texture());
     const Rect& source = command.sprite->textureRect();
     const auto drawPiece = [&](const Rect& world, float visibleWidth, float visibleHeight) {
         // A cut tile shows the left and bottom part of the sprite.
@@ -190,7 +277,7 @@ void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& ca
         }
         const SDL_FRect destination = toSdl(camera, world, screenHeight);
         const SDL_FPoint centre = pivotWithin(camera, command.position, destination, screenHeight);
-        SDL_RenderCopyExF(renderer_, texture, &cut, &destination, -command.rotation, &centre, flipOf(command));
+        copy(texture, cut, destination, -command.rotation, centre, flipOf(command), command.color, command.blend, clip);
     };
     const Rect& area = command.worldRect;
     if (command.drawMode == SpriteDrawMode::Simple || command.tileSize.x <= 0 || command.tileSize.y <= 0) {
@@ -218,6 +305,7 @@ void SdlRasterizer::draw(const RenderFrame& frame) {
         const CameraView& camera = frame.cameras[c];
         const Rect pixels = camera.pixelRect();
         const SDL_Rect clip = pixelClip(pixels, screenHeight);
+        flush();
         SDL_RenderSetClipRect(renderer_, &clip);
         if (camera.background) {
             const Color& bg = *camera.background;
@@ -229,6 +317,7 @@ void SdlRasterizer::draw(const RenderFrame& frame) {
             drawCommand(frame.commands[next], camera, screenHeight);
         }
     }
+    flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     dropUnused();
 }

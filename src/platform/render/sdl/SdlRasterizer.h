@@ -6,11 +6,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL.h>
 
 namespace platform {
 
@@ -18,7 +19,15 @@ namespace platform {
 // Keeps the renderer's copies of textures and of rendered texts between frames.
 class SdlRasterizer {
 public:
-    explicit SdlRasterizer(SDL_Renderer* renderer);  // not owned
+    // How draws reach the renderer. Batched: each run of draws that share a texture, blend and
+    // clip goes down as one list of triangles, which costs a graphics driver one call instead of
+    // one a draw. Single: one copy a draw. A software renderer draws single, because its
+    // triangles fill pixels differently from its copies (and screenshots keep theirs); on other
+    // renderers both put down the same pixels.
+    enum class Submission { Batched, Single };
+
+    explicit SdlRasterizer(SDL_Renderer* renderer);  // not owned; the submission suits the renderer
+    SdlRasterizer(SDL_Renderer* renderer, Submission submission);
     ~SdlRasterizer();
     SdlRasterizer(const SdlRasterizer&) = delete;
     SdlRasterizer& operator=(const SdlRasterizer&) = delete;
@@ -35,21 +44,51 @@ private:
         uint64_t revision = 0;
     };
     struct CachedText {
-        std::weak_ptr<const Font> font;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
     };
+    // Rendered texts by font id and text; looked up by a view of the text, without a copy.
+    struct TextOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
 
+    // What the triangles waiting to go down share.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+        SDL_Rect clip{0, 0, 0, 0};
+    };
+
+    static Submission submissionFor(SDL_Renderer* renderer);
     SDL_Texture* upload(const Texture& texture);
-    SDL_Texture* textureFor(const std::shared_ptr<const Texture>& texture);
+    SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* textFor(const DrawCommand& command);
     void drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight);
-    void drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight);
+    void drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight, const SDL_Rect& clip);
+    // A part of the texture into the destination, turned by the angle (degrees, clockwise) about
+    // the centre (within the destination) and mirrored.
+    void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination, double angle,
+              const SDL_FPoint& centre, SDL_RendererFlip flip, const Color& color, BlendMode blend, const SDL_Rect& clip);
+    // The whole texture into the destination.
+    void copyWhole(SDL_Texture* texture, const SDL_FRect& destination, const Color& color, BlendMode blend,
+                   const SDL_Rect& clip);
+    // Sends what waits when the next triangles need another texture, blend or clip.
+    void useBatch(SDL_Texture* texture, BlendMode blend, const SDL_Rect& clip);
+    void appendQuad(const SDL_Vertex (&corners)[4]);
+    void flush();
     void dropUnused();
 
     SDL_Renderer* renderer_;
+    Submission submission_;
+    Batch batch_;
+    std::vector<SDL_Vertex> vertices_;  // kept between frames, with their capacity
+    std::vector<int> indices_;
     std::unordered_map<uint64_t, CachedTexture> textures_;
-    std::map<std::pair<const Font*, std::string>, CachedText> texts_;
+    std::map<std::pair<uint64_t, std::string>, CachedText, TextOrder> texts_;
     int64_t drawCount_ = 0;
 };
 
