@@ -99,7 +99,8 @@ protected:
     std::vector<DrawnRun> DrawnRuns() const {
         std::vector<DrawnRun> runs;
         for (const DrawCommand& c : render->renderer().lastFrame().commands)
-            if (c.kind == DrawCommand::Kind::Mesh) runs.push_back({c.texture, c.mesh->vertices});
+            if (c.kind == DrawCommand::Kind::Mesh)
+                runs.push_back({c.texture ? c.texture->shared_from_this() : nullptr, c.mesh->vertices});
         return runs;
     }
     // The graphic's mesh as it is built now, placed as a screen canvas without groups or masks draws it.
