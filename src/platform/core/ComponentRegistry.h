@@ -9,9 +9,9 @@
 #include <typeindex>
 #include <unordered_map>
 
-namespace platform {
+#include "platform/core/Component.h"
 
-class Component;
+namespace platform {
 
 class ComponentRegistry {
 public:
@@ -24,7 +24,7 @@ public:
     // Registers the type by name and, when it can be copied, its copy for copies of live objects.
     template <typename T>
     void Register(const std::string& typeName) {
-        Register(typeName, [] { return std::make_shared<T>(); });
+        Register(typeName, [] { return Component::Create<T>(); });
         RegisterCopy<T>();
     }
     template <typename T>

@@ -16,8 +16,7 @@ thread_local Engine* currentEngine = nullptr;
 }  // namespace
 
 template <typename Test>
-std::shared_ptr<Component> Engine::ComponentIf(std::size_t index, Test&& test) const {
-    const RegisteredComponent& entry = components_[index];
+std::shared_ptr<Component> Engine::ComponentIf(const RegisteredComponent& entry, Test&& test) {
     if (entry.owner.expired() || !test(*entry.component)) return nullptr;
     return entry.owner.lock();
 }
@@ -82,9 +81,10 @@ void Engine::RunFixedSteps() {
         ++steps;
         RunPhase(FramePhase::FixedUpdate, [this] {
             DepthGuard iterating(iteratingComponents_);
-            const std::size_t count = components_.size();
+            const auto& fixed = Pass(ComponentPass::FixedUpdate);
+            const std::size_t count = fixed.size();
             for (std::size_t i = 0; i < count; ++i) {
-                auto c = ComponentIf(i, [](const Component& c) { return !c.IsDestroyed() && c.started_ && c.isActiveAndEnabled(); });
+                auto c = ComponentIf(fixed[i], [](const Component& c) { return !c.IsDestroyed() && c.started_ && c.isActiveAndEnabled(); });
                 if (c) guarded([&] { c->FixedUpdate(); });
             }
         });
@@ -97,7 +97,7 @@ void Engine::ForEachAwakeComponent(F&& visit) {
     DepthGuard iterating(iteratingComponents_);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto c = ComponentIf(i, [](const Component& c) { return !c.IsDestroyed() && c.awake_; });
+        auto c = ComponentIf(components_[i], [](const Component& c) { return !c.IsDestroyed() && c.awake_; });
         if (c) guarded([&] { visit(*c); });
     }
 }
@@ -131,23 +131,33 @@ void Engine::RunPhase(FramePhase phase, const std::function<void()>& work) {
 }
 
 void Engine::RunComponents(bool late) {
-    DepthGuard iterating(iteratingComponents_);
-    // Components added during this pass are beyond the count: they start next frame.
-    const std::size_t count = components_.size();
-    auto due = [](bool started) {
-        return [started](const Component& c) { return c.started_ == started && !c.IsDestroyed() && c.isActiveAndEnabled(); };
-    };
-    if (!late)
-        for (std::size_t i = 0; i < count; ++i)
-            if (auto c = ComponentIf(i, due(false))) guarded([&] { c->RunStart(); });
-    for (std::size_t i = 0; i < count; ++i) {
-        auto c = ComponentIf(i, due(true));
-        if (!c) continue;
-        if (late)
-            guarded([&] { c->LateUpdate(); });
-        else
-            guarded([&] { c->Update(); });
+    auto& starting = Pass(ComponentPass::Start);
+    bool anyStarted = false;
+    {
+        DepthGuard iterating(iteratingComponents_);
+        const auto& updating = Pass(late ? ComponentPass::LateUpdate : ComponentPass::Update);
+        // Components added during this pass are beyond the counts: they start next frame.
+        const std::size_t startCount = late ? 0 : starting.size();
+        const std::size_t count = updating.size();
+        auto due = [](bool started) {
+            return [started](const Component& c) { return c.started_ == started && !c.IsDestroyed() && c.isActiveAndEnabled(); };
+        };
+        for (std::size_t i = 0; i < startCount; ++i)
+            if (auto c = ComponentIf(starting[i], due(false))) {
+                anyStarted = true;
+                guarded([&] { c->RunStart(); });
+            }
+        for (std::size_t i = 0; i < count; ++i) {
+            auto c = ComponentIf(updating[i], due(true));
+            if (!c) continue;
+            if (late)
+                guarded([&] { c->LateUpdate(); });
+            else
+                guarded([&] { c->Update(); });
+        }
     }
+    if (anyStarted && iteratingComponents_ == 0)
+        std::erase_if(starting, [](const RegisteredComponent& c) { return c.owner.expired() || c.component->started_; });
 }
 
 Engine::HookId Engine::addHook(FramePhase phase, Hook hook) {
@@ -173,7 +183,10 @@ void Engine::reportError(std::exception_ptr error) {
 }
 
 void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
-    components_.push_back({component, component.get()});
+    const RegisteredComponent entry{component, component.get()};
+    components_.push_back(entry);
+    for (std::size_t pass = 0; pass < kComponentPassCount; ++pass)
+        if (component->TakesPart(static_cast<ComponentPass>(pass))) passes_[pass].push_back(entry);
 }
 
 void Engine::ScheduleDestroy(Object& object) { pendingDestroy_.push_back(object.shared_from_this()); }
@@ -196,7 +209,9 @@ void Engine::flushDestroyed() {
         }
     }
     if (compact && iteratingComponents_ == 0) {
-        std::erase_if(components_, [](const RegisteredComponent& c) { return c.owner.expired(); });
+        auto expired = [](const RegisteredComponent& c) { return c.owner.expired(); };
+        std::erase_if(components_, expired);
+        for (auto& pass : passes_) std::erase_if(pass, expired);
         flushesSinceCompaction_ = 0;
     }
 }

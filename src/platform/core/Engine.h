@@ -5,6 +5,7 @@
 // Other modules (input, tweens, render...) plug in through per-phase hooks and services, so
 // the core knows none of them. Objects destroyed during a phase are torn down when it ends.
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/EngineRandom.h"
 #include "platform/core/SceneManager.h"
@@ -110,10 +112,12 @@ private:
     void RunFixedSteps();
     template <typename F>
     void ForEachAwakeComponent(F&& visit);
-    // The registered component at the index, held for a call, when it is still there and passes
-    // the test; null otherwise.
+    struct RegisteredComponent;
+    // The registered component, held for a call, when it is still there and passes the test;
+    // null otherwise.
     template <typename Test>
-    std::shared_ptr<Component> ComponentIf(std::size_t index, Test&& test) const;
+    static std::shared_ptr<Component> ComponentIf(const RegisteredComponent& entry, Test&& test);
+    std::vector<RegisteredComponent>& Pass(ComponentPass pass) { return passes_[static_cast<std::size_t>(pass)]; }
     void RunQuitCallbacks();
 
     struct HookEntry {
@@ -135,9 +139,12 @@ private:
         std::weak_ptr<Component> owner;
         Component* component;
     };
-    std::vector<RegisteredComponent> components_;  // update order: order of creation
+    std::vector<RegisteredComponent> components_;  // all of them, in order of creation
+    // Per pass, in order of creation, the components whose type takes part in it: a pass walks
+    // only those. The start list lets go of a component once it has started.
+    std::array<std::vector<RegisteredComponent>, kComponentPassCount> passes_;
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
-    // Flushes since the component list last dropped its expired entries; every loop over the
+    // Flushes since the component lists last dropped their expired entries; every loop over a
     // list skips them, so dropping them can wait for a teardown or a periodic sweep.
     int flushesSinceCompaction_ = 0;
     int flushDepth_ = 0;

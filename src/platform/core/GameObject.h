@@ -116,7 +116,7 @@ private:
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(Attach(std::make_shared<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(Attach(Component::Create<T>(std::forward<Args>(args)...)));
 }
 
 template <typename T>

@@ -133,6 +133,8 @@ TEST_F(RoutineTest, StopOneOrAllFreesTheirFrames) {
     Steps(1);
     EXPECT_THAT(trace.steps, ElementsAre("a@0", "b@0", "c@0", "a@1", "b@1", "c@1", "b@2", "c@2", "c@3"));
     EXPECT_EQ(engine.routines().runningCount(), 1u);
+    other->StopAllRoutines();  // its frame writes cFreed, which dies before the fixture's engine
+    EXPECT_TRUE(cFreed);
 }
 
 TEST_F(RoutineTest, RoutinesDieWithTheirHost) {
