@@ -3,6 +3,7 @@
 -- show it) or says that the avatar is locked. Without a window it picks one itself and returns.
 
 local Panel = require("lua/panel")
+local ListPanel = require("lua/listpanel")
 local Screens = require("lua/screens")
 
 local Avatars = {}
@@ -43,7 +44,7 @@ function Avatars.Enter(options)
     grid.OnHeadSelectListener = onSelect
     grid:InitScrollView(chosen, "icon_head_", state.heads)
     showChoice()
-    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
+    Panel.OnClick(panel, "Back", ListPanel.ToMenu)
 end
 
 function Avatars.Update()
@@ -61,13 +62,10 @@ function Avatars.ShotReady()
     return Screens.Frames() >= 6
 end
 
-function Avatars.Back()
-    Screens.Go("lists")
-end
-
-function Avatars.Leave()
-    if state ~= nil then Panel.Close(state.panel) end
+ListPanel.Returning(Avatars, function()
+    local shown = state
     state = nil
-end
+    return shown
+end)
 
 return Avatars

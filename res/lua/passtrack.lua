@@ -3,6 +3,7 @@
 -- into "Claimed"); the pass column stays locked until "Unlock the pass".
 
 local Panel = require("lua/panel")
+local ListPanel = require("lua/listpanel")
 local Screens = require("lua/screens")
 
 local PassTrack = {}
@@ -99,7 +100,7 @@ function PassTrack.Enter(options)
         track:UnlockPassCells()
         say("The pass is unlocked")
     end)
-    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
+    Panel.OnClick(panel, "Back", ListPanel.ToMenu)
 end
 
 function PassTrack.Update()
@@ -120,13 +121,10 @@ function PassTrack.ShotReady()
     return Screens.Frames() >= 30
 end
 
-function PassTrack.Leave()
-    if state ~= nil then Panel.Close(state.panel) end
+ListPanel.Returning(PassTrack, function()
+    local shown = state
     state = nil
-end
-
-function PassTrack.Back()
-    Screens.Go("lists")
-end
+    return shown
+end)
 
 return PassTrack

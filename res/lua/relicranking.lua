@@ -4,6 +4,7 @@
 -- greying the reward area.
 
 local Panel = require("lua/panel")
+local ListPanel = require("lua/listpanel")
 local Screens = require("lua/screens")
 
 local RelicRanking = {}
@@ -38,7 +39,7 @@ function RelicRanking.Enter(options)
         control.IsGray = true
         say("The event is over: its rewards are greyed")
     end)
-    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
+    Panel.OnClick(panel, "Back", ListPanel.ToMenu)
 end
 
 function RelicRanking.Update()
@@ -55,13 +56,10 @@ function RelicRanking.ShotReady()
     return Screens.Frames() >= 10
 end
 
-function RelicRanking.Leave()
-    if state ~= nil then Panel.Close(state.panel) end
+ListPanel.Returning(RelicRanking, function()
+    local shown = state
     state = nil
-end
-
-function RelicRanking.Back()
-    Screens.Go("lists")
-end
+    return shown
+end)
 
 return RelicRanking

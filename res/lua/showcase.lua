@@ -2,6 +2,7 @@
 -- itself every three seconds, by a drag or a quick swipe, and a tap on a page names it.
 
 local Panel = require("lua/panel")
+local ListPanel = require("lua/listpanel")
 local Screens = require("lua/screens")
 
 local Showcase = {}
@@ -40,7 +41,7 @@ function Showcase.Enter(options)
     carousel.OnIndexChange = showPage
     showPage(0)
     Reborn.CreateIndex.Of(strip):CreatDians()
-    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
+    Panel.OnClick(panel, "Back", ListPanel.ToMenu)
 end
 
 function Showcase.Update()
@@ -57,13 +58,10 @@ function Showcase.ShotReady()
     return Screens.Frames() >= 25
 end
 
-function Showcase.Leave()
-    if state ~= nil then Panel.Close(state.panel) end
+ListPanel.Returning(Showcase, function()
+    local shown = state
     state = nil
-end
-
-function Showcase.Back()
-    Screens.Go("lists")
-end
+    return shown
+end)
 
 return Showcase

@@ -4,6 +4,7 @@
 -- answer on the status line. Without a window it scrolls the cards once and returns.
 
 local Panel = require("lua/panel")
+local ListPanel = require("lua/listpanel")
 local Screens = require("lua/screens")
 
 local Tournament = {}
@@ -60,7 +61,7 @@ function Tournament.Enter(options)
     ranking:UpdateRankingItems(top)
     state.staged = false
 
-    Panel.OnClick(panel, "Back", function() Screens.Go("lists") end)
+    Panel.OnClick(panel, "Back", ListPanel.ToMenu)
     Panel.OnClick(panel, "Avatars", function() Screens.Go("avatars") end)
     Panel.OnClick(panel, "Move", function()
         ranking:MoveItemTo(12, 3, 0.6)
@@ -88,13 +89,10 @@ function Tournament.ShotReady()
     return Screens.Frames() >= 30
 end
 
-function Tournament.Back()
-    Screens.Go("lists")
-end
-
-function Tournament.Leave()
-    if state ~= nil then Panel.Close(state.panel) end
+ListPanel.Returning(Tournament, function()
+    local shown = state
     state = nil
-end
+    return shown
+end)
 
 return Tournament
