@@ -242,7 +242,7 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         } else if (!graphic.material().empty()) {
             style.material = renderer.materials().Find(graphic.material());
         }
-        const bool reshaped = graphic.RefreshMesh(entry.rect);
+        const Graphic::MeshRefresh refresh = graphic.RefreshMesh(entry.rect);
         const Affine2D& world = graphic.transform().localToWorld();
         const Color tint = graphic.tint();
         const Color factor{tint.r, tint.g, tint.b, tint.a * entry.alpha};
@@ -250,13 +250,19 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         // Most graphics look the same frame after frame: their meshes are placed and cut again
         // only when the mesh or its placement changed.
         Graphic::Drawn& drawn = graphic.drawn_;
-        if (reshaped || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 || !(drawn.tint == factor) ||
+        if (refresh.rebuilt || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 || !(drawn.tint == factor) ||
             drawn.clip != entry.clip || drawn.grey != grey) {
             drawn.world = world;
             drawn.tint = factor;
             drawn.clip = entry.clip;
             drawn.grey = grey;
             Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
+        } else if (!refresh.recolored.empty()) {
+            // A cut or grey mesh is placed whole; otherwise each quad keeps its place in the runs.
+            if (drawn.clip || drawn.grey)
+                Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
+            else
+                drawn.local.recolorRuns(refresh.recolored.begin, refresh.recolored.end, factor, drawn.buffers, drawn.runs);
         }
         for (UIMesh::Run& run : drawn.runs) {
             run.sorting = own;
