@@ -281,9 +281,11 @@ std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
         }
-        for (Canvas* canvas : object.GetComponents<Canvas>()) {
-            if (canvas->enabled() && !canvas->IsDestroyed()) {
-                canvases.push_back(canvas);
+        // By the table of types rather than a cast per component: scalers ask for every canvas
+        // at start, each over every object.
+        for (const auto& component : object.components()) {
+            if (component && RolesByType<UIRoles, ProbeUI>(*component).canvas && component->enabled() && !component->IsDestroyed()) {
+                canvases.push_back(static_cast<Canvas*>(component.get()));
             }
         }
     });
