@@ -136,4 +136,50 @@ TEST_F(MeshEffectsRedrawTest, EveryChangeToTheToolkitsLabelsAndEffectsShowsInThe
     }
 }
 
+// A typing label recolours only the glyphs whose alpha its reveal changes, in place of building
+// its mesh again: every frame of a run, and of jumps of its properties back and forth, draws the
+// label exactly as it is built now.
+TEST_F(MeshEffectsRedrawTest, ATypingLabelIsDrawnAsBuiltNowInEveryFrame) {
+    using Type = TypewriterText::DisplyaType;
+    for (const Type type : {Type::OneByOne, Type::SmoothFade}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GameObject* parent = Box("parent", 200, 150, 300, 60);
+        platform::Object::Destroy(parent->GetComponent<platform::Image>());
+        GameObject* object = GameObject::Create("typed", parent);
+        platform::RectOf(*object).SetSizeDelta({300, 60});
+        object->SetActive(false);  // the typewriter gives the label its type as it wakes
+        auto* label = object->AddComponent<TypewriterText>();
+        label->SetText("typed <color=#ff0000>out</color> in steps");
+        label->SetTint({1.0f, 0.8f, 0.6f, 0.5f});
+        auto* writer = object->AddComponent<Typewriter>();
+        writer->displayType = type;
+        writer->smoothFadeSpeed = 0.75f;
+        object->SetActive(true);
+        engine.step(kDt);
+        writer->StartEffect();
+        int differing = 0;
+        std::vector<DrawnRun> last;
+        for (int frame = 0; frame < 80; ++frame) {
+            engine.step(kDt);
+            ASSERT_TRUE(Same(DrawnRuns(), FreshRuns(*label))) << "frame " << frame;
+            differing += Same(DrawnRuns(), last) ? 0 : 1;
+            last = DrawnRuns();
+        }
+        EXPECT_GT(differing, 15) << "the reveal moved";
+        writer->SetEnabled(false);
+        // Forwards, backwards, to nothing shown and back, a longer and a shorter fade.
+        const std::vector<std::pair<float, float>> jumps{{0.3f, 10.0f}, {0.9f, 10.0f}, {2.25f, 1.0f}, {7.0f, 1.0f}, {3.0f, 4.0f},
+                                                         {0.0f, 4.0f},  {4.0f, 4.0f},  {4.0f, 0.0f},  {30.0f, 2.0f}, {1.5f, 2.0f}};
+        for (const auto& [head, fade] : jumps) {
+            SCOPED_TRACE(head);
+            label->SetHeadCharSmoothIndex(head);
+            label->SetFadeCharLength(fade);
+            label->SetVisibleCharacterCount(static_cast<int32_t>(head));
+            engine.step(kDt);
+            ASSERT_TRUE(Same(DrawnRuns(), FreshRuns(*label)));
+        }
+        platform::Object::Destroy(parent);
+    }
+}
+
 }  // namespace

@@ -53,6 +53,10 @@ UIRoles ProbeUI(const Component& c) {
             dynamic_cast<const MeshModifier*>(&c) != nullptr};
 }
 
+bool IsCanvas(const Component& c) {
+    return dynamic_cast<const Canvas*>(&c) != nullptr;
+}
+
 // The graphic's local mesh placed in the world as its entry shows it, into runs ready to draw.
 void Place(const UIMesh& local, const Affine2D& world, Color tint, const std::optional<Rect>& clip, bool grey,
            UIMesh::Buffers& buffers, std::vector<UIMesh::Run>& runs) {
@@ -106,17 +110,13 @@ void Canvas::PlaceRoot() {
 void Canvas::Rebuild() {
     PlaceRoot();
     entries_.clear();
-    struct Visit {
-        GameObject* object;
-        Entry state;
-        // The rectangle of the parent's rect transform (none: the parent has none); the root
-        // of the walk finds its own.
-        std::optional<Rect> parentRect;
-    };
-    std::vector<Visit> stack{{gameObject(), Entry{}, std::nullopt}};
-    while (!stack.empty()) {
-        const Visit visit = std::move(stack.back());
-        stack.pop_back();
+    // What the canvas groups and masks above make of an object, shared by the objects below that
+    // add none of their own (an entry without its graphic and rectangle).
+    states_.assign(1, Entry{});
+    stack_.assign(1, {gameObject(), 0, std::nullopt});
+    while (!stack_.empty()) {
+        const Visit visit = stack_.back();
+        stack_.pop_back();
         GameObject& object = *visit.object;
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             continue;
@@ -154,13 +154,14 @@ void Canvas::Rebuild() {
         if (!rect && !graphics_.empty()) {
             rect = &RectOf(object);  // a graphic always lays out in a rectangle
         }
-        Entry state = visit.state;
         if (rect && root) {
             rect->Apply();
         } else if (rect && visit.parentRect) {
             rect->ApplyIn(*visit.parentRect);
         }
+        uint32_t stateIndex = visit.state;
         if (group && group->enabled()) {
+            Entry state = states_[stateIndex];
             if (group->ignoreParentGroups()) {
                 state.alpha = 1.0f;
                 state.blocksRaycasts = state.interactable = true;
@@ -168,6 +169,8 @@ void Canvas::Rebuild() {
             state.alpha *= group->alpha();
             state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
             state.interactable = state.interactable && group->interactable();
+            stateIndex = static_cast<uint32_t>(states_.size());
+            states_.push_back(state);
         }
         // A layout group may fit its own rectangle to its children, so it runs before the
         // rectangle is read.
@@ -182,16 +185,19 @@ void Canvas::Rebuild() {
         }
         for (Graphic* graphic : graphics_) {
             if (graphic->enabled() && !graphic->IsDestroyed()) {
-                Entry& drawn = entries_.emplace_back(state);
+                Entry& drawn = entries_.emplace_back(states_[stateIndex]);
                 drawn.graphic = graphic;
                 drawn.rect = *own;
             }
         }
         if (rect && mask && mask->enabled()) {
+            Entry state = states_[stateIndex];
             state.clip = intersect(state.clip, rect->worldRect());
+            stateIndex = static_cast<uint32_t>(states_.size());
+            states_.push_back(state);
         }
         for (size_t i = object.childCount(); i-- > 0;) {
-            stack.push_back({object.GetChild(i), state, own});
+            stack_.push_back({object.GetChild(i), stateIndex, own});
         }
     }
 }
@@ -242,7 +248,7 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         } else if (!graphic.material().empty()) {
             style.material = renderer.materials().Find(graphic.material());
         }
-        const bool reshaped = graphic.RefreshMesh(entry.rect);
+        const Graphic::MeshRefresh refresh = graphic.RefreshMesh(entry.rect);
         const Affine2D& world = graphic.transform().localToWorld();
         const Color tint = graphic.tint();
         const Color factor{tint.r, tint.g, tint.b, tint.a * entry.alpha};
@@ -250,13 +256,19 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         // Most graphics look the same frame after frame: their meshes are placed and cut again
         // only when the mesh or its placement changed.
         Graphic::Drawn& drawn = graphic.drawn_;
-        if (reshaped || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 || !(drawn.tint == factor) ||
+        if (refresh.rebuilt || std::memcmp(&drawn.world, &world, sizeof(Affine2D)) != 0 || !(drawn.tint == factor) ||
             drawn.clip != entry.clip || drawn.grey != grey) {
             drawn.world = world;
             drawn.tint = factor;
             drawn.clip = entry.clip;
             drawn.grey = grey;
             Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
+        } else if (!refresh.recolored.empty()) {
+            // A cut or grey mesh is placed whole; otherwise each quad keeps its place in the runs.
+            if (drawn.clip || drawn.grey)
+                Place(drawn.local, world, factor, entry.clip, grey, drawn.buffers, drawn.runs);
+            else
+                drawn.local.recolorRuns(refresh.recolored.begin, refresh.recolored.end, factor, drawn.buffers, drawn.runs);
         }
         for (UIMesh::Run& run : drawn.runs) {
             run.sorting = own;
@@ -275,9 +287,11 @@ std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
         }
-        for (Canvas* canvas : object.GetComponents<Canvas>()) {
-            if (canvas->enabled() && !canvas->IsDestroyed()) {
-                canvases.push_back(canvas);
+        // By the table of types rather than a cast per component: scalers ask for every canvas
+        // at start, each over every object.
+        for (const auto& component : object.components()) {
+            if (component && RolesByType<bool, IsCanvas>(*component) && component->enabled() && !component->IsDestroyed()) {
+                canvases.push_back(static_cast<Canvas*>(component.get()));
             }
         }
     });

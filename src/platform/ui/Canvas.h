@@ -59,8 +59,20 @@ protected:
 private:
     void PlaceRoot();
 
+    // An object the rebuild is still to visit: the state above it (an index into states_) and
+    // the rectangle of its parent's rect transform (none: the parent has none; the root of the
+    // walk finds its own).
+    struct Visit {
+        GameObject* object;
+        uint32_t state;
+        std::optional<Rect> parentRect;
+    };
+
     std::vector<Entry> entries_;
-    std::vector<Graphic*> graphics_;  // of the object being visited; kept for its capacity
+    // Kept for their capacity: the rebuild's walk, its states, the graphics of the object visited.
+    std::vector<Visit> stack_;
+    std::vector<Entry> states_;
+    std::vector<Graphic*> graphics_;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
     Vector2 screen_{1280.0f, 720.0f};

@@ -37,13 +37,20 @@ UIMesh Graphic::BuildMesh() {
     return BuildMesh(rectTransform().rect());
 }
 
-bool Graphic::RefreshMesh(const Rect& rect) {
+Graphic::MeshRefresh Graphic::RefreshMesh(const Rect& rect) {
     const bool polled = PollMeshChange();  // asked every time, so that it keeps what it saw
-    if (!polled && !verticesDirty_ && rect == drawn_.rect) return false;
-    verticesDirty_ = false;
-    BuildMesh(drawn_.local, rect);
+    if (!polled && !verticesDirty_ && rect == drawn_.rect) {
+        if (!colorsDirty_) return {};
+        colorsDirty_ = false;
+        // A mesh that modifiers rewrote is built again.
+        if (!drawn_.modified) {
+            if (const std::optional<QuadRange> changed = RecolorMesh(drawn_.local)) return {false, *changed};
+        }
+    }
+    verticesDirty_ = colorsDirty_ = false;
+    drawn_.modified = Build(drawn_.local, rect);
     drawn_.rect = rect;
-    return true;
+    return {true, {}};
 }
 
 UIMesh Graphic::BuildMesh(const Rect& rect) {
@@ -53,15 +60,22 @@ UIMesh Graphic::BuildMesh(const Rect& rect) {
 }
 
 void Graphic::BuildMesh(UIMesh& mesh, const Rect& rect) {
+    Build(mesh, rect);
+}
+
+bool Graphic::Build(UIMesh& mesh, const Rect& rect) {
     PopulateMesh(mesh, rect);
     // Modifiers that one adds are left to the next build.
+    bool modified = false;
     const auto& components = gameObject()->components();
     for (std::size_t i = 0, count = components.size(); i < count; ++i) {
         Component* component = components[i].get();
         if (component && RolesByType<bool, IsModifier>(*component) && component->enabled() && !component->IsDestroyed()) {
             static_cast<MeshModifier*>(component)->ModifyMesh(mesh);
+            modified = true;
         }
     }
+    return modified;
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

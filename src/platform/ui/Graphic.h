@@ -59,6 +59,11 @@ protected:
 // mesh, here and in subclasses, and by the modifiers on the object), when its rectangle changed,
 // or when PollMeshChange finds a change. Placing it in the world (matrix, tint, canvas group
 // alpha, mask clip, grey style) is redone only when one of those changed.
+//
+// A setting that changes only vertex colours (a typewriter's reveal) marks the colours dirty
+// instead (SetColorsDirty): the subclass then rewrites the colours of the kept mesh (RecolorMesh)
+// and the canvas copies only the quads that changed into what it draws. Where that cannot be done
+// exactly (a modifier rewrote the mesh, the subclass declines) the mesh is built again.
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
@@ -82,6 +87,8 @@ public:
 
     // The mesh is built again before the next draw.
     void SetVerticesDirty() { verticesDirty_ = true; }
+    // Only the colours of the mesh's vertices changed: they are rewritten before the next draw.
+    void SetColorsDirty() { colorsDirty_ = true; }
 
     // The geometry in local rect space: the graphic's own quads, then the mesh modifiers of its
     // object (in its current rectangle, or the one given).
@@ -96,34 +103,58 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    // Quads [begin, end) of a mesh.
+    struct QuadRange {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool empty() const { return begin >= end; }
+    };
+
     // Fills the mesh with the graphic's own quads in the rectangle. The mesh may still hold the
     // quads of an earlier build (their storage is reused): they are to be replaced, not added to.
     virtual void PopulateMesh(UIMesh& mesh, const Rect& rect) = 0;
+    // After SetColorsDirty: rewrites the colours of the mesh, as this graphic last populated it
+    // (no modifier since), to those a build would give now, and returns the quads that changed;
+    // none: it cannot, and the mesh is built again.
+    virtual std::optional<QuadRange> RecolorMesh(UIMesh& /*mesh*/) { return std::nullopt; }
+    // Whether the mesh is the one the canvas keeps and draws (not a copy built for someone else).
+    bool IsKeptMesh(const UIMesh& mesh) const { return &mesh == &drawn_.local; }
     // As a modifier's: a subclass whose mesh follows plain fields or other objects compares them
     // with what it saw when last asked. Asked before each draw.
     virtual bool PollMeshChange() { return false; }
     void OnEnable() override { SetVerticesDirty(); }
-    // Sets one of the settings the mesh is made of; a new value makes the mesh dirty. Returns
-    // whether the value was new.
+    // Sets one of the settings the mesh is made of; a new value makes the mesh dirty (or only its
+    // colours, for a setting that only colours its vertices). Returns whether the value was new.
+    enum class Feeds { Mesh, Colors };
     template <typename T>
-    bool ChangeMeshSetting(T& setting, T value) {
+    bool ChangeMeshSetting(T& setting, T value, Feeds feeds = Feeds::Mesh) {
         if (setting == value) return false;
         setting = std::move(value);
-        SetVerticesDirty();
+        if (feeds == Feeds::Colors)
+            SetColorsDirty();
+        else
+            SetVerticesDirty();
         return true;
     }
 
 private:
     friend class Canvas;
-    // Builds the kept mesh again for the rectangle when something it is made of changed;
-    // returns whether it did.
-    bool RefreshMesh(const Rect& rect);
+    // What RefreshMesh did to the kept mesh: built it again, or recoloured some of its quads.
+    struct MeshRefresh {
+        bool rebuilt = false;
+        QuadRange recolored;
+    };
+    // Brings the kept mesh up to date for the rectangle when something it is made of changed.
+    MeshRefresh RefreshMesh(const Rect& rect);
+    // Builds the mesh; returns whether a modifier rewrote it.
+    bool Build(UIMesh& mesh, const Rect& rect);
 
     // What the canvas last drew of this graphic: drawn again as it was while its mesh stays
     // the same and it sits at the same place, with the same tint, clip and style.
     struct Drawn {
         UIMesh local;  // as built, in local rect space
         Rect rect;     // the rectangle it was built in
+        bool modified = false;  // a modifier rewrote it
         Affine2D world;
         Color tint;
         std::optional<Rect> clip;
@@ -138,6 +169,7 @@ private:
     std::string material_;
     std::shared_ptr<Material> customMaterial_;
     bool verticesDirty_ = true;
+    bool colorsDirty_ = false;
     Drawn drawn_;
 };
 

@@ -156,6 +156,23 @@ void UIMesh::placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buff
         &buffers, into);
 }
 
+void UIMesh::recolorRuns(std::size_t begin, std::size_t end, Color factor, Buffers& buffers, std::vector<Run>& runs) const {
+    std::size_t first = 0;  // the run's first quad
+    for (Run& run : runs) {
+        const std::size_t count = run.mesh->vertices.size() / 4;
+        const std::size_t from = std::max(begin, first), to = std::min(end, first + count);
+        if (from < to) {
+            // The frame before may still draw the run's buffer: the new colours go into a copy.
+            std::shared_ptr<MeshData> data = buffers.Take();
+            *data = *run.mesh;
+            for (std::size_t q = from; q < to; ++q)
+                for (std::size_t c = 0; c < 4; ++c) data->vertices[(q - first) * 4 + c].color = quads_[q].corners[c].color * factor;
+            run.mesh = std::move(data);
+        }
+        first += count;
+    }
+}
+
 void UIMesh::submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style) const {
     for (Run& run : runs()) {
         run.sorting = sorting;

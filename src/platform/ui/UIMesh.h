@@ -55,6 +55,9 @@ public:
     // The same into the list, with every vertex mapped to world space and tinted on the way
     // (as transform and tint do, without a copy of the quads).
     void placeRuns(const Affine2D& localToWorld, Color factor, Buffers& buffers, std::vector<Run>& into) const;
+    // After the colours of quads [begin, end) changed: rewrites their vertices' colours in runs
+    // that placeRuns made of this mesh (same quads and factor), into copies from the buffers.
+    void recolorRuns(std::size_t begin, std::size_t end, Color factor, Buffers& buffers, std::vector<Run>& runs) const;
     // Adds the quads as mesh draws, one per run.
     void submit(Renderer& renderer, const DrawSorting& sorting, const DrawStyle& style = {}) const;
 
