@@ -8,6 +8,9 @@ namespace platform {
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     for (const auto& bone : data_->bones()) bones_.push_back({&bone});
     slots_.resize(bones_.size());
+    turns_.resize(bones_.size());
+    for (const Bone& bone : bones_)
+        if (bone.data->parent >= 0) turns_[static_cast<std::size_t>(bone.data->parent)].hasChildren = true;
     skin_ = data_->skins().empty() ? "default" : data_->skins().front();
     SetToSetupPose();
 }
@@ -64,21 +67,36 @@ void Skeleton::Apply(const AnimationState& state) {
 
 void Skeleton::UpdateWorldTransform() {
     constexpr float kRadians = 3.14159265358979f / 180.0f;
-    // Parents come before their children, so one pass in order places every bone.
+    // Parents come before their children, so each pass in order reaches a bone after its parent.
+    // Turns and scales go first: the cosines and sines a position needs then have a pass of
+    // their own, with no step waiting on the one before.
+    for (Bone& bone : bones_) {
+        if (bone.data->parent < 0) {
+            bone.worldRotation = bone.rotation;
+            bone.worldScale = bone.scale;
+        } else {
+            const Bone& parent = bones_[static_cast<std::size_t>(bone.data->parent)];
+            bone.worldRotation = parent.worldRotation + bone.rotation;
+            bone.worldScale = parent.worldScale * bone.scale;
+        }
+    }
+    // A parent's turn is worked out once for all its children, and again only when it changed.
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        Turn& turn = turns_[i];
+        const float degrees = bones_[i].worldRotation;
+        if (turn.hasChildren && !(turn.degrees == degrees))
+            turn = {degrees, std::cos(degrees * kRadians), std::sin(degrees * kRadians), true};
+    }
     for (Bone& bone : bones_) {
         if (bone.data->parent < 0) {
             bone.worldX = bone.x;
             bone.worldY = bone.y;
-            bone.worldRotation = bone.rotation;
-            bone.worldScale = bone.scale;
             continue;
         }
         const Bone& parent = bones_[static_cast<std::size_t>(bone.data->parent)];
-        const float c = std::cos(parent.worldRotation * kRadians), s = std::sin(parent.worldRotation * kRadians);
-        bone.worldX = parent.worldX + (c * bone.x - s * bone.y) * parent.worldScale;
-        bone.worldY = parent.worldY + (s * bone.x + c * bone.y) * parent.worldScale;
-        bone.worldRotation = parent.worldRotation + bone.rotation;
-        bone.worldScale = parent.worldScale * bone.scale;
+        const Turn& turn = turns_[static_cast<std::size_t>(bone.data->parent)];
+        bone.worldX = parent.worldX + (turn.cos * bone.x - turn.sin * bone.y) * parent.worldScale;
+        bone.worldY = parent.worldY + (turn.sin * bone.x + turn.cos * bone.y) * parent.worldScale;
     }
 }
 
