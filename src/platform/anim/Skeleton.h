@@ -68,6 +68,7 @@ private:
         bool hasChildren = false;
     };
     std::vector<Turn> turns_;
+    std::vector<int32_t> parents_;  // each bone's parent index, -1 for a root, kept at hand
 };
 
 }  // namespace platform
