@@ -138,24 +138,26 @@ inline void DrawList::placeQuad(DrawCommand& command, const SpriteBatch& batch, 
 }
 
 Rect DrawList::submit(const SpriteBatch& batch) {
-    const auto end = batch.quads.end();
-    auto quad = std::find_if(batch.quads.begin(), end, [](const MeshQuad& q) { return q.sprite != nullptr; });
-    if (quad == end) return {};
-    // The first drawn quad gives the batch its state and material; every later one is that
-    // command with its own placement, written straight into the list.
-    DrawCommand command;
-    placeQuad(command, batch, *quad);
-    add(command, batch.sorting, batch.style);
-    Rect box = command.worldRect;
+    // The first drawn quad gives the batch its state and material; every later one is a copy of
+    // its command with its own placement, written straight into the list.
+    DrawCommand first;
+    bool started = false;
+    Rect box;
     const Material* material = batch.style.material.get();
     const Color tint = material ? material->tint() : Color{};
-    for (++quad; quad != end; ++quad) {
-        if (!quad->sprite) continue;
-        DrawCommand& next = commands_.emplace_back(command);
-        placeQuad(next, batch, *quad);
-        if (material) next.color = next.color * tint;
-        next.sequence = commands_.size() - 1;
-        enclose(box, next.worldRect);
+    for (const MeshQuad& quad : batch.quads) {
+        if (!quad.sprite) continue;
+        DrawCommand& command = started ? commands_.emplace_back(first) : first;
+        placeQuad(command, batch, quad);
+        if (!started) {
+            add(first, batch.sorting, batch.style);
+            box = first.worldRect;
+            started = true;
+            continue;
+        }
+        if (material) command.color = command.color * tint;
+        command.sequence = commands_.size() - 1;
+        enclose(box, command.worldRect);
     }
     return box;
 }
