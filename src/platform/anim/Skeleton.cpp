@@ -67,58 +67,59 @@ void Skeleton::Apply(const AnimationState& state) {
     UpdateWorldTransform();
 }
 
-void Skeleton::UpdateWorldTransform() {
-    constexpr float kRadians = 3.14159265358979f / 180.0f;
-    // Parents come before their children, so each pass in order reaches a bone after its parent.
-    // Turns and scales go first, then the cosines and sines the positions need, in a pass where no
-    // step waits on another, then the positions. A bone's parent is most often the bone just
-    // before it (a chain): its world values are then still at hand, not read back.
-    const std::size_t count = bones_.size();
-    float rotation = 0.0f, scale = 1.0f;  // the last bone's world turn and scale
-    for (std::size_t i = 0; i < count; ++i) {
-        Bone& bone = bones_[i];
-        const int32_t parent = parents_[i];
+namespace {
+
+// Works out a pair of world values of every bone (its turn and scale, or its position): a root's
+// are its local pair, a child's come from its parent's through child(bone, parent index, pair).
+// Parents come before their children, so one pass in order reaches a bone after its parent. A
+// bone's parent is most often the bone just before it (a chain): that pair is then still at hand,
+// not read back from the bone just written.
+template <float Bone::*Local1, float Bone::*Local2, float Bone::*World1, float Bone::*World2, class Child>
+void PlaceDown(std::vector<Bone>& bones, const std::vector<int32_t>& parents, Child child) {
+    float first = 0.0f, second = 0.0f;  // the last bone's pair
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        Bone& bone = bones[i];
+        const int32_t parent = parents[i];
         if (parent < 0) {
-            rotation = bone.rotation;
-            scale = bone.scale;
+            first = bone.*Local1;
+            second = bone.*Local2;
         } else {
             if (static_cast<std::size_t>(parent) + 1 != i) {
-                rotation = bones_[static_cast<std::size_t>(parent)].worldRotation;
-                scale = bones_[static_cast<std::size_t>(parent)].worldScale;
+                first = bones[static_cast<std::size_t>(parent)].*World1;
+                second = bones[static_cast<std::size_t>(parent)].*World2;
             }
+            child(bone, static_cast<std::size_t>(parent), first, second);
+        }
+        bone.*World1 = first;
+        bone.*World2 = second;
+    }
+}
+
+}  // namespace
+
+void Skeleton::UpdateWorldTransform() {
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    // Turns and scales go first, then the cosines and sines the positions need, in a pass where no
+    // step waits on another, then the positions.
+    PlaceDown<&Bone::rotation, &Bone::scale, &Bone::worldRotation, &Bone::worldScale>(
+        bones_, parents_, [](const Bone& bone, std::size_t, float& rotation, float& scale) {
             rotation = rotation + bone.rotation;
             scale = scale * bone.scale;
-        }
-        bone.worldRotation = rotation;
-        bone.worldScale = scale;
-    }
+        });
     // A parent's turn is worked out once for all its children, and again only when it changed.
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
         Turn& turn = turns_[i];
         const float degrees = bones_[i].worldRotation;
         if (turn.hasChildren && !(turn.degrees == degrees))
             turn = {degrees, std::cos(degrees * kRadians), std::sin(degrees * kRadians), true};
     }
-    float x = 0.0f, y = 0.0f;  // the last bone's world position
-    for (std::size_t i = 0; i < count; ++i) {
-        Bone& bone = bones_[i];
-        const int32_t parentIndex = parents_[i];
-        if (parentIndex < 0) {
-            x = bone.x;
-            y = bone.y;
-        } else {
-            const Bone& parent = bones_[static_cast<std::size_t>(parentIndex)];
-            if (static_cast<std::size_t>(parentIndex) + 1 != i) {
-                x = parent.worldX;
-                y = parent.worldY;
-            }
-            const Turn& turn = turns_[static_cast<std::size_t>(parentIndex)];
-            x = x + (turn.cos * bone.x - turn.sin * bone.y) * parent.worldScale;
-            y = y + (turn.sin * bone.x + turn.cos * bone.y) * parent.worldScale;
-        }
-        bone.worldX = x;
-        bone.worldY = y;
-    }
+    PlaceDown<&Bone::x, &Bone::y, &Bone::worldX, &Bone::worldY>(
+        bones_, parents_, [this](const Bone& bone, std::size_t parent, float& x, float& y) {
+            const Turn& turn = turns_[parent];
+            const float parentScale = bones_[parent].worldScale;
+            x = x + (turn.cos * bone.x - turn.sin * bone.y) * parentScale;
+            y = y + (turn.sin * bone.x + turn.cos * bone.y) * parentScale;
+        });
 }
 
 }  // namespace platform
