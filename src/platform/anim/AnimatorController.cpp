@@ -41,10 +41,14 @@ AnimatorCondition::Mode ModeOf(const std::string& mode) {
 float AnimationCurve::Evaluate(float seconds) const {
     if (keys.empty()) return 1.0f;
     if (seconds <= keys.front().first) return keys.front().second;
-    if (std::isnan(seconds)) return keys.back().second;
-    // The keys are sorted by time: the segment ends at the first key at or after the time.
-    const auto after = std::lower_bound(keys.begin() + 1, keys.end(), seconds,
-                                        [](const std::pair<float, float>& key, float t) { return key.first < t; });
+    // The keys are sorted by time: the segment ends at the first key at or after the time. Most
+    // curves are short, so the first segment is tried before a search.
+    auto after = keys.begin() + 1;
+    if (after != keys.end() && !(seconds <= after->first)) {
+        if (std::isnan(seconds)) return keys.back().second;
+        after = std::lower_bound(after + 1, keys.end(), seconds,
+                                 [](const std::pair<float, float>& key, float t) { return key.first < t; });
+    }
     if (after == keys.end()) return keys.back().second;
     const auto& [t1, v1] = *after;
     const auto& [t0, v0] = *(after - 1);
