@@ -41,14 +41,18 @@ AnimatorCondition::Mode ModeOf(const std::string& mode) {
 float AnimationCurve::Evaluate(float seconds) const {
     if (keys.empty()) return 1.0f;
     if (seconds <= keys.front().first) return keys.front().second;
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        const auto& [t1, v1] = keys[i];
-        if (seconds <= t1) {
-            const auto& [t0, v0] = keys[i - 1];
-            return t1 > t0 ? v0 + (v1 - v0) * (seconds - t0) / (t1 - t0) : v1;
-        }
+    // The keys are sorted by time: the segment ends at the first key at or after the time. Most
+    // curves are short, so the first segment is tried before a search.
+    auto after = keys.begin() + 1;
+    if (after != keys.end() && !(seconds <= after->first)) {
+        if (std::isnan(seconds)) return keys.back().second;
+        after = std::lower_bound(after + 1, keys.end(), seconds,
+                                 [](const std::pair<float, float>& key, float t) { return key.first < t; });
     }
-    return keys.back().second;
+    if (after == keys.end()) return keys.back().second;
+    const auto& [t1, v1] = *after;
+    const auto& [t0, v0] = *(after - 1);
+    return t1 > t0 ? v0 + (v1 - v0) * (seconds - t0) / (t1 - t0) : v1;
 }
 
 AnimatorState AnimatorController::PlaceholderState(const std::string& name) {

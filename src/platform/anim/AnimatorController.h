@@ -28,7 +28,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// (seconds, value) keys, linear between them, held at the ends.
+// (seconds, value) keys sorted by time, linear between them, held at the ends.
 struct AnimationCurve {
     std::vector<std::pair<float, float>> keys;
     bool empty() const { return keys.empty(); }

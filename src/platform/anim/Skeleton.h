@@ -2,6 +2,7 @@
 // The posed bones of a skeleton: setup pose from its data, animated by the tracks of an
 // animation state (later tracks over earlier ones), with bone positions in the skeleton's space.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ private:
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;  // one per bone, in bone order
     std::string skin_;
+    // Each parent bone's world turn and its cosine and sine, kept while the turn stays.
+    struct Turn {
+        float degrees = std::numeric_limits<float>::quiet_NaN();
+        float cos = 1.0f, sin = 0.0f;
+        bool hasChildren = false;
+    };
+    std::vector<Turn> turns_;
+    std::vector<int32_t> parents_;  // each bone's parent index, -1 for a root, kept at hand
 };
 
 }  // namespace platform

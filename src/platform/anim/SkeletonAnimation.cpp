@@ -125,6 +125,7 @@ void SkeletonPlayer::Redraw() {
     }
     auto& quads = mesh->quads();
     quads.resize(bones.size());
+    const auto& slots = skeleton_->slots();
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Bone& bone = bones[i];
         MeshQuad& quad = quads[i];
@@ -133,11 +134,13 @@ void SkeletonPlayer::Redraw() {
         const float size = bone.data->parent < 0 ? 0.6f : 0.35f;
         quad.scale = {size * bone.worldScale, size * bone.worldScale};
         quad.rotation = bone.worldRotation;
-        const Slot& slot = skeleton_->slots()[i];
+        const Slot& slot = slots[i];
         quad.color = slot.visible ? slot.color : Color{slot.color.r, slot.color.g, slot.color.b, 0.0f};
-        // Animation names show over the board only when asked for (a debug setting).
-        if (i == 0 && quad.label != (debugLabels_ ? label_ : std::string())) quad.label = debugLabels_ ? label_ : std::string();
     }
+    // Animation names show over the board only when asked for (a debug setting).
+    static const std::string kNoLabel;
+    const std::string& label = debugLabels_ ? label_ : kNoLabel;
+    if (quads.front().label != label) quads.front().label = label;
 }
 
 void SkeletonGraphic::Prepare(MeshRenderer& renderer) {

@@ -36,13 +36,10 @@ inline void placeSprite(DrawCommand& command, const Sprite& sprite, Vector3 posi
     command.tileSize = {spriteSize.x * std::fabs(scale.x), spriteSize.y * std::fabs(scale.y)};
 }
 
-void enclose(std::optional<Rect>& box, const Rect& r) {
-    if (!box) {
-        box = r;
-        return;
-    }
-    const float x = std::min(box->x, r.x), y = std::min(box->y, r.y);
-    box = Rect{x, y, std::max(box->xMax(), r.xMax()) - x, std::max(box->yMax(), r.yMax()) - y};
+// Grows the box to take in the rectangle.
+inline void enclose(Rect& box, const Rect& r) {
+    const float x = std::min(box.x, r.x), y = std::min(box.y, r.y);
+    box = Rect{x, y, std::max(box.xMax(), r.xMax()) - x, std::max(box.yMax(), r.yMax()) - y};
 }
 
 }  // namespace
@@ -56,7 +53,9 @@ Rect SpriteBatch::worldRect() const {
     for (const MeshQuad& quad : quads) {
         if (!quad.sprite) continue;
         const Placed placed = place(quad);
-        enclose(box, spriteArea(*quad.sprite, placed.position, placed.scale, SpriteDrawMode::Simple, {}));
+        const Rect area = spriteArea(*quad.sprite, placed.position, placed.scale, SpriteDrawMode::Simple, {});
+        if (box) enclose(*box, area);
+        else box = area;
     }
     return box.value_or(Rect{});
 }
@@ -131,19 +130,36 @@ Rect DrawList::submit(const SpriteDraw& draw) {
     return command.worldRect;
 }
 
+inline void DrawList::placeQuad(DrawCommand& command, const SpriteBatch& batch, const MeshQuad& quad) {
+    const SpriteBatch::Placed placed = batch.place(quad);
+    placeSprite(command, *quad.sprite, placed.position, placed.scale, placed.rotation, placed.color, false, false,
+                SpriteDrawMode::Simple, {});
+    command.sprite = resources_.hold(quad.sprite);
+}
+
 Rect DrawList::submit(const SpriteBatch& batch) {
-    std::optional<Rect> box;  // set once a quad has drawn, and so has given the batch its state
-    DrawCommand command;      // one for all quads: each fills in every field that differs
+    // The first drawn quad gives the batch its state and material; every later one is a copy of
+    // its command with its own placement, written straight into the list.
+    DrawCommand first;
+    bool started = false;
+    Rect box;
+    const Material* material = batch.style.material.get();
+    const Color tint = material ? material->tint() : Color{};
     for (const MeshQuad& quad : batch.quads) {
         if (!quad.sprite) continue;
-        const SpriteBatch::Placed placed = batch.place(quad);
-        placeSprite(command, *quad.sprite, placed.position, placed.scale, placed.rotation, placed.color, false, false,
-                    SpriteDrawMode::Simple, {});
-        command.sprite = resources_.hold(quad.sprite);
-        add(command, batch.sorting, batch.style, box.has_value());
+        DrawCommand& command = started ? commands_.emplace_back(first) : first;
+        placeQuad(command, batch, quad);
+        if (!started) {
+            add(first, batch.sorting, batch.style);
+            box = first.worldRect;
+            started = true;
+            continue;
+        }
+        if (material) command.color = command.color * tint;
+        command.sequence = commands_.size() - 1;
         enclose(box, command.worldRect);
     }
-    return box.value_or(Rect{});
+    return box;
 }
 
 void DrawList::submit(const TextDraw& draw) {

@@ -261,6 +261,8 @@ private:
     void add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style, bool sameState = false);
     // Gives the command a state of its own and notes whether the frame still needs sorting.
     void startState(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
+    // Fills in a batch quad's sprite draw, all but its sorting and style.
+    void placeQuad(DrawCommand& command, const SpriteBatch& batch, const MeshQuad& quad);
     SortKey keyOf(const DrawCommand& command);
     // The commands' indices in drawing order.
     const std::vector<uint64_t>& sortedOrder();

@@ -266,5 +266,38 @@ TEST_F(SkeletonTest, PlayersOfOneTextShareItsDataButNotTheirPoseAndChangedTextPa
     EXPECT_NE(first->skeleton().data().FindAnimation("wave"), nullptr);
 }
 
+// Bones placed from a parent that is not the bone just before them (branches, a second root), in
+// the setup pose, turned by an animation, and back in the setup pose.
+TEST(SkeletonPose, BranchesAndSecondRootsArePlacedFromTheirOwnParents) {
+    const auto data = SkeletonData::Parse("branches", R"({"bones": [
+        {"name": "root", "x": 1, "rotation": 90, "scale": 2}, {"name": "a", "parent": "root", "x": 1},
+        {"name": "b", "parent": "root", "y": 1, "rotation": -90, "scale": 0.5}, {"name": "c", "parent": "a", "x": 0.5},
+        {"name": "d", "parent": "b", "x": 1}, {"name": "e", "x": 5, "y": 5}, {"name": "f", "parent": "e", "x": 1}],
+        "animations": [{"name": "turn", "duration": 1, "bones": {"root": {"rotate": [[0, 0], [1, 90]]}}}]})");
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    struct Case {
+        const char* bone;
+        Vector2 setup, turned;  // world positions: setup pose; root turned a further 90 degrees
+    };
+    const Case cases[] = {{"root", {1, 0}, {1, 0}},  {"a", {1, 2}, {-1, 0}}, {"b", {-1, 0}, {1, -2}}, {"c", {1, 3}, {-2, 0}},
+                          {"d", {0, 0}, {1, -1}},    {"e", {5, 5}, {5, 5}},  {"f", {6, 5}, {6, 5}}};
+    const auto expectAt = [&](Vector2 Case::*pose, const char* when) {
+        for (const Case& c : cases) {
+            const Bone* bone = skeleton.FindBone(c.bone);
+            EXPECT_NEAR(bone->worldX, (c.*pose).x, 1e-5f) << c.bone << " " << when;
+            EXPECT_NEAR(bone->worldY, (c.*pose).y, 1e-5f) << c.bone << " " << when;
+        }
+    };
+    expectAt(&Case::setup, "in the setup pose");
+    state.SetAnimation(0, "turn", false);
+    state.Update(1.0f);
+    skeleton.Apply(state);
+    expectAt(&Case::turned, "turned");
+    EXPECT_NEAR(skeleton.FindBone("d")->worldRotation, 90.0f, 1e-4f);
+    skeleton.SetToSetupPose();
+    expectAt(&Case::setup, "back in the setup pose");
+}
+
 }  // namespace
 }  // namespace platform::testing
