@@ -102,7 +102,7 @@ void DrawList::startState(DrawCommand& command, const DrawSorting& sorting, cons
     lastKey_ = key;
 }
 
-inline void DrawList::add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style, bool sameState) {
+inline void DrawList::add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style) {
     command.sequence = commands_.size();
     if (style.material) {
         command.color = command.color * style.material->tint();
@@ -111,7 +111,7 @@ inline void DrawList::add(DrawCommand& command, const DrawSorting& sorting, cons
     }
     // A draw with the last one's state shares it, and sorts after it: only a new state can put
     // the draws out of order or before other cameras.
-    if (sameState || (command.sequence > 0 && sorting == lastState_->sorting && style.mask == lastState_->mask))
+    if (command.sequence > 0 && sorting == lastState_->sorting && style.mask == lastState_->mask)
         command.state = lastState_;
     else
         startState(command, sorting, style);

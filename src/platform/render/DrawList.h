@@ -256,9 +256,8 @@ private:
         bool operator==(const SortKey& other) const = default;
     };
 
-    // Adds a filled-in command with its sorting and style; sameState: the caller knows them to be
-    // the last command's.
-    void add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style, bool sameState = false);
+    // Adds a filled-in command with its sorting and style.
+    void add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
     // Gives the command a state of its own and notes whether the frame still needs sorting.
     void startState(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
     // Fills in a batch quad's sprite draw, all but its sorting and style.
