@@ -278,8 +278,11 @@ void DropControlV2::walkFlowLines() {
         const std::size_t cellCount = lines[l].size();
         for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < cellCount; ++k) {
             const CoordinateInt& cell = line[k];
-            // A cell that holds a piece needs no filling (the common case, read inline).
-            if (holdsPieces.at(indexes[k]) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
+            // A cell that holds a piece needs no filling (the common case, read inline). A cell off
+            // the board (index -1) holds none and is not valid.
+            if (holdsPieces.at(indexes[k]) || !_level->isValidColumnRow(cell.column, cell.row) ||
+                !emptyCellNeedsFill(cell.column, cell.row))
+                continue;
             const auto& sources = _level->sourceCells(cell.column, cell.row);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -443,6 +446,8 @@ void DropControlV2::resumePiecesMovedOverJust() {
 
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
+    // With nothing moving there is nothing to stop or to post (most frames of a turn).
+    if (recordMovingList.empty() && _level->transmitCopyList.empty()) return;
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
     // The message goes out whenever a piece moved; its list is filled only for a receiver that
     // reads it (a trace recorder notes the message alone).
