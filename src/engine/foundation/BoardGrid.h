@@ -22,8 +22,11 @@ public:
     bool exists() const { return created; }
     int32_t columns() const { return numColumns; }
     int32_t rows() const { return numRows; }
+    // Both bounds in one unsigned compare each (the sizes are never negative): the grids are asked
+    // this for every cell read, many times a frame.
     bool contains(int32_t column, int32_t row) const {
-        return column >= 0 && row >= 0 && column < numColumns && row < numRows;
+        return static_cast<uint32_t>(column) < static_cast<uint32_t>(numColumns) &&
+               static_cast<uint32_t>(row) < static_cast<uint32_t>(numRows);
     }
 
     // A cell outside the grid reads as empty, and what is written there is dropped: callers that

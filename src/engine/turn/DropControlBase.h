@@ -59,6 +59,12 @@ public:
         const MatchDataPool& level = board();
         // The common answer (the cell holds a piece) comes first, read in place.
         if (!level.isValidColumnRow(column, row) || level.piecesInCell(column, row)) return false;
+        return emptyCellNeedsFill(column, row);
+    }
+    // The rest of isNeedFillColumnRow, for a cell on the board known to hold no piece (a walk that
+    // has just read that need not read it again).
+    bool emptyCellNeedsFill(int32_t column, int32_t row) const {
+        const MatchDataPool& level = board();
         if (level.isUnderCurtain(column, row) || !level._tiles(column, row)) return false;
         // Only layered elements occupy a cell.
         if (MatchItem::anyLayeredItem()) {

@@ -53,7 +53,7 @@ void DropControlV2::update(float dTime) {
     updatePiecesMove(dTime);
     updateTransmitCopyPiecesMove();
     if (auto director = GameDirector::getInstanceIfExists()) {
-        if (auto collect = director->getCollectPiecesControl()) collect->checkCollect();
+        if (const auto& collect = director->collectPiecesControl()) collect->checkCollect();
     }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
     resumePiecesMovedOverJust();
@@ -272,11 +272,17 @@ void DropControlV2::walkFlowLines() {
         return;
     }
     for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
-        const auto& line = lines[l];
-        for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < line.size(); ++k) {
+        // The line's cells and grid indexes, read from local pointers (no walk changes a line).
+        const CoordinateInt* line = lines[l].data();
+        const int32_t* indexes = lineIndexes[l].data();
+        const std::size_t cellCount = lines[l].size();
+        for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < cellCount; ++k) {
             const CoordinateInt& cell = line[k];
-            // A cell that holds a piece needs no filling (the common case, read inline).
-            if (holdsPieces.at(lineIndexes[l][k]) || !isNeedFillColumnRow(cell.column, cell.row)) continue;
+            // A cell that holds a piece needs no filling (the common case, read inline). A cell off
+            // the board (index -1) holds none and is not valid.
+            if (holdsPieces.at(indexes[k]) || !_level->isValidColumnRow(cell.column, cell.row) ||
+                !emptyCellNeedsFill(cell.column, cell.row))
+                continue;
             const auto& sources = _level->sourceCells(cell.column, cell.row);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -336,13 +342,16 @@ void DropControlV2::walkFlowLines() {
         const int32_t unwrapped = firstLine + visited;
         const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
         const auto& line = lines[l];
+        const int32_t* indexes = lineIndexes[l].data();
+        const auto cellCount = static_cast<int32_t>(line.size());
+        const auto firstStart = static_cast<int32_t>(lineCells.firstStart[l]);
         // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
         // would only pass over it (its cells' tiles need no reading).
         if (std::all_of(lineIndexes[l].begin(), lineIndexes[l].end(), holdsPieceAt)) continue;
         int32_t startIdx = 0;
-        for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
+        for (int32_t i = 0; i < cellCount; ++i) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
-            const bool holdsPiece = holdsPieces.at(lineIndexes[l][static_cast<std::size_t>(i)]);
+            const bool holdsPiece = holdsPieces.at(indexes[i]);
             if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
@@ -359,7 +368,7 @@ void DropControlV2::walkFlowLines() {
                     (items && items->isHavePiecesCreate()))
                     startIdx = i + 1;
             }
-            if (static_cast<std::size_t>(i) == lineCells.firstStart[l]) {
+            if (i == firstStart) {
                 checkPiecesSlatMove(line, startIdx, i);
                 break;
             }
@@ -437,6 +446,8 @@ void DropControlV2::resumePiecesMovedOverJust() {
 
 void DropControlV2::checkPiecesOverMove(float dTime) {
     if (moveOverWaitTime > 0.0001f) moveOverWaitTime -= dTime;
+    // With nothing moving there is nothing to stop or to post (most frames of a turn).
+    if (recordMovingList.empty() && _level->transmitCopyList.empty()) return;
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
     // The message goes out whenever a piece moved; its list is filled only for a receiver that
     // reads it (a trace recorder notes the message alone).

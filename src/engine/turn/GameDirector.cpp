@@ -410,12 +410,20 @@ void GameDirector::postPlainMessage(MsgDispatchType type) { post(type, std::make
 
 bool GameDirector::checkMatchComplete() {
     // Every answer only reads the board, so the order does not change the result: the match
-    // control's (a whole-board chain search) is asked last, once every other control is idle.
+    // control's (a whole-board chain search) is asked last, once every other control is idle, and
+    // the control that was busy last time first: most frames it still is, and then no other
+    // control needs asking.
+    const std::size_t first =
+        busyControlAt < controlerList.size() && controlerList[busyControlAt] != _matchControler ? busyControlAt : controlerList.size();
+    if (first < controlerList.size() && !controlerList[first]->handleComplete()) return false;
     bool holdsMatchControl = false;
-    for (const auto& control : controlerList) {
+    for (std::size_t i = 0; i < controlerList.size(); ++i) {
+        const auto& control = controlerList[i];
+        if (i == first) continue;
         if (control == _matchControler) {
             holdsMatchControl = true;
         } else if (!control->handleComplete()) {
+            busyControlAt = i;
             return false;
         }
     }

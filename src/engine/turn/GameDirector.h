@@ -239,6 +239,9 @@ public:
     std::shared_ptr<StepClearControl> getStepClearControl() const { return _stepClearControl; }
     std::shared_ptr<SwapTipsControl> getSwapTipsControl() const { return _swapTipsControl; }
     std::shared_ptr<CollectPiecesControl> getCollectPiecesControl() const { return _collectPiecesControl; }
+    // The same control read in place, for a call made at once (the drop step's, every frame):
+    // no reference count pair on its handle. Not to be kept.
+    const std::shared_ptr<CollectPiecesControl>& collectPiecesControl() const { return _collectPiecesControl; }
     // The listed controls, in the order every pass walks them.
     const std::vector<std::shared_ptr<BaseControl>>& getControlerList() const { return controlerList; }
     std::shared_ptr<MatchDataPool> getLevel() const { return _level; }
@@ -284,6 +287,8 @@ private:
     void createOnce(std::shared_ptr<T>& field);
 
     std::vector<std::shared_ptr<BaseControl>> controlerList;
+    // Where in controlerList checkMatchComplete last met a busy control (it asks that one first).
+    std::size_t busyControlAt = 0;
     std::shared_ptr<MatchDataPool> _level;
     std::shared_ptr<LevelDataLoader> _levelDataLoader;
     std::shared_ptr<MatchControl> _matchControler;

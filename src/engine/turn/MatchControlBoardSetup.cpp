@@ -93,12 +93,13 @@ public:
         if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
             const int32_t a = cellP.column;
             const int32_t r = cellP.row;
+            // Corners as steps: right top (-1, -1), right bottom (-1, +1), left top (+1, -1), left bottom (+1, +1).
             if (rightPair) {
-                qualifies = squareAt(a, r, SquareCorner_RightTop) || squareAt(a, r, SquareCorner_RightBottom) ||
-                            squareAt(a + 1, r, SquareCorner_LeftTop) || squareAt(a + 1, r, SquareCorner_LeftBottom);
+                qualifies = squareAt(a, r, -1, -1) || squareAt(a, r, -1, 1) || squareAt(a + 1, r, 1, -1) ||
+                            squareAt(a + 1, r, 1, 1);
             } else {
-                qualifies = squareAt(a, r, SquareCorner_LeftTop) || squareAt(a, r, SquareCorner_RightTop) ||
-                            squareAt(a, r + 1, SquareCorner_LeftBottom) || squareAt(a, r + 1, SquareCorner_RightBottom);
+                qualifies = squareAt(a, r, 1, -1) || squareAt(a, r, -1, -1) || squareAt(a, r + 1, 1, 1) ||
+                            squareAt(a, r + 1, -1, 1);
             }
         }
         std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
@@ -133,22 +134,16 @@ private:
 
     // The square with the cell at the given corner (its other cells to the right of a left corner,
     // below a top one), all of one key and free of curtains; a square reaching out of the zone
-    // meets the border.
-    bool squareAt(int32_t column, int32_t row, SquareCornerTypeEnum type) const {
-        if (type != SquareCorner_LeftTop && type != SquareCorner_RightTop && type != SquareCorner_RightBottom &&
-            type != SquareCorner_LeftBottom)
-            return false;
+    // meets the border. Inline, as every pair asks up to four: the corner comes as the step from
+    // it to the square's other column (+1 from a left corner) and row (-1 from a top one).
+    bool squareAt(int32_t column, int32_t row, int32_t toColumn, int32_t toRow) const {
         const int32_t corner = keyAt(column, row);
         if (corner == kNone) return false;
-        const bool left = type == SquareCorner_LeftTop || type == SquareCorner_LeftBottom;
-        const bool top = type == SquareCorner_LeftTop || type == SquareCorner_RightTop;
-        const int32_t c2 = column + (left ? 1 : -1);
-        const int32_t r2 = row + (top ? -1 : 1);
         const auto same = [&](int32_t c, int32_t r) {
             const std::size_t cell = at(c, r);
             return uncovered[cell] != 0 && keys[cell] == corner;
         };
-        return same(c2, row) && same(c2, r2) && same(column, r2);
+        return same(column + toColumn, row) && same(column + toColumn, row + toRow) && same(column, row + toRow);
     }
 
     CoordinateInt first;

@@ -46,7 +46,8 @@ void SwapTipsControl::collectRun(const PiecesPtr& p, int32_t column, int32_t row
 }
 
 SwapTipsControl::ChainPtr SwapTipsControl::getMatchChainAtColumnRow(int32_t column, int32_t row) {
-    const PiecesPtr p = level->getPiecesWithPos(column, row);
+    // Read in place: nothing below changes the grid.
+    const PiecesPtr& p = level->piecesInCell(column, row);
     if (!matchControl->piecesCouldMatchByNormal(p, false)) return nullptr;
     auto& h = piecesRecordInChainHorizontal;
     auto& v = piecesRecordInChainVertical;
