@@ -53,7 +53,7 @@ void DropControlV2::update(float dTime) {
     updatePiecesMove(dTime);
     updateTransmitCopyPiecesMove();
     if (auto director = GameDirector::getInstanceIfExists()) {
-        if (const auto& collect = director->collectPiecesControl()) collect->checkCollect();
+        if (const auto& collect = director->getCollectPiecesControl()) collect->checkCollect();
     }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
     resumePiecesMovedOverJust();

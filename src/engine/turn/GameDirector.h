@@ -238,10 +238,8 @@ public:
     std::shared_ptr<PiecesOperateControl> getPiecesOperateControl() const { return _piecesOperateControl; }
     std::shared_ptr<StepClearControl> getStepClearControl() const { return _stepClearControl; }
     std::shared_ptr<SwapTipsControl> getSwapTipsControl() const { return _swapTipsControl; }
-    std::shared_ptr<CollectPiecesControl> getCollectPiecesControl() const { return _collectPiecesControl; }
-    // The same control read in place, for a call made at once (the drop step's, every frame):
-    // no reference count pair on its handle. Not to be kept.
-    const std::shared_ptr<CollectPiecesControl>& collectPiecesControl() const { return _collectPiecesControl; }
+    // Read in place, as the drop step asks for it every frame: no reference count pair on its handle.
+    const std::shared_ptr<CollectPiecesControl>& getCollectPiecesControl() const { return _collectPiecesControl; }
     // The listed controls, in the order every pass walks them.
     const std::vector<std::shared_ptr<BaseControl>>& getControlerList() const { return controlerList; }
     std::shared_ptr<MatchDataPool> getLevel() const { return _level; }
