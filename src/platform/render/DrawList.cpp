@@ -179,6 +179,16 @@ void DrawList::submit(const TextDraw& draw) {
     add(command, draw.sorting, draw.style);
 }
 
+Rect MeshDraw::BoundsOf(const MeshData& mesh) {
+    Vector2 low = mesh.vertices.empty() ? Vector2{} : mesh.vertices.front().position;
+    Vector2 high = low;
+    for (const MeshVertex& v : mesh.vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 void DrawList::submit(const MeshDraw& draw) {
     if (!draw.mesh || draw.mesh->indices.empty()) {
         return;
@@ -188,14 +198,8 @@ void DrawList::submit(const MeshDraw& draw) {
     command.texture = resources_.hold(draw.texture);
     command.name = command.texture ? std::string_view(command.texture->name()) : "mesh";
     command.mesh = resources_.hold(draw.mesh);
-    Vector2 low = draw.mesh->vertices.empty() ? Vector2{} : draw.mesh->vertices.front().position;
-    Vector2 high = low;
-    for (const MeshVertex& v : draw.mesh->vertices) {
-        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
-        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
-    }
-    command.worldRect = {low.x, low.y, high.x - low.x, high.y - low.y};
-    command.position = Vector3(low);
+    command.worldRect = draw.bounds ? *draw.bounds : MeshDraw::BoundsOf(*draw.mesh);
+    command.position = Vector3(command.worldRect.x, command.worldRect.y);
     add(command, draw.sorting, draw.style);
 }
 

@@ -135,6 +135,12 @@ struct MeshDraw {
     std::shared_ptr<const MeshData> mesh;
     DrawSorting sorting;
     DrawStyle style;
+    // The vertices' world bounds (BoundsOf), when whoever filled the mesh worked them out: a mesh
+    // drawn unchanged frame after frame need not be measured each time. Unset: measured on submit.
+    std::optional<Rect> bounds = std::nullopt;
+
+    // The smallest rectangle that holds every vertex (empty at the origin without vertices).
+    static Rect BoundsOf(const MeshData& mesh);
 };
 
 // What a run of draws from one renderer shares: where they sort and the area that clips them.

@@ -135,7 +135,8 @@ void UIMesh::mappedRuns(Map map, Buffers* buffers, std::vector<Run>& found) cons
         MeshVertex* out = data->vertices.data();
         for (size_t q = start; q < end; ++q)
             for (const UIVertex& v : quads_[q].corners) *out++ = map(v);
-        found.push_back({quads_[start].texture, std::move(data), {}, {}});
+        const Rect bounds = MeshDraw::BoundsOf(*data);  // once here rather than each frame it is drawn
+        found.push_back({quads_[start].texture, std::move(data), {}, {}, bounds});
         start = end;
     }
 }

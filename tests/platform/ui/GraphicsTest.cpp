@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace platform {
@@ -288,13 +289,21 @@ TEST_F(GraphicsTest, EveryChangeToADrawnGraphicShowsInTheNextFrame) {
     RectOf(*label->gameObject()).SetSizeDelta({200, 40});
     label->SetText("ab");
 
-    // The icon's draw: its mesh vertices and texture.
+    // The icon's draw: its mesh vertices and texture. Its world area is always the one its
+    // vertices cover now, not where they were when the mesh was last measured.
     const auto iconDraw = [&] {
         const auto& commands = render->renderer().lastFrame().commands;
         const auto it = std::find_if(commands.begin(), commands.end(),
                                      [](const DrawCommand& c) { return c.texture && c.texture->name().find("red") != std::string::npos; });
         EXPECT_NE(it, commands.end());
-        return it == commands.end() ? DrawCommand{} : *it;
+        if (it == commands.end()) return DrawCommand{};
+        float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+        for (const MeshVertex& v : it->mesh->vertices) {
+            left = std::min(left, v.position.x), right = std::max(right, v.position.x);
+            bottom = std::min(bottom, v.position.y), top = std::max(top, v.position.y);
+        }
+        EXPECT_EQ(it->worldRect, (Rect{left, bottom, right - left, top - bottom}));
+        return *it;
     };
     engine.step(kDt);
     engine.step(kDt);

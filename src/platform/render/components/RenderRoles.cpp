@@ -24,8 +24,4 @@ const Camera* RenderRoles::AsCamera(const Component* component) {
     return component && Of(*component).camera ? static_cast<const Camera*>(component) : nullptr;
 }
 
-RendererComponent* RenderRoles::AsRenderer(Component* component) {
-    return component && Of(*component).renderer ? static_cast<RendererComponent*>(component) : nullptr;
-}
-
 }  // namespace platform

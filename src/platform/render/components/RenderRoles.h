@@ -2,6 +2,11 @@
 
 #include "platform/core/Component.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 namespace platform {
 
 class Camera;
@@ -21,7 +26,28 @@ public:
     static Roles Of(const Component& component);
 
     static const Camera* AsCamera(const Component* component);
-    static RendererComponent* AsRenderer(Component* component);
+};
+
+// A walk's memo of type answers in front of the lookup: a walk meets the same few component
+// types over and over, and a slot picked by the type answers with one comparison, inline. A type
+// that shares its slot with another is looked up again. It lives for one walk.
+template <typename Roles, Roles (*Lookup)(const Component&)>
+class RolesMemo {
+public:
+    Roles of(const Component& component) {
+        const std::type_info* type = &typeid(component);
+        Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+        if (slot.type != type) slot = {type, Lookup(component)};
+        return slot.roles;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 32;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Roles roles{};
+    };
+    std::array<Slot, kSlots> slots_{};
 };
 
 }  // namespace platform

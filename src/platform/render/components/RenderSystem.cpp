@@ -84,7 +84,8 @@ void RenderSystem::RenderFrame() {
     // Each step of the path: an object and the nearest enabled sorting group among it and its parents.
     auto& path = walkPath_;
     path.clear();
-    engine_.scenes().ForEachObject([this, &drawn, &path](GameObject& object) {
+    RolesMemo<RenderRoles::Roles, RenderRoles::Of> roleMemo;
+    engine_.scenes().ForEachObject([this, &drawn, &path, &roleMemo](GameObject& object) {
         while (!path.empty() && path.back().first != object.parent()) path.pop_back();
         const SortingGroup* inherited = path.empty() ? nullptr : path.back().second;
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
@@ -98,7 +99,7 @@ void RenderSystem::RenderFrame() {
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = components[i].get();
             if (!component) continue;
-            const RenderRoles::Roles roles = RenderRoles::Of(*component);
+            const RenderRoles::Roles roles = roleMemo.of(*component);
             if (roles.camera) {
                 const auto* camera = static_cast<const Camera*>(component);
                 if (camera->enabled() && !camera->IsDestroyed()) renderer_.addCamera(camera->view());
@@ -111,7 +112,8 @@ void RenderSystem::RenderFrame() {
         path.emplace_back(&object, group);
         if (!drawsHere) return;
         for (std::size_t i = 0; i < count; ++i) {
-            RendererComponent* component = RenderRoles::AsRenderer(components[i].get());
+            Component* found = components[i].get();
+            auto* component = found && roleMemo.of(*found).renderer ? static_cast<RendererComponent*>(found) : nullptr;
             if (component && component->enabled() && !component->IsDestroyed()) {
                 component->drawnBounds_.reset();
                 component->Submit(renderer_, component->ResolveSorting(renderer_, group));
