@@ -20,8 +20,4 @@ RenderRoles::Roles RenderRoles::Of(const Component& component) {
     return RolesByType<Roles, Probe>(component);
 }
 
-const Camera* RenderRoles::AsCamera(const Component* component) {
-    return component && Of(*component).camera ? static_cast<const Camera*>(component) : nullptr;
-}
-
 }  // namespace platform

@@ -9,13 +9,9 @@
 
 namespace platform {
 
-class Camera;
-class RendererComponent;
-class SortingGroup;
-
 // What a component is to the render system: a camera, a renderer or a sorting group. The answer
 // depends on the component's type alone, so it is worked out once per type and thread rather
-// than by a dynamic_cast for every component of every frame. Null arguments give null.
+// than by a dynamic_cast for every component of every frame.
 class RenderRoles {
 public:
     struct Roles {
@@ -24,8 +20,6 @@ public:
         bool sortingGroup;
     };
     static Roles Of(const Component& component);
-
-    static const Camera* AsCamera(const Component* component);
 };
 
 // A walk's memo of type answers in front of the lookup: a walk meets the same few component
