@@ -382,11 +382,12 @@ void SdlRasterizer::draw(const RenderFrame& frame) {
     size_t next = 0;
     for (size_t c = 0; c < frame.cameras.size(); ++c) {
         const CameraView& camera = frame.cameras[c];
-        const Rect pixels = camera.pixelRect();
-        const SDL_Rect clip = pixelClip(pixels, screenHeight);
-        flush();
-        SDL_RenderSetClipRect(renderer_, &clip);
+        // A camera without a background of its own draws on: its triangles may join the run
+        // that waits (each run carries its clip).
         if (camera.background && !(c == 0 && clearIsBackground)) {
+            const SDL_Rect clip = pixelClip(camera.pixelRect(), screenHeight);
+            flush();
+            SDL_RenderSetClipRect(renderer_, &clip);
             const Color& bg = *camera.background;
             SDL_SetRenderDrawColor(renderer_, Color::toByte(bg.r), Color::toByte(bg.g), Color::toByte(bg.b),
                                    Color::toByte(bg.a));
