@@ -81,7 +81,11 @@ SDL_RendererFlip flipOf(const DrawCommand& command) {
 SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : SdlRasterizer(renderer, submissionFor(renderer)) {}
 
 SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer, Submission submission)
-    : renderer_(renderer), submission_(submission) {}
+    : renderer_(renderer), submission_(submission) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        atlas_ = std::make_unique<SdlTextureAtlas>(renderer);
+}
 
 SdlRasterizer::Submission SdlRasterizer::submissionFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -90,12 +94,8 @@ SdlRasterizer::Submission SdlRasterizer::submissionFor(SDL_Renderer* renderer) {
 }
 
 SdlRasterizer::~SdlRasterizer() {
-    for (auto& [id, cached] : textures_) {
-        SDL_DestroyTexture(cached.texture);
-    }
-    for (auto& [key, cached] : texts_) {
-        SDL_DestroyTexture(cached.texture);
-    }
+    for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.picture.own);
+    for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.picture.own);
 }
 
 SDL_Texture* SdlRasterizer::upload(const Texture& texture) {
@@ -109,43 +109,78 @@ SDL_Texture* SdlRasterizer::upload(const Texture& texture) {
     return result;
 }
 
-SDL_Texture* SdlRasterizer::textureFor(const Texture& texture) {
+TexturePart SdlRasterizer::show(Picture& picture, const Texture& image, bool whole) {
+    if (atlas_ && !whole) {
+        if (picture.area && atlas_->holds(*picture.area)) {
+            return picture.area->part;
+        }
+        flush();  // placing may empty a page that waiting triangles sample
+        picture.area = atlas_->place(image.width(), image.height(), image.bytes().data());
+        if (picture.area) return show(picture, image, whole);
+    }
+    if (!picture.own) picture.own = upload(image);
+    return {picture.own, {0, 0, image.width(), image.height()}, image.width(), image.height()};
+}
+
+void SdlRasterizer::update(Picture& picture, const Texture& image) {
+    flush();  // the triangles that wait were drawn with the old pixels
+    if (picture.area) atlas_->update(*picture.area, image.bytes().data());
+    if (picture.own) SDL_UpdateTexture(picture.own, nullptr, image.bytes().data(), image.width() * 4);
+}
+
+void SdlRasterizer::drop(const Picture& picture) {
+    if (picture.area) atlas_->release(*picture.area);
+    SDL_DestroyTexture(picture.own);
+}
+
+TexturePart SdlRasterizer::textureFor(const Texture& texture, bool whole) {
     auto& cached = textures_[texture.id()];
-    if (!cached.texture) {
-        cached.texture = upload(texture);
+    if (cached.source.expired()) {
         cached.source = texture.weak_from_this();
         cached.revision = texture.revision();
     } else if (cached.revision != texture.revision()) {
-        SDL_UpdateTexture(cached.texture, nullptr, texture.bytes().data(), texture.width() * 4);
+        update(cached.picture, texture);
         cached.revision = texture.revision();
     }
-    return cached.texture;
+    return show(cached.picture, texture, whole);
 }
 
-SDL_Texture* SdlRasterizer::textFor(const DrawCommand& command) {
+std::optional<TexturePart> SdlRasterizer::textFor(const DrawCommand& command) {
     auto found = texts_.find(std::pair{command.font->id(), command.name});
     if (found == texts_.end()) {
-        const auto image = command.font->render(std::string(command.name));
+        auto image = command.font->render(std::string(command.name));
         if (!image) {
-            return nullptr;
+            return std::nullopt;
         }
-        found = texts_.emplace(std::pair{command.font->id(), std::string(command.name)}, CachedText{upload(*image), 0}).first;
+        found = texts_.emplace(std::pair{command.font->id(), std::string(command.name)}, CachedText{std::move(image), {}, 0})
+                    .first;
     }
     found->second.lastUsed = drawCount_;
-    return found->second.texture;
+    return show(found->second.picture, *found->second.image, false);
+}
+
+std::optional<TexturePart> SdlRasterizer::white() {
+    if (!atlas_) return std::nullopt;
+    if (!white_.area || !atlas_->holds(*white_.area)) {
+        flush();
+        static constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
+        white_.area = atlas_->place(1, 1, kWhite);
+        if (!white_.area) return std::nullopt;
+    }
+    return white_.area->part;
 }
 
 void SdlRasterizer::dropUnused() {
-    std::erase_if(textures_, [](auto& entry) {
+    std::erase_if(textures_, [this](auto& entry) {
         if (entry.second.source.expired()) {
-            SDL_DestroyTexture(entry.second.texture);
+            drop(entry.second.picture);
             return true;
         }
         return false;
     });
     std::erase_if(texts_, [this](auto& entry) {
         if (entry.second.lastUsed < drawCount_) {
-            SDL_DestroyTexture(entry.second.texture);
+            drop(entry.second.picture);
             return true;
         }
         return false;
@@ -180,9 +215,11 @@ void SdlRasterizer::appendQuad(const SDL_Vertex (&corners)[4]) {
     for (const int corner : {0, 1, 3, 1, 2, 3}) indices_.push_back(first + corner);
 }
 
-void SdlRasterizer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination, double angle,
+void SdlRasterizer::copy(const TexturePart& placed, const SDL_Rect& part, const SDL_FRect& destination, double angle,
                          const SDL_FPoint& centre, SDL_RendererFlip flip, const Color& color, BlendMode blend,
                          const SDL_Rect& clip) {
+    SDL_Texture* texture = placed.texture;
+    const SDL_Rect source{placed.rect.x + part.x, placed.rect.y + part.y, part.w, part.h};
     if (submission_ == Submission::Single) {
         SDL_RenderSetClipRect(renderer_, &clip);
         applyColor(texture, color);
@@ -194,9 +231,8 @@ void SdlRasterizer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
     if (Color::toByte(color.a) == 0) return;
     // The corners as SDL works them out for a turned copy, step by step, so that both ways put
     // down the same pixels.
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const int width = placed.textureWidth;
+    const int height = placed.textureHeight;
     const auto radians = static_cast<float>(M_PI * angle / 180.0);
     const float s = std::sin(radians);
     const float c = std::cos(radians);
@@ -221,33 +257,65 @@ void SdlRasterizer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
                 corner(minX, maxY, minU, maxV)});
 }
 
-void SdlRasterizer::copyWhole(SDL_Texture* texture, const SDL_FRect& destination, const Color& color, BlendMode blend,
+void SdlRasterizer::copyWhole(const TexturePart& placed, const SDL_FRect& destination, const Color& color, BlendMode blend,
                               const SDL_Rect& clip) {
+    SDL_Texture* texture = placed.texture;
+    const bool whole = placed.whole();
     if (submission_ == Submission::Single) {
         SDL_RenderSetClipRect(renderer_, &clip);
         applyColor(texture, color);
         applyBlend(texture, blend);
-        SDL_RenderCopyF(renderer_, texture, nullptr, &destination);
+        SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &placed.rect, &destination);
         return;
     }
     const SDL_Color tint = sdlColor(color);
     if (tint.a == 0) return;
     const float right = destination.x + destination.w;
     const float bottom = destination.y + destination.h;
+    // A part of a page is addressed the way a copy of that part addresses it.
+    const auto width = static_cast<float>(placed.textureWidth);
+    const auto height = static_cast<float>(placed.textureHeight);
+    const float minU = whole ? 0.0f : static_cast<float>(placed.rect.x) / width;
+    const float minV = whole ? 0.0f : static_cast<float>(placed.rect.y) / height;
+    const float maxU = whole ? 1.0f : static_cast<float>(placed.rect.x + placed.rect.w) / width;
+    const float maxV = whole ? 1.0f : static_cast<float>(placed.rect.y + placed.rect.h) / height;
     useBatch(texture, blend, clip);
-    appendQuad({SDL_Vertex{{destination.x, destination.y}, tint, {0.0f, 0.0f}},
-                SDL_Vertex{{right, destination.y}, tint, {1.0f, 0.0f}}, SDL_Vertex{{right, bottom}, tint, {1.0f, 1.0f}},
-                SDL_Vertex{{destination.x, bottom}, tint, {0.0f, 1.0f}}});
+    appendQuad({SDL_Vertex{{destination.x, destination.y}, tint, {minU, minV}},
+                SDL_Vertex{{right, destination.y}, tint, {maxU, minV}}, SDL_Vertex{{right, bottom}, tint, {maxU, maxV}},
+                SDL_Vertex{{destination.x, bottom}, tint, {minU, maxV}}});
 }
 
 void SdlRasterizer::drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight,
                              const SDL_Rect& clip) {
-    useBatch(command.texture ? textureFor(*command.texture) : nullptr, command.blend, clip);
+    const std::vector<MeshVertex>& meshVertices = command.mesh->vertices;
+    std::optional<TexturePart> placed;
+    if (command.texture) {
+        // Coordinates outside the picture clamp to its edge in a texture of its own only.
+        const bool inside = std::all_of(meshVertices.begin(), meshVertices.end(), [](const MeshVertex& v) {
+            return v.uv.x >= 0.0f && v.uv.x <= 1.0f && v.uv.y >= 0.0f && v.uv.y <= 1.0f;
+        });
+        placed = textureFor(*command.texture, !inside);
+    } else if (submission_ == Submission::Batched) {
+        placed = white();  // white times the vertex colour is the vertex colour
+    }
+    const bool untextured = !command.texture && placed;
+    const bool whole = placed && placed->whole();
+    const auto toPage = [&](Vector2 uv) -> SDL_FPoint {
+        if (untextured)
+            return {(static_cast<float>(placed->rect.x) + 0.5f) / static_cast<float>(placed->textureWidth),
+                    (static_cast<float>(placed->rect.y) + 0.5f) / static_cast<float>(placed->textureHeight)};
+        if (!placed || whole) return {uv.x, uv.y};
+        return {(static_cast<float>(placed->rect.x) + uv.x * static_cast<float>(placed->rect.w)) /
+                    static_cast<float>(placed->textureWidth),
+                (static_cast<float>(placed->rect.y) + uv.y * static_cast<float>(placed->rect.h)) /
+                    static_cast<float>(placed->textureHeight)};
+    };
+    useBatch(placed ? placed->texture : nullptr, command.blend, clip);
     const int first = static_cast<int>(vertices_.size());
-    for (const MeshVertex& mv : command.mesh->vertices) {
+    for (const MeshVertex& mv : meshVertices) {
         const MeshVertex v{mv.position, mv.color * command.color, mv.uv};  // the material's tint
         const Vector3 p = camera.worldToScreenPoint(Vector3(v.position));
-        vertices_.push_back({{p.x, screenHeight - p.y}, sdlColor(v.color), {v.uv.x, v.uv.y}});
+        vertices_.push_back({{p.x, screenHeight - p.y}, sdlColor(v.color), toPage(v.uv)});
     }
     for (const int32_t index : command.mesh->indices) indices_.push_back(first + index);
     if (submission_ == Submission::Single) flush();
@@ -260,11 +328,11 @@ void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& ca
         return;
     }
     if (command.kind == DrawCommand::Kind::Text) {
-        if (SDL_Texture* text = textFor(command))
-            copyWhole(text, toSdl(camera, command.worldRect, screenHeight), command.color, command.blend, clip);
+        if (const auto text = textFor(command))
+            copyWhole(*text, toSdl(camera, command.worldRect, screenHeight), command.color, command.blend, clip);
         return;
     }
-    SDL_Texture* texture = textureFor(*command.sprite->texture());
+    const TexturePart texture = textureFor(*command.sprite->texture());
     const Rect& source = command.sprite->textureRect();
     const auto drawPiece = [&](const Rect& world, float visibleWidth, float visibleHeight) {
         // A cut tile shows the left and bottom part of the sprite.
@@ -295,19 +363,31 @@ void SdlRasterizer::drawCommand(const DrawCommand& command, const CameraView& ca
 
 void SdlRasterizer::draw(const RenderFrame& frame) {
     ++drawCount_;
+    if (atlas_) atlas_->startFrame();
     const float screenHeight = frame.screenSize.y;
+    // A first camera over the whole screen fills it with its background: the clear does that,
+    // without the driver filling the screen a second time.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const bool clearIsBackground = !frame.cameras.empty() && frame.cameras[0].background &&
+                                   pixelClip(frame.cameras[0].pixelRect(), screenHeight) ==
+                                       SDL_Rect{0, 0, outputWidth, outputHeight};
+    const Color clear = clearIsBackground ? *frame.cameras[0].background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(clear.r), Color::toByte(clear.g), Color::toByte(clear.b),
+                           Color::toByte(clear.a));
     SDL_RenderClear(renderer_);
     size_t next = 0;
     for (size_t c = 0; c < frame.cameras.size(); ++c) {
         const CameraView& camera = frame.cameras[c];
-        const Rect pixels = camera.pixelRect();
-        const SDL_Rect clip = pixelClip(pixels, screenHeight);
-        flush();
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (camera.background) {
+        // A camera without a background of its own draws on: its triangles may join the run
+        // that waits (each run carries its clip).
+        if (camera.background && !(c == 0 && clearIsBackground)) {
+            const SDL_Rect clip = pixelClip(camera.pixelRect(), screenHeight);
+            flush();
+            SDL_RenderSetClipRect(renderer_, &clip);
             const Color& bg = *camera.background;
             SDL_SetRenderDrawColor(renderer_, Color::toByte(bg.r), Color::toByte(bg.g), Color::toByte(bg.b),
                                    Color::toByte(bg.a));

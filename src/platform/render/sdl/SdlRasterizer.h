@@ -2,9 +2,11 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Texture.h"
+#include "platform/render/sdl/SdlTextureAtlas.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,7 +18,9 @@
 namespace platform {
 
 // Draws sorted frames onto an SDL renderer (a window's, or a software one on a surface).
-// Keeps the renderer's copies of textures and of rendered texts between frames.
+// Keeps the renderer's copies of textures and of rendered texts between frames; on a graphics
+// renderer they share the pages of an atlas, so that a run of draws of different pictures costs
+// the driver one call.
 class SdlRasterizer {
 public:
     // How draws reach the renderer. Batched: each run of draws that share a texture, blend and
@@ -38,13 +42,20 @@ public:
     static std::shared_ptr<Texture> rasterize(const RenderFrame& frame);
 
 private:
+    // The renderer's copy of a picture: in the atlas, or (too large, or drawn with texture
+    // coordinates outside it) a texture of its own.
+    struct Picture {
+        std::optional<SdlTextureAtlas::Area> area;
+        SDL_Texture* own = nullptr;
+    };
     struct CachedTexture {
         std::weak_ptr<const Texture> source;
-        SDL_Texture* texture = nullptr;
+        Picture picture;
         uint64_t revision = 0;
     };
     struct CachedText {
-        SDL_Texture* texture = nullptr;
+        std::shared_ptr<Texture> image;  // kept to fill the atlas again after a page was emptied
+        Picture picture;
         int64_t lastUsed = 0;
     };
     // Rendered texts by font id and text; looked up by a view of the text, without a copy.
@@ -65,16 +76,22 @@ private:
 
     static Submission submissionFor(SDL_Renderer* renderer);
     SDL_Texture* upload(const Texture& texture);
-    SDL_Texture* textureFor(const Texture& texture);
-    SDL_Texture* textFor(const DrawCommand& command);
+    // The picture's copy, placed now if it has none; whole: its own texture.
+    TexturePart show(Picture& picture, const Texture& image, bool whole);
+    void update(Picture& picture, const Texture& image);
+    void drop(const Picture& picture);
+    TexturePart textureFor(const Texture& texture, bool whole = false);
+    std::optional<TexturePart> textFor(const DrawCommand& command);
+    // A white pixel in the atlas, which untextured triangles sample so that they join a run.
+    std::optional<TexturePart> white();
     void drawCommand(const DrawCommand& command, const CameraView& camera, float screenHeight);
     void drawMesh(const DrawCommand& command, const CameraView& camera, float screenHeight, const SDL_Rect& clip);
     // A part of the texture into the destination, turned by the angle (degrees, clockwise) about
     // the centre (within the destination) and mirrored.
-    void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination, double angle,
+    void copy(const TexturePart& texture, const SDL_Rect& source, const SDL_FRect& destination, double angle,
               const SDL_FPoint& centre, SDL_RendererFlip flip, const Color& color, BlendMode blend, const SDL_Rect& clip);
-    // The whole texture into the destination.
-    void copyWhole(SDL_Texture* texture, const SDL_FRect& destination, const Color& color, BlendMode blend,
+    // The whole picture into the destination.
+    void copyWhole(const TexturePart& texture, const SDL_FRect& destination, const Color& color, BlendMode blend,
                    const SDL_Rect& clip);
     // Sends what waits when the next triangles need another texture, blend or clip.
     void useBatch(SDL_Texture* texture, BlendMode blend, const SDL_Rect& clip);
@@ -84,6 +101,8 @@ private:
 
     SDL_Renderer* renderer_;
     Submission submission_;
+    std::unique_ptr<SdlTextureAtlas> atlas_;  // graphics renderers only: software ones copy pixels as they are
+    Picture white_;
     Batch batch_;
     std::vector<SDL_Vertex> vertices_;  // kept between frames, with their capacity
     std::vector<int> indices_;
