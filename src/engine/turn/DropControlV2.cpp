@@ -250,39 +250,21 @@ std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
 }
 
 void DropControlV2::walkFlowLines() {
-    // The fill walk below passes over cells holding a piece without a look, so it starts at the
-    // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
-    // slide: both walks would change nothing (the line order is still drawn, as the walk would).
+    // Both walks go from gap to gap (cells holding no piece, kept by lineGaps): the fill walk has
+    // nothing to do at a cell holding a piece, and the slide walk only closes its open stretch
+    // there again, unless the stretch runs up to the cell. The gaps are read again after every
+    // move, so each walk sees the grid as a walk over every cell would.
     const auto& lines = _level->totalMoveLineList;
     const auto& lineCells = _level->flowLineCells();
     const auto& lineIndexes = lineCells.gridIndexes;
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
-    const auto holdsPieceAt = [&holdsPieces](int32_t gridIndex) { return holdsPieces.at(gridIndex); };
-    std::size_t firstEmptyLine = 0;
-    std::size_t firstEmptyCell = 0;
-    for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
-        const auto& line = lineIndexes[firstEmptyLine];
-        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieceAt) - line.begin());
-        if (firstEmptyCell < line.size()) break;
-    }
-    if (firstEmptyLine == lines.size()) {
-        checkPiecesCreate();
-        const auto lineCount = static_cast<int32_t>(lines.size());
-        if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
-        return;
-    }
-    for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
-        // The line's cells and grid indexes, read from local pointers (no walk changes a line).
+    lineGaps.update(*_level, lineCells);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
         const CoordinateInt* line = lines[l].data();
-        const int32_t* indexes = lineIndexes[l].data();
         const std::size_t cellCount = lines[l].size();
-        for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < cellCount; ++k) {
+        for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
             const CoordinateInt& cell = line[k];
-            // A cell that holds a piece needs no filling (the common case, read inline). A cell off
-            // the board (index -1) holds none and is not valid.
-            if (holdsPieces.at(indexes[k]) || !_level->isValidColumnRow(cell.column, cell.row) ||
-                !emptyCellNeedsFill(cell.column, cell.row))
-                continue;
+            if (!_level->isValidColumnRow(cell.column, cell.row) || !emptyCellNeedsFill(cell.column, cell.row)) continue;
             const auto& sources = _level->sourceCells(cell.column, cell.row);
             if (sources.empty()) continue;
             const auto count = static_cast<int32_t>(sources.size());
@@ -330,6 +312,7 @@ void DropControlV2::walkFlowLines() {
                     std::make_shared<MsgTransmitStart>(layerItemOf<ItemTransmit>(*_level, source.column, source.row, Ele_Transmit_In),
                                                        layerItemOf<ItemTransmit>(*_level, cell.column, cell.row, Ele_Transmit_Out)));
             }
+            lineGaps.update(*_level, lineCells);
         }
     }
     checkPiecesCreate();
@@ -337,6 +320,11 @@ void DropControlV2::walkFlowLines() {
     const auto lineCount = static_cast<int32_t>(lines.size());
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
+    lineGaps.update(*_level, lineCells);
+    const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
+        checkPiecesSlatMove(line, startIdx, endIdx);
+        lineGaps.update(*_level, lineCells);
+    };
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
         const int32_t unwrapped = firstLine + visited;
@@ -345,22 +333,21 @@ void DropControlV2::walkFlowLines() {
         const int32_t* indexes = lineIndexes[l].data();
         const auto cellCount = static_cast<int32_t>(line.size());
         const auto firstStart = static_cast<int32_t>(lineCells.firstStart[l]);
-        // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
-        // would only pass over it (its cells' tiles need no reading).
-        if (std::all_of(lineIndexes[l].begin(), lineIndexes[l].end(), holdsPieceAt)) continue;
-        int32_t startIdx = 0;
-        for (int32_t i = 0; i < cellCount; ++i) {
+        // The stretch opens at a gap; past the line's first start the walk has ended.
+        auto i = static_cast<int32_t>(lineGaps.nextGap(l, 0));
+        int32_t startIdx = i;
+        while (i < cellCount && i <= firstStart) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
             const bool holdsPiece = holdsPieces.at(indexes[i]);
             if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
             } else if (!isCouldPassPieces(cell.column, cell.row)) {
-                checkPiecesSlatMove(line, startIdx, i - 1);
+                slide(line, startIdx, i - 1);
                 startIdx = i + 1;
             } else if (ItemFence::anyAlive() &&  // asked first: spares the tile read for the direction
                        _level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
-                checkPiecesSlatMove(line, startIdx, i - 1);
+                slide(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
             } else {
                 const auto& items = board()._items(cell.column, cell.row);
@@ -369,8 +356,15 @@ void DropControlV2::walkFlowLines() {
                     startIdx = i + 1;
             }
             if (i == firstStart) {
-                checkPiecesSlatMove(line, startIdx, i);
+                slide(line, startIdx, i);
                 break;
+            }
+            // A closed stretch opens again at the next gap: the cells before it hold pieces.
+            if (startIdx == i + 1) {
+                i = static_cast<int32_t>(lineGaps.nextGap(l, static_cast<std::size_t>(i) + 1));
+                startIdx = i;
+            } else {
+                ++i;
             }
         }
     }

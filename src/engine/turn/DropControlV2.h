@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/turn/DropControlBase.h"
+#include "engine/turn/DropControlLineGaps.h"
 
 namespace MatchThree {
 
@@ -61,6 +62,8 @@ private:
 
     // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
     void walkFlowLines();
+    // The flow lines' empty cells, for the walks.
+    DropControlLineGaps lineGaps;
 
     // What the walks read, on a board where that is the grid, the cells' counters and element
     // lists and the pieces they ask whether they may move (no layered element, curtain or fence):
