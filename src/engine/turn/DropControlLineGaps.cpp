@@ -31,6 +31,7 @@ void DropControlLineGaps::makeIndex(const MatchDataPool& level, const MatchDataP
             if (index >= 0) ++placesStart[static_cast<std::size_t>(index) + 1];
     }
     gapBits.assign(lineWords.back(), 0);
+    lineGapCounts.assign(lines.size(), 0);
     // Counts to starts, then each cell's places in line order.
     for (std::size_t i = 0; i < gridCells; ++i) placesStart[i + 1] += placesStart[i];
     placesOf.resize(placesStart.back());

@@ -1,6 +1,7 @@
 #pragma once
 // The cells of each flow line that hold no piece (its gaps), kept up to date from the board
-// grid's write log, so that the drop walks visit a line's gaps instead of every cell of it.
+// grid's write log, so that the drop walks visit a line's gaps instead of every cell of it. Kept
+// for one level (its drop control's).
 
 #include <bit>
 #include <cstddef>
@@ -22,6 +23,9 @@ public:
     void update(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {
         if (madeFor != lineCells.made || level._chessBoard.writeCount() != readAtWrites) readWritten(level, lineCells);
     }
+
+    // Whether the line has a gap, as of the last update.
+    bool anyGap(std::size_t line) const { return lineGapCounts[line] > 0; }
 
     // The first place at or after `from` on the line whose cell holds no piece (a cell off the
     // board holds none), as of the last update; the line's size when there is none. Inline: the
@@ -47,7 +51,9 @@ private:
     void setGap(std::size_t line, std::size_t place, bool gap) {
         uint64_t& word = gapBits[lineWords[line] + place / 64];
         const uint64_t bit = uint64_t{1} << (place % 64);
-        word = gap ? word | bit : word & ~bit;
+        if (((word & bit) != 0) == gap) return;
+        word ^= bit;
+        lineGapCounts[line] += gap ? 1 : -1;
     }
 
     // The flow lines' making the index was built from (0: not built) and the grid's write count
@@ -58,6 +64,7 @@ private:
     std::vector<std::size_t> lineSizes;
     std::vector<std::size_t> lineWords;
     std::vector<uint64_t> gapBits;
+    std::vector<int32_t> lineGapCounts;
     // The (line, place) pairs a grid cell has on the flow lines: placesOf[placesStart[i]] up to
     // placesOf[placesStart[i + 1]] for grid index i.
     std::vector<std::size_t> placesStart;

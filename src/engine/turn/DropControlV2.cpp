@@ -260,6 +260,7 @@ void DropControlV2::walkFlowLines() {
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
     lineGaps.update(*_level, lineCells);
     for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
         const std::size_t cellCount = lines[l].size();
         for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
@@ -329,6 +330,7 @@ void DropControlV2::walkFlowLines() {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
         const int32_t unwrapped = firstLine + visited;
         const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
+        if (!lineGaps.anyGap(l)) continue;
         const auto& line = lines[l];
         const int32_t* indexes = lineIndexes[l].data();
         const auto cellCount = static_cast<int32_t>(line.size());
