@@ -322,6 +322,8 @@ void DropControlV2::walkFlowLines() {
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     lineGaps.update(*_level, lineCells);
+    const bool plainCells = !ItemFence::anyAlive() && !ItemCurtain::anyAlive() && !MatchItem::anyLayeredItem();
+    const std::vector<bool>* closedAtStart = plainCells ? &linesClosedAtStart(lineCells) : nullptr;
     const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
         checkPiecesSlatMove(line, startIdx, endIdx);
         lineGaps.update(*_level, lineCells);
@@ -330,7 +332,7 @@ void DropControlV2::walkFlowLines() {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
         const int32_t unwrapped = firstLine + visited;
         const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
-        if (!lineGaps.anyGap(l)) continue;
+        if (!lineGaps.anyGap(l) || (closedAtStart && (*closedAtStart)[l])) continue;
         const auto& line = lines[l];
         const int32_t* indexes = lineIndexes[l].data();
         const auto cellCount = static_cast<int32_t>(line.size());
@@ -370,6 +372,28 @@ void DropControlV2::walkFlowLines() {
             }
         }
     }
+}
+
+const std::vector<bool>& DropControlV2::linesClosedAtStart(const MatchDataPool::FlowLineCells& lineCells) {
+    ClosedLines& kept = closedLines;
+    const MatchDataPool& level = board();
+    if (kept.linesMade == lineCells.made && kept.elementChanges == MatchItem::changeCount()) return kept.closed;
+    kept.linesMade = lineCells.made;
+    kept.elementChanges = MatchItem::changeCount();
+    const auto& lines = level.totalMoveLineList;
+    kept.closed.assign(lines.size(), false);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::size_t firstStart = lineCells.firstStart[l];
+        if (firstStart >= lines[l].size()) continue;
+        const auto passes = [&](const CoordinateInt& cell) {
+            return level.isValidColumnRow(cell.column, cell.row) && level._tiles(cell.column, cell.row);
+        };
+        const CoordinateInt& start = lines[l][firstStart];
+        const auto& startItems = level._items(start.column, start.row);
+        kept.closed[l] = std::all_of(lines[l].begin(), lines[l].begin() + static_cast<std::ptrdiff_t>(firstStart) + 1, passes) &&
+                         startItems && startItems->isHavePiecesCreate();
+    }
+    return kept.closed;
 }
 
 void DropControlV2::checkPiecesCreate() {
