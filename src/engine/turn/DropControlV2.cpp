@@ -258,31 +258,34 @@ void DropControlV2::walkFlowLines() {
     const auto& lineCells = _level->flowLineCells();
     const auto& lineIndexes = lineCells.gridIndexes;
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
-    lineGaps.update(*_level, lineCells);
+    // Whether the cells are plain, asked again after every move (only a move's messages could
+    // change it).
+    bool plain = false;
+    const auto readCells = [&] {
+        lineGaps.update(*_level, lineCells);
+        plain = DropControlPlainCells::plainNow(board());
+        if (plain) plainCells.update(board(), lineCells);
+    };
+    readCells();
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
         const std::size_t cellCount = lines[l].size();
         for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
             const CoordinateInt& cell = line[k];
-            if (!_level->isValidColumnRow(cell.column, cell.row) || !emptyCellNeedsFill(cell.column, cell.row)) continue;
-            const auto& sources = _level->sourceCells(cell.column, cell.row);
-            if (sources.empty()) continue;
-            const auto count = static_cast<int32_t>(sources.size());
-            if (count > 1) pickedAmongSources = true;
-            const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
-            for (int32_t k = 0; k < count; ++k) {
-                // (start + k) mod count, without a division: start and k are both below count.
-                const int32_t at = start + k < count ? start + k : start + k - count;
-                const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
-                if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
-                    taken = &candidate;
-                    break;
-                }
+            if (plain && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
+                // On plain cells the cell's tile and single source are known: only its lock is read.
+                const auto& known = plainCells.fillSource(l, k);
+                if (known.fill == DropControlPlainCells::Fill::Never ||
+                    _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill))
+                    continue;
+                MatchDataPool::RandomInt(0, 0);
+                taken = &known.source;
+            } else {
+                taken = fillSourceFor(cell);
+                if (!taken) continue;
             }
-            if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row))
-                continue;
             const CoordinateInt source = *taken;
             // Most sources cannot move yet: asked in place, the handle is taken only for a move.
             const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
@@ -313,7 +316,7 @@ void DropControlV2::walkFlowLines() {
                     std::make_shared<MsgTransmitStart>(layerItemOf<ItemTransmit>(*_level, source.column, source.row, Ele_Transmit_In),
                                                        layerItemOf<ItemTransmit>(*_level, cell.column, cell.row, Ele_Transmit_Out)));
             }
-            lineGaps.update(*_level, lineCells);
+            readCells();
         }
     }
     checkPiecesCreate();
@@ -321,18 +324,16 @@ void DropControlV2::walkFlowLines() {
     const auto lineCount = static_cast<int32_t>(lines.size());
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
-    lineGaps.update(*_level, lineCells);
-    const bool plainCells = !ItemFence::anyAlive() && !ItemCurtain::anyAlive() && !MatchItem::anyLayeredItem();
-    const std::vector<bool>* closedAtStart = plainCells ? &linesClosedAtStart(lineCells) : nullptr;
+    readCells();
     const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
         checkPiecesSlatMove(line, startIdx, endIdx);
-        lineGaps.update(*_level, lineCells);
+        readCells();
     };
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
         const int32_t unwrapped = firstLine + visited;
         const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
-        if (!lineGaps.anyGap(l) || (closedAtStart && (*closedAtStart)[l])) continue;
+        if (!lineGaps.anyGap(l) || (plain && plainCells.closedAtStart(l))) continue;
         const auto& line = lines[l];
         const int32_t* indexes = lineIndexes[l].data();
         const auto cellCount = static_cast<int32_t>(line.size());
@@ -374,26 +375,25 @@ void DropControlV2::walkFlowLines() {
     }
 }
 
-const std::vector<bool>& DropControlV2::linesClosedAtStart(const MatchDataPool::FlowLineCells& lineCells) {
-    ClosedLines& kept = closedLines;
-    const MatchDataPool& level = board();
-    if (kept.linesMade == lineCells.made && kept.elementChanges == MatchItem::changeCount()) return kept.closed;
-    kept.linesMade = lineCells.made;
-    kept.elementChanges = MatchItem::changeCount();
-    const auto& lines = level.totalMoveLineList;
-    kept.closed.assign(lines.size(), false);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::size_t firstStart = lineCells.firstStart[l];
-        if (firstStart >= lines[l].size()) continue;
-        const auto passes = [&](const CoordinateInt& cell) {
-            return level.isValidColumnRow(cell.column, cell.row) && level._tiles(cell.column, cell.row);
-        };
-        const CoordinateInt& start = lines[l][firstStart];
-        const auto& startItems = level._items(start.column, start.row);
-        kept.closed[l] = std::all_of(lines[l].begin(), lines[l].begin() + static_cast<std::ptrdiff_t>(firstStart) + 1, passes) &&
-                         startItems && startItems->isHavePiecesCreate();
+const CoordinateInt* DropControlV2::fillSourceFor(const CoordinateInt& cell) {
+    if (!_level->isValidColumnRow(cell.column, cell.row) || !emptyCellNeedsFill(cell.column, cell.row)) return nullptr;
+    const auto& sources = _level->sourceCells(cell.column, cell.row);
+    if (sources.empty()) return nullptr;
+    const auto count = static_cast<int32_t>(sources.size());
+    if (count > 1) pickedAmongSources = true;
+    const int32_t start = MatchDataPool::RandomInt(0, count - 1);
+    const CoordinateInt* taken = nullptr;
+    for (int32_t k = 0; k < count; ++k) {
+        // (start + k) mod count, without a division: start and k are both below count.
+        const int32_t at = start + k < count ? start + k : start + k - count;
+        const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
+        if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
+            taken = &candidate;
+            break;
+        }
     }
-    return kept.closed;
+    if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row)) return nullptr;
+    return taken;
 }
 
 void DropControlV2::checkPiecesCreate() {

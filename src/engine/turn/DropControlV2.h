@@ -11,6 +11,7 @@
 
 #include "engine/turn/DropControlBase.h"
 #include "engine/turn/DropControlLineGaps.h"
+#include "engine/turn/DropControlPlainCells.h"
 
 namespace MatchThree {
 
@@ -64,17 +65,11 @@ private:
     void walkFlowLines();
     // The flow lines' empty cells, for the walks.
     DropControlLineGaps lineGaps;
-    // Which lines the slide walk has nothing to do on while no fence, curtain or layered element
-    // is alive: every cell up to the line's first start lets pieces pass, and that start holds a
-    // spawner, so every open stretch closes before it could end in a slide. Made again when the
-    // lines (and with them the tiles, which change only by cell marks) or the cells' elements change.
-    const std::vector<bool>& linesClosedAtStart(const MatchDataPool::FlowLineCells& lineCells);
-    struct ClosedLines {
-        uint64_t linesMade = 0;
-        uint64_t elementChanges = 0;
-        std::vector<bool> closed;
-    };
-    ClosedLines closedLines;
+    // The tiles, sources and line starts of plain cells, for the walks.
+    DropControlPlainCells plainCells;
+    // The source the fill walk asks for an empty line cell, after the draws it makes there; null
+    // when it asks none.
+    const CoordinateInt* fillSourceFor(const CoordinateInt& cell);
 
     // What the walks read, on a board where that is the grid, the cells' counters and element
     // lists and the pieces they ask whether they may move (no layered element, curtain or fence):
