@@ -5,8 +5,7 @@
 
 namespace MatchThree {
 
-void DropControlPlainCells::update(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {
-    if (currentFor(lineCells)) return;
+void DropControlPlainCells::make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {
     linesMade = lineCells.made;
     elementChanges = MatchItem::changeCount();
     const auto& lines = level.totalMoveLineList;

@@ -26,7 +26,10 @@ public:
 
     // Makes the facts again if the lines or the cells' elements changed since (lineCells must be
     // the level's current ones). Only for a board of plain cells.
-    void update(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
+    // Inline: the walks ask after every move.
+    void update(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {
+        if (!currentFor(lineCells)) make(level, lineCells);
+    }
     // Whether they were made for these lines and the cells' elements as they are.
     bool currentFor(const MatchDataPool::FlowLineCells& lineCells) const {
         return linesMade == lineCells.made && elementChanges == MatchItem::changeCount();
@@ -50,6 +53,8 @@ public:
     bool closedAtStart(std::size_t line) const { return closedAtStarts[line]; }
 
 private:
+    void make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
+
     uint64_t linesMade = 0;
     uint64_t elementChanges = 0;
     std::vector<std::vector<FillSource>> fillSources;

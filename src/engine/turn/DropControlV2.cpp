@@ -401,9 +401,10 @@ void DropControlV2::checkPiecesCreate() {
     if (!spawners) return;
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     for (const auto& block : *spawners) {
-        // Most spawners have a piece in their cell: that (the fill test's first answer) is read
-        // inline, and the rest of the fill test comes before the kind is checked and the handle taken.
-        if (!block || board().piecesInCell(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
+        // Most spawners have a piece in their cell: that is read straight from the grid (a piece
+        // in a cell off the board fails the fill test too), and the rest of the fill test comes
+        // before the kind is checked and the handle taken.
+        if (!block || board()._chessBoard(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
             !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
