@@ -253,7 +253,9 @@ void DropControlV2::walkFlowLines() {
     // Both walks go from gap to gap (cells holding no piece, kept by lineGaps): the fill walk has
     // nothing to do at a cell holding a piece, and the slide walk only closes its open stretch
     // there again, unless the stretch runs up to the cell. The gaps are read again after every
-    // move, so each walk sees the grid as a walk over every cell would.
+    // move, so each walk sees the grid as a walk over every cell would. On plain cells (no fence,
+    // curtain or layered element) the fill walk takes a cell's tile and single source from
+    // plainCells, and the slide walk passes over the lines whose start holds a spawner.
     const auto& lines = _level->totalMoveLineList;
     const auto& lineCells = _level->flowLineCells();
     const auto& lineIndexes = lineCells.gridIndexes;
