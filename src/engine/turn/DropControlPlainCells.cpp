@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace MatchThree {
 
 void DropControlPlainCells::make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {

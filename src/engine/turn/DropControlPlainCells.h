@@ -1,9 +1,9 @@
 #pragma once
-// What drop model 2's walks may take as fixed on a board of plain cells (no fence, curtain or
-// layered element alive, and no fence this round): each flow-line cell's tile and sources, and
-// whether a spawner stands at each line's first start. The cells' other answers come from the
+// What drop model 2's walks may take as fixed while the board's cells are plain (no fence,
+// curtain or layered element alive, and no fence this round): each flow-line cell's tile and
+// sources, and whether a spawner stands at each line's first start. These depend only on the
 // tiles (changed only by cell marks, which make the flow lines again) and the cells' elements, so
-// these are made again when the lines or any cell's elements change. Kept for one level.
+// they are made again when the lines or any cell's elements change. Kept for one level.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +25,8 @@ public:
     }
 
     // Makes the facts again if the lines or the cells' elements changed since (lineCells must be
-    // the level's current ones). Only for a board of plain cells.
-    // Inline: the walks ask after every move.
+    // the level's current ones); they are read only while plainNow holds. Inline: the walks ask
+    // after every move.
     void update(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells) {
         if (!currentFor(lineCells)) make(level, lineCells);
     }
@@ -55,6 +55,8 @@ public:
 private:
     void make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
 
+    // The flow lines' making and the element change count they were made at (lines are made at
+    // least once before they are read, so 0 is never current).
     uint64_t linesMade = 0;
     uint64_t elementChanges = 0;
     std::vector<std::vector<FillSource>> fillSources;
