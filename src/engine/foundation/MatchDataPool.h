@@ -389,6 +389,8 @@ public:
     struct FlowLineCells {
         std::vector<std::vector<int32_t>> gridIndexes;
         std::vector<std::size_t> firstStart;
+        // How many times they have been made: what a reader derived from them is stale once it moves.
+        uint64_t made = 0;
     };
     const FlowLineCells& flowLineCells() const;
     // Inline: the drop walks ask them for every flow-line cell of every frame.

@@ -32,7 +32,10 @@ bool MatchDataPool::holdsRoadFinal(int32_t column, int32_t row) const {
 void MatchDataPool::setTotalMoveLine() {
     totalFinalPosList.clear();
     totalMoveLineList.clear();
+    // Made again on their next reading; the count of makings goes on (readers compare it).
+    const uint64_t madeSoFar = madeFlowLineCells.cells.made;
     madeFlowLineCells = {};
+    madeFlowLineCells.cells.made = madeSoFar;
     keptSources.clear();
     clearStartEndTagInMatchTile();
     setTansmitTagOnTile();
@@ -64,6 +67,7 @@ const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
         made.columns == _chessBoard.columns() && made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn &&
         made.lastColumn == S_EndColumn && made.firstRow == S_StartRow && made.lastRow == S_EndRow)
         return made.cells;
+    ++made.cells.made;
     made.cells.gridIndexes.assign(totalMoveLineList.size(), {});
     made.cells.firstStart.assign(totalMoveLineList.size(), 0);
     for (std::size_t l = 0; l < totalMoveLineList.size(); ++l) {

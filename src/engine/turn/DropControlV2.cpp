@@ -250,56 +250,44 @@ std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
 }
 
 void DropControlV2::walkFlowLines() {
-    // The fill walk below passes over cells holding a piece without a look, so it starts at the
-    // first cell that holds none. With every flow-line cell holding a piece nothing can fill or
-    // slide: both walks would change nothing (the line order is still drawn, as the walk would).
+    // Both walks go from gap to gap (cells holding no piece, kept by lineGaps): the fill walk has
+    // nothing to do at a cell holding a piece, and the slide walk only closes its open stretch
+    // there again, unless the stretch runs up to the cell. The gaps are read again after every
+    // move, so each walk sees the grid as a walk over every cell would. On plain cells (no fence,
+    // curtain or layered element) the fill walk takes a cell's tile and single source from
+    // plainCells, and the slide walk passes over the lines whose start holds a spawner.
     const auto& lines = _level->totalMoveLineList;
     const auto& lineCells = _level->flowLineCells();
     const auto& lineIndexes = lineCells.gridIndexes;
     const MatchDataPool::PiecesPresence holdsPieces(*_level);
-    const auto holdsPieceAt = [&holdsPieces](int32_t gridIndex) { return holdsPieces.at(gridIndex); };
-    std::size_t firstEmptyLine = 0;
-    std::size_t firstEmptyCell = 0;
-    for (; firstEmptyLine < lines.size(); ++firstEmptyLine) {
-        const auto& line = lineIndexes[firstEmptyLine];
-        firstEmptyCell = static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), holdsPieceAt) - line.begin());
-        if (firstEmptyCell < line.size()) break;
-    }
-    if (firstEmptyLine == lines.size()) {
-        checkPiecesCreate();
-        const auto lineCount = static_cast<int32_t>(lines.size());
-        if (lineCount > 0 && !MatchDataPool::getFixedSeed()) MatchDataPool::RandomInt(0, lineCount - 1);
-        return;
-    }
-    for (std::size_t l = firstEmptyLine; l < lines.size(); ++l) {
-        // The line's cells and grid indexes, read from local pointers (no walk changes a line).
+    // Whether the cells are plain, asked again after every move (only a move's messages could
+    // change it).
+    bool plain = false;
+    const auto readCells = [&] {
+        lineGaps.update(*_level, lineCells);
+        plain = DropControlPlainCells::plainNow(board());
+        if (plain) plainCells.update(board(), lineCells);
+    };
+    readCells();
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
-        const int32_t* indexes = lineIndexes[l].data();
         const std::size_t cellCount = lines[l].size();
-        for (std::size_t k = l == firstEmptyLine ? firstEmptyCell : 0; k < cellCount; ++k) {
+        for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
             const CoordinateInt& cell = line[k];
-            // A cell that holds a piece needs no filling (the common case, read inline). A cell off
-            // the board (index -1) holds none and is not valid.
-            if (holdsPieces.at(indexes[k]) || !_level->isValidColumnRow(cell.column, cell.row) ||
-                !emptyCellNeedsFill(cell.column, cell.row))
-                continue;
-            const auto& sources = _level->sourceCells(cell.column, cell.row);
-            if (sources.empty()) continue;
-            const auto count = static_cast<int32_t>(sources.size());
-            if (count > 1) pickedAmongSources = true;
-            const int32_t start = MatchDataPool::RandomInt(0, count - 1);
             const CoordinateInt* taken = nullptr;
-            for (int32_t k = 0; k < count; ++k) {
-                // (start + k) mod count, without a division: start and k are both below count.
-                const int32_t at = start + k < count ? start + k : start + k - count;
-                const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
-                if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
-                    taken = &candidate;
-                    break;
-                }
+            if (plain && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
+                // On plain cells the cell's tile and single source are known: only its lock is read.
+                const auto& known = plainCells.fillSource(l, k);
+                if (known.fill == DropControlPlainCells::Fill::Never ||
+                    _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill))
+                    continue;
+                MatchDataPool::RandomInt(0, 0);
+                taken = &known.source;
+            } else {
+                taken = fillSourceFor(cell);
+                if (!taken) continue;
             }
-            if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row))
-                continue;
             const CoordinateInt source = *taken;
             // Most sources cannot move yet: asked in place, the handle is taken only for a move.
             const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
@@ -330,6 +318,7 @@ void DropControlV2::walkFlowLines() {
                     std::make_shared<MsgTransmitStart>(layerItemOf<ItemTransmit>(*_level, source.column, source.row, Ele_Transmit_In),
                                                        layerItemOf<ItemTransmit>(*_level, cell.column, cell.row, Ele_Transmit_Out)));
             }
+            readCells();
         }
     }
     checkPiecesCreate();
@@ -337,30 +326,35 @@ void DropControlV2::walkFlowLines() {
     const auto lineCount = static_cast<int32_t>(lines.size());
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
+    readCells();
+    const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
+        checkPiecesSlatMove(line, startIdx, endIdx);
+        readCells();
+    };
     for (int32_t visited = 0; visited < lineCount; ++visited) {
         // (firstLine + visited) mod lineCount, without a division: both are below lineCount.
         const int32_t unwrapped = firstLine + visited;
         const auto l = static_cast<std::size_t>(unwrapped < lineCount ? unwrapped : unwrapped - lineCount);
+        if (!lineGaps.anyGap(l) || (plain && plainCells.closedAtStart(l))) continue;
         const auto& line = lines[l];
         const int32_t* indexes = lineIndexes[l].data();
         const auto cellCount = static_cast<int32_t>(line.size());
         const auto firstStart = static_cast<int32_t>(lineCells.firstStart[l]);
-        // On a line whose every cell holds a piece no open stretch ends anywhere: the walk below
-        // would only pass over it (its cells' tiles need no reading).
-        if (std::all_of(lineIndexes[l].begin(), lineIndexes[l].end(), holdsPieceAt)) continue;
-        int32_t startIdx = 0;
-        for (int32_t i = 0; i < cellCount; ++i) {
+        // The stretch opens at a gap; past the line's first start the walk has ended.
+        auto i = static_cast<int32_t>(lineGaps.nextGap(l, 0));
+        int32_t startIdx = i;
+        while (i < cellCount && i <= firstStart) {
             const CoordinateInt& cell = line[static_cast<std::size_t>(i)];
             const bool holdsPiece = holdsPieces.at(indexes[i]);
             if (holdsPiece && startIdx == i) {
                 // No open stretch ends here, so no slant move can start: the cell tests are moot.
                 startIdx = i + 1;
             } else if (!isCouldPassPieces(cell.column, cell.row)) {
-                checkPiecesSlatMove(line, startIdx, i - 1);
+                slide(line, startIdx, i - 1);
                 startIdx = i + 1;
             } else if (ItemFence::anyAlive() &&  // asked first: spares the tile read for the direction
                        _level->checkItemFenceExist(cell.column, cell.row, _level->getMoveDirection(cell.column, cell.row))) {
-                checkPiecesSlatMove(line, startIdx, i - 1);
+                slide(line, startIdx, i - 1);
                 startIdx = holdsPiece ? i + 1 : i;
             } else {
                 const auto& items = board()._items(cell.column, cell.row);
@@ -369,11 +363,39 @@ void DropControlV2::walkFlowLines() {
                     startIdx = i + 1;
             }
             if (i == firstStart) {
-                checkPiecesSlatMove(line, startIdx, i);
+                slide(line, startIdx, i);
                 break;
+            }
+            // A closed stretch opens again at the next gap: the cells before it hold pieces.
+            if (startIdx == i + 1) {
+                i = static_cast<int32_t>(lineGaps.nextGap(l, static_cast<std::size_t>(i) + 1));
+                startIdx = i;
+            } else {
+                ++i;
             }
         }
     }
+}
+
+const CoordinateInt* DropControlV2::fillSourceFor(const CoordinateInt& cell) {
+    if (!_level->isValidColumnRow(cell.column, cell.row) || !emptyCellNeedsFill(cell.column, cell.row)) return nullptr;
+    const auto& sources = _level->sourceCells(cell.column, cell.row);
+    if (sources.empty()) return nullptr;
+    const auto count = static_cast<int32_t>(sources.size());
+    if (count > 1) pickedAmongSources = true;
+    const int32_t start = MatchDataPool::RandomInt(0, count - 1);
+    const CoordinateInt* taken = nullptr;
+    for (int32_t k = 0; k < count; ++k) {
+        // (start + k) mod count, without a division: start and k are both below count.
+        const int32_t at = start + k < count ? start + k : start + k - count;
+        const CoordinateInt& candidate = sources[static_cast<std::size_t>(at)];
+        if (!_level->ExistFenceThisRound || !checkMoveAtSourcePosBlockByFence(candidate.column, candidate.row)) {
+            taken = &candidate;
+            break;
+        }
+    }
+    if (!taken || taken->column == -1 || taken->row == -1 || !_level->isValidColumnRow(taken->column, taken->row)) return nullptr;
+    return taken;
 }
 
 void DropControlV2::checkPiecesCreate() {
@@ -381,9 +403,10 @@ void DropControlV2::checkPiecesCreate() {
     if (!spawners) return;
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
     for (const auto& block : *spawners) {
-        // Most spawners have a piece in their cell: that (the fill test's first answer) is read
-        // inline, and the rest of the fill test comes before the kind is checked and the handle taken.
-        if (!block || board().piecesInCell(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
+        // Most spawners have a piece in their cell: that is read straight from the grid (a piece
+        // in a cell off the board fails the fill test too), and the rest of the fill test comes
+        // before the kind is checked and the handle taken.
+        if (!block || board()._chessBoard(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
             !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);

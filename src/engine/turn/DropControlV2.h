@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/turn/DropControlBase.h"
+#include "engine/turn/DropControlLineGaps.h"
+#include "engine/turn/DropControlPlainCells.h"
 
 namespace MatchThree {
 
@@ -61,6 +63,13 @@ private:
 
     // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
     void walkFlowLines();
+    // The flow lines' empty cells, for the walks.
+    DropControlLineGaps lineGaps;
+    // The tiles, sources and line starts of plain cells, for the walks.
+    DropControlPlainCells plainCells;
+    // The source the fill walk asks for an empty line cell, after the draws it makes there; null
+    // when it asks none.
+    const CoordinateInt* fillSourceFor(const CoordinateInt& cell);
 
     // What the walks read, on a board where that is the grid, the cells' counters and element
     // lists and the pieces they ask whether they may move (no layered element, curtain or fence):

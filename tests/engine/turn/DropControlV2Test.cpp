@@ -261,6 +261,27 @@ TEST_F(DropTest, ASpawnerDropsNothingItCannotNameAndNothingWithoutAColourToDraw)
     }
 }
 
+// A gap whose line starts without a spawner takes a piece sliding in diagonally; while a spawner
+// stands at the start the line is left to it, also when it has nothing to drop.
+TEST_F(DropTest, AnUnfedGapTakesASlidingPieceOnceNoSpawnerStandsAtItsLineStart) {
+    board({"A.", "B."});
+    auto top = spawner(1, 1);
+    lines();
+    for (PiecesType type : pool->NormalPiecesTypeOrder) pool->normalPiecesTypeEnable.insert_or_assign(type, false);
+    const auto a = at(0, 1);
+    dropControl->update(kStep);
+    dropControl->update(kStep);
+    EXPECT_EQ(at(0, 1), a);
+    EXPECT_EQ(at(1, 0), nullptr);
+
+    pool->_items(1, 1)->removeItem(top);
+    pool->removeElementRecord(top);
+    dropControl->update(kStep);
+    EXPECT_EQ(at(1, 0), a);
+    EXPECT_EQ(a->MoveDirection, CoordinateInt(1, -1));
+    EXPECT_EQ(at(0, 1), nullptr);
+}
+
 // The walks skip a frame in which nothing they read has changed since a walk that moved nothing:
 // every kind of change that can let a piece move must end the skipping.
 TEST_F(DropTest, AfterAWalkThatMovedNothingAnyChangeThatFreesThePieceMovesIt) {
