@@ -100,12 +100,13 @@ void RenderSystem::RenderFrame() {
             Component* component = components[i].get();
             if (!component) continue;
             const RenderRoles::Roles roles = roleMemo.of(*component);
-            if (roles.camera) {
+            if (roles == 0) continue;
+            if (roles & RenderRoles::Camera) {
                 const auto* camera = static_cast<const Camera*>(component);
                 if (camera->enabled() && !camera->IsDestroyed()) renderer_.addCamera(camera->view());
             }
-            if (roles.sortingGroup && !ownGroup) ownGroup = static_cast<const SortingGroup*>(component);
-            drawsHere = drawsHere || roles.renderer;
+            if ((roles & RenderRoles::SortingGroup) && !ownGroup) ownGroup = static_cast<const SortingGroup*>(component);
+            drawsHere = drawsHere || (roles & RenderRoles::Renderer);
         }
         // Only the first sorting group of an object counts, and only while it is enabled.
         const SortingGroup* group = ownGroup && ownGroup->enabled() ? ownGroup : inherited;
@@ -113,7 +114,7 @@ void RenderSystem::RenderFrame() {
         if (!drawsHere) return;
         for (std::size_t i = 0; i < count; ++i) {
             Component* found = components[i].get();
-            auto* component = found && roleMemo.of(*found).renderer ? static_cast<RendererComponent*>(found) : nullptr;
+            auto* component = found && (roleMemo.of(*found) & RenderRoles::Renderer) ? static_cast<RendererComponent*>(found) : nullptr;
             if (component && component->enabled() && !component->IsDestroyed()) {
                 component->drawnBounds_.reset();
                 component->Submit(renderer_, component->ResolveSorting(renderer_, group));
