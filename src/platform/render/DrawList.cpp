@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -60,8 +61,58 @@ Rect SpriteBatch::worldRect() const {
     return box.value_or(Rect{});
 }
 
+FrameResources& FrameResources::operator=(FrameResources&& other) noexcept {
+    holds_ = std::move(other.holds_);
+    held_ = std::exchange(other.held_, 0);
+    repeatable_ = std::exchange(other.repeatable_, 0);
+    spare_ = std::move(other.spare_);
+    recent_ = std::exchange(other.recent_, {});
+    texts_ = std::move(other.texts_);
+    states_ = std::move(other.states_);
+    other.texts_.clear();
+    other.states_.clear();
+    return *this;
+}
+
+void FrameResources::ownHolds() {
+    if (holds_ && holds_.use_count() == 1) {
+        holds_->resize(held_);  // a basis no frame shares any more: its unrepeated rest goes
+    } else {
+        std::shared_ptr<Holds> own = spare_ ? std::move(spare_) : std::make_shared<Holds>();
+        if (holds_) own->assign(holds_->begin(), holds_->begin() + static_cast<std::ptrdiff_t>(held_));
+        holds_ = std::move(own);
+    }
+    repeatable_ = 0;
+}
+
+void FrameResources::holdNew(std::shared_ptr<const void> resource) {
+    if (repeatable_ != 0 || !holds_ || holds_.use_count() > 1) ownHolds();
+    holds_->push_back(std::move(resource));
+    ++held_;
+}
+
+void FrameResources::passTo(FrameResources& frame) {
+    if (held_ < repeatable_) ownHolds();  // fewer holds than the basis: the frame gets only these
+    std::shared_ptr<Holds> before = std::exchange(frame.holds_, holds_);
+    frame.held_ = holds_ ? holds_->size() : 0;
+    frame.repeatable_ = 0;
+    held_ = 0;
+    repeatable_ = frame.held_;
+    // The frame lets go of what it held before, as it always did; the emptied list is kept.
+    if (before && before != holds_ && before.use_count() == 1) {
+        before->clear();
+        spare_ = std::move(before);
+    }
+    std::swap(texts_, frame.texts_);
+    std::swap(states_, frame.states_);
+}
+
 void FrameResources::clear() {
-    held_.clear();
+    if (repeatable_ == 0 && holds_) {
+        if (holds_.use_count() == 1) holds_->clear();
+        else holds_.reset();  // shared with the list that filled the frame, which keeps it
+    }
+    held_ = 0;
     recent_.fill(nullptr);
     texts_.clear();
     states_.clear();
@@ -102,27 +153,28 @@ void DrawList::startState(DrawCommand& command, const DrawSorting& sorting, cons
     lastKey_ = key;
 }
 
+void DrawList::applyMaterial(DrawCommand& command, const std::shared_ptr<const Material>& material) {
+    command.color = command.color * material->tint();
+    command.blend = material->blend();
+    command.material = resources_.hold(material)->name();
+}
+
 inline void DrawList::add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style) {
-    command.sequence = commands_.size();
-    if (style.material) {
-        command.color = command.color * style.material->tint();
-        command.blend = style.material->blend();
-        command.material = resources_.hold(style.material)->name();
-    }
+    command.sequence = commands_.size() - 1;
+    if (style.material) applyMaterial(command, style.material);
     // A draw with the last one's state shares it, and sorts after it: only a new state can put
     // the draws out of order or before other cameras.
     if (command.sequence > 0 && sorting == lastState_->sorting && style.mask == lastState_->mask)
         command.state = lastState_;
     else
         startState(command, sorting, style);
-    commands_.push_back(command);
 }
 
 Rect DrawList::submit(const SpriteDraw& draw) {
     if (!draw.sprite) {
         return {};
     }
-    DrawCommand command;
+    DrawCommand& command = commands_.emplace_back();
     placeSprite(command, *draw.sprite, draw.position, draw.scale, draw.rotation, draw.color, draw.flipX, draw.flipY,
                 draw.drawMode, draw.size);
     command.sprite = resources_.hold(draw.sprite);
@@ -139,19 +191,22 @@ inline void DrawList::placeQuad(DrawCommand& command, const SpriteBatch& batch, 
 
 Rect DrawList::submit(const SpriteBatch& batch) {
     // The first drawn quad gives the batch its state and material; every later one is a copy of
-    // its command with its own placement, written straight into the list.
-    DrawCommand first;
+    // its command with its own placement.
+    std::size_t first = 0;
     bool started = false;
     Rect box;
     const Material* material = batch.style.material.get();
     const Color tint = material ? material->tint() : Color{};
     for (const MeshQuad& quad : batch.quads) {
         if (!quad.sprite) continue;
-        DrawCommand& command = started ? commands_.emplace_back(first) : first;
+        if (started) commands_.push_back(commands_[first]);
+        else commands_.emplace_back();
+        DrawCommand& command = commands_.back();
         placeQuad(command, batch, quad);
         if (!started) {
-            add(first, batch.sorting, batch.style);
-            box = first.worldRect;
+            first = commands_.size() - 1;
+            add(command, batch.sorting, batch.style);
+            box = command.worldRect;
             started = true;
             continue;
         }
@@ -166,7 +221,7 @@ void DrawList::submit(const TextDraw& draw) {
     if (!draw.font || draw.text.empty() || !(draw.pixelsPerUnit > 0.0f)) {
         return;
     }
-    DrawCommand command;
+    DrawCommand& command = commands_.emplace_back();
     command.kind = DrawCommand::Kind::Text;
     command.name = resources_.keep(draw.text);
     command.font = resources_.hold(draw.font);
@@ -193,7 +248,7 @@ void DrawList::submit(const MeshDraw& draw) {
     if (!draw.mesh || draw.mesh->indices.empty()) {
         return;
     }
-    DrawCommand command;
+    DrawCommand& command = commands_.emplace_back();
     command.kind = DrawCommand::Kind::Mesh;
     command.texture = resources_.hold(draw.texture);
     command.name = command.texture ? std::string_view(command.texture->name()) : "mesh";
@@ -225,10 +280,19 @@ void DrawList::takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, V
     };
     frame.screenSize = screenSize;
     frame.commands.clear();
-    if (inSubmissionOrder_ && oneView_ && cameras.size() == 1 && (commands_.empty() || sees(0, commands_.front()))) {
-        // One camera sees every draw, and they came in drawing order: the list is the frame (and
-        // camera 0 is every command's own).
+    // Draws that share a view are seen by the same cameras, those that see the first one.
+    std::size_t viewers = 0, viewer = 0;
+    if (oneView_ && !commands_.empty())
+        for (size_t c = 0; c < cameras.size(); ++c)
+            if (sees(c, commands_.front())) {
+                ++viewers;
+                viewer = c;
+            }
+    if (inSubmissionOrder_ && (commands_.empty() || viewers == 1)) {
+        // One camera sees every draw, and they came in drawing order: the list is the frame.
         std::swap(frame.commands, commands_);
+        if (viewer != 0)
+            for (DrawCommand& command : frame.commands) command.camera = static_cast<int32_t>(viewer);
     } else {
         // Draws that came in drawing order (one layer, one order) need no sort.
         const std::vector<uint64_t>* order = inSubmissionOrder_ ? nullptr : &sortedOrder();
@@ -243,7 +307,7 @@ void DrawList::takeSorted(RenderFrame& frame, std::vector<CameraView> cameras, V
     }
     frame.cameras = std::move(cameras);
     // The frame now holds what its commands point at; the list lets go of the frame before.
-    std::swap(frame.resources, resources_);
+    resources_.passTo(frame.resources);
     clear();
 }
 

@@ -155,14 +155,19 @@ inline const DrawState kDefaultDrawState{};
 // What the draw commands of one frame point at: the sprites, fonts, textures, meshes and
 // materials they draw, their texts and their states. The frame holds them until it is cleared, so
 // its commands stay valid while their owners let go.
+//
+// Most frames hold what the frame before held, in the same order. A recording that follows the
+// holds of the frame it will replace (its basis, shared with that frame) counts nothing while it
+// repeats them; from the first hold that differs it keeps a list of its own.
 class FrameResources {
 public:
     FrameResources() = default;
     // Commands point into the kept texts and states, so a frame's resources move but are never copied.
     FrameResources(const FrameResources&) = delete;
     FrameResources& operator=(const FrameResources&) = delete;
-    FrameResources(FrameResources&&) = default;
-    FrameResources& operator=(FrameResources&&) = default;
+    // A moved-from one is empty.
+    FrameResources(FrameResources&& other) noexcept { *this = std::move(other); }
+    FrameResources& operator=(FrameResources&& other) noexcept;
 
     // Holds the resource for the frame and returns it (null stays null).
     template <class T>
@@ -173,18 +178,32 @@ public:
         const void*& recent = recent_[(reinterpret_cast<std::uintptr_t>(resource.get()) * 0x9E3779B97F4A7C15u) >> 54];
         if (recent != resource.get()) {
             recent = resource.get();
-            held_.push_back(resource);
+            if (held_ < repeatable_ && (*holds_)[held_].get() == resource.get()) ++held_;
+            else holdNew(resource);
         }
         return resource.get();
     }
     // Copies that live as long as the frame.
     std::string_view keep(std::string_view text) { return texts_.emplace_back(text); }
     const DrawState* keep(const DrawState& state) { return &states_.emplace_back(state); }
-    // Lets go of everything held and kept.
+    // Hands what was held and kept to the frame, which lets go of what it held before; this
+    // starts again empty, with the frame's holds as its basis.
+    void passTo(FrameResources& frame);
+    // Lets go of everything held and kept (a basis shared with a frame stays that frame's).
     void clear();
 
 private:
-    std::vector<std::shared_ptr<const void>> held_;
+    using Holds = std::vector<std::shared_ptr<const void>>;
+
+    // Holds a resource that the basis does not have at this place.
+    void holdNew(std::shared_ptr<const void> resource);
+    // Makes the holds so far a list of this frame's own (the basis is left to its frame).
+    void ownHolds();
+
+    std::shared_ptr<Holds> holds_;  // the first held_ are this frame's; shared: the basis
+    std::size_t held_ = 0;
+    std::size_t repeatable_ = 0;    // the basis's size; 0 once the list is this frame's own
+    std::shared_ptr<Holds> spare_;  // a list let go of, kept for its capacity
     std::array<const void*, 1024> recent_{};  // by the top 10 bits of a multiplicative hash
     // Deques, so that nothing kept moves while a command points at it.
     std::deque<std::string> texts_;
@@ -262,8 +281,10 @@ private:
         bool operator==(const SortKey& other) const = default;
     };
 
-    // Adds a filled-in command with its sorting and style.
+    // Finishes the command just placed at the list's end with its sorting and style.
     void add(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
+    // Tints and blends the command by its material, which the frame holds.
+    void applyMaterial(DrawCommand& command, const std::shared_ptr<const Material>& material);
     // Gives the command a state of its own and notes whether the frame still needs sorting.
     void startState(DrawCommand& command, const DrawSorting& sorting, const DrawStyle& style);
     // Fills in a batch quad's sprite draw, all but its sorting and style.

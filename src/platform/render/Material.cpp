@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxMaterials = 4096;
+constexpr const char* kTintProperty = "_Color";
 
 Color ColorFromJson(const nlohmann::json& value) {
     if (!value.is_array() || value.size() < 3 || value.size() > 4)
@@ -16,7 +17,17 @@ Color ColorFromJson(const nlohmann::json& value) {
 
 }  // namespace
 
-Material::Material(std::string name, std::string style) : name_(std::move(name)), style_(std::move(style)) {}
+Material::Material(std::string name, std::string style) : name_(std::move(name)) { SetStyle(std::move(style)); }
+
+void Material::SetStyle(std::string style) {
+    style_ = std::move(style);
+    blend_ = style_ == "Sprites/Additive" ? BlendMode::Additive : BlendMode::Alpha;
+}
+
+void Material::SetColor(const std::string& property, Color value) {
+    colors_[property] = value;
+    if (property == kTintProperty) tint_ = value;
+}
 
 bool Material::HasProperty(const std::string& property) const {
     return floats_.count(property) != 0 || colors_.count(property) != 0;
@@ -30,10 +41,6 @@ float Material::GetFloat(const std::string& property) const {
 Color Material::GetColor(const std::string& property) const {
     auto it = colors_.find(property);
     return it == colors_.end() ? Color{} : it->second;
-}
-
-BlendMode Material::blend() const {
-    return style_ == "Sprites/Additive" ? BlendMode::Additive : BlendMode::Alpha;
 }
 
 std::shared_ptr<Material> Material::FromJson(const nlohmann::json& entry) {

@@ -26,20 +26,21 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& style() const { return style_; }
-    void SetStyle(std::string style) { style_ = std::move(style); }
+    void SetStyle(std::string style);
 
     bool HasProperty(const std::string& property) const;
     float GetFloat(const std::string& property) const;  // 0 when unset
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     Color GetColor(const std::string& property) const;  // white when unset
-    void SetColor(const std::string& property, Color value) { colors_[property] = value; }
+    void SetColor(const std::string& property, Color value);
     // Offset of the main texture in texture coordinates (scrolling textures).
     Vector2 textureOffset() const { return textureOffset_; }
     void SetTextureOffset(Vector2 offset) { textureOffset_ = offset; }
 
-    // What the draw list carries: the "_Color" tint and the blend.
-    Color tint() const { return GetColor("_Color"); }
-    BlendMode blend() const;
+    // What the draw list carries for every draw: the "_Color" tint and the blend, kept at hand
+    // as the colour and style are set.
+    Color tint() const { return tint_; }
+    BlendMode blend() const { return blend_; }
 
     // An own copy that a renderer can change without touching the shared one.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
@@ -54,6 +55,8 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     Vector2 textureOffset_;
+    Color tint_;
+    BlendMode blend_ = BlendMode::Alpha;
 };
 
 // Materials by name. An unknown name gets a default material of that name (so the object still

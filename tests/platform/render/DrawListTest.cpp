@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +120,83 @@ TEST(DrawListTest, EachCameraDrawsInDepthOrderWhatItsMaskSees) {
         drawn.emplace_back(command.camera, command.name);
     }
     EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, std::string>>{{0, "world"}, {1, "ui"}, {1, "world"}, {2, "ui"}}));
+}
+
+// Draws that came in drawing order go to the frame whole when one camera alone sees them; they
+// are that camera's however many others the frame has, and draws no camera sees are left out.
+TEST(DrawListTest, DrawsInOrderAreTheOnlyCameraThatSeesThem) {
+    CameraView world;
+    world.depth = -1;
+    CameraView overlay;
+    overlay.screenOverlay = 9;
+    CameraView sideView;
+    sideView.depth = 2;
+    sideView.cullingMask = Layers::maskOf(5);
+    struct Case {
+        std::vector<CameraView> cameras;
+        uint64_t overlay;
+        int32_t layer;
+        std::vector<int32_t> cameraOfEachDraw;
+    };
+    const std::vector<Case> cases{
+        {{overlay, world}, 9, 0, {1, 1, 1}},                  // the second camera by depth
+        {{world, sideView, overlay}, 0, 0, {0, 0, 0}},
+        {{world, sideView, overlay}, 0, 5, {0, 0, 0, 2, 2, 2}},  // two cameras see them
+        {{world, sideView}, 9, 0, {}},                        // no camera does
+        {{sideView}, 0, 0, {}},
+    };
+    DrawList list;
+    RenderFrame frame;
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            MeshDraw draw;
+            draw.mesh = std::make_shared<MeshData>(MeshData{{{}, {}, {}}, {0, 1, 2}});
+            draw.sorting.screenOverlay = c.overlay;
+            draw.sorting.layer = c.layer;
+            list.submit(draw);
+        }
+        list.takeSorted(frame, c.cameras, {100, 100});
+        std::vector<int32_t> cameraOfEachDraw;
+        for (const DrawCommand& command : frame.commands) cameraOfEachDraw.push_back(command.camera);
+        EXPECT_EQ(cameraOfEachDraw, c.cameraOfEachDraw) << "overlay " << c.overlay << ", layer " << c.layer;
+    }
+}
+
+// A frame mostly holds what the frame before held, in the same order. Whether it repeats those
+// holds, holds fewer, more or others, each frame keeps alive exactly what its draws point at once
+// their owners let go, and lets go of the rest when the next frame replaces it.
+TEST(DrawListTest, AFrameHoldsWhatItsDrawsPointAtAndNothingElse) {
+    std::map<std::string, std::shared_ptr<const Sprite>> owners;
+    std::map<std::string, std::weak_ptr<const Sprite>> sprites;
+    for (const std::string name : {"a", "b", "c", "d"}) sprites[name] = owners[name] = testing::solidSprite(name, 4, 4, Color{});
+
+    DrawList list;
+    RenderFrame frame;
+    const auto drawFrame = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            SpriteDraw draw;
+            draw.sprite = sprites[name].lock();
+            EXPECT_TRUE(draw.sprite) << name << " let go of while a frame drew it";
+            list.submit(draw);
+        }
+        owners.clear();  // from the first frame on, only the frames hold the sprites
+        list.takeSorted(frame, {CameraView{}}, {100, 100});
+        std::vector<std::string> drawn, alive;
+        for (const DrawCommand& command : frame.commands) drawn.push_back(command.sprite->name());
+        EXPECT_EQ(drawn, names);
+        for (const auto& [name, sprite] : sprites)
+            if (!sprite.expired()) alive.push_back(name);
+        return alive;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawFrame({"a", "b", "c", "d"}), (Names{"a", "b", "c", "d"}));
+    EXPECT_EQ(drawFrame({"a", "b", "c", "d"}), (Names{"a", "b", "c", "d"}));  // the same holds
+    EXPECT_EQ(drawFrame({"a", "b", "d"}), (Names{"a", "b", "d"}));            // fewer
+    EXPECT_EQ(drawFrame({"a", "b"}), (Names{"a", "b"}));                      // the first ones
+    EXPECT_EQ(drawFrame({"a", "b", "a", "b"}), (Names{"a", "b"}));            // repeats within the frame
+    EXPECT_EQ(drawFrame({"b", "a"}), (Names{"a", "b"}));                      // others at each place
+    EXPECT_EQ(drawFrame({"b"}), (Names{"b"}));
+    EXPECT_EQ(drawFrame({}), (Names{}));
 }
 
 TEST(DrawListTest, RecordsWorldRectColourAndMirroring) {

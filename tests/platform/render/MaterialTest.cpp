@@ -75,6 +75,35 @@ TEST_F(MaterialTest, OwnCopyLeavesTheSharedMaterialAloneAndAMissingNameWarnsOnce
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// The draws carry the material's tint and blend, kept at hand as they are set: a change after
+// a frame drew with them shows in the next frame, only "_Color" tints, and a copy keeps them.
+TEST_F(MaterialTest, ATintOrStyleChangedAfterAFrameShowsInTheNextOne) {
+    auto glow = std::make_shared<Material>("glow");
+    auto* sprite = GameObject::Create("fx")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(render->FindSprite("spark"));
+    sprite->SetSharedMaterial(glow);
+    engine.step(0.016f);
+    EXPECT_EQ(only().color, Color{});
+    EXPECT_EQ(only().blend, BlendMode::Alpha);
+
+    const Color half{0.5f, 1.0f, 0.25f, 0.5f};
+    glow->SetColor("_Color", half);
+    glow->SetColor("_FlashColor", {0.0f, 0.0f, 0.0f, 0.0f});
+    glow->SetStyle("Sprites/Additive");
+    engine.step(0.016f);
+    EXPECT_EQ(only().color, half);
+    EXPECT_EQ(only().blend, BlendMode::Additive);
+
+    const auto copy = glow->Copy();
+    glow->SetColor("_Color", Color{});
+    glow->SetStyle(Material::kDefaultStyle);
+    engine.step(0.016f);
+    EXPECT_EQ(only().color, Color{});
+    EXPECT_EQ(only().blend, BlendMode::Alpha);
+    EXPECT_EQ(copy->tint(), half);
+    EXPECT_EQ(copy->blend(), BlendMode::Additive);
+}
+
 TEST_F(MaterialTest, MaskClipsOnlyRenderersThatAskForIt) {
     render->SetSpriteResolver([](const std::string& name) { return testing::solidSprite(name, 50, 50, Color{}); });
     engine.scenes().Instantiate(nlohmann::json::parse(R"({"name": "board",

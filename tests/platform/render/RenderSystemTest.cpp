@@ -142,8 +142,9 @@ TEST_F(RenderSystemTest, DerivedRenderersDrawAndOnlyTheFirstSortingGroupOfAnObje
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"b", "a"}));
 }
 
-// A group reaches renderers deep below it, past inactive branches; and a renderer's changed
-// order sorts in the next frame.
+// A group reaches renderers deep below it, past inactive branches, and a group inside it takes
+// over its own subtree only (the nearest group counts); a renderer's changed order sorts in the
+// next frame.
 TEST_F(RenderSystemTest, GroupsReachDeepDescendantsAndAChangedOrderSortsInTheNextFrame) {
     GameObject* eye = GameObject::Create("camera");
     eye->transform().SetLocalPosition({0, 0, -10});
@@ -160,16 +161,20 @@ TEST_F(RenderSystemTest, GroupsReachDeepDescendantsAndAChangedOrderSortsInTheNex
     sprite("under", hidden, 0);
     hidden->SetActive(false);
     sprite("deep", GameObject::Create("d2", GameObject::Create("d1", group)), -100);
+    GameObject* inner = GameObject::Create("inner", group);
+    inner->AddComponent<SortingGroup>()->SetSortingOrder(1);
+    sprite("in", GameObject::Create("i1", inner), 0);
+    sprite("tail", group, 0);  // after the inner group's subtree: the outer group's again
     SpriteRenderer* c = sprite("c", nullptr, 1);
     sprite("after", nullptr, 3);
 
     engine.step(kDt);
-    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"c", "after", "deep"}));
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"in", "c", "after", "deep", "tail"}));
     engine.step(kDt);
-    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"c", "after", "deep"}));
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"in", "c", "after", "deep", "tail"}));
     c->SetSortingOrder(10);
     engine.step(kDt);
-    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"after", "deep", "c"}));
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"in", "after", "deep", "tail", "c"}));
 }
 
 TEST_F(RenderSystemTest, InputRunsFirstInTheFrameAndMainCameraConvertsTouches) {

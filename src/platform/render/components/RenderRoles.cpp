@@ -10,8 +10,11 @@ namespace platform {
 namespace {
 
 RenderRoles::Roles Probe(const Component& component) {
-    return {dynamic_cast<const Camera*>(&component) != nullptr, dynamic_cast<const RendererComponent*>(&component) != nullptr,
-            dynamic_cast<const SortingGroup*>(&component) != nullptr};
+    RenderRoles::Roles roles = 0;
+    if (dynamic_cast<const Camera*>(&component)) roles |= RenderRoles::Camera;
+    if (dynamic_cast<const RendererComponent*>(&component)) roles |= RenderRoles::Renderer;
+    if (dynamic_cast<const SortingGroup*>(&component)) roles |= RenderRoles::SortingGroup;
+    return roles;
 }
 
 }  // namespace

@@ -14,11 +14,8 @@ namespace platform {
 // than by a dynamic_cast for every component of every frame.
 class RenderRoles {
 public:
-    struct Roles {
-        bool camera;
-        bool renderer;
-        bool sortingGroup;
-    };
+    enum Role : uint8_t { Camera = 1, Renderer = 2, SortingGroup = 4 };
+    using Roles = uint8_t;  // Role bits: most components have none, and one test passes them by
     static Roles Of(const Component& component);
 };
 

@@ -16,6 +16,17 @@
 
 namespace platform {
 
+namespace {
+
+// Whether the object is in the subtree of the other (below it, not the same).
+bool isBelow(const GameObject& object, const GameObject& other) {
+    for (const GameObject* parent = object.parent(); parent; parent = parent->parent())
+        if (parent == &other) return true;
+    return false;
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), renderer_(std::move(backend)) {}
 
@@ -80,18 +91,16 @@ void RenderSystem::RenderFrame() {
     // One walk of the scene gathers the cameras and the draws; cameras keep the walk's order.
     // An object's components are looked at in place, up to the count it had before its draws (a
     // draw may add components; those draw next frame). The walk goes depth first, parents before
-    // their children, so the path down to the object visited gives each its nearest sorting group.
-    // Each step of the path: an object and the nearest enabled sorting group among it and its parents.
-    auto& path = walkPath_;
-    path.clear();
+    // their children, so each object's nearest sorting group is the last one met whose object is
+    // above it. The groups met are kept on a stack with their objects (most scenes have none or
+    // few), and left once the walk is past their objects' subtrees.
+    auto& groups = walkGroups_;
+    groups.clear();
     RolesMemo<RenderRoles::Roles, RenderRoles::Of> roleMemo;
-    engine_.scenes().ForEachObject([this, &drawn, &path, &roleMemo](GameObject& object) {
-        while (!path.empty() && path.back().first != object.parent()) path.pop_back();
-        const SortingGroup* inherited = path.empty() ? nullptr : path.back().second;
-        if (!object.activeInHierarchy() || object.IsDestroyed()) {
-            path.emplace_back(&object, inherited);  // nothing below draws
-            return;
-        }
+    engine_.scenes().ForEachObject([this, &drawn, &groups, &roleMemo](GameObject& object) {
+        if (!object.activeInHierarchy() || object.IsDestroyed()) return;  // nothing below draws
+        while (!groups.empty() && !isBelow(object, *groups.back().first)) groups.pop_back();
+        const SortingGroup* inherited = groups.empty() ? nullptr : groups.back().second;
         const auto& components = object.components();
         const std::size_t count = components.size();
         const SortingGroup* ownGroup = nullptr;
@@ -100,20 +109,21 @@ void RenderSystem::RenderFrame() {
             Component* component = components[i].get();
             if (!component) continue;
             const RenderRoles::Roles roles = roleMemo.of(*component);
-            if (roles.camera) {
+            if (roles == 0) continue;
+            if (roles & RenderRoles::Camera) {
                 const auto* camera = static_cast<const Camera*>(component);
                 if (camera->enabled() && !camera->IsDestroyed()) renderer_.addCamera(camera->view());
             }
-            if (roles.sortingGroup && !ownGroup) ownGroup = static_cast<const SortingGroup*>(component);
-            drawsHere = drawsHere || roles.renderer;
+            if ((roles & RenderRoles::SortingGroup) && !ownGroup) ownGroup = static_cast<const SortingGroup*>(component);
+            drawsHere = drawsHere || (roles & RenderRoles::Renderer);
         }
         // Only the first sorting group of an object counts, and only while it is enabled.
-        const SortingGroup* group = ownGroup && ownGroup->enabled() ? ownGroup : inherited;
-        path.emplace_back(&object, group);
+        const SortingGroup* group = inherited;
+        if (ownGroup && ownGroup->enabled()) groups.emplace_back(&object, group = ownGroup);
         if (!drawsHere) return;
         for (std::size_t i = 0; i < count; ++i) {
             Component* found = components[i].get();
-            auto* component = found && roleMemo.of(*found).renderer ? static_cast<RendererComponent*>(found) : nullptr;
+            auto* component = found && (roleMemo.of(*found) & RenderRoles::Renderer) ? static_cast<RendererComponent*>(found) : nullptr;
             if (component && component->enabled() && !component->IsDestroyed()) {
                 component->drawnBounds_.reset();
                 component->Submit(renderer_, component->ResolveSorting(renderer_, group));

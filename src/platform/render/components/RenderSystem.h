@@ -59,7 +59,9 @@ private:
     SpriteResolver resolver_;
     uint64_t resolverGeneration_ = 0;
     std::vector<ObjectRef<RendererComponent>> visible_;  // seen by a camera in the last frame
-    std::vector<std::pair<const GameObject*, const SortingGroup*>> walkPath_;  // kept for its capacity
+    // The render walk's enabled sorting groups above the object visited, nearest last, with their
+    // objects (kept for its capacity).
+    std::vector<std::pair<const GameObject*, const SortingGroup*>> walkGroups_;
 };
 
 }  // namespace platform
