@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -72,11 +73,35 @@ Vector3 Transform::ForeshortenedScale() const {
     return {localScale_.x * std::cos(tiltY_ * kRadians), localScale_.y * std::cos(tiltX_ * kRadians), localScale_.z};
 }
 
+void Transform::SetLocalPosition(Vector3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    LocalChanged();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
+    localRotation_ = degrees;
+    LocalChanged();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    LocalChanged();
+}
+
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    if (degrees == localEulerAngles()) return;
     tiltX_ = degrees.x;
     tiltY_ = degrees.y;
     localRotation_ = degrees.z;
+    LocalChanged();
+}
+
+void Transform::LocalChanged() {
     MarkWorldChanged();
+    owner_.engine().scenes().changes().PlacementChanged();
 }
 
 void Transform::MarkWorldChanged() {
@@ -169,7 +194,7 @@ void Transform::Reset() {
     localRotation_ = 0.0f;
     tiltX_ = tiltY_ = 0.0f;
     localScale_ = Vector3::One();
-    MarkWorldChanged();
+    LocalChanged();
 }
 
 }  // namespace platform

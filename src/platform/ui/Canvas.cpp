@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -109,7 +110,26 @@ void Canvas::PlaceRoot() {
 
 void Canvas::Rebuild() {
     PlaceRoot();
+    if (Kept()) return;
+    Walk();
+    walked_ = engine().scenes().changes().layout();
+}
+
+bool Canvas::Kept() {
+    if (walked_ != engine().scenes().changes().layout() || laidOut_) return false;
+    // Nothing the walk reads changed since, so these are the modifiers it would poll, alive.
+    for (MeshModifier* modifier : modifiers_) {
+        if (modifier->PollMeshChange()) {
+            for (Graphic* graphic : modifier->gameObject()->GetComponents<Graphic>()) graphic->SetVerticesDirty();
+        }
+    }
+    return true;
+}
+
+void Canvas::Walk() {
     entries_.clear();
+    modifiers_.clear();
+    laidOut_ = false;
     // What the canvas groups and masks above make of an object, shared by the objects below that
     // add none of their own (an entry without its graphic and rectangle).
     states_.assign(1, Entry{});
@@ -142,7 +162,9 @@ void Canvas::Rebuild() {
             if (roles.graphic) graphics_.push_back(static_cast<Graphic*>(c));
             if (roles.modifier && c->enabled() && !c->IsDestroyed()) {
                 // Every modifier is asked, so that each keeps what it saw.
-                modifierChanged = static_cast<MeshModifier*>(c)->PollMeshChange() || modifierChanged;
+                auto* modifier = static_cast<MeshModifier*>(c);
+                modifierChanged = modifier->PollMeshChange() || modifierChanged;
+                modifiers_.push_back(modifier);
             }
         }
         if (!root && nested && nested->enabled()) {
@@ -176,6 +198,7 @@ void Canvas::Rebuild() {
         // rectangle is read.
         if (layout && layout->enabled()) {
             layout->SetLayout();
+            laidOut_ = true;
         }
         std::optional<Rect> own;
         if (rect) {
