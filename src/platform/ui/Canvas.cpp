@@ -263,8 +263,20 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         renderer.addCamera(view);
         own.screenOverlay = instanceId();
     }
+    // While nothing the walk reads changed since the last draw (which drew every entry in its
+    // rectangle, placement, alpha and clip), a graphic that reports no change of its own is
+    // drawn again from the runs it drew.
+    const uint64_t changes = engine().scenes().changes().layout();
+    const bool unchanged = submitted_ == changes && own == submittedSorting_;
+    submitted_ = changes;
+    submittedSorting_ = own;
     for (const Entry& entry : entries_) {
         Graphic& graphic = *entry.graphic;
+        if (unchanged && graphic.DrawsAsBefore()) {
+            for (const UIMesh::Run& run : graphic.drawn_.runs) renderer.draw(run);
+            continue;
+        }
+        graphic.restyled_ = false;
         DrawStyle style;
         if (graphic.customMaterial()) {
             style.material = graphic.customMaterial();

@@ -25,8 +25,9 @@ class MeshModifier;
 // rebuild that finds the count as its last walk left it keeps that walk's list. What has no
 // such signal is asked every rebuild: the mesh modifiers the walk met poll their settings, and
 // a canvas whose walk met a layout group (its settings are plain fields) walks every time.
-// A graphic's own marks (SetVerticesDirty, SetColorsDirty, its PollMeshChange) are read when
-// it is drawn, not by the walk.
+// A graphic's own marks (SetVerticesDirty, SetColorsDirty, its PollMeshChange, a tint or
+// material set) are read when it is drawn, not by the walk; while the count also stayed since
+// the last draw, a graphic without such a mark is drawn again from the runs it drew.
 class Canvas : public RendererComponent {
 public:
     struct Entry {
@@ -91,6 +92,9 @@ private:
     std::optional<uint64_t> walked_;
     std::vector<MeshModifier*> modifiers_;
     bool laidOut_ = false;
+    // The scene's change count and the sorting at the last draw (none before the first).
+    std::optional<uint64_t> submitted_;
+    DrawSorting submittedSorting_;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
     Vector2 screen_{1280.0f, 720.0f};

@@ -107,6 +107,7 @@ protected:
 // and the draw: the frame drawn must show it (differ from the frame before) and be exactly the
 // frame a canvas draws that keeps nothing from before.
 TEST_F(CanvasChangesTest, EveryChangeShowsInTheFrameItIsMadeIn) {
+    render->renderer().materials().Register(std::make_shared<Material>("locked", "UI/Grey"));
     GameObject* panel = Box("panel", 120, 120, 200, 100);
     GameObject* icon = Box("icon", -60, 0, 60, 40, panel);
     GameObject* badge = Box("badge", -50, 10, 60, 40, panel);
@@ -172,6 +173,9 @@ TEST_F(CanvasChangesTest, EveryChangeShowsInTheFrameItIsMadeIn) {
         {"turn the transform", [&] { other->transform().SetLocalRotation(30.0f); }},
         {"resize the screen", [&] { screen->setScreenSize(500, 300); }},
         {"graphic colour", [&] { badge->GetComponent<Image>()->SetColor({1, 1, 0, 1}); }},
+        {"tint", [&] { badge->GetComponent<Image>()->SetTint({0.5f, 0.5f, 0.5f, 1}); }},
+        {"material", [&] { badge->GetComponent<Image>()->SetMaterial("locked"); }},
+        {"default material", [&] { badge->GetComponent<Image>()->SetMaterial(""); }},
         {"marked vertices",
          [&] {
              swatch->inset = 2.0f;
