@@ -14,16 +14,20 @@ public:
     // sibling order, an object made or destroyed, a component added, destroyed, removed, enabled
     // or disabled.
     uint64_t structure() const { return structure_; }
-    // Any of those, or a placement setting that took a new value: a transform's, a rect
-    // transform's, a canvas group's, a canvas's.
+    // Any of those, or a placement setting that took a new value: a transform's position, a rect
+    // transform's, a canvas group's, a canvas's. What lays out a UI tree.
     uint64_t layout() const { return structure_ + placement_; }
+    // Any of those, or a transform turned or scaled: what places anything in the world.
+    uint64_t any() const { return layout() + turns_; }
 
     void StructureChanged() { ++structure_; }
     void PlacementChanged() { ++placement_; }
+    void TurnedOrScaled() { ++turns_; }
 
 private:
     uint64_t structure_ = 0;
     uint64_t placement_ = 0;
+    uint64_t turns_ = 0;
 };
 
 }  // namespace platform

@@ -76,19 +76,19 @@ Vector3 Transform::ForeshortenedScale() const {
 void Transform::SetLocalPosition(Vector3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    LocalChanged();
+    LocalChanged(true);
 }
 
 void Transform::SetLocalRotation(float degrees) {
     if (degrees == localRotation_) return;
     localRotation_ = degrees;
-    LocalChanged();
+    LocalChanged(false);
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    LocalChanged();
+    LocalChanged(false);
 }
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
@@ -96,12 +96,16 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
     tiltX_ = degrees.x;
     tiltY_ = degrees.y;
     localRotation_ = degrees.z;
-    LocalChanged();
+    LocalChanged(false);
 }
 
-void Transform::LocalChanged() {
+void Transform::LocalChanged(bool moved) {
     MarkWorldChanged();
-    owner_.engine().scenes().changes().PlacementChanged();
+    SceneChanges& changes = owner_.engine().scenes().changes();
+    if (moved)
+        changes.PlacementChanged();
+    else
+        changes.TurnedOrScaled();
 }
 
 void Transform::MarkWorldChanged() {
@@ -190,11 +194,9 @@ void Transform::RotateUpTowards(Vector3 direction, float maxDegrees) {
 }
 
 void Transform::Reset() {
-    localPosition_ = {};
-    localRotation_ = 0.0f;
-    tiltX_ = tiltY_ = 0.0f;
-    localScale_ = Vector3::One();
-    LocalChanged();
+    SetLocalPosition({});
+    SetLocalEulerAngles({});
+    SetLocalScale(Vector3::One());
 }
 
 }  // namespace platform

@@ -79,8 +79,8 @@ private:
     };
     const World& world() const;
     // A local setting took a new value: the world placements below are stale, and the scene
-    // hears of it. Setters that would keep the value call nothing.
-    void LocalChanged();
+    // hears of it (a move, or a turn or scale). Setters that would keep the value call nothing.
+    void LocalChanged(bool moved);
     Vector3 ForeshortenedScale() const;  // local scale as an orthographic view sees it tilted
 
     GameObject& owner_;

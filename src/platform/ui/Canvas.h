@@ -22,7 +22,8 @@ class MeshModifier;
 //
 // The walk is skipped while nothing it reads changed: the scene counts every change to objects,
 // components, transforms, rect transforms, canvas groups and canvases (SceneChanges), and a
-// rebuild that finds the count as its last walk left it keeps that walk's list. What has no
+// rebuild that finds the count as its last walk left it keeps that walk's list (a transform's
+// turn or scale counts only where a mask's world rectangle is read). What has no
 // such signal is asked every rebuild: the mesh modifiers the walk met poll their settings, and
 // a canvas whose walk met a layout group (its settings are plain fields) walks every time.
 // A graphic's own marks (SetVerticesDirty, SetColorsDirty, its PollMeshChange, a tint or
@@ -87,11 +88,13 @@ private:
     std::vector<Visit> stack_;
     std::vector<Entry> states_;
     std::vector<Graphic*> graphics_;
-    // What the last walk left: the scene's change count after it (none before the first), the
-    // modifiers it polled, whether it ran a layout group.
+    // What the last walk left: the scene's change counts after it (none before the first), the
+    // modifiers it polled, whether it ran a layout group, whether it met a mask.
     std::optional<uint64_t> walked_;
+    uint64_t walkedAny_ = 0;
     std::vector<MeshModifier*> modifiers_;
     bool laidOut_ = false;
+    bool masked_ = false;
     // The scene's change count and the sorting at the last draw (none before the first).
     std::optional<uint64_t> submitted_;
     DrawSorting submittedSorting_;

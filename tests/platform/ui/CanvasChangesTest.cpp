@@ -221,3 +221,50 @@ TEST_F(CanvasChangesTest, EveryChangeShowsInTheFrameItIsMadeIn) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The event system keeps its list of raycasters, and the canvases their list of canvases,
+// between changes of the scene: each that comes or goes is found, or no longer found, at once.
+TEST_F(CanvasChangesTest, RaycastersThatComeAndGoAreAskedFromTheNextRaycast) {
+    GameObject* root = GameObject::Create("popup");
+    Canvas* popup = root->AddComponent<Canvas>();
+    popup->SetSortingOrder(1);
+    const auto canvasCount = [&] { return Canvas::AllOf(engine).size(); };
+    EXPECT_EQ(canvasCount(), 2u);
+    EXPECT_EQ(Canvas::AllOf(engine).front(), popup);
+    GameObject* button = GameObject::Create("button", root);
+    RectOf(*button).SetSizeDelta({50, 50});
+    button->AddComponent<Image>();
+    PointerEventData pointer;
+    pointer.position = {kWidth / 2.0f, kHeight / 2.0f};
+    const auto hits = [&] {
+        std::string names;
+        for (const RaycastResult& hit : events->RaycastAll(pointer)) names += hit.object()->name() + " ";
+        return names;
+    };
+    EXPECT_EQ(hits(), "");
+    GraphicRaycaster* raycaster = root->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(hits(), "button ");
+    raycaster->SetEnabled(false);
+    EXPECT_EQ(hits(), "");
+    raycaster->SetEnabled(true);
+    root->SetActive(false);
+    EXPECT_EQ(hits(), "");
+    EXPECT_EQ(canvasCount(), 1u);
+    root->SetActive(true);
+    EXPECT_EQ(hits(), "button ");
+    popup->SetEnabled(false);
+    EXPECT_EQ(canvasCount(), 1u);
+    popup->SetEnabled(true);
+    EXPECT_EQ(canvasCount(), 2u);
+    Object::Destroy(raycaster);
+    EXPECT_EQ(hits(), "");
+    engine.step(kDt);
+    root->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(hits(), "button ");
+}
+
+}  // namespace
+}  // namespace platform
