@@ -16,10 +16,20 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) engine().scenes().changes().StructureChanged();
     if (enabled)
         RunAwakeAndEnable();
     else
         RunDisable();
+}
+
+void Component::MarkDestroyed() {
+    Object::MarkDestroyed();
+    if (gameObject_) engine().scenes().changes().StructureChanged();
+}
+
+void Component::PlacementChanged() {
+    if (gameObject_) engine().scenes().changes().PlacementChanged();
 }
 
 void Component::ReadFields(const nlohmann::json&) {}

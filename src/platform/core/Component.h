@@ -82,6 +82,18 @@ protected:
     virtual void OnApplicationQuit() {}
 
     Engine* owningEngine() const override;
+    void MarkDestroyed() override;
+    // Tells the scene's change count that a placement setting of this component took a new
+    // value (nothing for a component without an object: no scene can show it).
+    void PlacementChanged();
+    // Sets a placement setting, reporting a new value; returns whether it was new.
+    template <typename T>
+    bool SetPlacement(T& setting, const T& value) {
+        if (setting == value) return false;
+        setting = value;
+        PlacementChanged();
+        return true;
+    }
 
 private:
     friend class GameObject;

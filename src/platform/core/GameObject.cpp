@@ -23,6 +23,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     } else {
         engine->scenes().AddRoot(object, engine->scenes().activeScene());
     }
+    object->StructureChanged();
     object->UpdateActiveInHierarchy();
     if (parent && parent->IsDestroyed()) Destroy(object.get());
     return object.get();
@@ -55,6 +56,7 @@ void GameObject::UpdateActiveInHierarchy(bool notify) {
     const bool now = attached && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    StructureChanged();
     if (!notify) {
         for (const auto& child : children_) child->UpdateActiveInHierarchy(false);
         return;
@@ -149,6 +151,8 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     auto& siblings = Siblings();
     const std::size_t from = siblingIndex();
     index = std::min(index, siblings.size() - 1);
+    if (index == from) return;
+    StructureChanged();
     auto self = siblings[from];
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
@@ -170,6 +174,7 @@ Component* GameObject::Attach(std::shared_ptr<Component> component) {
     raw->gameObject_ = this;
     components_.push_back(component);
     engine_.RegisterComponent(component);
+    StructureChanged();
     if (IsDestroyed())
         Destroy(raw);
     else
@@ -179,6 +184,7 @@ Component* GameObject::Attach(std::shared_ptr<Component> component) {
 
 void GameObject::MarkDestroyed() {
     Object::MarkDestroyed();
+    StructureChanged();
     for (const auto& component : components_)
         if (!component->IsDestroyed()) component->MarkDestroyed();
     for (const auto& child : children_)
@@ -192,11 +198,13 @@ void GameObject::Detach() {
     parent_ = nullptr;
     scene_ = nullptr;
     transform_.MarkWorldChanged();
+    StructureChanged();
 }
 
 void GameObject::TearDown(bool detach) {
     if (tornDown_) return;
     tornDown_ = true;
+    StructureChanged();
     const auto components = components_;
     for (const auto& component : components) component->RunTeardown();
     const auto children = children_;
@@ -212,6 +220,11 @@ void GameObject::RemoveComponent(Component& component) {
     component.RunTeardown();
     std::erase_if(components_, [&component](const auto& c) { return c.get() == &component; });
     component.gameObject_ = nullptr;
+    StructureChanged();
+}
+
+void GameObject::StructureChanged() {
+    engine_.scenes().changes().StructureChanged();
 }
 
 }  // namespace platform

@@ -99,6 +99,8 @@ private:
     void Detach();  // leaves the parent or the scene's roots
     void RemoveComponent(Component& component);
     void TearDown(bool detach);
+    // Tells the scene's change count that objects or components came, went or moved.
+    void StructureChanged();
 
     Engine& engine_;
     std::string name_;

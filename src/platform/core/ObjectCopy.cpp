@@ -47,6 +47,7 @@ GameObject* SceneManager::Copy(const GameObject& original, GameObject* parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
         root->transform().MarkWorldChanged();
+        changes_.StructureChanged();
     } else {
         AddRoot(root, *active_);
     }

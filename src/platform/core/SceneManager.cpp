@@ -156,6 +156,7 @@ GameObject* SceneManager::Instantiate(const nlohmann::json& object, GameObject* 
         built->parent_ = parent;
         parent->children_.push_back(built);
         built->transform().MarkWorldChanged();
+        changes_.StructureChanged();
     } else {
         AddRoot(built, *active_);
     }
@@ -241,6 +242,7 @@ std::shared_ptr<GameObject> SceneManager::Build(const nlohmann::json& root, Scen
 
 void SceneManager::AddRoot(std::shared_ptr<GameObject> root, Scene& scene) {
     root->scene_ = &scene;
+    changes_.StructureChanged();
     scene.roots_.push_back(std::move(root));
 }
 

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/SceneChanges.h"
+
 namespace platform {
 
 class Engine;
@@ -91,6 +93,10 @@ public:
     template <typename Visitor>
     void ForEachObject(Visitor&& visitor) const;
 
+    // What changed in the objects of every scene (the objects and components themselves report it).
+    SceneChanges& changes() { return changes_; }
+    const SceneChanges& changes() const { return changes_; }
+
 private:
     friend class GameObject;
     std::shared_ptr<GameObject> Build(const nlohmann::json& root, Scene& staging);
@@ -103,6 +109,7 @@ private:
     std::unique_ptr<Scene> keepAlive_;
     std::vector<std::pair<ListenerId, SceneLoadedListener>> listeners_;
     ListenerId nextListenerId_ = 1;
+    SceneChanges changes_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -72,11 +73,39 @@ Vector3 Transform::ForeshortenedScale() const {
     return {localScale_.x * std::cos(tiltY_ * kRadians), localScale_.y * std::cos(tiltX_ * kRadians), localScale_.z};
 }
 
+void Transform::SetLocalPosition(Vector3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    LocalChanged(true);
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
+    localRotation_ = degrees;
+    LocalChanged(false);
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    LocalChanged(false);
+}
+
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    if (degrees == localEulerAngles()) return;
     tiltX_ = degrees.x;
     tiltY_ = degrees.y;
     localRotation_ = degrees.z;
+    LocalChanged(false);
+}
+
+void Transform::LocalChanged(bool moved) {
     MarkWorldChanged();
+    SceneChanges& changes = owner_.engine().scenes().changes();
+    if (moved)
+        changes.PlacementChanged();
+    else
+        changes.TurnedOrScaled();
 }
 
 void Transform::MarkWorldChanged() {
@@ -165,11 +194,9 @@ void Transform::RotateUpTowards(Vector3 direction, float maxDegrees) {
 }
 
 void Transform::Reset() {
-    localPosition_ = {};
-    localRotation_ = 0.0f;
-    tiltX_ = tiltY_ = 0.0f;
-    localScale_ = Vector3::One();
-    MarkWorldChanged();
+    SetLocalPosition({});
+    SetLocalEulerAngles({});
+    SetLocalScale(Vector3::One());
 }
 
 }  // namespace platform

@@ -30,15 +30,9 @@ public:
     Transform* parent() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) {
-        localPosition_ = p;
-        MarkWorldChanged();
-    }
+    void SetLocalPosition(Vector3 p);
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) {
-        localRotation_ = degrees;
-        MarkWorldChanged();
-    }
+    void SetLocalRotation(float degrees);
     // Three-dimensional rotation: x and y turn the object about its own axes (drawn as the
     // foreshortening of an orthographic view); z is the plane's rotation above.
     Vector3 localEulerAngles() const { return {tiltX_, tiltY_, localRotation_}; }
@@ -49,10 +43,7 @@ public:
     void Rotate(Vector3 degrees, bool relativeToSelf = true);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) {
-        localScale_ = s;
-        MarkWorldChanged();
-    }
+    void SetLocalScale(Vector3 s);
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -87,6 +78,9 @@ private:
         Vector3 scale = Vector3::One();
     };
     const World& world() const;
+    // A local setting took a new value: the world placements below are stale, and the scene
+    // hears of it (a move, or a turn or scale). Setters that would keep the value call nothing.
+    void LocalChanged(bool moved);
     Vector3 ForeshortenedScale() const;  // local scale as an orthographic view sees it tilted
 
     GameObject& owner_;

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -109,7 +110,30 @@ void Canvas::PlaceRoot() {
 
 void Canvas::Rebuild() {
     PlaceRoot();
+    if (Kept()) return;
+    Walk();
+    const SceneChanges& changes = engine().scenes().changes();
+    walked_ = changes.layout();
+    walkedAny_ = changes.any();
+}
+
+bool Canvas::Kept() {
+    // Turns and scales move only the masks' world rectangles.
+    const SceneChanges& changes = engine().scenes().changes();
+    if (walked_ != changes.layout() || (masked_ && walkedAny_ != changes.any()) || laidOut_) return false;
+    // Nothing the walk reads changed since, so these are the modifiers it would poll, alive.
+    for (MeshModifier* modifier : modifiers_) {
+        if (modifier->PollMeshChange()) {
+            for (Graphic* graphic : modifier->gameObject()->GetComponents<Graphic>()) graphic->SetVerticesDirty();
+        }
+    }
+    return true;
+}
+
+void Canvas::Walk() {
     entries_.clear();
+    modifiers_.clear();
+    laidOut_ = masked_ = false;
     // What the canvas groups and masks above make of an object, shared by the objects below that
     // add none of their own (an entry without its graphic and rectangle).
     states_.assign(1, Entry{});
@@ -142,7 +166,9 @@ void Canvas::Rebuild() {
             if (roles.graphic) graphics_.push_back(static_cast<Graphic*>(c));
             if (roles.modifier && c->enabled() && !c->IsDestroyed()) {
                 // Every modifier is asked, so that each keeps what it saw.
-                modifierChanged = static_cast<MeshModifier*>(c)->PollMeshChange() || modifierChanged;
+                auto* modifier = static_cast<MeshModifier*>(c);
+                modifierChanged = modifier->PollMeshChange() || modifierChanged;
+                modifiers_.push_back(modifier);
             }
         }
         if (!root && nested && nested->enabled()) {
@@ -176,6 +202,7 @@ void Canvas::Rebuild() {
         // rectangle is read.
         if (layout && layout->enabled()) {
             layout->SetLayout();
+            laidOut_ = true;
         }
         std::optional<Rect> own;
         if (rect) {
@@ -191,6 +218,7 @@ void Canvas::Rebuild() {
             }
         }
         if (rect && mask && mask->enabled()) {
+            masked_ = true;
             Entry state = states_[stateIndex];
             state.clip = intersect(state.clip, rect->worldRect());
             stateIndex = static_cast<uint32_t>(states_.size());
@@ -240,8 +268,20 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
         renderer.addCamera(view);
         own.screenOverlay = instanceId();
     }
+    // While nothing the walk reads changed since the last draw (which drew every entry in its
+    // rectangle, placement, alpha and clip), a graphic that reports no change of its own is
+    // drawn again from the runs it drew.
+    const uint64_t changes = engine().scenes().changes().any();
+    const bool unchanged = submitted_ == changes && own == submittedSorting_;
+    submitted_ = changes;
+    submittedSorting_ = own;
     for (const Entry& entry : entries_) {
         Graphic& graphic = *entry.graphic;
+        if (unchanged && graphic.DrawsAsBefore()) {
+            for (const UIMesh::Run& run : graphic.drawn_.runs) renderer.draw(run);
+            continue;
+        }
+        graphic.restyled_ = false;
         DrawStyle style;
         if (graphic.customMaterial()) {
             style.material = graphic.customMaterial();
@@ -281,20 +321,36 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
     }
 }
 
-std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
+namespace {
+
+// The active, enabled canvases of an engine in scene order, as found at the scene's structure
+// count: scalers ask for every canvas at start, each after changing its scale.
+struct SceneCanvases {
+    std::optional<uint64_t> listed;
     std::vector<Canvas*> canvases;
-    engine.scenes().ForEachObject([&canvases](GameObject& object) {
-        if (!object.activeInHierarchy() || object.IsDestroyed()) {
-            return;
-        }
-        // By the table of types rather than a cast per component: scalers ask for every canvas
-        // at start, each over every object.
-        for (const auto& component : object.components()) {
-            if (component && RolesByType<bool, IsCanvas>(*component) && component->enabled() && !component->IsDestroyed()) {
-                canvases.push_back(static_cast<Canvas*>(component.get()));
+};
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
+    auto* kept = engine.service<SceneCanvases>();
+    if (!kept) kept = engine.addService(std::make_shared<SceneCanvases>());
+    if (const uint64_t structure = engine.scenes().changes().structure(); kept->listed != structure) {
+        kept->canvases.clear();
+        engine.scenes().ForEachObject([kept](GameObject& object) {
+            if (!object.activeInHierarchy() || object.IsDestroyed()) {
+                return;
             }
-        }
-    });
+            // By the table of types rather than a cast per component.
+            for (const auto& component : object.components()) {
+                if (component && RolesByType<bool, IsCanvas>(*component) && component->enabled() && !component->IsDestroyed()) {
+                    kept->canvases.push_back(static_cast<Canvas*>(component.get()));
+                }
+            }
+        });
+        kept->listed = structure;
+    }
+    std::vector<Canvas*> canvases = kept->canvases;
     std::reverse(canvases.begin(), canvases.end());  // of equal orders the later one draws on top
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() > b->sortingOrder(); });

@@ -8,6 +8,7 @@
 namespace platform {
 
 class Graphic;
+class MeshModifier;
 
 // The root of a UI tree. A screen canvas (the default) is drawn over the screen: its rectangle
 // is the screen divided by the scale factor (its canvas scaler's, when it has one), so UI units
@@ -18,6 +19,16 @@ class Graphic;
 // them (a screen canvas through its own screen camera, over every world camera) in its sorting order.
 // A graphic whose mesh and placement did not change is drawn from what it drew before (see Graphic).
 // A canvas below another canvas draws separately in its own sorting order.
+//
+// The walk is skipped while nothing it reads changed: the scene counts every change to objects,
+// components, transforms, rect transforms, canvas groups and canvases (SceneChanges), and a
+// rebuild that finds the count as its last walk left it keeps that walk's list (a transform's
+// turn or scale counts only where a mask's world rectangle is read). What has no
+// such signal is asked every rebuild: the mesh modifiers the walk met poll their settings, and
+// a canvas whose walk met a layout group (its settings are plain fields) walks every time.
+// A graphic's own marks (SetVerticesDirty, SetColorsDirty, its PollMeshChange, a tint or
+// material set) are read when it is drawn, not by the walk; while the count also stayed since
+// the last draw, a graphic without such a mark is drawn again from the runs it drew.
 class Canvas : public RendererComponent {
 public:
     struct Entry {
@@ -32,11 +43,11 @@ public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode) { SetPlacement(renderMode_, mode); }
     float scaleFactor() const { return scaleFactor_; }
     Vector2 screenSize() const { return screen_; }
 
-    // Lays the tree out and refreshes the drawing list.
+    // Lays the tree out and refreshes the drawing list (see above for when it is kept).
     void Rebuild();
     const std::vector<Entry>& entries() const { return entries_; }
     // Whether the canvas groups above the object (and on it) leave it interactable.
@@ -58,6 +69,10 @@ protected:
 
 private:
     void PlaceRoot();
+    // The walk over the tree that lays it out and lists its graphics.
+    void Walk();
+    // Whether the last walk's list still holds, after asking what has no change signal.
+    bool Kept();
 
     // An object the rebuild is still to visit: the state above it (an index into states_) and
     // the rectangle of its parent's rect transform (none: the parent has none; the root of the
@@ -73,6 +88,16 @@ private:
     std::vector<Visit> stack_;
     std::vector<Entry> states_;
     std::vector<Graphic*> graphics_;
+    // What the last walk left: the scene's change counts after it (none before the first), the
+    // modifiers it polled, whether it ran a layout group, whether it met a mask.
+    std::optional<uint64_t> walked_;
+    uint64_t walkedAny_ = 0;
+    std::vector<MeshModifier*> modifiers_;
+    bool laidOut_ = false;
+    bool masked_ = false;
+    // The scene's change count and the sorting at the last draw (none before the first).
+    std::optional<uint64_t> submitted_;
+    DrawSorting submittedSorting_;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
     Vector2 screen_{1280.0f, 720.0f};

@@ -9,6 +9,7 @@ void CanvasGroup::ReadFields(const nlohmann::json& fields) {
     interactable_ = readField(fields, "interactable", interactable_);
     blocksRaycasts_ = readField(fields, "blocksRaycasts", blocksRaycasts_);
     ignoreParentGroups_ = readField(fields, "ignoreParentGroups", ignoreParentGroups_);
+    PlacementChanged();
 }
 
 }  // namespace platform

@@ -10,14 +10,14 @@ namespace platform {
 class CanvasGroup : public Component {
 public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = alpha; }
+    void SetAlpha(float alpha) { SetPlacement(alpha_, alpha); }
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    void SetInteractable(bool interactable) { SetPlacement(interactable_, interactable); }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
+    void SetBlocksRaycasts(bool blocks) { SetPlacement(blocksRaycasts_, blocks); }
     // The groups above this one have no effect below it.
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool ignore) { ignoreParentGroups_ = ignore; }
+    void SetIgnoreParentGroups(bool ignore) { SetPlacement(ignoreParentGroups_, ignore); }
 
     // Fields: "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups".
     void ReadFields(const nlohmann::json& fields) override;

@@ -7,6 +7,8 @@
 #include "platform/tween/EngineTweens.h"
 #include "platform/ui/RectTransform.h"
 
+#include <utility>
+
 namespace platform {
 
 RectTransform& Graphic::rectTransform() const {
@@ -38,7 +40,8 @@ UIMesh Graphic::BuildMesh() {
 }
 
 Graphic::MeshRefresh Graphic::RefreshMesh(const Rect& rect) {
-    const bool polled = PollMeshChange();  // asked every time, so that it keeps what it saw
+    // Asked every time, so that it keeps what it saw; DrawsAsBefore may have asked already.
+    const bool polled = PollMeshChange() || std::exchange(polledChange_, false);
     if (!polled && !verticesDirty_ && rect == drawn_.rect) {
         if (!colorsDirty_) return {};
         colorsDirty_ = false;
@@ -83,11 +86,11 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     tweens.killTarget(&tint_);
     if (!useAlpha) target.a = tint_.a;
     if (duration <= 0.0f) {
-        tint_ = target;
+        SetTint(target);
         return;
     }
     auto fade = tweens.to<ColorChannels>([this] { return ColorChannels{tint_.r, tint_.g, tint_.b, tint_.a}; },
-                                         [this](const ColorChannels& c) { tint_ = {c.r, c.g, c.b, c.a}; },
+                                         [this](const ColorChannels& c) { SetTint({c.r, c.g, c.b, c.a}); },
                                          ColorChannels{target.r, target.g, target.b, target.a}, duration);
     fade->setEase(Ease::Linear).setIgnoreTimeScale(ignoreTimeScale).setTarget(&tint_, aliveWhile(*this));
 }
@@ -98,6 +101,7 @@ bool Graphic::Raycast(Vector2 world) const {
 
 void Graphic::ReadFields(const nlohmann::json& fields) {
     SetVerticesDirty();  // for the fields of subclasses too
+    restyled_ = true;
     color_ = readColorField(fields, "color", color_);
     raycastTarget_ = readField(fields, "raycastTarget", raycastTarget_);
     material_ = readField(fields, "material", material_);

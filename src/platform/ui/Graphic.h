@@ -69,7 +69,11 @@ public:
     Color color() const { return color_; }
     void SetColor(Color color);
     Color tint() const { return tint_; }
-    void SetTint(Color tint) { tint_ = tint; }
+    void SetTint(Color tint) {
+        if (tint == tint_) return;
+        tint_ = tint;
+        restyled_ = true;
+    }
     // Fades the tint to the colour over duration seconds (scaled or unscaled time), linearly;
     // without useAlpha the tint keeps its alpha. A new cross-fade replaces the running one; a
     // duration of 0 or less sets the colour at once.
@@ -77,11 +81,17 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     const std::string& material() const { return material_; }
-    void SetMaterial(std::string name) { material_ = std::move(name); }
+    void SetMaterial(std::string name) {
+        material_ = std::move(name);
+        restyled_ = true;
+    }
     // An own material (made from a style at run time, its properties animated); drawn instead of
     // the named one while set.
     const std::shared_ptr<Material>& customMaterial() const { return customMaterial_; }
-    void SetCustomMaterial(std::shared_ptr<Material> material) { customMaterial_ = std::move(material); }
+    void SetCustomMaterial(std::shared_ptr<Material> material) {
+        customMaterial_ = std::move(material);
+        restyled_ = true;
+    }
 
     RectTransform& rectTransform() const;
 
@@ -146,6 +156,15 @@ private:
     };
     // Brings the kept mesh up to date for the rectangle when something it is made of changed.
     MeshRefresh RefreshMesh(const Rect& rect);
+    // Whether, as far as the graphic knows, it draws exactly as at its last draw (the canvas
+    // knows whether its rectangle, placement, alpha and clip stayed): nothing marked, no tint or
+    // material set since, the default style (a named material is looked up again each draw), and
+    // PollMeshChange finds no change. A change it finds is kept for RefreshMesh.
+    bool DrawsAsBefore() {
+        if (verticesDirty_ || colorsDirty_ || restyled_ || customMaterial_ || !material_.empty()) return false;
+        polledChange_ = PollMeshChange();
+        return !polledChange_;
+    }
     // Builds the mesh; returns whether a modifier rewrote it.
     bool Build(UIMesh& mesh, const Rect& rect);
 
@@ -170,6 +189,8 @@ private:
     std::shared_ptr<Material> customMaterial_;
     bool verticesDirty_ = true;
     bool colorsDirty_ = false;
+    bool restyled_ = true;        // tint or material set since the last draw
+    bool polledChange_ = false;   // found by DrawsAsBefore, for RefreshMesh
     Drawn drawn_;
 };
 

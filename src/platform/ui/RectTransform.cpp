@@ -24,7 +24,7 @@ void PlaceFromTopLeft(RectTransform& rect, float x, float y, Vector2 size) {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    anchoredPosition_ = v;
+    SetPlacement(anchoredPosition_, v);
     Apply();
 }
 
@@ -108,7 +108,7 @@ Vector2 RectTransform::offsetMin() const {
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 old = offsetMin();
     const Vector2 shift{v.x - old.x, v.y - old.y};
-    sizeDelta_ = {sizeDelta_.x - shift.x, sizeDelta_.y - shift.y};
+    SetSizeDelta({sizeDelta_.x - shift.x, sizeDelta_.y - shift.y});
     SetAnchoredPosition({anchoredPosition_.x + shift.x * (1.0f - pivot_.x), anchoredPosition_.y + shift.y * (1.0f - pivot_.y)});
 }
 
@@ -119,7 +119,7 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 old = offsetMax();
     const Vector2 shift{v.x - old.x, v.y - old.y};
-    sizeDelta_ = {sizeDelta_.x + shift.x, sizeDelta_.y + shift.y};
+    SetSizeDelta({sizeDelta_.x + shift.x, sizeDelta_.y + shift.y});
     SetAnchoredPosition({anchoredPosition_.x + shift.x * pivot_.x, anchoredPosition_.y + shift.y * pivot_.y});
 }
 
@@ -132,11 +132,13 @@ bool RectTransform::ContainsWorldPoint(Vector2 world) const {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const RectTransform* parent = parentRect();
     const Vector2 parentSize = parent ? parent->size() : Vector2{};
+    Vector2 delta = sizeDelta_;
     if (axis == Axis::Horizontal) {
-        sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * parentSize.x;
+        delta.x = size - (anchorMax_.x - anchorMin_.x) * parentSize.x;
     } else {
-        sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * parentSize.y;
+        delta.y = size - (anchorMax_.y - anchorMin_.y) * parentSize.y;
     }
+    SetSizeDelta(delta);
 }
 
 void RectTransform::Apply() {
@@ -161,6 +163,7 @@ void RectTransform::ReadFields(const nlohmann::json& fields) {
     pivot_ = readVector2Field(fields, "pivot", pivot_);
     anchoredPosition_ = readVector2Field(fields, "anchoredPosition", anchoredPosition_);
     sizeDelta_ = readVector2Field(fields, "sizeDelta", sizeDelta_);
+    PlacementChanged();
 }
 
 }  // namespace platform

@@ -18,16 +18,19 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vector2 v) { SetPlacement(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchorMax(Vector2 v) { SetPlacement(anchorMax_, v); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) { SetPlacement(pivot_, v); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vector2 v);
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) { SetPlacement(sizeDelta_, v); }
     // The lower-left and upper-right corners relative to their anchors; setting one moves that
     // corner only (the other stays where it is).
     Vector2 offsetMin() const;
