@@ -10,6 +10,7 @@
 #include "engine/turn/MatchControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MissionControl.h"
+#include "engine/turn/SwapTrialBoard.h"
 
 namespace MatchThree {
 
@@ -26,15 +27,26 @@ bool isLine(const std::shared_ptr<Pieces>& pieces) {
 }  // namespace
 
 AutoPlayAiControl::AutoPlayAiControl(std::shared_ptr<MatchDataPool> _level, std::shared_ptr<MissionControl> _missonControl)
-    : level(std::move(_level)), missonControl(std::move(_missonControl)), chainFinder(level, MatchControl::getInstance()) {}
+    : level(std::move(_level)),
+      missonControl(std::move(_missonControl)),
+      chainFinder(level, MatchControl::getInstance()),
+      trialBoard(chainFinder.matchControl ? std::make_unique<SwapTrialBoard>(*level, *chainFinder.matchControl,
+                                                                             chainFinder.checkSquareMatchOffsetList)
+                                          : nullptr) {}
+
+AutoPlayAiControl::~AutoPlayAiControl() = default;
 
 // ---------------------------------------------------------------- choosing
 
 AutoPlayAiControl::SwapPtr AutoPlayAiControl::getMostValueMatchSwap() {
     operateEstimateList.clear();
     if (!chainFinder.matchControl) return nullptr;
+    // Nothing changes the board while the moves are weighed: its keys are read once for all.
+    trialBoard->read();
+    trialBoardRead = true;
     for (const SwapPtr& swap : chainFinder.matchControl->possibleSwaps)
         operateEstimateList.push_back(OperateEstimate{swap, nullptr, estimateWithFixedOperate(*swap)});
+    trialBoardRead = false;
     std::stable_sort(operateEstimateList.begin(), operateEstimateList.end(),
                      [](const OperateEstimate& x, const OperateEstimate& y) { return x.score > y.score; });
     SwapPtr best = operateEstimateList.empty() ? nullptr : operateEstimateList.front().matchSwap;
@@ -89,25 +101,34 @@ int32_t AutoPlayAiControl::estimateDoubleClickEffect(const MatchSwap& swap) cons
 }
 
 int32_t AutoPlayAiControl::estimateSwapMatchChain(MatchSwap& swap) {
+    // Clearing obstacles is not weighted.
+    if (trialBoardRead && trialBoard->tryChains(swap)) {
+        int32_t score = 0;
+        for (const SwapTrialBoard::Chain& chain : *trialBoard)
+            score += createEffectScore(chain.effect) +
+                     estimateChainCompleteMission(chain.type, static_cast<int32_t>(chain.cells.size()), chain.cells);
+        return score;
+    }
     std::vector<ChainPtr> chains;
     chainFinder.tryGetMatchChainWithSwap(swap, chains);
     if (chains.empty()) return 0;
-    // Clearing obstacles is not weighted.
     return estimateMatchChainCreateEffect(chains) + estimateMatchChainCompleteMission(chains);
+}
+
+int32_t AutoPlayAiControl::createEffectScore(PiecesEffectType effect) {
+    switch (effect) {
+        case PiecesEffect_Fish:
+        case PiecesEffect_Vertical:
+        case PiecesEffect_Horizontal: return Score_CombineCreateOther;
+        case PiecesEffect_Bomb: return Score_CombineCreateBomb;
+        case PiecesEffect_Color: return Score_CombineCreateColor;
+        default: return 0;
+    }
 }
 
 int32_t AutoPlayAiControl::estimateMatchChainCreateEffect(const std::vector<ChainPtr>& chains) const {
     int32_t score = 0;
-    for (const ChainPtr& chain : chains) {
-        switch (chain->CreateEffectType) {
-            case PiecesEffect_Fish:
-            case PiecesEffect_Vertical:
-            case PiecesEffect_Horizontal: score += Score_CombineCreateOther; break;
-            case PiecesEffect_Bomb: score += Score_CombineCreateBomb; break;
-            case PiecesEffect_Color: score += Score_CombineCreateColor; break;
-            default: break;
-        }
-    }
+    for (const ChainPtr& chain : chains) score += createEffectScore(chain->CreateEffectType);
     return score;
 }
 
@@ -120,14 +141,18 @@ int32_t AutoPlayAiControl::estimateMatchChainCompleteMission(const std::vector<C
 }
 
 int32_t AutoPlayAiControl::estimateMatchChainCompleteMission(const MatchChain& chain) const {
-    const auto& cells = chain.getPiecesPosList();
-    return estimateMatchChainCompleteFixedMission_Pieces(chain) + estimateMatchCompleteFixedMission_Ice(cells) +
+    return estimateChainCompleteMission(chain.ChainPiecesType, static_cast<int32_t>(chain.getPiecesList().size()),
+                                        chain.getPiecesPosList());
+}
+
+int32_t AutoPlayAiControl::estimateChainCompleteMission(PiecesType type, int32_t count,
+                                                        const std::vector<CoordinateInt>& cells) const {
+    return estimateMatchChainCompleteFixedMission_Pieces(type, count) + estimateMatchCompleteFixedMission_Ice(cells) +
            estimateMatchCompleteFixedMission_BearBottomIce(cells);
 }
 
-int32_t AutoPlayAiControl::estimateMatchChainCompleteFixedMission_Pieces(const MatchChain& chain) const {
-    const MissionTypeEnum mission = MissionControl::getMissionTypeWithPiecesType(chain.ChainPiecesType);
-    const auto count = static_cast<int32_t>(chain.getPiecesList().size());
+int32_t AutoPlayAiControl::estimateMatchChainCompleteFixedMission_Pieces(PiecesType type, int32_t count) const {
+    const MissionTypeEnum mission = MissionControl::getMissionTypeWithPiecesType(type);
     return std::min(count, getFixedMissionNeedCount(mission)) * Score_CompleteMission;
 }
 

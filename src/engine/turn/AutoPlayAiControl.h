@@ -1,9 +1,9 @@
 #pragma once
 // The auto player's move chooser: scores every possible move of the board with fixed integer
 // weights (special combinations, specials a chain creates, mission progress) and answers the
-// best one. It only reads the board (a simulated swap is undone at once) and draws no random
-// number, so the same board and move list always give the same answer; among equal scores the
-// earlier move of the list wins.
+// best one. It only reads the board (a swap is simulated in what it reads, or made on the board
+// and undone at once) and draws no random number, so the same board and move list always give
+// the same answer; among equal scores the earlier move of the list wins.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@ namespace MatchThree {
 
 class MatchChain;
 class MatchDataPool;
+class SwapTrialBoard;
 class MatchSwap;
 class MissionControl;
 
@@ -57,6 +58,9 @@ public:
 
     // Reads the possible moves of the battle's match control (the per-thread one).
     AutoPlayAiControl(std::shared_ptr<MatchDataPool> level, std::shared_ptr<MissionControl> missonControl);
+    ~AutoPlayAiControl();
+    AutoPlayAiControl(const AutoPlayAiControl&) = delete;
+    AutoPlayAiControl& operator=(const AutoPlayAiControl&) = delete;
 
     // The best move as cells; none when the board offers no move.
     std::optional<OperateInfoStr> getCommendOperate();
@@ -69,7 +73,9 @@ public:
     int32_t estimateMatchChainCreateEffect(const std::vector<ChainPtr>& chains) const;
     int32_t estimateMatchChainCompleteMission(const std::vector<ChainPtr>& chains) const;
     int32_t estimateMatchChainCompleteMission(const MatchChain& chain) const;
-    int32_t estimateMatchChainCompleteFixedMission_Pieces(const MatchChain& chain) const;
+    // A chain's mission score from its kind, its number of pieces and their cells.
+    int32_t estimateChainCompleteMission(PiecesType type, int32_t count, const std::vector<CoordinateInt>& cells) const;
+    int32_t estimateMatchChainCompleteFixedMission_Pieces(PiecesType type, int32_t count) const;
     int32_t estimateMatchCompleteFixedMission_Ice(const std::vector<CoordinateInt>& cells) const;
     int32_t estimateMatchCompleteFixedMission_BearBottomIce(const std::vector<CoordinateInt>& cells) const;
     // What the mission still needs: its target minus its progress, never below 0; 0 without a target.
@@ -82,9 +88,14 @@ public:
 private:
     // Chain cells whose ice is not covered by a top element.
     int32_t countOpenIceCells(const std::vector<CoordinateInt>& cells) const;
+    static int32_t createEffectScore(PiecesEffectType effect);
 
     // The chain builder of the swap hints, on the same board.
     SwapTipsControl chainFinder;
+    // The same chains found without making the swaps, while getMostValueMatchSwap weighs the
+    // moves (trialBoardRead); a swap it cannot try so is made on the board by chainFinder.
+    std::unique_ptr<SwapTrialBoard> trialBoard;
+    bool trialBoardRead = false;
 };
 
 }  // namespace MatchThree

@@ -190,10 +190,8 @@ void MatchControl::updateElementMatchState(float dTime) {
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (pieces) {
             unmet -= int64_t{pieces->MatchState.countedAwayFromRest()} + int64_t{pieces->MatchRecoverState.countedAwayFromRest()};
-            if (matchTimerRuns(*pieces)) [[unlikely]] {
-                // A copy: a piece whose time is over leaves the board in the call.
-                updatePiecesMatchState(PiecesPtr(pieces), dTime);
-            }
+            if (matchTimerRuns(*pieces)) [[unlikely]]
+                updatePiecesMatchState(pieces, dTime);
         }
         if (layered && cell) updateCellItemsMatchState(*cell, dTime);
         return true;
@@ -219,11 +217,13 @@ void MatchControl::updatePiecesMatchState(const PiecesPtr& pieces, float dTime) 
     if (pieces->MatchState == MatchState_MatchOver) {
         pieces->OverToDeleteTime -= dTime;
         if (pieces->OverToDeleteTime <= 0.0f) {
-            level->deletePieces(pieces);
+            // Held here: the handle passed in may be the board's own, which the deletion empties.
+            const PiecesPtr leaving = pieces;
+            level->deletePieces(leaving);
             // Off the board for good: its states no longer keep the walks running.
-            pieces->MatchState.retire();
-            pieces->MatchRecoverState.retire();
-            pieces->CombineFirst.retire();
+            leaving->MatchState.retire();
+            leaving->MatchRecoverState.retire();
+            leaving->CombineFirst.retire();
         }
     } else if (pieces->MatchState == MatchState_Matching) {
         pieces->MatchProcessTime -= dTime;
@@ -259,19 +259,28 @@ namespace {
 
 // Whether a piece may join an ordinary chain now, curtains aside. Declared inline so that the key
 // pass, which asks it of every zone cell each frame, has it inline.
-inline bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
+// The cell is the piece's own, or the one a trial swap would put it in.
+inline bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, int32_t column, int32_t row, bool ignoreMove) {
     if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
     if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
     if (!ignoreMove && pieces->DropState != DropState_None) return false;
     if (!MatchItem::anyTopOrderItem()) return true;
-    const MatchItem* cell = level._items(pieces->Column, pieces->Row).get();
+    const MatchItem* cell = level._items(column, row).get();
     return !cell || !cell->isHaveForbidPiecesNormalMatch();
+}
+
+inline bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, bool ignoreMove) {
+    return pieces && couldJoinChain(level, pieces, pieces->Column, pieces->Row, ignoreMove);
 }
 
 }  // namespace
 
 bool MatchControl::piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const {
-    return couldJoinChain(*level, pieces.get(), ignoreMove) && level->isMatchValidAtColumnRow(pieces->Column, pieces->Row);
+    return pieces && piecesCouldMatchByNormalAt(*pieces, pieces->Column, pieces->Row, ignoreMove);
+}
+
+bool MatchControl::piecesCouldMatchByNormalAt(const Pieces& pieces, int32_t column, int32_t row, bool ignoreMove) const {
+    return couldJoinChain(*level, &pieces, column, row, ignoreMove) && level->isMatchValidAtColumnRow(column, row);
 }
 
 // The key a cell joins ordinary chains with: its piece's colour, or kNoMatchKey when the piece

@@ -99,6 +99,8 @@ public:
     bool combineChain(MatchChain& chainA, MatchChain& chainB);
     static bool checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB);
     bool piecesCouldMatchByNormal(const PiecesPtr& pieces, bool ignoreMove) const;
+    // The same question for the piece as if it lay in (column, row).
+    bool piecesCouldMatchByNormalAt(const Pieces& pieces, int32_t column, int32_t row, bool ignoreMove) const;
     bool isExistCouldMatchs();
     bool handleNormalMatchCreateJam(const std::vector<CoordinateInt>& checkPosList);
     void increaseCombineStatistic(PiecesEffectType effectType, int32_t number);

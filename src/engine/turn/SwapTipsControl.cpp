@@ -39,61 +39,24 @@ bool SwapTipsControl::joinsChainOf(const PiecesPtr& p, int32_t column, int32_t r
     return other && other->PiecesType == p->PiecesType && matchControl->piecesCouldMatchByNormal(other, false);
 }
 
-void SwapTipsControl::collectRun(const PiecesPtr& p, int32_t column, int32_t row, const CoordinateInt& step,
-                                 std::vector<PiecesPtr>& run) const {
-    for (int32_t c = column + step.column, r = row + step.row; joinsChainOf(p, c, r); c += step.column, r += step.row)
-        run.push_back(level->getPiecesWithPos(c, r));
-}
-
 SwapTipsControl::ChainPtr SwapTipsControl::getMatchChainAtColumnRow(int32_t column, int32_t row) {
     // Read in place: nothing below changes the grid.
     const PiecesPtr& p = level->piecesInCell(column, row);
     if (!matchControl->piecesCouldMatchByNormal(p, false)) return nullptr;
-    auto& h = piecesRecordInChainHorizontal;
-    auto& v = piecesRecordInChainVertical;
-    auto& s = piecesRecordInChainSquare;
-    h.assign(1, p);
-    collectRun(p, column, row, MatchDefine::CoorDirection_Left, h);
-    collectRun(p, column, row, MatchDefine::CoorDirection_Right, h);
-    if (h.size() <= 2) h.clear();
-    v.assign(1, p);
-    collectRun(p, column, row, MatchDefine::CoorDirection_Bottom, v);
-    collectRun(p, column, row, MatchDefine::CoorDirection_Top, v);
-    if (v.size() <= 2) v.clear();
-    s.clear();
-    // A square counts only beside no line or a single line of three.
-    if (MatchConfig::Cof_MatchSquare == 2 && h.size() + v.size() <= 3) {
-        for (const auto& triple : checkSquareMatchOffsetList) {
-            s.clear();
-            for (const CoordinateInt& offset : triple) {
-                if (!joinsChainOf(p, column + offset.column, row + offset.row)) break;
-                s.push_back(level->getPiecesWithPos(column + offset.column, row + offset.row));
-            }
-            if (s.size() == triple.size()) {
-                s.push_back(p);
-                break;
-            }
-        }
-        if (s.size() < 4) s.clear();
-    }
-    if (h.empty() && v.empty() && s.empty()) return nullptr;
+    findChainShape(column, row, checkSquareMatchOffsetList, MatchConfig::Cof_MatchSquare == 2,
+                   [&](int32_t c, int32_t r) { return joinsChainOf(p, c, r); }, chainShape);
+    if (chainShape.empty()) return nullptr;
 
     auto chain = std::make_shared<MatchChain>();
     chain->ChainPiecesType = p->PiecesType;
     chain->addPieces(p);
-    for (const auto* part : {&h, &v, &s})
-        for (const PiecesPtr& pieces : *part)
+    for (const auto* part : {&chainShape.horizontal, &chainShape.vertical, &chainShape.square}) {
+        for (const CoordinateInt& cell : *part) {
+            const PiecesPtr& pieces = level->piecesInCell(cell.column, cell.row);
             if (!chain->isPiecesExist(pieces)) chain->addPieces(pieces);
-    if (!s.empty())
-        chain->CreateEffectType = PiecesEffect_Fish;
-    else if (h.size() >= 5 || v.size() >= 5)
-        chain->CreateEffectType = PiecesEffect_Color;
-    else if (h.size() >= 3 && v.size() >= 3)
-        chain->CreateEffectType = PiecesEffect_Bomb;
-    else if (h.size() == 4)
-        chain->CreateEffectType = PiecesEffect_Vertical;
-    else if (v.size() == 4)
-        chain->CreateEffectType = PiecesEffect_Horizontal;
+        }
+    }
+    chain->CreateEffectType = chainShape.effect();
     return chain;
 }
 

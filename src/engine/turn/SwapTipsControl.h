@@ -12,6 +12,7 @@
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/EnumCompare.h"
+#include "engine/turn/MatchZoneShapes.h"
 
 namespace MatchThree {
 
@@ -50,11 +51,10 @@ public:
     std::unordered_map<ChainPtr, SwapPtr> recordMatchSwapWithChain;
     std::unordered_map<PiecesEffectType, int32_t, PiecesEffectTypeCompare, PiecesEffectTypeCompare> combineEffectPriority;
     std::vector<ChainPtr> allEnabelMatchChainList;
-    std::vector<PiecesPtr> piecesRecordInChainHorizontal;
-    std::vector<PiecesPtr> piecesRecordInChainVertical;
-    std::vector<PiecesPtr> piecesRecordInChainSquare;
+    // The cells of the last chain found (reused storage).
+    ChainShape chainShape;
     // The three other cells of each 2x2 square a cell can close.
-    std::array<std::array<CoordinateInt, 3>, 4> checkSquareMatchOffsetList;
+    SquareOffsets checkSquareMatchOffsetList;
 
 private:
     // Best chain first: the higher rank of its special, then the longer chain.
@@ -62,10 +62,8 @@ private:
     // Highest swap rank first; the possible-move list itself is reordered.
     void sortPossibleSwaps();
     int32_t effectPriority(PiecesEffectType effect) const;
-    // Pieces of the same kind as p that can join an ordinary chain, walking from (column, row)
-    // by the step while inside the match zone.
-    void collectRun(const PiecesPtr& p, int32_t column, int32_t row, const CoordinateInt& step,
-                    std::vector<PiecesPtr>& run) const;
+    // Whether the piece at (column, row), inside the match zone, is of p's kind and can join an
+    // ordinary chain.
     bool joinsChainOf(const PiecesPtr& p, int32_t column, int32_t row) const;
 };
 
