@@ -282,7 +282,7 @@ void DropControlV2::walkFlowLines() {
                 if (known.fill == DropControlPlainCells::Fill::Never ||
                     _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill))
                     continue;
-                MatchDataPool::RandomInt(0, 0);
+                MatchDataPool::RandomInt(0, 0);  // the pick among one source, as fillSourceFor draws it
                 taken = &known.source;
             } else {
                 taken = fillSourceFor(cell);
