@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneComponentList.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -323,34 +324,20 @@ void Canvas::Submit(Renderer& renderer, const DrawSorting& sorting) {
 
 namespace {
 
-// The active, enabled canvases of an engine in scene order, as found at the scene's structure
-// count: scalers ask for every canvas at start, each after changing its scale.
-struct SceneCanvases {
-    std::optional<uint64_t> listed;
-    std::vector<Canvas*> canvases;
-};
+Canvas* AsCanvas(Component& c) {
+    // By the table of types rather than a cast per component.
+    return RolesByType<bool, IsCanvas>(c) ? static_cast<Canvas*>(&c) : nullptr;
+}
+
+// The engine's canvases, kept: scalers ask for every canvas at start, each after changing its scale.
+using SceneCanvases = SceneComponentList<Canvas, AsCanvas>;
 
 }  // namespace
 
 std::vector<Canvas*> Canvas::AllOf(Engine& engine) {
     auto* kept = engine.service<SceneCanvases>();
     if (!kept) kept = engine.addService(std::make_shared<SceneCanvases>());
-    if (const uint64_t structure = engine.scenes().changes().structure(); kept->listed != structure) {
-        kept->canvases.clear();
-        engine.scenes().ForEachObject([kept](GameObject& object) {
-            if (!object.activeInHierarchy() || object.IsDestroyed()) {
-                return;
-            }
-            // By the table of types rather than a cast per component.
-            for (const auto& component : object.components()) {
-                if (component && RolesByType<bool, IsCanvas>(*component) && component->enabled() && !component->IsDestroyed()) {
-                    kept->canvases.push_back(static_cast<Canvas*>(component.get()));
-                }
-            }
-        });
-        kept->listed = structure;
-    }
-    std::vector<Canvas*> canvases = kept->canvases;
+    std::vector<Canvas*> canvases = kept->Of(engine.scenes());
     std::reverse(canvases.begin(), canvases.end());  // of equal orders the later one draws on top
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() > b->sortingOrder(); });

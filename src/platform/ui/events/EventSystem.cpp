@@ -56,25 +56,13 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+BaseRaycaster* EventSystem::AsRaycaster(Component& c) {
+    return dynamic_cast<BaseRaycaster*>(&c);
+}
+
 std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& data) const {
-    // Which raycasters there are changes only with the scene's objects and components.
-    const uint64_t structure = engine().scenes().changes().structure();
-    if (listed_ != structure) {
-        raycasters_.clear();
-        engine().scenes().ForEachObject([this](GameObject& object) {
-            if (!object.activeInHierarchy() || object.IsDestroyed()) {
-                return;
-            }
-            for (BaseRaycaster* r : object.GetComponents<BaseRaycaster>()) {
-                if (r->enabled() && !r->IsDestroyed()) {
-                    raycasters_.push_back(r);
-                }
-            }
-        });
-        listed_ = structure;
-    }
     // A copy: a raycast may change the scene.
-    std::vector<BaseRaycaster*> raycasters = raycasters_;
+    std::vector<BaseRaycaster*> raycasters = raycasters_.Of(engine().scenes());
     std::reverse(raycasters.begin(), raycasters.end());  // of equal priority the later draws on top
     std::stable_sort(raycasters.begin(), raycasters.end(), [](const BaseRaycaster* a, const BaseRaycaster* b) {
         if (a->isUI() != b->isUI()) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneComponentList.h"
 #include "platform/ui/events/PointerEventData.h"
 
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -61,10 +61,9 @@ private:
     std::map<int32_t, PointerEventData> pointers_;
     std::map<int32_t, bool> overUI_;
     ObjectRef<GameObject> selected_;
-    // The enabled raycasters of the active objects in scene order, as listed at the scene's
-    // structure count (none before the first raycast).
-    mutable std::vector<BaseRaycaster*> raycasters_;
-    mutable std::optional<uint64_t> listed_;
+    static BaseRaycaster* AsRaycaster(Component& c);
+    // The enabled raycasters of the active objects in scene order.
+    mutable SceneComponentList<BaseRaycaster, AsRaycaster> raycasters_;
 };
 
 }  // namespace platform
