@@ -184,8 +184,6 @@ public:
     bool shuffle(std::vector<PiecesPtr>& partakeShuffleList);
     bool checkNeedIntoShowTime();
     void checkCouldAutoMatchPiecesIntoWait();
-    // Whether the cell's piece may join the final matching's auto-match queue now.
-    bool couldIntoAutoMatch(int32_t column, int32_t row, bool topItems, bool curtains) const;
     bool startMatchCouldAutoMatchPieces(bool resetDelayTime);
     void prepareIntoNextTurn();
     bool picesChameleon();

@@ -58,11 +58,13 @@ void changeWithFirstEntry(const PiecesPtr& pieces, std::vector<std::pair<PiecesE
     if (entry.second <= 0) addEffectList.erase(addEffectList.begin());
 }
 
-// The zone as the swap trials see it, read once: the key each piece joins chains with (its colour
-// when piecesCouldMatchByNormal lets it join one, else none) and whether each cell is free of
-// curtains. A trial exchanges two keys, as exchanging the two pieces in the grid would (a piece
-// is judged at its own cell, which the trial leaves as it is), and tests the lines and squares
-// through the two cells as hasChainAtColumnRow and hasSquareAtColumnRow do.
+// The zone as the swap trials see it, read once: per cell the key its piece joins chains with
+// (its colour when piecesCouldMatchByNormal lets it join one, else none), whether the cell is free
+// of curtains, and what the pair tests ask of the piece itself. A trial exchanges two keys, as
+// exchanging the two pieces in the grid would (a piece is judged at its own cell, which the trial
+// leaves as it is), and tests the lines and squares through the two cells as hasChainAtColumnRow
+// and hasSquareAtColumnRow do. Cells are addressed by index: a column's cells lie next to each
+// other, neighbouring columns `rows` cells apart.
 class SwapTrialZone {
 public:
     SwapTrialZone(const MatchControl& control, const MatchDataPool& level)
@@ -71,98 +73,101 @@ public:
         const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - first.column + 1, 0) + 2;
         // A border of cells without a key (and not free) around the zone: the tests below step
         // to a neighbour without asking whether it lies in the zone, and find none there.
-        keys.assign(static_cast<std::size_t>(columns * rows), kNone);
-        uncovered.assign(keys.size(), 0);
-        swappable.assign(keys.size(), 0);
+        cells.assign(static_cast<std::size_t>(columns * rows), Cell{});
         for (int32_t c = first.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
             for (int32_t r = first.row; r <= MatchDataPool::MZ_EndRow; ++r) {
                 const PiecesPtr& pieces = level.piecesInCell(c, r);
-                key(c, r) = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
-                uncovered[at(c, r)] = level.isMatchValidAtColumnRow(c, r) ? 1 : 0;
-                swappable[at(c, r)] = level.isPiecesCouldSwap(pieces) ? 1 : 0;
+                Cell& cell = cells[at(c, r)];
+                cell.key = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
+                cell.uncovered = level.isMatchValidAtColumnRow(c, r);
+                // Asked once a cell: a cell takes part in up to four pairs.
+                cell.swappable = level.isPiecesCouldSwap(pieces);
+                if (!cell.swappable) continue;
+                cell.firesAlone = pieces->couldSwapMatchDirectly();
+                cell.colourBomb = pieces->getEffectType() == PiecesEffect_Color;
+                cell.plainKind = pieces->isCouldNormalMatchType();
             }
         }
     }
 
-    // isPiecesCouldSwap of the cell's piece, asked once a cell (a cell takes part in up to four pairs).
-    bool swappableAt(int32_t column, int32_t row) const { return swappable[at(column, row)] != 0; }
+    // The cell's index: the zone's first cell lies one column and one row in from the border's.
+    std::ptrdiff_t at(int32_t column, int32_t row) const {
+        return static_cast<std::ptrdiff_t>((column - first.column + 1) * rows + (row - first.row + 1));
+    }
+    // The index step to the next column.
+    std::ptrdiff_t columnStep() const { return rows; }
 
-    bool pairMakesChain(const CoordinateInt& cellP, const CoordinateInt& cellQ, bool rightPair) {
-        std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
-        bool qualifies = chainAt(cellQ.column, cellQ.row) || chainAt(cellP.column, cellP.row);
-        if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
-            const int32_t a = cellP.column;
-            const int32_t r = cellP.row;
-            // Corners as steps: right top (-1, -1), right bottom (-1, +1), left top (+1, -1), left bottom (+1, +1).
-            if (rightPair) {
-                qualifies = squareAt(a, r, -1, -1) || squareAt(a, r, -1, 1) || squareAt(a + 1, r, 1, -1) ||
-                            squareAt(a + 1, r, 1, 1);
-            } else {
-                qualifies = squareAt(a, r, 1, -1) || squareAt(a, r, -1, -1) || squareAt(a, r + 1, 1, 1) ||
-                            squareAt(a, r + 1, -1, 1);
-            }
-        }
-        std::swap(key(cellP.column, cellP.row), key(cellQ.column, cellQ.row));
-        return qualifies;
+    bool swappableAt(std::ptrdiff_t cell) const { return cells[cell].swappable; }
+    // The cell's piece fires by itself when swapped or tapped, and is no colour bomb.
+    bool tapFiresAt(std::ptrdiff_t cell) const { return cells[cell].firesAlone && !cells[cell].colourBomb; }
+
+    // A pair of swappable cells qualifies when both fire by themselves, a colour bomb meets a
+    // colour, or exchanging the two makes a line or a square. Q lies to the right of P
+    // (rightPair) or above it.
+    bool pairQualifies(std::ptrdiff_t cellP, std::ptrdiff_t cellQ, bool rightPair) {
+        const Cell& p = cells[cellP];
+        const Cell& q = cells[cellQ];
+        if (p.firesAlone && q.firesAlone) return true;
+        if ((p.colourBomb && q.plainKind) || (q.colourBomb && p.plainKind)) return true;
+        return pairMakesChain(cellP, cellQ, rightPair);
     }
 
 private:
     static constexpr int32_t kNone = -1;
 
-    // The border's first column and row are at first - 1.
-    std::size_t at(int32_t column, int32_t row) const {
-        return static_cast<std::size_t>((column - first.column + 1) * rows + (row - first.row + 1));
+    struct Cell {
+        int32_t key = kNone;
+        bool uncovered = false;
+        bool swappable = false;
+        bool firesAlone = false;
+        bool colourBomb = false;
+        bool plainKind = false;
+    };
+
+    bool pairMakesChain(std::ptrdiff_t cellP, std::ptrdiff_t cellQ, bool rightPair) {
+        std::swap(cells[cellP].key, cells[cellQ].key);
+        bool qualifies = chainAt(cellQ) || chainAt(cellP);
+        if (!qualifies && MatchConfig::Cof_MatchSquare == 2) {
+            // The squares with P or Q at a corner, away from the other cell of the pair: steps
+            // to the square's other column (+1 to the right) and row (+1 upwards).
+            if (rightPair) {
+                qualifies = squareAt(cellP, -1, -1) || squareAt(cellP, -1, 1) || squareAt(cellQ, 1, -1) || squareAt(cellQ, 1, 1);
+            } else {
+                qualifies = squareAt(cellP, 1, -1) || squareAt(cellP, -1, -1) || squareAt(cellQ, 1, 1) || squareAt(cellQ, -1, 1);
+            }
+        }
+        std::swap(cells[cellP].key, cells[cellQ].key);
+        return qualifies;
     }
-    int32_t& key(int32_t column, int32_t row) { return keys[at(column, row)]; }
-    int32_t keyAt(int32_t column, int32_t row) const { return keys[at(column, row)]; }
 
     // A line of three or more through the cell (as lineOfThreeThrough finds it): every run ends at
     // the border at the latest, whose cells hold no key.
-    bool chainAt(int32_t column, int32_t row) const {
-        const std::size_t cell = at(column, row);
-        const int32_t centre = keys[cell];
+    bool chainAt(std::ptrdiff_t cell) const {
+        const int32_t centre = cells[cell].key;
         if (centre == kNone) return false;
-        // Neighbours along a row lie `rows` keys apart, along a column next to each other.
-        const auto runThrough = [&](std::size_t stride) {
+        const auto runThrough = [&](std::ptrdiff_t step) {
             int32_t run = 1;
-            for (std::size_t k = cell - stride; keys[k] == centre; k -= stride) ++run;
-            for (std::size_t k = cell + stride; keys[k] == centre; k += stride) ++run;
+            for (std::ptrdiff_t k = cell - step; cells[k].key == centre; k -= step) ++run;
+            for (std::ptrdiff_t k = cell + step; cells[k].key == centre; k += step) ++run;
             return run;
         };
-        return runThrough(static_cast<std::size_t>(rows)) >= 3 || runThrough(1) >= 3;
+        return runThrough(rows) >= 3 || runThrough(1) >= 3;
     }
 
-    // The square with the cell at the given corner (its other cells to the right of a left corner,
-    // below a top one), all of one key and free of curtains; a square reaching out of the zone
-    // meets the border. Inline, as every pair asks up to four: the corner comes as the step from
-    // it to the square's other column (+1 from a left corner) and row (-1 from a top one).
-    bool squareAt(int32_t column, int32_t row, int32_t toColumn, int32_t toRow) const {
-        const int32_t corner = keyAt(column, row);
-        if (corner == kNone) return false;
-        const auto same = [&](int32_t c, int32_t r) {
-            const std::size_t cell = at(c, r);
-            return uncovered[cell] != 0 && keys[cell] == corner;
-        };
-        return same(column + toColumn, row) && same(column + toColumn, row + toRow) && same(column, row + toRow);
+    // The square with the cell at a corner and its other cells a column and a row away, all of
+    // one key and free of curtains; a square reaching out of the zone meets the border.
+    bool squareAt(std::ptrdiff_t corner, int32_t toColumn, int32_t toRow) const {
+        const int32_t key = cells[corner].key;
+        if (key == kNone) return false;
+        const auto same = [&](std::ptrdiff_t cell) { return cells[cell].uncovered && cells[cell].key == key; };
+        const std::ptrdiff_t column = corner + toColumn * columnStep();
+        return same(column) && same(column + toRow) && same(corner + toRow);
     }
 
     CoordinateInt first;
     int32_t rows;
-    std::vector<int32_t> keys;
-    std::vector<uint8_t> uncovered;
-    std::vector<uint8_t> swappable;
+    std::vector<Cell> cells;
 };
-
-// A pair qualifies when both fire by themselves, a colour bomb meets a colour, or exchanging the
-// two makes a line or a square.
-bool isSwapPairQualified(SwapTrialZone& zone, const PiecesPtr& p, const PiecesPtr& q, const CoordinateInt& cellP,
-                         const CoordinateInt& cellQ, bool rightPair) {
-    if (p->couldSwapMatchDirectly() && q->couldSwapMatchDirectly()) return true;
-    const bool pColour = p->getEffectType() == PiecesEffect_Color;
-    const bool qColour = q->getEffectType() == PiecesEffect_Color;
-    if ((pColour && q->isCouldNormalMatchType()) || (qColour && p->isCouldNormalMatchType())) return true;
-    return zone.pairMakesChain(cellP, cellQ, rightPair);
-}
 
 // The chameleon pieces of the zone, top row first, outside curtains.
 template <typename ChangeOne>
@@ -174,6 +179,16 @@ void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
                 changeOne(pieces);
         }
     }
+}
+
+// Whether the piece in (column, row) may join the final matching's auto-match queue now; `cell` is
+// the cell's element stack, looked at only with top-layer elements on the board (topItems).
+// Inline: the final matching asks it of every zone cell, most frames.
+inline bool couldIntoAutoMatch(const MatchDataPool& level, int32_t column, int32_t row, const Pieces* pieces,
+                               const MatchItem* cell, bool topItems, bool curtains) {
+    if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly()) return false;
+    if (topItems && cell && cell->isHaveForbidPiecesNormalMatch()) return false;
+    return !curtains || !level.isUnderCurtain(column, row);
 }
 
 }  // namespace
@@ -369,26 +384,26 @@ void MatchControl::detectPossibleSwaps() {
     SwapTrialZone zone(*this, *level);
     for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
         for (int32_t a = MatchDataPool::MZ_StartColumn; a <= MatchDataPool::MZ_EndColumn; ++a) {
+            const std::ptrdiff_t cellP = zone.at(a, r);
+            if (!zone.swappableAt(cellP)) continue;
             // Read in place: nothing below changes the grid.
             const PiecesPtr& p = level->piecesInCell(a, r);
-            if (!zone.swappableAt(a, r)) continue;
-            if (MatchConfig::Cof_EffectWithColor == 2 && p->couldSwapMatchDirectly() &&
-                p->getEffectType() != PiecesEffect_Color) {
+            if (MatchConfig::Cof_EffectWithColor == 2 && zone.tapFiresAt(cellP)) {
                 auto tap = std::make_shared<MatchSwap>();
                 tap->PiecesA = p;
                 tap->posA = CoordinateInt(a, r);
                 tap->clickMatch = true;
                 possibleSwaps.push_back(tap);
             }
-            const auto tryPair = [&](int32_t qc, int32_t qr, const CoordinateInt& side, bool rightPair) {
-                const PiecesPtr& q = level->piecesInCell(qc, qr);
-                if (!zone.swappableAt(qc, qr)) return;
+            const auto tryPair = [&](int32_t qc, int32_t qr, std::ptrdiff_t cellQ, const CoordinateInt& side, bool rightPair) {
+                if (!zone.swappableAt(cellQ)) return;
                 if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
-                if (isSwapPairQualified(zone, p, q, CoordinateInt(a, r), CoordinateInt(qc, qr), rightPair))
-                    possibleSwaps.push_back(std::make_shared<MatchSwap>(p, q, a, r, qc, qr));
+                if (zone.pairQualifies(cellP, cellQ, rightPair))
+                    possibleSwaps.push_back(std::make_shared<MatchSwap>(p, level->piecesInCell(qc, qr), a, r, qc, qr));
             };
-            if (a < MatchDataPool::MZ_EndColumn) tryPair(a + 1, r, MatchDefine::CoorDirection_Right, true);
-            if (r < MatchDataPool::MZ_EndRow) tryPair(a, r + 1, MatchDefine::CoorDirection_Top, false);
+            if (a < MatchDataPool::MZ_EndColumn)
+                tryPair(a + 1, r, cellP + zone.columnStep(), MatchDefine::CoorDirection_Right, true);
+            if (r < MatchDataPool::MZ_EndRow) tryPair(a, r + 1, cellP + 1, MatchDefine::CoorDirection_Top, false);
         }
     }
 }
@@ -493,18 +508,9 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
 
 // ---------------------------------------------------------------- end-of-level auto match
 
-bool MatchControl::couldIntoAutoMatch(int32_t column, int32_t row, bool topItems, bool curtains) const {
-    const PiecesPtr& pieces = level->piecesInCell(column, row);
-    if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly()) return false;
-    if (topItems) {
-        const auto& item = std::as_const(*level)._items(column, row);
-        if (item && item->isHaveForbidPiecesNormalMatch()) return false;
-    }
-    return !curtains || !level->isUnderCurtain(column, row);
-}
-
 void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
+    const MatchDataPool& board = *level;
     // Asked every frame of the final matching: after a scan that found none, an unchanged board
     // has none, and a board where only some cells were written since (no field the scan reads
     // changed) has none unless one of those cells holds one; otherwise cells are read in place,
@@ -513,7 +519,8 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     if (stamp && autoMatchScanFoundNone && stamp->sameButGrid(*autoMatchScanFoundNone)) {
         bool found = false;
         const auto lookAt = [&](int32_t c, int32_t r) {
-            found = found || (level->isMatchZoneColumnRow(c, r, true) && couldIntoAutoMatch(c, r, false, false));
+            found = found || (board.isMatchZoneColumnRow(c, r, true) &&
+                              couldIntoAutoMatch(board, c, r, board.piecesInCell(c, r).get(), nullptr, false, false));
         };
         if (level->_chessBoard.forEachCellWrittenSince(autoMatchScanFoundNone->gridWrites, lookAt) && !found) {
             autoMatchScanFoundNone = stamp;
@@ -522,12 +529,25 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     }
     const bool curtains = level->anyCurtain();
     const bool topItems = MatchItem::anyTopOrderItem();
-    for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
-        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c)
-            if (couldIntoAutoMatch(c, r, topItems, curtains)) couldIntoAutoMatchList.push_back(level->piecesInCell(c, r));
-    }
+    // Most scans find none: a walk in the grid's own order tells so first, and only a board with
+    // one is read again in the queue's order (top row first).
+    bool any = false;
+    board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
+        any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
+        return !any;
+    });
     autoMatchScanFoundNone.reset();
-    if (couldIntoAutoMatchList.empty()) autoMatchScanFoundNone = stamp;
+    if (!any) {
+        autoMatchScanFoundNone = stamp;
+        return;
+    }
+    for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr& pieces = board.piecesInCell(c, r);
+            if (couldIntoAutoMatch(board, c, r, pieces.get(), board._items(c, r).get(), topItems, curtains))
+                couldIntoAutoMatchList.push_back(pieces);
+        }
+    }
 }
 
 bool MatchControl::startMatchCouldAutoMatchPieces(bool resetDelayTime) {
