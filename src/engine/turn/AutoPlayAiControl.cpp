@@ -47,11 +47,12 @@ AutoPlayAiControl::SwapPtr AutoPlayAiControl::getMostValueMatchSwap() {
     for (const SwapPtr& swap : chainFinder.matchControl->possibleSwaps)
         operateEstimateList.push_back(OperateEstimate{swap, nullptr, estimateWithFixedOperate(*swap)});
     trialBoardRead = false;
-    std::stable_sort(operateEstimateList.begin(), operateEstimateList.end(),
-                     [](const OperateEstimate& x, const OperateEstimate& y) { return x.score > y.score; });
-    SwapPtr best = operateEstimateList.empty() ? nullptr : operateEstimateList.front().matchSwap;
+    // The first of the highest scores, as a stable sort by score would put it in front.
+    const auto best = std::max_element(operateEstimateList.begin(), operateEstimateList.end(),
+                                       [](const OperateEstimate& x, const OperateEstimate& y) { return x.score < y.score; });
+    SwapPtr chosen = best == operateEstimateList.end() ? nullptr : best->matchSwap;
     operateEstimateList.clear();
-    return best;
+    return chosen;
 }
 
 std::optional<OperateInfoStr> AutoPlayAiControl::getCommendOperate() {

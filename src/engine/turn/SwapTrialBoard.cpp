@@ -1,6 +1,7 @@
 #include "engine/turn/SwapTrialBoard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchDataPool.h"
@@ -17,14 +18,15 @@ void SwapTrialBoard::read() {
     piecesA = piecesB = nullptr;
     zoneStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
     zoneEnd = CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
+    zoneColumns = std::max(zoneEnd.column - zoneStart.column + 1, 0);
     zoneRows = std::max(zoneEnd.row - zoneStart.row + 1, 0);
-    zonePieces.clear();
     zoneKeys.clear();
+    piecesInOwnCells = true;
     for (int32_t c = zoneStart.column; c <= zoneEnd.column; ++c) {
         for (int32_t r = zoneStart.row; r <= zoneEnd.row; ++r) {
             const Pieces* pieces = level.piecesInCell(c, r).get();
-            zonePieces.push_back(pieces);
-            zoneKeys.push_back(pieces ? keyOf(pieces, CoordinateInt(pieces->Column, pieces->Row)) : kNone);
+            piecesInOwnCells = piecesInOwnCells && (!pieces || (pieces->Column == c && pieces->Row == r));
+            zoneKeys.push_back(pieces ? keyOf(pieces, CoordinateInt(c, r)) : kNone);
         }
     }
 }
@@ -41,8 +43,20 @@ bool SwapTrialBoard::tryChains(const MatchSwap& swap) {
         return level._items.contains(cell.column, cell.row) && level._chessBoard.contains(cell.column, cell.row);
     };
     if (swap.swapWithEmptyTile || piecesA == piecesB || cellA == cellB || !inGrids(cellA) || !inGrids(cellB)) return false;
-    addChainThrough(*piecesA);
-    addChainThrough(*piecesB);
+    if (!piecesInOwnCells) return false;
+    // The keys of the two cells with the swap made, written for the trial and put back after it.
+    const int32_t keyA = movedKeyAt(cellA);
+    const int32_t keyB = movedKeyAt(cellB);
+    const std::array<std::pair<std::ptrdiff_t, int32_t>, 2> written{std::pair{zoneIndexOf(cellA.column, cellA.row), keyA},
+                                                                    std::pair{zoneIndexOf(cellB.column, cellB.row), keyB}};
+    std::array<int32_t, 2> kept{};
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (written[i].first >= 0) kept[i] = std::exchange(zoneKeys[static_cast<std::size_t>(written[i].first)], written[i].second);
+    // The hints look each chain up at a moved piece's new cell: A's, then B's.
+    addChainThrough(cellB, keyB);
+    addChainThrough(cellA, keyA);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (written[i].first >= 0) zoneKeys[static_cast<std::size_t>(written[i].first)] = kept[i];
     return true;
 }
 
@@ -65,29 +79,34 @@ int32_t SwapTrialBoard::keyOf(const Pieces* pieces, const CoordinateInt& cell) c
     return static_cast<int32_t>(pieces->PiecesType);
 }
 
-inline int32_t SwapTrialBoard::trialKeyAt(int32_t column, int32_t row) const {
-    if (column < zoneStart.column || column > zoneEnd.column || row < zoneStart.row || row > zoneEnd.row) return kNone;
-    const auto at = static_cast<std::size_t>((column - zoneStart.column) * zoneRows + (row - zoneStart.row));
-    const Pieces* read = zonePieces[at];
-    const CoordinateInt cell(column, row);
-    // Cells the swap leaves alone, with pieces it does not move, keep the key read.
-    if (cell != cellA && cell != cellB && read != piecesA && read != piecesB) return zoneKeys[at];
-    return movedKeyAt(column, row);
+std::ptrdiff_t SwapTrialBoard::zoneIndexOf(int32_t column, int32_t row) const {
+    // Unsigned, a cell before the zone's first column or row lies past its last.
+    const auto columnIn = static_cast<uint32_t>(column - zoneStart.column);
+    const auto rowIn = static_cast<uint32_t>(row - zoneStart.row);
+    if (columnIn >= static_cast<uint32_t>(zoneColumns) || rowIn >= static_cast<uint32_t>(zoneRows)) return -1;
+    return static_cast<std::ptrdiff_t>(columnIn * static_cast<uint32_t>(zoneRows) + rowIn);
 }
 
-int32_t SwapTrialBoard::movedKeyAt(int32_t column, int32_t row) const {
-    const Pieces* pieces = piecesAt(column, row);
+inline int32_t SwapTrialBoard::trialKeyAt(int32_t column, int32_t row) const {
+    const std::ptrdiff_t at = zoneIndexOf(column, row);
+    return at < 0 ? kNone : zoneKeys[static_cast<std::size_t>(at)];
+}
+
+int32_t SwapTrialBoard::movedKeyAt(const CoordinateInt& cell) const {
+    const Pieces* pieces = piecesAt(cell.column, cell.row);
     return pieces ? keyOf(pieces, cellOf(*pieces)) : kNone;
 }
 
-void SwapTrialBoard::addChainThrough(const Pieces& moved) {
-    // The hints look the chain up at the moved piece's new cell and start from what lies there.
-    const CoordinateInt at = cellOf(moved);
-    const Pieces* centre = piecesAt(at.column, at.row);
-    const int32_t key = centre ? keyOf(centre, cellOf(*centre)) : kNone;
+void SwapTrialBoard::addChainThrough(const CoordinateInt& at, int32_t key) {
     if (key == kNone) return;
-    findChainShape(at.column, at.row, squareOffsets, MatchConfig::Cof_MatchSquare == 2,
-                   [&](int32_t c, int32_t r) { return trialKeyAt(c, r) == key; }, shape);
+    const Pieces* centre = piecesAt(at.column, at.row);
+    const auto joins = [&](int32_t c, int32_t r) { return trialKeyAt(c, r) == key; };
+    // Every line and square through the centre passes one of its four neighbours: many trials
+    // have none that joins, and make no chain there.
+    if (!joins(at.column - 1, at.row) && !joins(at.column + 1, at.row) && !joins(at.column, at.row - 1) &&
+        !joins(at.column, at.row + 1))
+        return;
+    findChainShape(at.column, at.row, squareOffsets, MatchConfig::Cof_MatchSquare == 2, joins, shape);
     if (shape.empty()) return;
 
     Chain& chain = chains[chainCount++];

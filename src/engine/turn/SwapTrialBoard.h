@@ -7,6 +7,7 @@
 // made (SwapTipsControl::tryGetMatchChainWithSwap), piece for piece.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     void read();
     // The chains of an ordinary swap of two pieces, through the first piece in the second one's
     // cell, then the second in the first one's (a tap and a swap of two specials make none).
-    // False, finding none, for a swap into an empty cell, one whose cells lie off the grids and one
-    // that exchanges a piece or a cell with itself: only the board itself tells what those make.
+    // False, finding none, for a swap into an empty cell, one whose cells lie off the grids, one
+    // that exchanges a piece or a cell with itself, and any swap on a board read with a piece in a
+    // cell it does not name: only the board itself tells what those make.
     bool tryChains(const MatchSwap& swap);
     // The chains of the last trial.
     const Chain* begin() const { return chains.data(); }
@@ -54,24 +56,28 @@ private:
     int32_t keyOf(const Pieces* pieces, const CoordinateInt& cell) const;
     // The key of (column, row) inside the match zone with the swap made; kNone outside.
     int32_t trialKeyAt(int32_t column, int32_t row) const;
-    // The same for a cell the swap writes or whose piece it moves.
-    int32_t movedKeyAt(int32_t column, int32_t row) const;
-    // Adds the chain through the piece in its cell of the trial, if it makes one.
-    void addChainThrough(const Pieces& centre);
+    // The same for a cell the swap writes, from its pieces.
+    int32_t movedKeyAt(const CoordinateInt& cell) const;
+    // The index of (column, row) in zoneKeys; -1 off the zone.
+    std::ptrdiff_t zoneIndexOf(int32_t column, int32_t row) const;
+    // Adds the chain through the cell of the trial, if the piece there (of that key) makes one.
+    void addChainThrough(const CoordinateInt& at, int32_t key);
 
     static constexpr int32_t kNone = -1;
 
     const MatchDataPool& level;
     const MatchControl& matchControl;
     const SquareOffsets& squareOffsets;
-    // The zone read: from zoneStart, column by column, zoneRows cells a column; each cell's piece
-    // and its key in its own cell. The pieces are looked at only while the board stands as read
-    // (the chooser's one call), when the grid holds every one of them.
+    // The zone read: from zoneStart, column by column, zoneRows cells a column; each cell's key.
+    // A trial writes the keys of the swap's two cells and puts the read ones back: with every
+    // piece in the cell it names, a piece read in the zone lies in one cell only, so the swap
+    // changes no other cell's key.
     CoordinateInt zoneStart;
     CoordinateInt zoneEnd;
+    int32_t zoneColumns = 0;
     int32_t zoneRows = 0;
-    std::vector<const Pieces*> zonePieces;
     std::vector<int32_t> zoneKeys;
+    bool piecesInOwnCells = false;
     // The trial: the two pieces and the cells they leave.
     const Pieces* piecesA = nullptr;
     const Pieces* piecesB = nullptr;

@@ -82,3 +82,16 @@ TEST_F(SwapTrialBoardTest, EverySwapFindsTheChainsThatMakingItOnTheBoardFinds) {
     }
     EXPECT_GT(chainsCompared, 500u);
 }
+
+TEST_F(SwapTrialBoardTest, ABoardWithAPieceOutsideTheCellItNamesLeavesEverySwapToTheBoard) {
+    board(std::vector<std::string>(9, "ABCDABCDA"));
+    SwapTipsControl onBoard(pool, control.get());
+    SwapTrialBoard trial(*pool, *control, onBoard.checkSquareMatchOffsetList);
+    // The trial writes only the swap's two cells; a piece that lies in one cell and names another
+    // would be seen in two places.
+    at(4, 4)->Column = 5;
+    trial.read();
+    MatchSwap swap(at(1, 1), at(2, 1), 1, 1, 2, 1);
+    EXPECT_FALSE(trial.tryChains(swap));
+    EXPECT_EQ(trial.begin(), trial.end());
+}
