@@ -74,20 +74,17 @@ public:
         // A border of cells without a key (and not free) around the zone: the tests below step
         // to a neighbour without asking whether it lies in the zone, and find none there.
         cells.assign(static_cast<std::size_t>(columns * rows), Cell{});
-        for (int32_t c = first.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            for (int32_t r = first.row; r <= MatchDataPool::MZ_EndRow; ++r) {
-                const PiecesPtr& pieces = level.piecesInCell(c, r);
-                Cell& cell = cells[at(c, r)];
-                cell.key = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
-                cell.uncovered = level.isMatchValidAtColumnRow(c, r);
-                // Asked once a cell: a cell takes part in up to four pairs.
-                cell.swappable = level.isPiecesCouldSwap(pieces);
-                if (!cell.swappable) continue;
-                cell.firesAlone = pieces->couldSwapMatchDirectly();
-                cell.colourBomb = pieces->getEffectType() == PiecesEffect_Color;
-                cell.plainKind = pieces->isCouldNormalMatchType();
-            }
-        }
+        level.forEachZoneCell([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto&) {
+            Cell& cell = cells[at(c, r)];
+            cell.key = pieces && control.piecesCouldMatchByNormal(pieces, false) ? static_cast<int32_t>(pieces->PiecesType) : kNone;
+            cell.uncovered = level.isMatchValidAtColumnRow(c, r);
+            // Asked once a cell: a cell takes part in up to four pairs.
+            cell.swappable = level.isPiecesCouldSwap(pieces);
+            if (!cell.swappable) return;
+            cell.firesAlone = pieces->couldSwapMatchDirectly();
+            cell.colourBomb = pieces->getEffectType() == PiecesEffect_Color;
+            cell.plainKind = pieces->isCouldNormalMatchType();
+        });
     }
 
     // The cell's index: the zone's first cell lies one column and one row in from the border's.
@@ -183,10 +180,11 @@ void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
 
 // Whether the piece in (column, row) may join the final matching's auto-match queue now; `cell` is
 // the cell's element stack, looked at only with top-layer elements on the board (topItems).
-// Inline: the final matching asks it of every zone cell, most frames.
+// Inline: the final matching asks it of every zone cell, most frames; the test most pieces fail
+// (being a special that fires by itself) comes first.
 inline bool couldIntoAutoMatch(const MatchDataPool& level, int32_t column, int32_t row, const Pieces* pieces,
                                const MatchItem* cell, bool topItems, bool curtains) {
-    if (!pieces || pieces->Tag == 1 || pieces->MatchState != MatchState_None || !pieces->couldSwapMatchDirectly()) return false;
+    if (!pieces || !pieces->couldSwapMatchDirectly() || pieces->Tag == 1 || pieces->MatchState != MatchState_None) return false;
     if (topItems && cell && cell->isHaveForbidPiecesNormalMatch()) return false;
     return !curtains || !level.isUnderCurtain(column, row);
 }

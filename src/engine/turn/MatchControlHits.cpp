@@ -321,6 +321,8 @@ bool MatchControl::isPiecesCouldAimedByColorEffect(const PiecesPtr& pieces) cons
 }
 
 void MatchControl::handleEffectPiecesMatchRecord() {
+    // Asked every frame; most frames have no special to fire.
+    if (effectPiecesMatchRecordList.empty()) return;
     const std::size_t count = effectPiecesMatchRecordList.size();
     for (std::size_t i = 0; i < count; ++i) {
         const PiecesPtr pieces = effectPiecesMatchRecordList[i];

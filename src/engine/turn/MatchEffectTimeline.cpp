@@ -40,8 +40,10 @@ void MatchEffectTimeline::updateEffectDelayMatch(float dTime) {
         else
             ++index;
     }
+    // The drill strikes run in the drill control's own list; most frames it holds none.
     if (auto* director = GameDirector::getInstanceIfExists()) {
-        if (auto drill = director->getDrillControl()) drill->handleDrillMatchDelay(dTime);
+        if (auto drill = director->getDrillControl(); drill && !drill->drillMatchDelayList.empty())
+            drill->handleDrillMatchDelay(dTime);
     }
 }
 
