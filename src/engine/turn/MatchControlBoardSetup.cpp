@@ -391,17 +391,20 @@ void MatchControl::detectPossibleSwaps() {
                 tap->PiecesA = p;
                 tap->posA = CoordinateInt(a, r);
                 tap->clickMatch = true;
-                possibleSwaps.push_back(tap);
+                possibleSwaps.push_back(std::move(tap));
             }
-            const auto tryPair = [&](int32_t qc, int32_t qr, std::ptrdiff_t cellQ, const CoordinateInt& side, bool rightPair) {
-                if (!zone.swappableAt(cellQ)) return;
-                if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) return;
+            // The pair with the right neighbour, then the one with the neighbour above.
+            for (const bool rightPair : {true, false}) {
+                if (rightPair ? a == MatchDataPool::MZ_EndColumn : r == MatchDataPool::MZ_EndRow) continue;
+                const int32_t qc = rightPair ? a + 1 : a;
+                const int32_t qr = rightPair ? r : r + 1;
+                const std::ptrdiff_t cellQ = cellP + (rightPair ? zone.columnStep() : 1);
+                if (!zone.swappableAt(cellQ)) continue;
+                const auto& side = rightPair ? MatchDefine::CoorDirection_Right : MatchDefine::CoorDirection_Top;
+                if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) continue;
                 if (zone.pairQualifies(cellP, cellQ, rightPair))
                     possibleSwaps.push_back(std::make_shared<MatchSwap>(p, level->piecesInCell(qc, qr), a, r, qc, qr));
-            };
-            if (a < MatchDataPool::MZ_EndColumn)
-                tryPair(a + 1, r, cellP + zone.columnStep(), MatchDefine::CoorDirection_Right, true);
-            if (r < MatchDataPool::MZ_EndRow) tryPair(a, r + 1, cellP + 1, MatchDefine::CoorDirection_Top, false);
+            }
         }
     }
 }
