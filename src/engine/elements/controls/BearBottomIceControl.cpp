@@ -18,6 +18,7 @@ void BearBottomIceControl::update(float dTime) {
 }
 
 bool BearBottomIceControl::checkBearBottomIceCollect() {
+    if (elementRecord(*level, Ele_BearBottomIce).empty()) return false;
     bool collected = false;
     MatchControl* matchControl = MatchControl::getInstance();
     for (const auto& bear : recordsOf<ItemBearBottomIce>(*level, Ele_BearBottomIce)) {

@@ -32,6 +32,7 @@ bool BearInHoneyControl::isFreed(const ItemBearInHoney& bear) {
 }
 
 void BearInHoneyControl::checkBearCollect() {
+    if (elementRecord(*level, Ele_BearInHoney).empty()) return;
     for (const auto& bear : recordsOf<ItemBearInHoney>(*level, Ele_BearInHoney))
         if (isFreed(*bear)) collectElementWhole(*level, bear, true);
 }

@@ -37,6 +37,8 @@ void BlackCandyControl::postMatch() {
 }
 
 void BlackCandyControl::update(float dTime) {
+    // No chain step pending and no candy on the board: the frame has nothing to do.
+    if (blackCandyRelatedMatchList.empty() && elementRecord(*level, Ele_BlackCandy).empty()) return;
     if (!groupMode()) checkRelatedMatch(dTime);
     auto* candies = level->getElementList(Ele_BlackCandy);
     if (!candies) return;

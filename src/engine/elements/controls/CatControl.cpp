@@ -24,6 +24,8 @@ std::shared_ptr<ItemCatNest> nestAt(MatchDataPool& level, int32_t column, int32_
 }  // namespace
 
 void CatControl::update(float dTime) {
+    // Nothing appears and no cat is on the board: the frame has nothing to do.
+    if (appearCatInCatNestList.empty() && elementRecord(*level, Ele_Cat).empty()) return;
     handleCatAppearComplete(dTime);
     handleCatAppearAgain(dTime);
 }

@@ -27,6 +27,7 @@ void CollectPiecesControl::checkCollect() {
     // Pieces marked by an earlier check of this frame stay listed: they are already marked and
     // would otherwise stay locked on their exit for good.
     for (const MyElement kind : needBeCollectedEleList) {
+        if (elementRecord(*level, kind).empty()) continue;
         for (const auto& pieces : recordsOf<Pieces>(*level, kind)) {
             if (!couldBeCollected(*pieces)) continue;
             pieces->WillBeCollect = true;

@@ -22,7 +22,7 @@ public:
     // The drop control runs earlier in the frame: what it moved is checked here too, so an exit
     // works whichever drop model moves the pieces (a piece marked now leaves in the next frame).
     void update(float) override {
-        handleCollect();
+        if (!willBeCollectedPiecesList.empty() || !handleCollectedPiecesList.empty()) handleCollect();
         checkCollect();
     }
     bool handleComplete() override { return willBeCollectedPiecesList.empty() && handleCollectedPiecesList.empty(); }

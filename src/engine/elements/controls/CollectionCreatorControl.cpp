@@ -18,7 +18,7 @@ void CollectionCreatorControl::update(float dTime) {
 }
 
 void CollectionCreatorControl::checkCollectionCreate() {
-    if (level->getElementCount(Ele_CollectionCreator) == 0) return;
+    if (elementRecord(*level, Ele_CollectionCreator).empty()) return;
     hadSetReplaceList.clear();
     couldReplaceList.clear();
     bool candidatesFound = false;

@@ -18,7 +18,7 @@ void EggControl::update(float dTime) {
 }
 
 bool EggControl::checkEggBrood() {
-    if (level->getElementCount(Ele_Egg) == 0) return false;
+    if (elementRecord(*level, Ele_Egg).empty()) return false;
     hadSetReplaceList.clear();
     couldReplaceList.clear();
     bool hatched = false;

@@ -50,10 +50,11 @@ inline bool cellHasTopItem(const MatchDataPool& level, int32_t column, int32_t r
 
 // The live record of a kind, read-only (it follows later additions and removals); an empty list
 // for a kind the pool does not track. Callers that take objects out use the pool's own list.
+// Built before any battle, so a read needs no first-use check.
+inline const std::vector<std::shared_ptr<BlockBase>> kUntrackedRecord;
 inline const std::vector<std::shared_ptr<BlockBase>>& elementRecord(const MatchDataPool& level, MyElement kind) {
-    static const std::vector<std::shared_ptr<BlockBase>> untracked;
     const auto* record = level.getElementList(kind);
-    return record ? *record : untracked;
+    return record ? *record : kUntrackedRecord;
 }
 
 // The rotating scan over the entries of a list; the index of the first that passes, or -1.

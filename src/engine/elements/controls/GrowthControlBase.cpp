@@ -31,6 +31,8 @@ void GrowthControlBase::happenConsumeStep() {
 }
 
 void GrowthControlBase::update(float dTime) {
+    // Most frames nothing waits, grows or is flagged, and the frame has nothing to do.
+    if (waitTime <= 0.0f && growingList.empty() && !anyGrowthFlagged()) return;
     if (waitTime > 0.0f) waitTime -= dTime;
     for (auto it = growingList.begin(); it != growingList.end();) {
         if (it->remainTime > 0.0f) it->remainTime -= dTime;

@@ -21,6 +21,7 @@ public:
     using ElementControlBase::ElementControlBase;
 
     void update(float dTime) override {
+        if (elementRecord(*level, Cycle::element).empty()) return;
         // Copied: a strike may reach the record.
         const auto elements = elementRecord(*level, Cycle::element);
         for (const auto& block : elements) {
