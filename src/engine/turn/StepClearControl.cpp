@@ -41,15 +41,20 @@ PiecesEffectType StepClearControl::drawSpecial() const {
 
 void StepClearControl::clearingOneTimesStep() {
     if (level->RemainStep <= 0) return;
-    std::vector<std::shared_ptr<Pieces>> candidates;
+    // The pieces are read in place and listed by their cells' handles: nothing on the board
+    // changes until one is chosen.
+    std::vector<const std::shared_ptr<Pieces>*> candidates;
+    const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
+    const int32_t columns = MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1;
+    if (rows > 0 && columns > 0) candidates.reserve(static_cast<std::size_t>(rows * columns));
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const auto pieces = level->getPiecesWithPos(c, r);
+            const std::shared_ptr<Pieces>& pieces = level->piecesInCell(c, r);
             if (!pieces || !pieces->isBaseColorTypePieces() || !pieces->couldBeCombine()) continue;
             const auto& cell = level->_items(c, r);
             if (cell && cell->isHaveForbidPiecesNormalMatch()) continue;
             if (level->isUnderCurtain(c, r)) continue;
-            candidates.push_back(pieces);
+            candidates.push_back(&pieces);
         }
     }
     if (candidates.empty()) {
@@ -60,10 +65,10 @@ void StepClearControl::clearingOneTimesStep() {
     const PiecesEffectType special = drawSpecial();
     const auto count = static_cast<int32_t>(candidates.size());
     const int32_t drawn = MatchDataPool::RandomInt(0, count - 1);
-    auto chosen = candidates[static_cast<std::size_t>(drawn)];
+    std::shared_ptr<Pieces> chosen = *candidates[static_cast<std::size_t>(drawn)];
     if (FirstSelectPiecesType != PiecesType_None) {
         for (int32_t k = 0; k < count; ++k) {
-            const auto& candidate = candidates[static_cast<std::size_t>((drawn + k) % count)];
+            const std::shared_ptr<Pieces>& candidate = *candidates[static_cast<std::size_t>((drawn + k) % count)];
             if (candidate->PiecesType == FirstSelectPiecesType) {
                 chosen = candidate;
                 break;
