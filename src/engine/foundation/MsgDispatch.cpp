@@ -16,7 +16,26 @@ MsgDispatch& MsgDispatch::getInstance() {
     return *s_MsgDispatch;
 }
 
-void MsgDispatch::destroyInstance() { s_MsgDispatch.reset(); }
+void MsgDispatch::destroyInstance() {
+    if (!s_MsgDispatch || s_MsgDispatch->postsUnderway == 0) {
+        s_MsgDispatch.reset();
+        return;
+    }
+    // Posts under way still walk this bus: the last of them frees it (PostUnderway).
+    s_MsgDispatch->dropped = true;
+    static_cast<void>(s_MsgDispatch.release());
+}
+
+void MsgDispatch::endLastPost() {
+    retiredLists.clear();
+    if (dropped) delete this;
+}
+
+void MsgDispatch::replaceReceivers(std::shared_ptr<const ReceiverList> next) {
+    // A post under way still walks the old list.
+    if (postsUnderway > 0) retiredLists.push_back(std::move(receiverVector));
+    receiverVector = std::move(next);
+}
 
 void MsgDispatch::forgetDestroyedReceiver(MsgDispatchDelegate* receiver) {
     if (s_MsgDispatch) s_MsgDispatch->removeMsgReceive(receiver);
@@ -31,18 +50,18 @@ void MsgDispatch::registMsgReceive(MsgDispatchDelegate* receiver) {
     if (receiver == nullptr || isRegistered(receiver)) return;
     auto next = std::make_shared<ReceiverList>(*receiverVector);
     next->push_back(Registration{receiver, nextRegistrationNumber++});
-    receiverVector = std::move(next);
+    replaceReceivers(std::move(next));
 }
 
 void MsgDispatch::removeMsgReceive(MsgDispatchDelegate* receiver) {
     if (!isRegistered(receiver)) return;
     auto next = std::make_shared<ReceiverList>(*receiverVector);
     std::erase_if(*next, [receiver](const Registration& r) { return r.receiver == receiver; });
-    receiverVector = std::move(next);
+    replaceReceivers(std::move(next));
 }
 
 void MsgDispatch::clearMsgReceive() {
-    if (!receiverVector->empty()) receiverVector = std::make_shared<const ReceiverList>();
+    if (!receiverVector->empty()) replaceReceivers(std::make_shared<const ReceiverList>());
 }
 
 void MsgDispatch::setMsgDispatchLimit(std::shared_ptr<DispatchLimit> limit) {
@@ -68,13 +87,14 @@ bool MsgDispatch::stillRegistered(const Registration& registration) const {
 
 void MsgDispatch::postMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) {
     if (!passesLimit(msg)) return;
-    // Holding the list keeps it alive while receivers register or remove others.
-    const std::shared_ptr<const ReceiverList> snapshot = receiverVector;
+    // The list stays alive while receivers register or remove others: it is retired, not freed.
+    const PostUnderway post(*this);
+    const ReceiverList* const snapshot = receiverVector.get();
     for (const Registration& registration : *snapshot) {
-        // A receiver destroyed the bus: nothing of it may be touched any more.
-        if (s_MsgDispatch.get() != this) return;
+        // A receiver dropped the bus: its receivers are no longer this bus's.
+        if (dropped) return;
         // Unchanged list: nobody was removed. Otherwise skip whoever left since the post began.
-        if (receiverVector != snapshot && !stillRegistered(registration)) continue;
+        if (receiverVector.get() != snapshot && !stillRegistered(registration)) continue;
         registration.receiver->receiveMsg(msg, msgData);
     }
 }

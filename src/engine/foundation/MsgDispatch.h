@@ -35,6 +35,7 @@ public:
 
     // One bus per thread (one battle per thread), created empty on first use.
     static MsgDispatch& getInstance();
+    // Drops the thread's bus; while posts are under way on it, the outermost frees it as it ends.
     static void destroyInstance();
 
     // Appends the receiver unless it is registered already.
@@ -70,9 +71,24 @@ private:
     };
     using ReceiverList = std::vector<Registration>;
 
+    // Counts one post while it is under way; the last to end frees the lists replaced meanwhile,
+    // and the bus itself when it was dropped meanwhile.
+    struct PostUnderway {
+        explicit PostUnderway(MsgDispatch& _bus) : bus(_bus) { ++bus.postsUnderway; }
+        ~PostUnderway() {
+            if (--bus.postsUnderway == 0 && (!bus.retiredLists.empty() || bus.dropped)) bus.endLastPost();
+        }
+        PostUnderway(const PostUnderway&) = delete;
+        PostUnderway& operator=(const PostUnderway&) = delete;
+
+        MsgDispatch& bus;
+    };
+
     MsgDispatch();
     bool passesLimit(MsgDispatchType msg) const;
     bool stillRegistered(const Registration& registration) const;
+    void replaceReceivers(std::shared_ptr<const ReceiverList> next);
+    void endLastPost();
     static void forgetDestroyedReceiver(MsgDispatchDelegate* receiver);
 
     static thread_local std::unique_ptr<MsgDispatch> s_MsgDispatch;
@@ -80,6 +96,12 @@ private:
     std::shared_ptr<DispatchLimit> msgDispatchLimit;
     // Replaced, never changed in place, so a post walks the list it started with at no cost.
     std::shared_ptr<const ReceiverList> receiverVector;
+    // Lists replaced while posts are under way, kept until the last of them ends: a post holds
+    // no handle of its own, with a count to raise and drop.
+    std::vector<std::shared_ptr<const ReceiverList>> retiredLists;
+    int32_t postsUnderway = 0;
+    // Dropped by destroyInstance during a post: no longer the thread's bus.
+    bool dropped = false;
     uint64_t nextRegistrationNumber = 1;
 };
 

@@ -106,6 +106,22 @@ TEST_F(MsgDispatchTest, DestroyingTheBusDuringAPostEndsThatPost) {
     EXPECT_FALSE(bus().isRegistered(&a));  // the next bus starts empty
 }
 
+TEST_F(MsgDispatchTest, DestroyingTheBusInANestedPostEndsTheOuterPostsAsWell) {
+    for (auto* r : {&a, &b, &c}) bus().registMsgReceive(r);
+    // A posts again; in that post B drops the bus and registers C on the next one.
+    a.onReceive = [](MsgDispatchType msg) {
+        if (msg == Msg_GameOver) post(Msg_Shuffle);
+    };
+    b.onReceive = [&](MsgDispatchType) {
+        MsgDispatch::destroyInstance();
+        bus().registMsgReceive(&c);
+    };
+    post(Msg_GameOver);
+    EXPECT_EQ(log, (std::vector<std::string>{"A(84)", "A(27)", "B(27)"}));
+    EXPECT_FALSE(bus().isRegistered(&a));
+    EXPECT_TRUE(bus().isRegistered(&c));
+}
+
 TEST_F(MsgDispatchTest, TheFilterLetsThroughOnlyItsTypesAndTheRangeEnds) {
     struct Case {
         std::vector<MsgDispatchType> limit;
