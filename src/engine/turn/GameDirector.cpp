@@ -324,7 +324,8 @@ void GameDirector::matchGameLoop(float dTime) {
     if (m_MatchState == GameState_None) return;
     _level->scoreRecordList.clear();
     _level->missionRecordList.clear();
-    _level->statisticList.clear();
+    // Mostly flushed empty by the frame before, and an empty map's clear still wipes its buckets.
+    if (!_level->statisticList.empty()) _level->statisticList.clear();
     _timeControl->update(dTime);
     _moveLineTipsControl->update(dTime);
     if (_level->MissionLimitType == MissionLimit_Time && _level->RemainTime > 0.0f) _level->decreaseRemainTime(dTime);
@@ -388,7 +389,7 @@ void GameDirector::flushStepRecords() {
     }
     if (!_level->missionRecordList.empty()) {
         auto& cache = ObjectCache::INS();
-        const auto message = cache._MsgMissionUpdate;
+        const auto& message = cache._MsgMissionUpdate;
         message->recordList = _level->missionRecordList;
         post(Msg_MissionUpdate, message);
         message->Reset();
