@@ -23,7 +23,7 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // Watches the bus for one run: hashes the message trace and notes the result.
-class RunRecorder : public MsgDispatchDelegate {
+class RunRecorder final : public MsgDispatchDelegate {
 public:
     explicit RunRecorder(PlayResult& _result) : result(_result) { MsgDispatch::getInstance().registMsgReceive(this); }
     ~RunRecorder() override { MsgDispatch::getInstance().removeMsgReceive(this); }
@@ -39,7 +39,14 @@ public:
     }
 
     void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
-        mix({frame, static_cast<int64_t>(msg)});
+        // Every message adds its frame and type; only the few of readsContentOf add more.
+        hash = mixed(mixed(hash, frame), static_cast<int64_t>(msg));
+        result.trace = hash;
+        if (readsContentOf(msg)) noteContent(msg, msgData);
+    }
+
+private:
+    void noteContent(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) {
         switch (msg) {
             case Msg_GameStateChange:
                 if (auto change = std::dynamic_pointer_cast<MsgGameStateChange>(msgData)) mix({change->lastState, change->nowState});
@@ -69,7 +76,6 @@ public:
         }
     }
 
-private:
     // FNV-1a over the values, byte by byte, least significant first. A zero byte only multiplies
     // the hash by the prime, so a value's zero high bytes (most values are small) are taken in one
     // multiplication by the prime's power: the same hash, modulo 2^64, in fewer steps.
@@ -81,17 +87,20 @@ private:
         return powers;
     }();
 
-    void mix(std::initializer_list<int64_t> values) {
-        for (const int64_t value : values) {
-            auto bits = static_cast<uint64_t>(value);
-            std::size_t bytes = 0;
-            for (; bytes < 8 && bits != 0; ++bytes) {
-                hash ^= bits & 0xffu;
-                hash *= kPrime;
-                bits >>= 8;
-            }
-            hash *= kPrimePowers[8 - bytes];
+    static uint64_t mixed(uint64_t state, int64_t value) {
+        auto bits = static_cast<uint64_t>(value);
+        std::size_t bytes = 0;
+        // Eight shifts leave no bits: at most eight bytes are taken.
+        for (; bits != 0; ++bytes) {
+            state ^= bits & 0xffu;
+            state *= kPrime;
+            bits >>= 8;
         }
+        return state * kPrimePowers[8 - bytes];
+    }
+
+    void mix(std::initializer_list<int64_t> values) {
+        for (const int64_t value : values) hash = mixed(hash, value);
         result.trace = hash;
     }
 
