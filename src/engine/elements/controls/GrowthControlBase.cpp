@@ -30,9 +30,7 @@ void GrowthControlBase::happenConsumeStep() {
     if (usedStep > 1) checkNeedGrowth();
 }
 
-void GrowthControlBase::update(float dTime) {
-    // Most frames nothing waits, grows or is flagged, and the frame has nothing to do.
-    if (waitTime <= 0.0f && growingList.empty() && !anyGrowthFlagged()) return;
+void GrowthControlBase::advanceGrowths(float dTime) {
     if (waitTime > 0.0f) waitTime -= dTime;
     for (auto it = growingList.begin(); it != growingList.end();) {
         if (it->remainTime > 0.0f) it->remainTime -= dTime;

@@ -22,7 +22,11 @@ public:
     using ElementControlBase::ElementControlBase;
 
     void happenConsumeStep() override;
-    void update(float dTime) override;
+    // Most frames nothing waits, grows or is flagged, and the frame has nothing to do: that is
+    // checked here, before the frame's work is called.
+    void update(float dTime) override {
+        if (waitTime > 0.0f || !growingList.empty() || anyGrowthFlagged()) advanceGrowths(dTime);
+    }
     bool handleComplete() override;
     bool afterHandleComplete() override;
 
@@ -42,6 +46,8 @@ public:
     std::vector<GrowingEntry> growingList;
 
 protected:
+    // One frame of the waits and growths under way, and the flagged growths.
+    void advanceGrowths(float dTime);
     // The turn's growth is due unless one of the kind was hit or created during it; the check
     // consumes both marks either way.
     static bool growthDue(bool& hadMatched, int32_t& createdNum);
