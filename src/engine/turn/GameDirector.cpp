@@ -389,7 +389,7 @@ void GameDirector::flushStepRecords() {
     }
     if (!_level->missionRecordList.empty()) {
         auto& cache = ObjectCache::INS();
-        const auto& message = cache._MsgMissionUpdate;
+        const auto message = cache._MsgMissionUpdate;
         message->recordList = _level->missionRecordList;
         post(Msg_MissionUpdate, message);
         message->Reset();
