@@ -85,26 +85,32 @@ void DropControlV2::increaseMovePosLock(const CoordinateInt& lockPos) {
 // ---------------------------------------------------------------- motion
 
 void DropControlV2::updatePiecesMove(float dTime) {
-    for (const auto& pieces : recordMovingList) {
-        if (inMatchState(*pieces)) {
-            if (pieces->DropState == DropState_Dropping) pieces->DropState = DropState_None;
+    // Read once a step: every piece would read the same values.
+    const float maxSpeed = MatchConfig::Cof_VerticalDropMaxSpeed;
+    const float speedUp = MatchConfig::Cof_VerticalDropSpeedUp * dTime;
+    for (const auto& handle : recordMovingList) {
+        Pieces& pieces = *handle;
+        if (inMatchState(pieces)) {
+            if (pieces.DropState == DropState_Dropping) pieces.DropState = DropState_None;
             continue;
         }
-        if (pieces->DropState != DropState_Dropping) continue;
-        if (pieces->MoveSpeed < MatchConfig::Cof_VerticalDropMaxSpeed)
-            pieces->MoveSpeed = std::min(pieces->MoveSpeed + MatchConfig::Cof_VerticalDropSpeedUp * dTime,
-                                         MatchConfig::Cof_VerticalDropMaxSpeed);
-        float moveDis = pieces->MoveSpeed * dTime;
-        const CoordinateInt& direction = pieces->MoveDirection;
+        if (pieces.DropState != DropState_Dropping) continue;
+        if (pieces.MoveSpeed < maxSpeed) pieces.MoveSpeed = std::min(pieces.MoveSpeed + speedUp, maxSpeed);
+        float moveDis = pieces.MoveSpeed * dTime;
+        const CoordinateInt direction = pieces.MoveDirection;
         if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
-        pieces->CurrentPos.x += moveDis * static_cast<float>(direction.column);
-        pieces->CurrentPos.y += moveDis * static_cast<float>(direction.row);
-        checkMovingPiecesArriveTargetPos(*pieces, moveDis);
+        pieces.CurrentPos.x += moveDis * static_cast<float>(direction.column);
+        pieces.CurrentPos.y += moveDis * static_cast<float>(direction.row);
+        arriveIfAtTarget(pieces, moveDis);
     }
 }
 
 void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
     if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
+    arriveIfAtTarget(pieces, moveDis);
+}
+
+void DropControlV2::arriveIfAtTarget(Pieces& pieces, float moveDis) const {
     const MatchVec2 target = _level->pointForColumnRow(pieces.Column, pieces.Row);
     const float tolerance = 0.4f * moveDis;
     const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
@@ -194,10 +200,6 @@ void DropControlV2::updateTransmitCopyPiecesMove() {
 
 // ---------------------------------------------------------------- starting moves
 
-bool DropControlV2::mayMoveOn(const Pieces& pieces) {
-    return pieces.DropState == DropState_Dropping && pieces.ArriveTargetPos && !pieces.isMoveLocked();
-}
-
 void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateInt& from, const CoordinateInt& to) {
     _level->_chessBoard(from.column, from.row).reset();
     _level->_chessBoard(to.column, to.row) = pieces;
@@ -229,10 +231,24 @@ DropControlV2::DropView DropControlV2::dropViewOf(const Pieces& pieces) {
                     pieces.BeInSwapping, pieces.ArriveTargetPos};
 }
 
-bool DropControlV2::askMayMove(const PiecesPtr& pieces, bool& starts) {
-    askedPieces.emplace_back(pieces.get(), dropViewOf(*pieces));
-    starts = piecesCouldDropDown(pieces);
-    return starts || mayMoveOn(*pieces);
+bool DropControlV2::askMayMove(const Pieces& pieces, bool& starts) {
+    // The view holds every field both questions read of the piece itself.
+    const DropView view = dropViewOf(pieces);
+    askedPieces.emplace_back(&pieces, view);
+    starts = mayStart(view) && cellLetsStart(pieces);
+    return starts || (view.dropState == DropState_Dropping && view.arrived && !view.moveLocked);
+}
+
+bool DropControlV2::mayStart(const DropView& view) {
+    return view.dropState != DropState_Dropping && !view.matching && !view.combining && !view.moveLocked && !view.swapping;
+}
+
+bool DropControlV2::cellLetsStart(const Pieces& pieces) const {
+    if (MatchItem::anyLayeredItem()) {
+        const auto& items = board()._items(pieces.Column, pieces.Row);
+        if (items && items->isHaveForbidPiecesDrop()) return false;
+    }
+    return !_level->isUnderCurtain(pieces.Column, pieces.Row);
 }
 
 std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
@@ -292,7 +308,7 @@ void DropControlV2::walkFlowLines() {
             // Most sources cannot move yet: asked in place, the handle is taken only for a move.
             const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
             bool starts = false;
-            if (!inSource || !askMayMove(inSource, starts)) continue;
+            if (!inSource || !askMayMove(*inSource, starts)) continue;
             const PiecesPtr pieces = inSource;
             movePiecesInGrid(pieces, source, cell);
 
@@ -438,7 +454,7 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
             }
             const PiecesPtr pieces = _level->getPiecesWithPos(n.column, n.row);
             bool starts = false;
-            if (!pieces || !askMayMove(pieces, starts)) continue;
+            if (!pieces || !askMayMove(*pieces, starts)) continue;
             movePiecesInGrid(pieces, n, cell);
             const CoordinateInt direction(-d.column, -d.row);
             if (starts) {
@@ -508,13 +524,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
 // ---------------------------------------------------------------- cell and piece tests
 
 bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
-    if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
-    if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
-    if (MatchItem::anyLayeredItem()) {
-        const auto& items = board()._items(pieces->Column, pieces->Row);
-        if (items && items->isHaveForbidPiecesDrop()) return false;
-    }
-    return !_level->isUnderCurtain(pieces->Column, pieces->Row);
+    return pieces && mayStart(dropViewOf(*pieces)) && cellLetsStart(*pieces);
 }
 
 bool DropControlV2::checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const {

@@ -56,8 +56,9 @@ public:
     std::vector<LockPosTime> movePosLockList;
 
 private:
-    // A piece that has just arrived and is free to move on without stopping.
-    static bool mayMoveOn(const Pieces& pieces);
+    // Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
+    // step's distance of it, marking it arrived.
+    void arriveIfAtTarget(Pieces& pieces, float moveDis) const;
     // Moves a piece in the grid from one cell into another.
     void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
 
@@ -98,8 +99,13 @@ private:
     };
     static DropView dropViewOf(const Pieces& pieces);
     using AskedPieces = std::vector<std::pair<const Pieces*, DropView>>;
-    // Whether the piece may start to drop (starts) or move on, noted among the walk's asked pieces.
-    bool askMayMove(const std::shared_ptr<Pieces>& pieces, bool& starts);
+    // Whether the piece may start to drop (starts) or, just arrived and free, move on without
+    // stopping; noted among the walk's asked pieces.
+    bool askMayMove(const Pieces& pieces, bool& starts);
+    // What lets a piece start to drop: its own state, and its cell (no element holding it there,
+    // no curtain over it).
+    static bool mayStart(const DropView& view);
+    bool cellLetsStart(const Pieces& pieces) const;
     AskedPieces askedPieces;
     // The stamp after the last walk that changed nothing, how many draws it made and the pieces it
     // asked (all in the grid, which the stamp holds unchanged, so all alive).
