@@ -448,6 +448,9 @@ private:
         int32_t columns = -1, rows = -1, firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
     };
     mutable MadeFlowLineCells madeFlowLineCells;
+    // flowLineCells when what was made no longer matches (apart, so that the test every walk asks
+    // stays small): makes them again.
+    const FlowLineCells& makeFlowLineCells() const;
     struct KeptSources {
         std::vector<CoordinateInt> cells;
         bool made = false;

@@ -66,6 +66,11 @@ const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
         made.columns == _chessBoard.columns() && made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn &&
         made.lastColumn == S_EndColumn && made.firstRow == S_StartRow && made.lastRow == S_EndRow)
         return made.cells;
+    return makeFlowLineCells();
+}
+
+const MatchDataPool::FlowLineCells& MatchDataPool::makeFlowLineCells() const {
+    MadeFlowLineCells& made = madeFlowLineCells;
     ++made.cells.made;
     made.cells.gridIndexes.assign(totalMoveLineList.size(), {});
     made.cells.firstStart.assign(totalMoveLineList.size(), 0);

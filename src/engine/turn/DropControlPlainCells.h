@@ -41,9 +41,14 @@ public:
         OneSource,  // a single source on the board
         Other,      // a source off the board or several sources: the walk asks as for any board
     };
+    // For one source, the cell's and the source's indexes in the board grids' storage (the piece
+    // grid's, which a cell-state grid of the same size shares), so that the walk reads the cell's
+    // lock and the source's piece without the bounds tests.
     struct FillSource {
         Fill fill = Fill::Never;
         CoordinateInt source;
+        std::size_t cellIndex = 0;
+        std::size_t sourceIndex = 0;
     };
     const FillSource& fillSource(std::size_t line, std::size_t place) const { return fillSources[line][place]; }
 

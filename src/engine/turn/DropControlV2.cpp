@@ -168,6 +168,7 @@ void DropControlV2::piecesIntoTransmit(const PiecesPtr& transPieces) {
 
 void DropControlV2::updateTransmitCopyPiecesMove() {
     auto& copies = _level->transmitCopyList;
+    if (copies.empty()) return;
     std::vector<std::shared_ptr<BlockBase>> ended;
     for (const auto& block : copies) {
         const auto copy = std::dynamic_pointer_cast<Pieces>(block);
@@ -200,11 +201,14 @@ void DropControlV2::updateTransmitCopyPiecesMove() {
 
 // ---------------------------------------------------------------- starting moves
 
-void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateInt& from, const CoordinateInt& to) {
-    _level->_chessBoard(from.column, from.row).reset();
-    _level->_chessBoard(to.column, to.row) = pieces;
-    pieces->Column = to.column;
-    pieces->Row = to.row;
+const PiecesPtr& DropControlV2::movePiecesInGrid(const CoordinateInt& from, const CoordinateInt& to) {
+    // The grid logs the source cell's write and then the target's, as a reset and an assignment would.
+    PiecesPtr& fromCell = _level->_chessBoard(from.column, from.row);
+    PiecesPtr& toCell = _level->_chessBoard(to.column, to.row);
+    toCell = std::move(fromCell);
+    toCell->Column = to.column;
+    toCell->Row = to.row;
+    return toCell;
 }
 
 void DropControlV2::checkPiecesMove() {
@@ -220,7 +224,7 @@ void DropControlV2::checkPiecesMove() {
     pickedAmongSources = false;
     askedPieces.clear();
     walkFlowLines();
-    if (stamp && !pickedAmongSources && walkStamp() == stamp && BlockStateWrites::count() == stateWritesBefore)
+    if (stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp)
         stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore, askedPieces};
     else
         stillWalk.reset();
@@ -285,6 +289,12 @@ void DropControlV2::walkFlowLines() {
         if (plain) plainCells.update(board(), lineCells);
     };
     readCells();
+    // The grids' storage, for the plain cells' indexes (made once with the board).
+    const PiecesPtr* pieceCells = board()._chessBoard.columnCells(0);
+    const auto& stateGrid = board()._stateInChessBoard;
+    const CellStateCounters* stateCells = stateGrid.columnCells(0);
+    const bool sameShape =
+        stateGrid.columns() == board()._chessBoard.columns() && stateGrid.rows() == board()._chessBoard.rows();
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
@@ -292,25 +302,26 @@ void DropControlV2::walkFlowLines() {
         for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
             const CoordinateInt& cell = line[k];
             const CoordinateInt* taken = nullptr;
-            if (plain && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
+            // Most sources cannot move yet: asked in place, the handle is taken only for a move.
+            const PiecesPtr* inSource = nullptr;
+            if (plain && sameShape && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
                 // On plain cells the cell's tile and single source are known: only its lock is read.
                 const auto& known = plainCells.fillSource(l, k);
-                if (known.fill == DropControlPlainCells::Fill::Never ||
-                    _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill))
+                if (known.fill == DropControlPlainCells::Fill::Never || stateCells[known.cellIndex].isSet(ChessBoardState_ForbidFill))
                     continue;
                 MatchDataPool::RandomInt(0, 0);  // the pick among one source, as fillSourceFor draws it
                 taken = &known.source;
+                inSource = &pieceCells[known.sourceIndex];
             } else {
                 taken = fillSourceFor(cell);
                 if (!taken) continue;
+                inSource = &_level->piecesInCell(taken->column, taken->row);
             }
             const CoordinateInt source = *taken;
-            // Most sources cannot move yet: asked in place, the handle is taken only for a move.
-            const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
             bool starts = false;
-            if (!inSource || !askMayMove(*inSource, starts)) continue;
-            const PiecesPtr pieces = inSource;
-            movePiecesInGrid(pieces, source, cell);
+            if (!*inSource || !askMayMove(**inSource, starts)) continue;
+            // Read in its new cell, which nothing below writes: no handle is copied for the move.
+            const PiecesPtr& pieces = movePiecesInGrid(source, cell);
 
             const auto& sourceTile = _level->_tiles(source.column, source.row);
             const auto& targetTile = _level->_tiles(cell.column, cell.row);
@@ -455,7 +466,7 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
             const PiecesPtr pieces = _level->getPiecesWithPos(n.column, n.row);
             bool starts = false;
             if (!pieces || !askMayMove(*pieces, starts)) continue;
-            movePiecesInGrid(pieces, n, cell);
+            movePiecesInGrid(n, cell);
             const CoordinateInt direction(-d.column, -d.row);
             if (starts) {
                 piecesStartingMove(pieces, direction);
@@ -503,15 +514,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
         const bool matching = inMatchState(*pieces);
         if (!matching) noteMoved(pieces);
         if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
-        pieces->ArriveTargetPos = false;
-        pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
-        pieces->DropState = DropState_None;
-        pieces->LastMoveDirection = pieces->MoveDirection;
-        pieces->MoveSpeed = 0.0f;
-        pieces->MovedOverJust = true;
-        pieces->MoveDirection = CoordinateInt(0, 0);
-        if (!matching) recordMovedOverJustList.push_back(pieces);
-        moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
+        stopMoving(pieces, matching);
         return true;
     });
     for (const auto& block : _level->transmitCopyList)
@@ -519,6 +522,18 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     if (movedCount == 0) return;
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
+}
+
+void DropControlV2::stopMoving(const PiecesPtr& pieces, bool matching) {
+    pieces->ArriveTargetPos = false;
+    pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
+    pieces->DropState = DropState_None;
+    pieces->LastMoveDirection = pieces->MoveDirection;
+    pieces->MoveSpeed = 0.0f;
+    pieces->MovedOverJust = true;
+    pieces->MoveDirection = CoordinateInt(0, 0);
+    if (!matching) recordMovedOverJustList.push_back(pieces);
+    moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
 }
 
 // ---------------------------------------------------------------- cell and piece tests

@@ -59,8 +59,11 @@ private:
     // Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
     // step's distance of it, marking it arrived.
     void arriveIfAtTarget(Pieces& pieces, float moveDis) const;
-    // Moves a piece in the grid from one cell into another.
-    void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
+    // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
+    // matching is noted as just moved over.
+    void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
+    // Moves the piece of one cell into another in the grid; its handle there.
+    const std::shared_ptr<Pieces>& movePiecesInGrid(const CoordinateInt& from, const CoordinateInt& to);
 
     // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
     void walkFlowLines();
