@@ -39,6 +39,7 @@ void DropControlPlainCells::make(const MatchDataPool& level, const MatchDataPool
         closedAtStarts[l] = std::all_of(lines[l].begin(), lines[l].begin() + static_cast<std::ptrdiff_t>(firstStart) + 1, onTile) &&
                             startItems && startItems->isHavePiecesCreate();
     }
+    linesOpenAtStart = static_cast<std::size_t>(std::count(closedAtStarts.begin(), closedAtStarts.end(), false));
 }
 
 }  // namespace MatchThree

@@ -56,6 +56,8 @@ public:
     // and on a tile: then every open stretch of the slide walk closes before it could end in a
     // slide, and the walk has nothing to do on the line.
     bool closedAtStart(std::size_t line) const { return closedAtStarts[line]; }
+    // Whether that holds for every line (a board with a spawner over every column).
+    bool everyLineClosedAtStart() const { return linesOpenAtStart == 0; }
 
 private:
     void make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
@@ -66,6 +68,7 @@ private:
     uint64_t elementChanges = 0;
     std::vector<std::vector<FillSource>> fillSources;
     std::vector<bool> closedAtStarts;
+    std::size_t linesOpenAtStart = 0;
 };
 
 }  // namespace MatchThree

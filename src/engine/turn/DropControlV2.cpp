@@ -38,6 +38,23 @@ std::shared_ptr<Item> layerItemOf(const MatchDataPool& level, int32_t column, in
     return cell ? std::dynamic_pointer_cast<Item>(cell->getFixedTypeItem(type)) : nullptr;
 }
 
+// Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
+// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step.
+inline void arriveIfAtTarget(const MatchDataPool& level, Pieces& pieces, float moveDis) {
+    const MatchVec2 target = level.pointForColumnRow(pieces.Column, pieces.Row);
+    const float tolerance = 0.4f * moveDis;
+    const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
+        if (direction > 0) return at >= goal || goal - at <= tolerance;
+        if (direction < 0) return at <= goal || at - goal <= tolerance;
+        return false;
+    };
+    if (arrivedAlong(pieces.MoveDirection.column, pieces.CurrentPos.x, target.x) ||
+        arrivedAlong(pieces.MoveDirection.row, pieces.CurrentPos.y, target.y)) {
+        pieces.ArriveTargetPos = true;
+        pieces.CurrentPos = target;
+    }
+}
+
 }  // namespace
 
 DropControlV2::DropControlV2(std::shared_ptr<MatchDataPool> level) : DropControlBase(std::move(level)) { DropVersionCode = 2; }
@@ -101,28 +118,13 @@ void DropControlV2::updatePiecesMove(float dTime) {
         if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
         pieces.CurrentPos.x += moveDis * static_cast<float>(direction.column);
         pieces.CurrentPos.y += moveDis * static_cast<float>(direction.row);
-        arriveIfAtTarget(pieces, moveDis);
+        arriveIfAtTarget(board(), pieces, moveDis);
     }
 }
 
 void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
     if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
-    arriveIfAtTarget(pieces, moveDis);
-}
-
-void DropControlV2::arriveIfAtTarget(Pieces& pieces, float moveDis) const {
-    const MatchVec2 target = _level->pointForColumnRow(pieces.Column, pieces.Row);
-    const float tolerance = 0.4f * moveDis;
-    const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
-        if (direction > 0) return at >= goal || goal - at <= tolerance;
-        if (direction < 0) return at <= goal || at - goal <= tolerance;
-        return false;
-    };
-    if (arrivedAlong(pieces.MoveDirection.column, pieces.CurrentPos.x, target.x) ||
-        arrivedAlong(pieces.MoveDirection.row, pieces.CurrentPos.y, target.y)) {
-        pieces.ArriveTargetPos = true;
-        pieces.CurrentPos = target;
-    }
+    arriveIfAtTarget(board(), pieces, moveDis);
 }
 
 // ---------------------------------------------------------------- portal copies
@@ -307,7 +309,8 @@ void DropControlV2::walkFlowLines() {
             if (plain && sameShape && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
                 // On plain cells the cell's tile and single source are known: only its lock is read.
                 const auto& known = plainCells.fillSource(l, k);
-                if (known.fill == DropControlPlainCells::Fill::Never || stateCells[known.cellIndex].isSet(ChessBoardState_ForbidFill))
+                if (known.fill == DropControlPlainCells::Fill::Never ||
+                    stateCells[known.cellIndex].isSet(ChessBoardState_ForbidFill))
                     continue;
                 MatchDataPool::RandomInt(0, 0);  // the pick among one source, as fillSourceFor draws it
                 taken = &known.source;
@@ -354,6 +357,7 @@ void DropControlV2::walkFlowLines() {
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     readCells();
+    if (plain && plainCells.everyLineClosedAtStart()) return;
     const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
         checkPiecesSlatMove(line, startIdx, endIdx);
         readCells();
@@ -537,10 +541,6 @@ void DropControlV2::stopMoving(const PiecesPtr& pieces, bool matching) {
 }
 
 // ---------------------------------------------------------------- cell and piece tests
-
-bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
-    return pieces && mayStart(dropViewOf(*pieces)) && cellLetsStart(*pieces);
-}
 
 bool DropControlV2::checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const {
     return _level->checkItemFenceExist(sourceColumn, sourceRow, _level->getMoveDirection(sourceColumn, sourceRow));

@@ -48,7 +48,6 @@ public:
     void resumePiecesMovedOverJust();
     void checkPiecesOverMove(float dTime);
 
-    bool piecesCouldDropDown(const std::shared_ptr<Pieces>& pieces) const;
     bool checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const;
 
     std::vector<std::shared_ptr<Pieces>> recordMovedOverJustList;
@@ -56,9 +55,6 @@ public:
     std::vector<LockPosTime> movePosLockList;
 
 private:
-    // Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
-    // step's distance of it, marking it arrived.
-    void arriveIfAtTarget(Pieces& pieces, float moveDis) const;
     // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
     // matching is noted as just moved over.
     void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
