@@ -385,7 +385,8 @@ public:
     // What the drop walks read of every flow-line cell every frame, line by line beside
     // totalMoveLineList: each cell's index into the board grid's storage (-1 off the board), and
     // where the line first passes a line's start (the line's size when nowhere). Made again
-    // whenever the lines, the board's size or its tiles (by a cell mark) no longer match.
+    // whenever the lines are (only setTotalMoveLine changes totalMoveLineList) or the board's size
+    // or its tiles (by a cell mark) no longer match.
     struct FlowLineCells {
         std::vector<std::vector<int32_t>> gridIndexes;
         std::vector<std::size_t> firstStart;
@@ -443,11 +444,13 @@ private:
         FlowLineCells cells;
         // What they were made for.
         std::size_t lines = 0;
-        std::size_t lineCells = 0;
         uint64_t cellMarks = 0;
         int32_t columns = -1, rows = -1, firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
     };
     mutable MadeFlowLineCells madeFlowLineCells;
+    // flowLineCells when what was made no longer matches (apart, so that the test every walk asks
+    // stays small): makes them again.
+    const FlowLineCells& makeFlowLineCells() const;
     struct KeptSources {
         std::vector<CoordinateInt> cells;
         bool made = false;

@@ -61,12 +61,16 @@ void MatchDataPool::setTotalMoveLine() {
 
 const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
     MadeFlowLineCells& made = madeFlowLineCells;
-    std::size_t lineCells = 0;
-    for (const auto& line : totalMoveLineList) lineCells += line.size();
-    if (made.lines == totalMoveLineList.size() && made.lineCells == lineCells && made.cellMarks == cellMarks &&
+    // The lines themselves change only in setTotalMoveLine, which drops what was made for them.
+    if (made.lines == totalMoveLineList.size() && made.cellMarks == cellMarks &&
         made.columns == _chessBoard.columns() && made.rows == _chessBoard.rows() && made.firstColumn == S_StartColumn &&
         made.lastColumn == S_EndColumn && made.firstRow == S_StartRow && made.lastRow == S_EndRow)
         return made.cells;
+    return makeFlowLineCells();
+}
+
+const MatchDataPool::FlowLineCells& MatchDataPool::makeFlowLineCells() const {
+    MadeFlowLineCells& made = madeFlowLineCells;
     ++made.cells.made;
     made.cells.gridIndexes.assign(totalMoveLineList.size(), {});
     made.cells.firstStart.assign(totalMoveLineList.size(), 0);
@@ -81,7 +85,6 @@ const MatchDataPool::FlowLineCells& MatchDataPool::flowLineCells() const {
         made.cells.firstStart[l] = static_cast<std::size_t>(start - line.begin());
     }
     made.lines = totalMoveLineList.size();
-    made.lineCells = lineCells;
     made.cellMarks = cellMarks;
     made.columns = _chessBoard.columns();
     made.rows = _chessBoard.rows();

@@ -49,11 +49,4 @@ void DropControlLineGaps::readAll(const MatchDataPool& level, const MatchDataPoo
         for (std::size_t k = 0; k < lines[l].size(); ++k) setGap(l, k, !holdsPieces.at(lines[l][k]));
 }
 
-void DropControlLineGaps::readCell(const MatchDataPool::PiecesPtr* cells, std::size_t gridIndex) {
-    if (gridIndex + 1 >= placesStart.size()) return;
-    const bool gap = cells[gridIndex] == nullptr;
-    for (std::size_t p = placesStart[gridIndex]; p < placesStart[gridIndex + 1]; ++p)
-        setGap(placesOf[p].first, placesOf[p].second, gap);
-}
-
 }  // namespace MatchThree

@@ -47,7 +47,13 @@ private:
     void readWritten(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
     void makeIndex(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
     void readAll(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
-    void readCell(const MatchDataPool::PiecesPtr* cells, std::size_t gridIndex);
+    // Inline: read for every logged write.
+    void readCell(const MatchDataPool::PiecesPtr* cells, std::size_t gridIndex) {
+        if (gridIndex + 1 >= placesStart.size()) return;
+        const bool gap = cells[gridIndex] == nullptr;
+        for (std::size_t p = placesStart[gridIndex]; p < placesStart[gridIndex + 1]; ++p)
+            setGap(placesOf[p].first, placesOf[p].second, gap);
+    }
     void setGap(std::size_t line, std::size_t place, bool gap) {
         uint64_t& word = gapBits[lineWords[line] + place / 64];
         const uint64_t bit = uint64_t{1} << (place % 64);

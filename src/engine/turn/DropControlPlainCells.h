@@ -41,9 +41,14 @@ public:
         OneSource,  // a single source on the board
         Other,      // a source off the board or several sources: the walk asks as for any board
     };
+    // For one source, the cell's and the source's indexes in the board grids' storage (the piece
+    // grid's, which a cell-state grid of the same size shares), so that the walk reads the cell's
+    // lock and the source's piece without the bounds tests.
     struct FillSource {
         Fill fill = Fill::Never;
         CoordinateInt source;
+        std::size_t cellIndex = 0;
+        std::size_t sourceIndex = 0;
     };
     const FillSource& fillSource(std::size_t line, std::size_t place) const { return fillSources[line][place]; }
 
@@ -51,6 +56,8 @@ public:
     // and on a tile: then every open stretch of the slide walk closes before it could end in a
     // slide, and the walk has nothing to do on the line.
     bool closedAtStart(std::size_t line) const { return closedAtStarts[line]; }
+    // Whether that holds for every line (a board with a spawner over every column).
+    bool everyLineClosedAtStart() const { return linesOpenAtStart == 0; }
 
 private:
     void make(const MatchDataPool& level, const MatchDataPool::FlowLineCells& lineCells);
@@ -61,6 +68,7 @@ private:
     uint64_t elementChanges = 0;
     std::vector<std::vector<FillSource>> fillSources;
     std::vector<bool> closedAtStarts;
+    std::size_t linesOpenAtStart = 0;
 };
 
 }  // namespace MatchThree

@@ -38,6 +38,23 @@ std::shared_ptr<Item> layerItemOf(const MatchDataPool& level, int32_t column, in
     return cell ? std::dynamic_pointer_cast<Item>(cell->getFixedTypeItem(type)) : nullptr;
 }
 
+// Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
+// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step.
+inline void arriveIfAtTarget(const MatchDataPool& level, Pieces& pieces, float moveDis) {
+    const MatchVec2 target = level.pointForColumnRow(pieces.Column, pieces.Row);
+    const float tolerance = 0.4f * moveDis;
+    const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
+        if (direction > 0) return at >= goal || goal - at <= tolerance;
+        if (direction < 0) return at <= goal || at - goal <= tolerance;
+        return false;
+    };
+    if (arrivedAlong(pieces.MoveDirection.column, pieces.CurrentPos.x, target.x) ||
+        arrivedAlong(pieces.MoveDirection.row, pieces.CurrentPos.y, target.y)) {
+        pieces.ArriveTargetPos = true;
+        pieces.CurrentPos = target;
+    }
+}
+
 }  // namespace
 
 DropControlV2::DropControlV2(std::shared_ptr<MatchDataPool> level) : DropControlBase(std::move(level)) { DropVersionCode = 2; }
@@ -85,38 +102,29 @@ void DropControlV2::increaseMovePosLock(const CoordinateInt& lockPos) {
 // ---------------------------------------------------------------- motion
 
 void DropControlV2::updatePiecesMove(float dTime) {
-    for (const auto& pieces : recordMovingList) {
-        if (inMatchState(*pieces)) {
-            if (pieces->DropState == DropState_Dropping) pieces->DropState = DropState_None;
+    // Read once a step: every piece would read the same values.
+    const float maxSpeed = MatchConfig::Cof_VerticalDropMaxSpeed;
+    const float speedUp = MatchConfig::Cof_VerticalDropSpeedUp * dTime;
+    for (const auto& handle : recordMovingList) {
+        Pieces& pieces = *handle;
+        if (inMatchState(pieces)) {
+            if (pieces.DropState == DropState_Dropping) pieces.DropState = DropState_None;
             continue;
         }
-        if (pieces->DropState != DropState_Dropping) continue;
-        if (pieces->MoveSpeed < MatchConfig::Cof_VerticalDropMaxSpeed)
-            pieces->MoveSpeed = std::min(pieces->MoveSpeed + MatchConfig::Cof_VerticalDropSpeedUp * dTime,
-                                         MatchConfig::Cof_VerticalDropMaxSpeed);
-        float moveDis = pieces->MoveSpeed * dTime;
-        const CoordinateInt& direction = pieces->MoveDirection;
+        if (pieces.DropState != DropState_Dropping) continue;
+        if (pieces.MoveSpeed < maxSpeed) pieces.MoveSpeed = std::min(pieces.MoveSpeed + speedUp, maxSpeed);
+        float moveDis = pieces.MoveSpeed * dTime;
+        const CoordinateInt direction = pieces.MoveDirection;
         if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
-        pieces->CurrentPos.x += moveDis * static_cast<float>(direction.column);
-        pieces->CurrentPos.y += moveDis * static_cast<float>(direction.row);
-        checkMovingPiecesArriveTargetPos(*pieces, moveDis);
+        pieces.CurrentPos.x += moveDis * static_cast<float>(direction.column);
+        pieces.CurrentPos.y += moveDis * static_cast<float>(direction.row);
+        arriveIfAtTarget(board(), pieces, moveDis);
     }
 }
 
 void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
     if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
-    const MatchVec2 target = _level->pointForColumnRow(pieces.Column, pieces.Row);
-    const float tolerance = 0.4f * moveDis;
-    const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
-        if (direction > 0) return at >= goal || goal - at <= tolerance;
-        if (direction < 0) return at <= goal || at - goal <= tolerance;
-        return false;
-    };
-    if (arrivedAlong(pieces.MoveDirection.column, pieces.CurrentPos.x, target.x) ||
-        arrivedAlong(pieces.MoveDirection.row, pieces.CurrentPos.y, target.y)) {
-        pieces.ArriveTargetPos = true;
-        pieces.CurrentPos = target;
-    }
+    arriveIfAtTarget(board(), pieces, moveDis);
 }
 
 // ---------------------------------------------------------------- portal copies
@@ -162,6 +170,7 @@ void DropControlV2::piecesIntoTransmit(const PiecesPtr& transPieces) {
 
 void DropControlV2::updateTransmitCopyPiecesMove() {
     auto& copies = _level->transmitCopyList;
+    if (copies.empty()) return;
     std::vector<std::shared_ptr<BlockBase>> ended;
     for (const auto& block : copies) {
         const auto copy = std::dynamic_pointer_cast<Pieces>(block);
@@ -194,15 +203,14 @@ void DropControlV2::updateTransmitCopyPiecesMove() {
 
 // ---------------------------------------------------------------- starting moves
 
-bool DropControlV2::mayMoveOn(const Pieces& pieces) {
-    return pieces.DropState == DropState_Dropping && pieces.ArriveTargetPos && !pieces.isMoveLocked();
-}
-
-void DropControlV2::movePiecesInGrid(const PiecesPtr& pieces, const CoordinateInt& from, const CoordinateInt& to) {
-    _level->_chessBoard(from.column, from.row).reset();
-    _level->_chessBoard(to.column, to.row) = pieces;
-    pieces->Column = to.column;
-    pieces->Row = to.row;
+const PiecesPtr& DropControlV2::movePiecesInGrid(const CoordinateInt& from, const CoordinateInt& to) {
+    // The grid logs the source cell's write and then the target's, as a reset and an assignment would.
+    PiecesPtr& fromCell = _level->_chessBoard(from.column, from.row);
+    PiecesPtr& toCell = _level->_chessBoard(to.column, to.row);
+    toCell = std::move(fromCell);
+    toCell->Column = to.column;
+    toCell->Row = to.row;
+    return toCell;
 }
 
 void DropControlV2::checkPiecesMove() {
@@ -218,7 +226,7 @@ void DropControlV2::checkPiecesMove() {
     pickedAmongSources = false;
     askedPieces.clear();
     walkFlowLines();
-    if (stamp && !pickedAmongSources && walkStamp() == stamp && BlockStateWrites::count() == stateWritesBefore)
+    if (stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp)
         stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore, askedPieces};
     else
         stillWalk.reset();
@@ -229,10 +237,24 @@ DropControlV2::DropView DropControlV2::dropViewOf(const Pieces& pieces) {
                     pieces.BeInSwapping, pieces.ArriveTargetPos};
 }
 
-bool DropControlV2::askMayMove(const PiecesPtr& pieces, bool& starts) {
-    askedPieces.emplace_back(pieces.get(), dropViewOf(*pieces));
-    starts = piecesCouldDropDown(pieces);
-    return starts || mayMoveOn(*pieces);
+bool DropControlV2::askMayMove(const Pieces& pieces, bool& starts) {
+    // The view holds every field both questions read of the piece itself.
+    const DropView view = dropViewOf(pieces);
+    askedPieces.emplace_back(&pieces, view);
+    starts = mayStart(view) && cellLetsStart(pieces);
+    return starts || (view.dropState == DropState_Dropping && view.arrived && !view.moveLocked);
+}
+
+bool DropControlV2::mayStart(const DropView& view) {
+    return view.dropState != DropState_Dropping && !view.matching && !view.combining && !view.moveLocked && !view.swapping;
+}
+
+bool DropControlV2::cellLetsStart(const Pieces& pieces) const {
+    if (MatchItem::anyLayeredItem()) {
+        const auto& items = board()._items(pieces.Column, pieces.Row);
+        if (items && items->isHaveForbidPiecesDrop()) return false;
+    }
+    return !_level->isUnderCurtain(pieces.Column, pieces.Row);
 }
 
 std::optional<DropControlV2::WalkStamp> DropControlV2::walkStamp() const {
@@ -269,6 +291,12 @@ void DropControlV2::walkFlowLines() {
         if (plain) plainCells.update(board(), lineCells);
     };
     readCells();
+    // The grids' storage, for the plain cells' indexes (made once with the board).
+    const PiecesPtr* pieceCells = board()._chessBoard.columnCells(0);
+    const auto& stateGrid = board()._stateInChessBoard;
+    const CellStateCounters* stateCells = stateGrid.columnCells(0);
+    const bool sameShape =
+        stateGrid.columns() == board()._chessBoard.columns() && stateGrid.rows() == board()._chessBoard.rows();
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
@@ -276,25 +304,27 @@ void DropControlV2::walkFlowLines() {
         for (std::size_t k = lineGaps.nextGap(l, 0); k < cellCount; k = lineGaps.nextGap(l, k + 1)) {
             const CoordinateInt& cell = line[k];
             const CoordinateInt* taken = nullptr;
-            if (plain && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
+            // Most sources cannot move yet: asked in place, the handle is taken only for a move.
+            const PiecesPtr* inSource = nullptr;
+            if (plain && sameShape && plainCells.fillSource(l, k).fill != DropControlPlainCells::Fill::Other) {
                 // On plain cells the cell's tile and single source are known: only its lock is read.
                 const auto& known = plainCells.fillSource(l, k);
                 if (known.fill == DropControlPlainCells::Fill::Never ||
-                    _level->getExistStateAtColumnRow(cell.column, cell.row, ChessBoardState_ForbidFill))
+                    stateCells[known.cellIndex].isSet(ChessBoardState_ForbidFill))
                     continue;
                 MatchDataPool::RandomInt(0, 0);  // the pick among one source, as fillSourceFor draws it
                 taken = &known.source;
+                inSource = &pieceCells[known.sourceIndex];
             } else {
                 taken = fillSourceFor(cell);
                 if (!taken) continue;
+                inSource = &_level->piecesInCell(taken->column, taken->row);
             }
             const CoordinateInt source = *taken;
-            // Most sources cannot move yet: asked in place, the handle is taken only for a move.
-            const PiecesPtr& inSource = _level->piecesInCell(source.column, source.row);
             bool starts = false;
-            if (!inSource || !askMayMove(inSource, starts)) continue;
-            const PiecesPtr pieces = inSource;
-            movePiecesInGrid(pieces, source, cell);
+            if (!*inSource || !askMayMove(**inSource, starts)) continue;
+            // Read in its new cell, which nothing below writes: no handle is copied for the move.
+            const PiecesPtr& pieces = movePiecesInGrid(source, cell);
 
             const auto& sourceTile = _level->_tiles(source.column, source.row);
             const auto& targetTile = _level->_tiles(cell.column, cell.row);
@@ -327,6 +357,7 @@ void DropControlV2::walkFlowLines() {
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     readCells();
+    if (plain && plainCells.everyLineClosedAtStart()) return;
     const auto slide = [&](const std::vector<CoordinateInt>& line, int32_t startIdx, int32_t endIdx) {
         checkPiecesSlatMove(line, startIdx, endIdx);
         readCells();
@@ -438,8 +469,8 @@ void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePo
             }
             const PiecesPtr pieces = _level->getPiecesWithPos(n.column, n.row);
             bool starts = false;
-            if (!pieces || !askMayMove(pieces, starts)) continue;
-            movePiecesInGrid(pieces, n, cell);
+            if (!pieces || !askMayMove(*pieces, starts)) continue;
+            movePiecesInGrid(n, cell);
             const CoordinateInt direction(-d.column, -d.row);
             if (starts) {
                 piecesStartingMove(pieces, direction);
@@ -487,15 +518,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
         const bool matching = inMatchState(*pieces);
         if (!matching) noteMoved(pieces);
         if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
-        pieces->ArriveTargetPos = false;
-        pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
-        pieces->DropState = DropState_None;
-        pieces->LastMoveDirection = pieces->MoveDirection;
-        pieces->MoveSpeed = 0.0f;
-        pieces->MovedOverJust = true;
-        pieces->MoveDirection = CoordinateInt(0, 0);
-        if (!matching) recordMovedOverJustList.push_back(pieces);
-        moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
+        stopMoving(pieces, matching);
         return true;
     });
     for (const auto& block : _level->transmitCopyList)
@@ -505,17 +528,19 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     msg->Reset();
 }
 
-// ---------------------------------------------------------------- cell and piece tests
-
-bool DropControlV2::piecesCouldDropDown(const PiecesPtr& pieces) const {
-    if (!pieces || pieces->DropState == DropState_Dropping || inMatchState(*pieces) || pieces->BeInCombining) return false;
-    if (pieces->isMoveLocked() || pieces->BeInSwapping) return false;
-    if (MatchItem::anyLayeredItem()) {
-        const auto& items = board()._items(pieces->Column, pieces->Row);
-        if (items && items->isHaveForbidPiecesDrop()) return false;
-    }
-    return !_level->isUnderCurtain(pieces->Column, pieces->Row);
+void DropControlV2::stopMoving(const PiecesPtr& pieces, bool matching) {
+    pieces->ArriveTargetPos = false;
+    pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
+    pieces->DropState = DropState_None;
+    pieces->LastMoveDirection = pieces->MoveDirection;
+    pieces->MoveSpeed = 0.0f;
+    pieces->MovedOverJust = true;
+    pieces->MoveDirection = CoordinateInt(0, 0);
+    if (!matching) recordMovedOverJustList.push_back(pieces);
+    moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
 }
+
+// ---------------------------------------------------------------- cell and piece tests
 
 bool DropControlV2::checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const {
     return _level->checkItemFenceExist(sourceColumn, sourceRow, _level->getMoveDirection(sourceColumn, sourceRow));

@@ -48,7 +48,6 @@ public:
     void resumePiecesMovedOverJust();
     void checkPiecesOverMove(float dTime);
 
-    bool piecesCouldDropDown(const std::shared_ptr<Pieces>& pieces) const;
     bool checkMoveAtSourcePosBlockByFence(int32_t sourceColumn, int32_t sourceRow) const;
 
     std::vector<std::shared_ptr<Pieces>> recordMovedOverJustList;
@@ -56,10 +55,11 @@ public:
     std::vector<LockPosTime> movePosLockList;
 
 private:
-    // A piece that has just arrived and is free to move on without stopping.
-    static bool mayMoveOn(const Pieces& pieces);
-    // Moves a piece in the grid from one cell into another.
-    void movePiecesInGrid(const std::shared_ptr<Pieces>& pieces, const CoordinateInt& from, const CoordinateInt& to);
+    // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
+    // matching is noted as just moved over.
+    void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
+    // Moves the piece of one cell into another in the grid; its handle there.
+    const std::shared_ptr<Pieces>& movePiecesInGrid(const CoordinateInt& from, const CoordinateInt& to);
 
     // The fill and slide walks over the flow lines (checkPiecesMove skips them when it can).
     void walkFlowLines();
@@ -98,8 +98,13 @@ private:
     };
     static DropView dropViewOf(const Pieces& pieces);
     using AskedPieces = std::vector<std::pair<const Pieces*, DropView>>;
-    // Whether the piece may start to drop (starts) or move on, noted among the walk's asked pieces.
-    bool askMayMove(const std::shared_ptr<Pieces>& pieces, bool& starts);
+    // Whether the piece may start to drop (starts) or, just arrived and free, move on without
+    // stopping; noted among the walk's asked pieces.
+    bool askMayMove(const Pieces& pieces, bool& starts);
+    // What lets a piece start to drop: its own state, and its cell (no element holding it there,
+    // no curtain over it).
+    static bool mayStart(const DropView& view);
+    bool cellLetsStart(const Pieces& pieces) const;
     AskedPieces askedPieces;
     // The stamp after the last walk that changed nothing, how many draws it made and the pieces it
     // asked (all in the grid, which the stamp holds unchanged, so all alive).
