@@ -51,17 +51,6 @@ bool zoneOnGrid(const MatchDataPool& board) {
            onGrid(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
 
-// The zone is read once: no visit moves it (it changes only between turns).
-template <typename Visit>
-void forEachZoneCellColumnMajor(Visit visit) {
-    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
-    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
-    const int32_t firstRow = MatchDataPool::MZ_StartRow;
-    const int32_t lastRow = MatchDataPool::MZ_EndRow;
-    for (int32_t c = firstColumn; c <= lastColumn; ++c)
-        for (int32_t r = firstRow; r <= lastRow; ++r) visit(c, r);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -163,10 +152,18 @@ bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnu
 
 void MatchControl::clearCurrentCBMatchState() {
     if (!anyCBMatchTag) return;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const int32_t index = tagIndex(c, r);
-        if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] = 0;
-    });
+    // The zone's cells of one column lie together in the tags: each column is cleared as one range
+    // (of the cells tagIndex finds).
+    const int32_t firstColumn = std::max(MatchDataPool::MZ_StartColumn, 0);
+    const int32_t lastColumn = std::min(MatchDataPool::MZ_EndColumn, MatchDataPool::TotalNumColumns - 1);
+    const int32_t firstRow = std::max(MatchDataPool::MZ_StartRow, 0);
+    const int32_t lastRow = std::min(MatchDataPool::MZ_EndRow, MatchDataPool::TotalNumRows - 1);
+    const auto tags = static_cast<int32_t>(chessBoardMatchTag.size());
+    for (int32_t c = firstColumn; c <= lastColumn && firstRow <= lastRow; ++c) {
+        const int32_t from = c * MatchDataPool::TotalNumRows + firstRow;
+        const int32_t to = std::min(c * MatchDataPool::TotalNumRows + lastRow + 1, tags);
+        if (from < to) std::fill(chessBoardMatchTag.begin() + from, chessBoardMatchTag.begin() + to, 0);
+    }
     // Cells outside the zone keep their tags until a later zone covers them.
     anyCBMatchTag = std::any_of(chessBoardMatchTag.begin(), chessBoardMatchTag.end(), [](int32_t tag) { return tag != 0; });
 }
