@@ -37,12 +37,25 @@ struct AutoMatchKind;
 using ChainKeyWrites = WriteCount<ChainKeyKind>;
 using AutoMatchWrites = WriteCount<AutoMatchKind>;
 
+// Whether a kind's walk reads of a CountedState only whether it is at rest (a piece's chain key
+// asks only whether its match state is none and whether it is combining): such a count then
+// grows only by the writes that take a counted field to or from rest.
+template <typename Kind>
+inline constexpr bool readsCountedAtRestOnly = false;
+template <>
+inline constexpr bool readsCountedAtRestOnly<ChainKeyKind> = true;
+
 // What a field's write adds to: the block state writes and the counts of the kinds listed.
 template <typename... Kinds>
 struct AlsoCounts {
     static void add() {
         BlockStateWrites::add();
         (WriteCount<Kinds>::add(), ...);
+    }
+    // The same for a CountedState's write, told whether it took the field to or from rest.
+    static void addCounted([[maybe_unused]] bool restChanged) {
+        BlockStateWrites::add();
+        ((restChanged || !readsCountedAtRestOnly<Kinds> ? WriteCount<Kinds>::add() : void()), ...);
     }
 };
 using BlockState = AlsoCounts<>;
@@ -79,7 +92,7 @@ public:
     }
 
     CountedState& operator=(Value next) {
-        if (next != value) Writes::add();
+        if (next != value) Writes::addCounted((next == Rest) != (value == Rest));
         if (counted()) --awayFromRest;
         retired = false;
         value = next;

@@ -40,15 +40,15 @@ StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
     }
 }
 
-// The zone is read once: no visit moves it (it changes only between turns).
-template <typename Visit>
-void forEachZoneCellColumnMajor(Visit visit) {
-    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
-    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
-    const int32_t firstRow = MatchDataPool::MZ_StartRow;
-    const int32_t lastRow = MatchDataPool::MZ_EndRow;
-    for (int32_t c = firstColumn; c <= lastColumn; ++c)
-        for (int32_t r = firstRow; r <= lastRow; ++r) visit(c, r);
+// Whether every cell of the match zone lies on the board and in its piece grid: walks that read
+// only the pieces may then read each column of the zone straight from the grid.
+bool zoneOnGrid(const MatchDataPool& board) {
+    const auto onGrid = [&](int32_t column, int32_t row) {
+        return board.isValidColumnRow(column, row) && board._chessBoard.contains(column, row);
+    };
+    return MatchDataPool::MZ_StartColumn <= MatchDataPool::MZ_EndColumn && MatchDataPool::MZ_StartRow <= MatchDataPool::MZ_EndRow &&
+           onGrid(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow) &&
+           onGrid(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
 
 }  // namespace
@@ -152,10 +152,18 @@ bool MatchControl::getCBMatchTagExist(int32_t column, int32_t row, CBMatchTagEnu
 
 void MatchControl::clearCurrentCBMatchState() {
     if (!anyCBMatchTag) return;
-    forEachZoneCellColumnMajor([&](int32_t c, int32_t r) {
-        const int32_t index = tagIndex(c, r);
-        if (index >= 0) chessBoardMatchTag[static_cast<std::size_t>(index)] = 0;
-    });
+    // The zone's cells of one column lie together in the tags: each column is cleared as one range
+    // (of the cells tagIndex finds).
+    const int32_t firstColumn = std::max(MatchDataPool::MZ_StartColumn, 0);
+    const int32_t lastColumn = std::min(MatchDataPool::MZ_EndColumn, MatchDataPool::TotalNumColumns - 1);
+    const int32_t firstRow = std::max(MatchDataPool::MZ_StartRow, 0);
+    const int32_t lastRow = std::min(MatchDataPool::MZ_EndRow, MatchDataPool::TotalNumRows - 1);
+    const auto tags = static_cast<int32_t>(chessBoardMatchTag.size());
+    for (int32_t c = firstColumn; c <= lastColumn && firstRow <= lastRow; ++c) {
+        const int32_t from = c * MatchDataPool::TotalNumRows + firstRow;
+        const int32_t to = std::min(c * MatchDataPool::TotalNumRows + lastRow + 1, tags);
+        if (from < to) std::fill(chessBoardMatchTag.begin() + from, chessBoardMatchTag.begin() + to, 0);
+    }
     // Cells outside the zone keep their tags until a later zone covers them.
     anyCBMatchTag = std::any_of(chessBoardMatchTag.begin(), chessBoardMatchTag.end(), [](int32_t tag) { return tag != 0; });
 }
@@ -185,14 +193,32 @@ void MatchControl::updateElementMatchState(float dTime) {
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
-    std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (unmet == 0 && !layered) return false;
+    const auto stepPieces = [&](const PiecesPtr& pieces) {
+        if (!pieces) return;
+        const int32_t held = int32_t{pieces->MatchState.countedAwayFromRest()} + int32_t{pieces->MatchRecoverState.countedAwayFromRest()};
+        if (held == 0) return;
+        unmet -= held;
         // The rare steps are out of line: the walk over the resting cells stays short.
-        if (pieces) {
-            unmet -= int64_t{pieces->MatchState.countedAwayFromRest()} + int64_t{pieces->MatchRecoverState.countedAwayFromRest()};
-            if (matchTimerRuns(*pieces)) [[unlikely]]
-                updatePiecesMatchState(pieces, dTime);
+        if (matchTimerRuns(*pieces)) [[unlikely]]
+            updatePiecesMatchState(pieces, dTime);
+    };
+    const MatchDataPool& board = *level;
+    if (!layered && zoneOnGrid(board)) {
+        // Pieces only: each column straight from the grid (a step that deletes a piece empties its
+        // cell, the column stays where it is).
+        const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr* cells = board._chessBoard.columnCells(c) + MatchDataPool::MZ_StartRow;
+            for (int32_t r = 0; r < rows; ++r) {
+                if (unmet == 0) return;
+                stepPieces(cells[r]);
+            }
         }
+        return;
+    }
+    board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+        if (unmet == 0 && !layered) return false;
+        stepPieces(pieces);
         if (layered && cell) updateCellItemsMatchState(*cell, dTime);
         return true;
     });
@@ -257,13 +283,18 @@ void MatchControl::updatePiecesCombineState(float dTime) {
 
 namespace {
 
-// Whether a piece may join an ordinary chain now, curtains aside. Declared inline so that the key
-// pass, which asks it of every zone cell each frame, has it inline.
+// Whether the piece's own fields let it join an ordinary chain now. Declared inline so that the
+// key pass, which asks it of every zone cell each frame, has it inline.
+inline bool piecesFieldsJoinChain(const Pieces& pieces, bool ignoreMove) {
+    if (pieces.MatchState != MatchState_None || pieces.BeInCombining || pieces.BeInSwapping) return false;
+    if (!pieces.NormalMatchEnable || !pieces.isCouldNormalMatchType()) return false;
+    return ignoreMove || pieces.DropState == DropState_None;
+}
+
+// Whether a piece may join an ordinary chain now, curtains aside.
 // The cell is the piece's own, or the one a trial swap would put it in.
 inline bool couldJoinChain(const MatchDataPool& level, const Pieces* pieces, int32_t column, int32_t row, bool ignoreMove) {
-    if (!pieces || pieces->MatchState != MatchState_None || pieces->BeInCombining || pieces->BeInSwapping) return false;
-    if (!pieces->NormalMatchEnable || !pieces->isCouldNormalMatchType()) return false;
-    if (!ignoreMove && pieces->DropState != DropState_None) return false;
+    if (!pieces || !piecesFieldsJoinChain(*pieces, ignoreMove)) return false;
     if (!MatchItem::anyTopOrderItem()) return true;
     const MatchItem* cell = level._items(column, row).get();
     return !cell || !cell->isHaveForbidPiecesNormalMatch();
@@ -303,7 +334,24 @@ int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMo
     return matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
 }
 
+// The same key where no curtain or top-layer element is on the board: the piece's fields alone.
+inline int32_t piecesChainKey(const Pieces* pieces, bool ignoreMove) {
+    return pieces && piecesFieldsJoinChain(*pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+}
+
 }  // namespace
+
+inline void MatchControl::setZoneMatchKey(std::size_t at, int32_t key) {
+    if (zoneMatchKeys[at] != key) [[unlikely]]
+        changeZoneMatchKey(at, key);
+}
+
+void MatchControl::changeZoneMatchKey(std::size_t at, int32_t key) {
+    zoneMatchKeys[at] = key;
+    if (keyChangedSinceDetection[at]) return;
+    keyChangedSinceDetection[at] = 1;
+    keysChangedSinceDetection.push_back(static_cast<int32_t>(at));
+}
 
 void MatchControl::readZoneMatchKeys() {
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
@@ -316,7 +364,7 @@ void MatchControl::readZoneMatchKeys() {
         const auto rereadKey = [&](int32_t c, int32_t r) {
             if (!board.isMatchZoneColumnRow(c, r, true)) return;
             const auto at = static_cast<std::size_t>((c - zoneMatchStart.column) * zoneMatchRows + (r - zoneMatchStart.row));
-            zoneMatchKeys[at] = chainKey(board, board.piecesInCell(c, r).get(), ignoreMove, false);
+            setZoneMatchKey(at, piecesChainKey(board.piecesInCell(c, r).get(), ignoreMove));
         };
         const uint64_t readAt = keysReadFrom->gridWrites;
         if (board._chessBoard.forEachCellWrittenSince(readAt, rereadKey)) {
@@ -327,14 +375,32 @@ void MatchControl::readZoneMatchKeys() {
     keysReadFrom = stamp;
     const bool curtains = level->anyCurtain();
 
-    zoneMatchStart = CoordinateInt(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
-    zoneMatchRows = std::max(MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1, 0);
-    const int32_t columns = std::max(MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1, 0);
-    zoneMatchKeys.resize(static_cast<std::size_t>(columns * zoneMatchRows));
-    auto key = zoneMatchKeys.begin();
+    const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
+    const int32_t rows = std::max(MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1, 0);
+    const auto size = static_cast<std::size_t>(std::max(MatchDataPool::MZ_EndColumn - MatchDataPool::MZ_StartColumn + 1, 0) * rows);
+    if (zoneStart != zoneMatchStart || rows != zoneMatchRows || size != zoneMatchKeys.size()) {
+        // Keys of another zone: no cell compares with the last detection's any more.
+        zoneMatchStart = zoneStart;
+        zoneMatchRows = rows;
+        zoneMatchKeys.assign(size, kNoMatchKey);
+        keyChangedSinceDetection.assign(size, 0);
+        keysChangedSinceDetection.clear();
+        lastDetection.reset();
+    }
     const MatchDataPool& board = *level;
+    if (!curtains && !MatchItem::anyTopOrderItem() && zoneOnGrid(board)) {
+        // The common board: each key is the piece's alone, read straight from the grid's columns.
+        for (int32_t c = zoneStart.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
+            const PiecesPtr* cells = board._chessBoard.columnCells(c) + zoneStart.row;
+            const auto columnKeys = static_cast<std::size_t>((c - zoneStart.column) * rows);
+            for (int32_t r = 0; r < rows; ++r)
+                setZoneMatchKey(columnKeys + static_cast<std::size_t>(r), piecesChainKey(cells[r].get(), ignoreMove));
+        }
+        return;
+    }
+    std::size_t at = 0;
     board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
-        *key++ = chainKey(board, piecesInCell.get(), ignoreMove, curtains);
+        setZoneMatchKey(at++, chainKey(board, piecesInCell.get(), ignoreMove, curtains));
     });
 }
 
@@ -351,17 +417,22 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
     std::vector<ChainPtr> result;
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
         const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
-        const auto keyAt = [&](int32_t pos) { return lineKeys[static_cast<std::size_t>(pos - posFrom) * posStride]; };
+        // The key of position j lies at lineKeys[at].
         int32_t j = posFrom;
+        std::size_t at = 0;
+        const auto advance = [&](int32_t positions) {
+            j += positions;
+            at += static_cast<std::size_t>(positions) * posStride;
+        };
         while (j < posTo - 1) {
-            const int32_t key = keyAt(j);
+            const int32_t key = lineKeys[at];
             // No run starts here; when the third key breaks it, none starts at the next cell either.
-            if (key == kNoMatchKey || keyAt(j + 1) != key) {
-                ++j;
+            if (key == kNoMatchKey || lineKeys[at + posStride] != key) {
+                advance(1);
                 continue;
             }
-            if (keyAt(j + 2) != key) {
-                j += 2;
+            if (lineKeys[at + 2 * posStride] != key) {
+                advance(2);
                 continue;
             }
             auto chain = std::make_shared<MatchChain>();
@@ -371,7 +442,11 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
                 result.push_back(std::move(chain));
                 return result;
             }
-            for (; j <= posTo && keyAt(j) == key; ++j) {
+            // The run's length first, so that its pieces go into a list of that size.
+            int32_t end = j + 3;
+            while (end <= posTo && lineKeys[at + static_cast<std::size_t>(end - j) * posStride] == key) ++end;
+            chain->getPiecesList().reserve(static_cast<std::size_t>(end - j));
+            for (; j < end; advance(1)) {
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
             }
@@ -399,15 +474,15 @@ std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
     std::vector<ChainPtr> result;
     const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
-        for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c) {
-            const std::size_t at = static_cast<std::size_t>(c - zoneMatchStart.column) * rows + static_cast<std::size_t>(r - zoneMatchStart.row);
-            const int32_t key = zoneMatchKeys[at];
-            if (key == kNoMatchKey || zoneMatchKeys[at + rows] != key || zoneMatchKeys[at + 1] != key ||
-                zoneMatchKeys[at + rows + 1] != key)
-                continue;
+        // The key of (c, r), stepping a column at a time along the row.
+        const int32_t* corner = zoneMatchKeys.data() + static_cast<std::size_t>(r - zoneMatchStart.row);
+        for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c, corner += rows) {
+            const int32_t key = *corner;
+            if (key == kNoMatchKey || corner[rows] != key || corner[1] != key || corner[rows + 1] != key) continue;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
+            chain->getPiecesList().reserve(4);
             for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) chain->addPieces(level->piecesInCell(c + dc, r + dr));
             result.push_back(std::move(chain));
             if (firstOnly) return result;
@@ -450,30 +525,23 @@ bool MatchControl::combineChain(MatchChain& chainA, MatchChain& chainB) {
 }
 
 bool MatchControl::detectedLikeNow() const {
-    return detectedWithSquares == squaresMatch() && detectedZoneStart == zoneMatchStart &&
-           detectedZoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
+    return lastDetection && lastDetection->squares == squaresMatch() && lastDetection->zoneStart == zoneMatchStart &&
+           lastDetection->zoneEnd == CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
 
-bool MatchControl::keysAsDetected() const { return detectedLikeNow() && detectedKeys == zoneMatchKeys; }
+bool MatchControl::keysAsDetected() const { return detectedLikeNow() && keysChangedSinceDetection.empty(); }
 
 bool MatchControl::knownChainless() const {
-    const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
-    const CoordinateInt zoneEnd(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
-    const int32_t rows = zoneEnd.row - zoneStart.row + 1;
-    const int32_t columns = zoneEnd.column - zoneStart.column + 1;
-    // The keys must lie as the zone does now, the shapes below walk it.
-    if (detectedChain || !detectedLikeNow() || zoneMatchStart != zoneStart || zoneMatchRows != rows || rows <= 0 || columns <= 0)
-        return false;
-    if (zoneMatchKeys.size() != static_cast<std::size_t>(columns * rows) || detectedKeys.size() != zoneMatchKeys.size())
-        return false;
+    // The keys lie as the zone does now (the last detection read the same zone), the shapes walk it.
+    if (!detectedLikeNow() || lastDetection->foundChain) return false;
     const auto keyAt = [&](int32_t column, int32_t row) {
-        return zoneMatchKeys[static_cast<std::size_t>((column - zoneStart.column) * rows + (row - zoneStart.row))];
+        return zoneMatchKeys[static_cast<std::size_t>((column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row))];
     };
-    for (std::size_t i = 0; i < zoneMatchKeys.size(); ++i) {
-        const int32_t key = zoneMatchKeys[i];
-        if (key == detectedKeys[i] || key == kNoMatchKey) continue;
-        const int32_t column = zoneStart.column + static_cast<int32_t>(i) / rows;
-        const int32_t row = zoneStart.row + static_cast<int32_t>(i) % rows;
+    for (const int32_t at : keysChangedSinceDetection) {
+        const int32_t key = zoneMatchKeys[static_cast<std::size_t>(at)];
+        if (key == kNoMatchKey) continue;
+        const int32_t column = zoneMatchStart.column + at / zoneMatchRows;
+        const int32_t row = zoneMatchStart.row + at % zoneMatchRows;
         const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
         if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return false;
     }
@@ -481,15 +549,14 @@ bool MatchControl::knownChainless() const {
 }
 
 void MatchControl::rememberKeys(bool holdChain) {
-    detectedKeys = zoneMatchKeys;
-    detectedZoneStart = zoneMatchStart;
-    detectedZoneEnd = CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
-    detectedWithSquares = squaresMatch();
-    detectedChain = holdChain;
+    for (const int32_t at : keysChangedSinceDetection) keyChangedSinceDetection[static_cast<std::size_t>(at)] = 0;
+    keysChangedSinceDetection.clear();
+    lastDetection = KeysDetection{zoneMatchStart, CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
+                                  squaresMatch(), holdChain};
 }
 
 bool MatchControl::keysHoldChain() {
-    if (keysAsDetected()) return detectedChain;
+    if (keysAsDetected()) return lastDetection->foundChain;
     if (knownChainless()) {
         rememberKeys(false);
         return false;
@@ -505,7 +572,6 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     enableMatchChainList.clear();
     // Most frames change no key, or none that a chain could pass: their detection would find
     // nothing again.
-    if (!detectedChain && keysAsDetected()) return enableMatchChainList;
     if (knownChainless()) {
         rememberKeys(false);
         return enableMatchChainList;

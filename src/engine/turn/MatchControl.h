@@ -235,13 +235,17 @@ private:
 
     // Whether the zone the keys were read from and the square rule are those of the last detection.
     bool detectedLikeNow() const;
-    // Whether the keys just read, the zone and the square rule are those of the last detection.
-    // Detection is a function of them alone, so its answer (chain or none) would be the same.
+    // Whether the keys just read, the zone and the square rule are those of the last detection (no
+    // key has changed since). Detection is a function of them alone, so its answer (chain or none)
+    // would be the same.
     bool keysAsDetected() const;
     // Whether detection would find nothing in the keys just read, known without detecting: the
     // last detection (same zone and square rule) found nothing, so any chain now would pass a cell
     // whose key has changed since, and no line of three or square passes one.
     bool knownChainless() const;
+    // Stores a key read at index at, noting the cell when its key changes (the rarer second step).
+    void setZoneMatchKey(std::size_t at, int32_t key);
+    void changeZoneMatchKey(std::size_t at, int32_t key);
     // Whether the keys just read hold a run (or a square, where squares match).
     bool keysHoldChain();
     void rememberKeys(bool holdChain);
@@ -250,6 +254,11 @@ private:
     std::vector<int32_t> zoneMatchKeys;
     CoordinateInt zoneMatchStart;
     int32_t zoneMatchRows = 0;
+    // The indices of the keys that have changed since the last detection, each once (flagged in
+    // keyChangedSinceDetection): a key that differs from what detection saw is among them, so the
+    // tests after a change look at these cells only.
+    std::vector<int32_t> keysChangedSinceDetection;
+    std::vector<uint8_t> keyChangedSinceDetection;
     // What a whole-zone read of the pieces depended on, when it depended on the cells' pieces
     // alone (no curtain or top-layer element on the board): with the same grid and piece writes,
     // zone and wait rule, a new read would see every piece as the last one did. With the same
@@ -286,12 +295,14 @@ private:
     // Enables the kept chains that wait for no dropping piece, top row first; forgets the kept
     // chains when it enables any.
     std::vector<ChainPtr>& enableChainsNotWaiting();
-    // The keys, zone end and square rule of the last detection, and whether it found a chain.
-    std::vector<int32_t> detectedKeys;
-    CoordinateInt detectedZoneStart{-1, -1};
-    CoordinateInt detectedZoneEnd{-1, -1};
-    bool detectedWithSquares = false;
-    bool detectedChain = true;
+    // The zone and square rule of the last detection on these keys, and whether it found a chain.
+    struct KeysDetection {
+        CoordinateInt zoneStart;
+        CoordinateInt zoneEnd;
+        bool squares = false;
+        bool foundChain = false;
+    };
+    std::optional<KeysDetection> lastDetection;
 
     static inline thread_local MatchControl* s_MatchControl = nullptr;
 };

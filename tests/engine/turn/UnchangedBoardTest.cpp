@@ -1,6 +1,7 @@
 // The per-frame passes that skip work on an unchanged board: after any write that matters they
 // see the board as it is now.
 
+#include <array>
 #include <functional>
 #include <random>
 
@@ -26,21 +27,27 @@ struct ChainWriteCase {
 
 class ChainAfterWriteTest : public TurnTest, public ::testing::WithParamInterface<ChainWriteCase> {};
 
+// With dropping pieces kept out of chains and let in (the pass then watches other counts).
 TEST_P(ChainAfterWriteTest, TheChainIsFoundOnTheFirstPassAfterTheWrite) {
-    MatchConfig::Cof_NormalMatchWaitDrop = false;
-    MatchDataPool& level = board({"AAA.C", "BCBCB"});
-    const auto third = at(2, 1);
-    GetParam().block(level, third);
-    // Asked twice, so that the second answer may come from what the first pass remembered.
-    ASSERT_FALSE(control->isExistCouldMatchs());
-    ASSERT_TRUE(control->checkEnableMatchChain().empty());
-    ASSERT_FALSE(control->isExistCouldMatchs());
+    for (const bool dropsJoin : {false, true}) {
+        if (dropsJoin && std::string(GetParam().name) == "dropping") continue;
+        SCOPED_TRACE(dropsJoin ? "dropping pieces join" : "dropping pieces wait");
+        MatchConfig::Cof_NormalMatchWaitDrop = dropsJoin;
+        MatchDataPool& level = board({"AAA.C", "BCBCB"});
+        const auto third = at(2, 1);
+        GetParam().block(level, third);
+        // Asked twice, so that the second answer may come from what the first pass remembered.
+        ASSERT_FALSE(control->isExistCouldMatchs());
+        ASSERT_TRUE(control->checkEnableMatchChain().empty());
+        ASSERT_FALSE(control->isExistCouldMatchs());
 
-    GetParam().unblock(level, third);
-    EXPECT_TRUE(control->isExistCouldMatchs());
-    const auto& chains = control->checkEnableMatchChain();
-    ASSERT_EQ(chains.size(), 1u);
-    EXPECT_EQ(chains.front()->getPiecesList().size(), 3u);
+        GetParam().unblock(level, third);
+        EXPECT_TRUE(control->isExistCouldMatchs());
+        const auto& chains = control->checkEnableMatchChain();
+        ASSERT_EQ(chains.size(), 1u);
+        EXPECT_EQ(chains.front()->getPiecesList().size(), 3u);
+        TearDown();
+    }
 }
 
 const std::vector<ChainWriteCase> kChainWrites = {
@@ -53,6 +60,13 @@ const std::vector<ChainWriteCase> kChainWrites = {
     {"matchDisabled", [](MatchDataPool&, const auto& p) { p->NormalMatchEnable = false; },
      [](MatchDataPool&, const auto& p) { p->NormalMatchEnable = true; }},
     {"matching", [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_Matching; },
+     [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_None; }},
+    // The step between two states away from rest changes no key; the return to rest does.
+    {"matchOverThenRest",
+     [](MatchDataPool&, const auto& p) {
+         p->MatchState = MatchState_Matching;
+         p->MatchState = MatchState_MatchOver;
+     },
      [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_None; }},
     {"combining", [](MatchDataPool&, const auto& p) { p->BeInCombining = true; },
      [](MatchDataPool&, const auto& p) { p->BeInCombining = false; }},
@@ -164,6 +178,29 @@ TEST(BlockStateFields, CountedFieldsAwayFromRestAreCountedUntilRestRetirementOrD
             EXPECT_TRUE(Counted::anyAwayFromRest());
         }
         EXPECT_FALSE(Counted::anyAwayFromRest());
+    });
+}
+
+// A chain key reads of a counted field only whether it is at rest: its count skips the steps
+// between two other values, which the block state writes and the other kinds still count.
+TEST(BlockStateFields, TheChainKeyCountGrowsOnlyByWritesToOrFromRest) {
+    onFreshThread([] {
+        CountedState<MatchState, MatchState_None, struct RestOnlyTestTag, AlsoCounts<ChainKeyKind, AutoMatchKind>> field;
+        const auto counts = [] {
+            return std::array<uint64_t, 3>{ChainKeyWrites::count(), AutoMatchWrites::count(), BlockStateWrites::count()};
+        };
+        auto before = counts();
+        field = MatchState_Matching;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 3>{before[0] + 1, before[1] + 1, before[2] + 1}));
+        before = counts();
+        field = MatchState_MatchOver;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 3>{before[0], before[1] + 1, before[2] + 1}));
+        before = counts();
+        field = MatchState_None;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 3>{before[0] + 1, before[1] + 1, before[2] + 1}));
+        before = counts();
+        field = MatchState_None;
+        EXPECT_EQ(counts(), before);
     });
 }
 
