@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
@@ -140,6 +141,10 @@ bool waitsForMove(GameDirector& director) {
 }
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
+    return playLevel(levelName, ParsedLevel(levelText), options);
+}
+
+PlayResult playLevel(const std::string& levelName, const ParsedLevel& level, const PlayOptions& options) {
     PlayResult result;
     result.level = levelName;
     result.seed = options.seed;
@@ -148,7 +153,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
     try {
         director->setChessBoardSeed(options.seed, options.fixedSeed);
         director->setMoveAiSeed(options.aiSeed);
-        director->loadLevelData(levelText, MatchVec2(0.0f, 0.0f));
+        director->loadParsedLevelData(level, MatchVec2(0.0f, 0.0f));
         applyLevelAids(*director, options.skills, options.profits);
     } catch (...) {
         director->exitGame();

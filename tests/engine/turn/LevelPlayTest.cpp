@@ -14,6 +14,7 @@
 #include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/TestSupport.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
@@ -97,6 +98,44 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
             line = m3sim::toJsonLine(play("timed.json", 3, 3));
         });
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// A batch reads the level once and plays every run from it: each run, on any thread, is the run
+// its text plays, and a text that is not JSON fails each run alike.
+TEST(LevelPlay, ALevelReadOncePlaysEveryRunAsItsText) {
+    const auto runsOf = [](const auto& level, const std::string& name) {
+        std::string lines;
+        for (uint64_t seed = 1; seed <= 2; ++seed) {
+            m3sim::PlayOptions options;
+            options.seed = seed;
+            options.aiSeed = seed;
+            lines += m3sim::toJsonLine(m3sim::playLevel(name, level, options)) + "\n";
+        }
+        return lines;
+    };
+    for (const auto& name : sampleLevels()) {
+        SCOPED_TRACE(name);
+        const std::string text = readFile(levelPath(name));
+        const ParsedLevel level(text);
+        std::string fromText, fromParsed[2];
+        onFreshThread([&] {
+            loadTuning();
+            fromText = runsOf(text, name);
+            fromParsed[0] = runsOf(level, name);
+        });
+        onFreshThread([&] {
+            loadTuning();
+            fromParsed[1] = runsOf(level, name);
+        });
+        EXPECT_EQ(fromText, fromParsed[0]);
+        EXPECT_EQ(fromText, fromParsed[1]);
+    }
+    onFreshThread([] {
+        loadTuning();
+        const ParsedLevel notJson("{\"column\": ");
+        for (int run = 0; run < 2; ++run)
+            EXPECT_THROW(m3sim::playLevel("broken", notJson, m3sim::PlayOptions{}), LevelDataError);
+    });
 }
 
 // Counts the drop and statistics messages as they come (the drop message is reused), and those
