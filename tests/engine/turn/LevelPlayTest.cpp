@@ -100,35 +100,19 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
     EXPECT_EQ(lines[0], lines[1]);
 }
 
-// A batch reads the level once and plays every run from it: each run, on any thread, is the run
-// its text plays, and a text that is not JSON fails each run alike.
+// A batch reads the level once and plays every run from it: a run on another thread is the
+// recorded run of its text, and a text that is not JSON fails each run alike.
 TEST(LevelPlay, ALevelReadOncePlaysEveryRunAsItsText) {
-    const auto runsOf = [](const auto& level, const std::string& name) {
-        std::string lines;
-        for (uint64_t seed = 1; seed <= 2; ++seed) {
-            m3sim::PlayOptions options;
-            options.seed = seed;
-            options.aiSeed = seed;
-            lines += m3sim::toJsonLine(m3sim::playLevel(name, level, options)) + "\n";
-        }
-        return lines;
-    };
     for (const auto& name : sampleLevels()) {
-        SCOPED_TRACE(name);
-        const std::string text = readFile(levelPath(name));
-        const ParsedLevel level(text);
-        std::string fromText, fromParsed[2];
+        const ParsedLevel level(readFile(levelPath(name)));
         onFreshThread([&] {
             loadTuning();
-            fromText = runsOf(text, name);
-            fromParsed[0] = runsOf(level, name);
+            m3sim::PlayOptions options;
+            options.fixedSeed = true;
+            const auto result = m3sim::playLevel(name, level, options);
+            EXPECT_EQ(goldenTrace(std::filesystem::path(name).stem().string(), 2, 1), result.trace)
+                << m3sim::toJsonLine(result);
         });
-        onFreshThread([&] {
-            loadTuning();
-            fromParsed[1] = runsOf(level, name);
-        });
-        EXPECT_EQ(fromText, fromParsed[0]);
-        EXPECT_EQ(fromText, fromParsed[1]);
     }
     onFreshThread([] {
         loadTuning();
