@@ -74,8 +74,9 @@ void printEngineBench(const std::string& levelName, const std::string& levelText
         if (pass == 0 || seconds < fastestPass) fastestPass = seconds;
     }
     char note[160];
-    std::snprintf(note, sizeof note, "  (fastest pass over seeds 1-%d: mean %.1f moves, %.0f frames per battle; level text read once)", kBattleSeeds,
-                  static_cast<double>(moves) / kBattleSeeds, static_cast<double>(frames) / kBattleSeeds);
+    std::snprintf(note, sizeof note,
+                  "  (fastest pass over seeds 1-%d: mean %.1f moves, %.0f frames per battle; level text read once)",
+                  kBattleSeeds, static_cast<double>(moves) / kBattleSeeds, static_cast<double>(frames) / kBattleSeeds);
     line("auto-played battle (chooser, to game over)", fastestPass / kBattleSeeds * 1e3, "ms", "< 2 ms", note);
 
     // The same battles again, each frame in the matching state timed on its own: the fastest of

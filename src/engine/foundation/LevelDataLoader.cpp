@@ -733,7 +733,9 @@ const Json& ParsedLevel::root() const {
     return *tree;
 }
 
-void LevelDataLoader::loadLevelFromDataString(const std::string& dataString) { loadLevelFromParsed(ParsedLevel(dataString)); }
+void LevelDataLoader::loadLevelFromDataString(const std::string& dataString) {
+    loadLevelFromParsed(ParsedLevel(dataString));
+}
 
 void LevelDataLoader::loadLevelFromParsed(const ParsedLevel& level) {
     const Json& root = level.root();
