@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "TuningSnapshot.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 
 namespace m3sim {
@@ -26,6 +27,8 @@ std::vector<PlayResult> playBatch(const std::string& levelName, const std::strin
     std::atomic<bool> failed{false};
     std::exception_ptr firstError;
     std::mutex errorLock;
+    // Read once for every run on every thread; a text that is not JSON fails each run as before.
+    const MatchThree::ParsedLevel level(levelText);
     const auto worker = [&] {
         try {
             // Read once a thread, and put back before every run, so no run sees a setting an
@@ -38,7 +41,7 @@ std::vector<PlayResult> playBatch(const std::string& levelName, const std::strin
                 PlayOptions runOptions = options;
                 runOptions.seed = options.seed + run;
                 runOptions.aiSeed = options.aiSeed + run;
-                results[run] = playLevel(levelName, levelText, runOptions);
+                results[run] = playLevel(levelName, level, runOptions);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> hold(errorLock);

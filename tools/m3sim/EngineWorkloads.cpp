@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/MatchVec2.h"
 #include "engine/turn/GameDirector.h"
@@ -58,12 +59,16 @@ SettledBattle::~SettledBattle() { endBattle(); }
 void SettledBattle::step() { GameDirector::getInstance()->matchGameLoop(kFrameTime); }
 
 PlayResult playAutoBattle(const std::string& levelText, uint64_t seed, bool timeMatchingFrames) {
+    return playAutoBattle(ParsedLevel(levelText), seed, timeMatchingFrames);
+}
+
+PlayResult playAutoBattle(const ParsedLevel& level, uint64_t seed, bool timeMatchingFrames) {
     PlayOptions options;
     options.timeMatchingFrames = timeMatchingFrames;
     options.seed = seed;
     options.aiSeed = seed;
     options.policy = MovePolicy::Chooser;
-    return playLevel("bench", levelText, options);
+    return playLevel("bench", level, options);
 }
 
 }  // namespace m3sim

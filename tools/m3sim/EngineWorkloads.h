@@ -33,5 +33,7 @@ public:
 // One battle of the level played to game over by the move chooser; with timeMatchingFrames its
 // frames in the matching state are timed one by one (each frame then also reads the clock twice).
 PlayResult playAutoBattle(const std::string& levelText, uint64_t seed, bool timeMatchingFrames = false);
+// The same from the level read once, for many battles.
+PlayResult playAutoBattle(const MatchThree::ParsedLevel& level, uint64_t seed, bool timeMatchingFrames = false);
 
 }  // namespace m3sim

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MsgDispatch.h"
 #include "engine/foundation/Pieces.h"
 #include "engine/foundation/messages/PiecesMessages.h"
@@ -32,6 +33,9 @@ public:
 
     int64_t frame = 0;
 
+    // The hash of the messages so far.
+    uint64_t trace() const { return hash; }
+
     // The trace takes every message's frame and type, and the content of these types only.
     bool readsContentOf(MsgDispatchType msg) const override {
         return msg == Msg_GameStateChange || msg == Msg_ScoreUpdate || msg == Msg_StepConsume || msg == Msg_Shuffle ||
@@ -41,12 +45,12 @@ public:
     void receiveMsg(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) override {
         // Every message adds its frame and type; only the few of readsContentOf add more.
         hash = mixed(mixed(hash, frame), static_cast<int64_t>(msg));
-        result.trace = hash;
         if (readsContentOf(msg)) noteContent(msg, msgData);
     }
 
 private:
-    void noteContent(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) {
+    // Out of line: the few messages with content then cost the many others no register saves.
+    [[gnu::noinline]] void noteContent(MsgDispatchType msg, const std::shared_ptr<MsgBase>& msgData) {
         switch (msg) {
             case Msg_GameStateChange:
                 if (auto change = std::dynamic_pointer_cast<MsgGameStateChange>(msgData)) mix({change->lastState, change->nowState});
@@ -89,6 +93,9 @@ private:
 
     static uint64_t mixed(uint64_t state, int64_t value) {
         auto bits = static_cast<uint64_t>(value);
+        // Message types and frame numbers take one or two bytes: the loop below, written out for them.
+        if (bits < 0x100u) return (state ^ bits) * kPrimePowers[8];
+        if (bits < 0x10000u) return ((state ^ (bits & 0xffu)) * kPrime ^ (bits >> 8)) * kPrimePowers[7];
         std::size_t bytes = 0;
         // Eight shifts leave no bits: at most eight bytes are taken.
         for (; bits != 0; ++bytes) {
@@ -101,7 +108,6 @@ private:
 
     void mix(std::initializer_list<int64_t> values) {
         for (const int64_t value : values) hash = mixed(hash, value);
-        result.trace = hash;
     }
 
     PlayResult& result;
@@ -135,6 +141,10 @@ bool waitsForMove(GameDirector& director) {
 }
 
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options) {
+    return playLevel(levelName, ParsedLevel(levelText), options);
+}
+
+PlayResult playLevel(const std::string& levelName, const ParsedLevel& level, const PlayOptions& options) {
     PlayResult result;
     result.level = levelName;
     result.seed = options.seed;
@@ -143,7 +153,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
     try {
         director->setChessBoardSeed(options.seed, options.fixedSeed);
         director->setMoveAiSeed(options.aiSeed);
-        director->loadLevelData(levelText, MatchVec2(0.0f, 0.0f));
+        director->loadParsedLevelData(level, MatchVec2(0.0f, 0.0f));
         applyLevelAids(*director, options.skills, options.profits);
     } catch (...) {
         director->exitGame();
@@ -180,6 +190,7 @@ PlayResult playLevel(const std::string& levelName, const std::string& levelText,
     }
     result.moves = director->getMoveStep();
     director->exitGame();
+    result.trace = recorder.trace();
     return result;
 }
 

@@ -11,6 +11,7 @@
 
 namespace MatchThree {
 class GameDirector;
+class ParsedLevel;
 }
 
 namespace m3sim {
@@ -57,6 +58,8 @@ struct PlayResult {
 // Plays the level text in a fresh battle on this thread; levelName only labels the result. The
 // tuning settings must be loaded before. Raises the level reader's error on a malformed level.
 PlayResult playLevel(const std::string& levelName, const std::string& levelText, const PlayOptions& options);
+// The same from the level read once, for the many battles of a batch.
+PlayResult playLevel(const std::string& levelName, const MatchThree::ParsedLevel& level, const PlayOptions& options);
 
 // The engine waits for a move and no swap is still in flight.
 bool waitsForMove(MatchThree::GameDirector& director);

@@ -718,8 +718,27 @@ private:
 
 LevelDataLoader::LevelDataLoader(std::shared_ptr<MatchDataPool> level) : _level(std::move(level)) {}
 
+ParsedLevel::ParsedLevel(const std::string& dataString) {
+    try {
+        tree = std::make_unique<const Json>(parseLevelText(dataString));
+    } catch (const LevelDataError& notJson) {
+        error = notJson;
+    }
+}
+
+ParsedLevel::~ParsedLevel() = default;
+
+const Json& ParsedLevel::root() const {
+    if (error) throw *error;
+    return *tree;
+}
+
 void LevelDataLoader::loadLevelFromDataString(const std::string& dataString) {
-    const Json root = parseLevelText(dataString);
+    loadLevelFromParsed(ParsedLevel(dataString));
+}
+
+void LevelDataLoader::loadLevelFromParsed(const ParsedLevel& level) {
+    const Json& root = level.root();
     if (root.is_null()) return;
     requireObjectRoot(root);
     LevelReading(*_level, root, dataVersion).run();

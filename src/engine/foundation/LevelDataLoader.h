@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,25 @@ private:
     std::string key_;
 };
 
+// A level text read once into its JSON tree, which nothing changes afterwards: many battles of one
+// level, on any threads, load from it without reading the text again. Text that is not JSON is
+// kept as its error, raised by each load, so loading from here refuses a level at the same point
+// as loading the text.
+class ParsedLevel {
+public:
+    explicit ParsedLevel(const std::string& dataString);
+    ~ParsedLevel();
+    ParsedLevel(const ParsedLevel&) = delete;
+    ParsedLevel& operator=(const ParsedLevel&) = delete;
+
+    // The tree; raises the text's error when it is not JSON.
+    const nlohmann::ordered_json& root() const;
+
+private:
+    std::unique_ptr<const nlohmann::ordered_json> tree;
+    std::optional<LevelDataError> error;
+};
+
 class LevelDataLoader {
 public:
     using ElementCountMap = OrderedMap<MyElement, int32_t>;
@@ -43,6 +63,7 @@ public:
     explicit LevelDataLoader(std::shared_ptr<MatchDataPool> level);
 
     void loadLevelFromDataString(const std::string& dataString);
+    void loadLevelFromParsed(const ParsedLevel& level);
     // Adds the element kinds the level uses, with counts or mission targets.
     void loadElementTypeWithData(const std::string& dataString, ElementCountMap& elementTypeList) const;
     // Adds the level's mission targets as the player sees them.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/elements/kinds/ItemBase.h"
 #include "engine/elements/kinds/ItemCurtain.h"
@@ -66,10 +68,17 @@ void MatchDataPool::initData() {
     _tiles.create(TotalNumColumns, TotalNumRows);
     _items.create(TotalNumColumns, TotalNumRows);
     _stateInChessBoard.create(TotalNumColumns, TotalNumRows);
+    // The board's tiles, and its cells' element stacks, are made in one block each: the pointer of
+    // each cell shares the ownership of its block, so the block goes when its last cell pointer does.
+    const auto cells = static_cast<std::size_t>(TotalNumColumns) * static_cast<std::size_t>(TotalNumRows);
+    auto tileBlock = std::make_shared<std::vector<MatchTile>>();
+    tileBlock->reserve(cells);
+    auto itemBlock = std::make_shared<std::vector<MatchItem>>(cells);
+    std::size_t cell = 0;
     for (int32_t column = 0; column < TotalNumColumns; ++column) {
-        for (int32_t row = 0; row < TotalNumRows; ++row) {
-            _tiles(column, row) = std::make_shared<MatchTile>(column, row);
-            _items(column, row) = std::make_shared<MatchItem>();
+        for (int32_t row = 0; row < TotalNumRows; ++row, ++cell) {
+            _tiles(column, row) = std::shared_ptr<MatchTile>(tileBlock, &tileBlock->emplace_back(column, row));
+            _items(column, row) = std::shared_ptr<MatchItem>(itemBlock, &(*itemBlock)[cell]);
         }
     }
 

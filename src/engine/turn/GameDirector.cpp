@@ -134,10 +134,14 @@ void GameDirector::createOnce(std::shared_ptr<T>& field) {
 // ---------------------------------------------------------------- life cycle, level and state
 
 void GameDirector::loadLevelData(const std::string& levelText, const MatchVec2& centre) {
+    loadParsedLevelData(ParsedLevel(levelText), centre);
+}
+
+void GameDirector::loadParsedLevelData(const ParsedLevel& level, const MatchVec2& centre) {
     MatchState(GameState_None);
     MatchUUIDCreator::getInstance().clearUUID();
     _level->CenterPos = centre;
-    _levelDataLoader->loadLevelFromDataString(levelText);
+    _levelDataLoader->loadLevelFromParsed(level);
     _level->preHandleDataAfterLevelDataLoaded();
     createControlWithExistedElement();
     for (const auto& control : controlerList) control->initData();

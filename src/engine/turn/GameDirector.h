@@ -62,6 +62,7 @@ class MissionControl;
 class MoveLineTipsControl;
 class MushroomControl;
 class OverSizeChessboardControl;
+class ParsedLevel;
 class Pieces;
 class PiecesOperateControl;
 class PropHintControl;
@@ -90,6 +91,8 @@ public:
     // ---- life cycle, level and state ----
     // Raises the level reader's error on a malformed level text.
     void loadLevelData(const std::string& levelText, const MatchVec2& centre);
+    // The same from a level read once for many battles (the text's error, if any, is raised here).
+    void loadParsedLevelData(const ParsedLevel& level, const MatchVec2& centre);
     void gameStart();
     void matchGameLoop(float dTime);
     // Ends the battle and drops the singleton: the director must not be used afterwards.

@@ -190,6 +190,33 @@ TEST(LevelDataLoader, ScansRefuseMalformedTextAndNullReadsNothing) {
     });
 }
 
+// A level read once refuses a bad text where loading the text does, with the same error, on every
+// load from it.
+TEST(LevelDataLoader, ParsedLevelRefusesBadTextAtEachLoadAsTheText) {
+    for (const std::string text : {"{", "[1, 2]", R"({"column": 99})"}) {
+        SCOPED_TRACE(text);
+        onFreshThread([&] {
+            std::string textError;
+            try {
+                load(text);
+            } catch (const LevelDataError& error) {
+                textError = error.what();
+            }
+            ASSERT_FALSE(textError.empty());
+            const ParsedLevel level(text);
+            for (int run = 0; run < 2; ++run) {
+                Loaded fresh;
+                try {
+                    fresh.loader.loadLevelFromParsed(level);
+                    ADD_FAILURE() << "loaded";
+                } catch (const LevelDataError& error) {
+                    EXPECT_EQ(textError, error.what());
+                }
+            }
+        });
+    }
+}
+
 TEST(LevelDataLoader, PiecesGridPlacesPiecesAndRecordsTheRest) {
     onFreshThread([] {
         const std::string text = R"({"column": 6, "row": 2, "color": [

@@ -14,6 +14,7 @@
 #include "GoldenTraces.h"
 #include "LevelPlay.h"
 #include "engine/TestSupport.h"
+#include "engine/foundation/LevelDataLoader.h"
 #include "engine/foundation/MatchConfig.h"
 #include "engine/foundation/messages/PiecesMessages.h"
 #include "engine/foundation/messages/ProgressMessages.h"
@@ -97,6 +98,28 @@ TEST(LevelPlay, SameSeedsReplayTheSameRunOtherSeedsAnother) {
             line = m3sim::toJsonLine(play("timed.json", 3, 3));
         });
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// A batch reads the level once and plays every run from it: a run on another thread is the
+// recorded run of its text, and a text that is not JSON fails each run alike.
+TEST(LevelPlay, ALevelReadOncePlaysEveryRunAsItsText) {
+    for (const auto& name : sampleLevels()) {
+        const ParsedLevel level(readFile(levelPath(name)));
+        onFreshThread([&] {
+            loadTuning();
+            m3sim::PlayOptions options;
+            options.fixedSeed = true;
+            const auto result = m3sim::playLevel(name, level, options);
+            EXPECT_EQ(goldenTrace(std::filesystem::path(name).stem().string(), 2, 1), result.trace)
+                << m3sim::toJsonLine(result);
+        });
+    }
+    onFreshThread([] {
+        loadTuning();
+        const ParsedLevel notJson("{\"column\": ");
+        for (int run = 0; run < 2; ++run)
+            EXPECT_THROW(m3sim::playLevel("broken", notJson, m3sim::PlayOptions{}), LevelDataError);
+    });
 }
 
 // Counts the drop and statistics messages as they come (the drop message is reused), and those
