@@ -406,15 +406,16 @@ void MatchControl::readZoneMatchKeys() {
 
 namespace {
 
-// Detects straight runs of three or more along one axis over the keys read for the zone. Outer
-// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell, and the
-// keys of a line lie posStride apart (lines lineStride apart) from the zone's first cell. With
-// firstOnly the walk stops at the first run (the completion test only asks whether there is one).
+// Detects straight runs of three or more along one axis over the keys read for the zone, appending
+// their chains to `chains`, and tells whether it found any. Outer runs over the lines, inner along
+// each line; cellAt maps (line, position) to a board cell, and the keys of a line lie posStride
+// apart (lines lineStride apart) from the zone's first cell. Without a list the walk stops at the
+// first run and makes no chain (the completion test only asks whether there is one).
 template <typename CellAt>
-std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, std::size_t lineStride, std::size_t posStride,
-                                 ChainType type, CellAt cellAt, bool firstOnly) {
-    std::vector<ChainPtr> result;
+bool detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo, int32_t posFrom,
+                int32_t posTo, std::size_t lineStride, std::size_t posStride, ChainType type, CellAt cellAt,
+                std::vector<ChainPtr>* chains) {
+    bool found = false;
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
         const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
         // The key of position j lies at lineKeys[at].
@@ -435,13 +436,11 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
                 advance(2);
                 continue;
             }
+            if (!chains) return true;
+            found = true;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = type;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
-            if (firstOnly) {
-                result.push_back(std::move(chain));
-                return result;
-            }
             // The run's length first, so that its pieces go into a list of that size.
             int32_t end = j + 3;
             while (end <= posTo && lineKeys[at + static_cast<std::size_t>(end - j) * posStride] == key) ++end;
@@ -450,28 +449,28 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
             }
-            result.push_back(std::move(chain));
+            chains->push_back(std::move(chain));
         }
     }
-    return result;
+    return found;
 }
 
 }  // namespace
 
-std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) const {
+bool MatchControl::detectHorizontalMatches(std::vector<ChainPtr>* chains) const {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
                       MatchDataPool::MZ_EndColumn, 1, static_cast<std::size_t>(zoneMatchRows), ChainType_Horizontal,
-                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
+                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, chains);
 }
 
-std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) const {
+bool MatchControl::detectVerticalMatches(std::vector<ChainPtr>* chains) const {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
                       MatchDataPool::MZ_EndRow, static_cast<std::size_t>(zoneMatchRows), 1, ChainType_Vertical,
-                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
+                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, chains);
 }
 
-std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
-    std::vector<ChainPtr> result;
+bool MatchControl::detectSquareMatches(std::vector<ChainPtr>* chains) const {
+    bool found = false;
     const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         // The key of (c, r), stepping a column at a time along the row.
@@ -479,16 +478,17 @@ std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c, corner += rows) {
             const int32_t key = *corner;
             if (key == kNoMatchKey || corner[rows] != key || corner[1] != key || corner[rows + 1] != key) continue;
+            if (!chains) return true;
+            found = true;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
             chain->getPiecesList().reserve(4);
             for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) chain->addPieces(level->piecesInCell(c + dc, r + dr));
-            result.push_back(std::move(chain));
-            if (firstOnly) return result;
+            chains->push_back(std::move(chain));
         }
     }
-    return result;
+    return found;
 }
 
 bool MatchControl::checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB) {
@@ -561,8 +561,8 @@ bool MatchControl::keysHoldChain() {
         rememberKeys(false);
         return false;
     }
-    const bool holdChain = !detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty() ||
-                           (squaresMatch() && !detectSquareMatches(true).empty());
+    const bool holdChain =
+        detectHorizontalMatches(nullptr) || detectVerticalMatches(nullptr) || (squaresMatch() && detectSquareMatches(nullptr));
     rememberKeys(holdChain);
     return holdChain;
 }
@@ -584,10 +584,15 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     if (readNow && waitingChainsRead == readNow) return enableChainsNotWaiting();
     threeMatchChainList.clear();
     createEffectMatchChainList.clear();
-    auto horizontal = detectHorizontalMatches();
-    auto vertical = detectVerticalMatches();
-    std::vector<ChainPtr> squares;
-    if (squaresMatch()) squares = detectSquareMatches();
+    auto horizontalList = horizontalScratch.borrow();
+    auto verticalList = verticalScratch.borrow();
+    auto squareList = squareScratch.borrow();
+    std::vector<ChainPtr>& horizontal = *horizontalList;
+    std::vector<ChainPtr>& vertical = *verticalList;
+    std::vector<ChainPtr>& squares = *squareList;
+    detectHorizontalMatches(&horizontal);
+    detectVerticalMatches(&vertical);
+    if (squaresMatch()) detectSquareMatches(&squares);
     rememberKeys(!horizontal.empty() || !vertical.empty() || !squares.empty());
 
     for (const auto& chainA : horizontal) {
@@ -728,12 +733,25 @@ bool MatchControl::isTreatPiecesNoneWithMatch(const PiecesPtr& pieces) {
 void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     if (matchBonus != 0) isFirstNormalMatch = false;
     auto director = GameDirector::getInstanceIfExists();
+    auto cells = chainCellsScratch.borrow();
+    auto roundMatches = roundMatchScratch.borrow();
+    auto scoredItems = scoredItemScratch.borrow();
+    // Each piece's hit gets a descriptor of its own, as new: the last one is taken again when no
+    // one kept a hold on it.
+    InfoPtr info;
+    const auto freshInfo = [&info] {
+        if (info && info.use_count() == 1)
+            *info = MatchInfoDef(MatchType_Normal, MatchWay_Normal);
+        else
+            info = std::make_shared<MatchInfoDef>(MatchType_Normal, MatchWay_Normal);
+        return info;
+    };
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
         MatchChain& chain = *chains[index];
-        std::vector<CoordinateInt> cells;
-        for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
-        handleNormalMatchCreateJam(cells);
+        cells->clear();
+        for (const auto& p : chain.getPiecesList()) cells->emplace_back(p->Column, p->Row);
+        handleNormalMatchCreateJam(*cells);
 
         const PiecesEffectType effect = getChainCreateEffect(chain);
         const PiecesPtr combinePieces = chooseCombinePieces(chain, effect);
@@ -744,17 +762,15 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         // it stays on the board to carry the special.
         const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
         if (spareForSpecial) combinePieces->BeInCombining = true;
-        std::vector<CreateRoundMatch> roundMatches;
-        std::vector<ItemPtr> scoredItems;
         for (const auto& p : chain.getPiecesList()) {
             const CoordinateInt cell(p->Column, p->Row);
             const PiecesType type = p->PiecesType;
-            const ItemPtr hit = tryMakePiecesMatch(p, std::make_shared<MatchInfoDef>(MatchType_Normal, MatchWay_Normal));
+            const ItemPtr hit = tryMakePiecesMatch(p, freshInfo());
             if (hit && hit->OrderType() == OrderType_Top)
                 p->ChainMatchBeResist = true;
             else
-                roundMatches.emplace_back(cell.column, cell.row, type);
-            if (hit) scoredItems.push_back(hit);
+                roundMatches->emplace_back(cell.column, cell.row, type);
+            if (hit) scoredItems->push_back(hit);
         }
         if (spareForSpecial) combinePieces->BeInCombining = false;
 
@@ -768,8 +784,11 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, scoredItems);
-        eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, *scoredItems);
+        eliminateChainRoundControl->handleChainRoundEliminate(*roundMatches);
+        // Emptied with each chain: the items held are released where the chain's pass ends.
+        roundMatches->clear();
+        scoredItems->clear();
     }
 }
 

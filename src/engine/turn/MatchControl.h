@@ -22,6 +22,7 @@
 #include "engine/foundation/OrderedMap.h"
 #include "engine/turn/EliminateChainRoundControl.h"
 #include "engine/turn/MatchChain.h"
+#include "engine/turn/ScratchVector.h"
 
 namespace MatchThree {
 
@@ -220,6 +221,14 @@ public:
     std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
 
 private:
+    // Working lists of the chain pass.
+    ScratchVector<CoordinateInt> chainCellsScratch;
+    ScratchVector<CreateRoundMatch> roundMatchScratch;
+    ScratchVector<ItemPtr> scoredItemScratch;
+    ScratchVector<ChainPtr> horizontalScratch;
+    ScratchVector<ChainPtr> verticalScratch;
+    ScratchVector<ChainPtr> squareScratch;
+
     // Picks the piece that becomes the chain's special and puts it into combining.
     PiecesPtr chooseCombinePieces(MatchChain& chain, PiecesEffectType effect);
     // The checks of tryCreateJamAtColumnRow's guarded form, without the jam itself.
@@ -227,11 +236,12 @@ private:
     std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
     int32_t tagIndex(int32_t column, int32_t row) const;
     // Detection reads every zone cell once into zoneMatchKeys, then finds the runs and squares
-    // there. With firstOnly, at most the first chain found (enough to tell whether there is one).
+    // there, appends their chains to the list and tells whether it found any. Without a list it
+    // stops at the first and makes no chain (enough to tell whether there is one).
     void readZoneMatchKeys();
-    std::vector<ChainPtr> detectHorizontalMatches(bool firstOnly = false) const;
-    std::vector<ChainPtr> detectVerticalMatches(bool firstOnly = false) const;
-    std::vector<ChainPtr> detectSquareMatches(bool firstOnly = false) const;
+    bool detectHorizontalMatches(std::vector<ChainPtr>* chains) const;
+    bool detectVerticalMatches(std::vector<ChainPtr>* chains) const;
+    bool detectSquareMatches(std::vector<ChainPtr>* chains) const;
 
     // Whether the zone the keys were read from and the square rule are those of the last detection.
     bool detectedLikeNow() const;
