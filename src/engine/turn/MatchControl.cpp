@@ -328,7 +328,9 @@ std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp(uint6
 
 namespace {
 
+// Both key reads mark the piece read: from then on a change of its kind counts as a chain-key write.
 int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMove, bool curtains) {
+    if (pieces) pieces->PiecesType.markSeen();
     const bool matches =
         couldJoinChain(board, pieces, ignoreMove) && (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
     return matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
@@ -336,7 +338,9 @@ int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMo
 
 // The same key where no curtain or top-layer element is on the board: the piece's fields alone.
 inline int32_t piecesChainKey(const Pieces* pieces, bool ignoreMove) {
-    return pieces && piecesFieldsJoinChain(*pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+    if (!pieces) return kNoMatchKey;
+    pieces->PiecesType.markSeen();
+    return piecesFieldsJoinChain(*pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ const std::vector<ChainWriteCase> kChainWrites = {
          level.addPiecesAtColumnRow(p, 3, 1);
      },
      [](MatchDataPool& level, const auto& p) { level.performSwap(p, CoordinateInt(2, 1)); }},
+    // A new piece's kind is set before it reaches the board, or after it is placed and before any
+    // pass has read it: neither write counts for the pass, the placing does.
+    {"newPieceSetUpBeforePlacing", [](MatchDataPool& level, const auto& p) { level.deletePieces(p); },
+     [](MatchDataPool& level, const auto&) {
+         auto fresh = std::make_shared<Pieces>();
+         fresh->PiecesType = PiecesType_A;
+         level.addPiecesAtColumnRow(fresh, 2, 1);
+     }},
+    {"newPieceSetUpAfterPlacing", [](MatchDataPool& level, const auto& p) { level.deletePieces(p); },
+     [](MatchDataPool& level, const auto&) {
+         auto fresh = std::make_shared<Pieces>();
+         fresh->PiecesType = PiecesType_D;
+         level.addPiecesAtColumnRow(fresh, 2, 1);
+         fresh->PiecesType = PiecesType_A;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryField, ChainAfterWriteTest, ::testing::ValuesIn(kChainWrites),
@@ -200,6 +215,25 @@ TEST(BlockStateFields, TheChainKeyCountGrowsOnlyByWritesToOrFromRest) {
         EXPECT_EQ(counts(), (std::array<uint64_t, 3>{before[0] + 1, before[1] + 1, before[2] + 1}));
         before = counts();
         field = MatchState_None;
+        EXPECT_EQ(counts(), before);
+    });
+}
+
+// A field counted for a walk once the walk has read it: the writes before that count only as
+// block state writes.
+TEST(BlockStateFields, ASeenFieldCountsForItsWalkOnlyAfterTheWalkReadIt) {
+    onFreshThread([] {
+        SeenWatchedState<PiecesType, ChainKeyKind> field;
+        const auto counts = [] { return std::array<uint64_t, 2>{ChainKeyWrites::count(), BlockStateWrites::count()}; };
+        auto before = counts();
+        field = PiecesType_A;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 2>{before[0], before[1] + 1}));
+        field.markSeen();
+        before = counts();
+        field = PiecesType_B;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 2>{before[0] + 1, before[1] + 1}));
+        before = counts();
+        field = PiecesType_B;
         EXPECT_EQ(counts(), before);
     });
 }
