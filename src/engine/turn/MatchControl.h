@@ -228,6 +228,8 @@ private:
     ScratchVector<ChainPtr> horizontalScratch;
     ScratchVector<ChainPtr> verticalScratch;
     ScratchVector<ChainPtr> squareScratch;
+    // Emptied records of earlier detections of the possible moves, held by no one else.
+    std::vector<SwapPtr> spareSwaps;
 
     // Picks the piece that becomes the chain's special and puts it into combining.
     PiecesPtr chooseCombinePieces(MatchChain& chain, PiecesEffectType effect);
