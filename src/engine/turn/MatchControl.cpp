@@ -114,19 +114,26 @@ void MatchControl::update(float dTime) {
 
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
-    // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
+    // Both tests only read the board; the cheaper one (is anything still matching?) goes first. It
+    // walks only while some block of the thread is away from rest or some piece is combining (the
+    // blocks on the board are counted: only a piece deleted for good leaves the counts).
+    const bool anyAwayFromRest = decltype(BlockBase::MatchState)::anyAwayFromRest() ||
+                                 decltype(BlockBase::MatchRecoverState)::anyAwayFromRest() ||
+                                 decltype(Pieces::BeInCombining)::anyAwayFromRest();
     bool busy = false;
-    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (busy) return;
-        if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
-            busy = true;
-            return;
-        }
-        if (!cell) return;
-        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
-        }
-    });
+    if (anyAwayFromRest) {
+        std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+            if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
+                busy = true;
+                return false;
+            }
+            if (!cell) return true;
+            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
+            }
+            return !busy;
+        });
+    }
     return !busy && !isExistCouldMatchs();
 }
 
@@ -271,11 +278,18 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 }
 
 void MatchControl::updatePiecesCombineState(float dTime) {
-    if (!decltype(Pieces::BeInCombining)::anyAwayFromRest()) return;
-    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
-        if (!pieces || !pieces->BeInCombining) return;
+    using Combining = decltype(Pieces::BeInCombining);
+    if (!Combining::anyAwayFromRest()) return;
+    // The combining pieces on the thread the walk has not met yet: a step changes only its own
+    // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
+    int64_t unmet = Combining::countAwayFromRest();
+    std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
+        if (unmet == 0) return false;
+        if (!pieces || !pieces->BeInCombining) return true;
+        if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
+        return true;
     });
 }
 
