@@ -51,6 +51,23 @@ bool zoneOnGrid(const MatchDataPool& board) {
            onGrid(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
 
+// Visits the piece slot of every zone cell in the zone walk's order while visit answers true:
+// straight from the grid's columns when the zone lies on it. A visit that deletes a piece empties
+// its cell; the column stays where it is.
+template <typename Visit>
+void forEachZonePiecesWhile(const MatchDataPool& board, Visit visit) {
+    if (!zoneOnGrid(board)) {
+        board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) { return visit(pieces); });
+        return;
+    }
+    const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
+    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
+        const PiecesPtr* cells = board._chessBoard.columnCells(c) + MatchDataPool::MZ_StartRow;
+        for (int32_t r = 0; r < rows; ++r)
+            if (!visit(cells[r])) return;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -121,9 +138,18 @@ bool MatchControl::handleComplete() {
                                  decltype(BlockBase::MatchRecoverState)::anyAwayFromRest() ||
                                  decltype(Pieces::BeInCombining)::anyAwayFromRest();
     bool busy = false;
-    if (anyAwayFromRest) {
+    const auto piecesBusy = [](const PiecesPtr& pieces) {
+        return pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining);
+    };
+    if (anyAwayFromRest && !MatchItem::anyLayeredItem()) {
+        // No cell holds an element: the pieces alone.
+        forEachZonePiecesWhile(*level, [&](const PiecesPtr& pieces) {
+            busy = piecesBusy(pieces);
+            return !busy;
+        });
+    } else if (anyAwayFromRest) {
         std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-            if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
+            if (piecesBusy(pieces)) {
                 busy = true;
                 return false;
             }
@@ -200,7 +226,8 @@ void MatchControl::updateElementMatchState(float dTime) {
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
-    const auto stepPieces = [&](const PiecesPtr& pieces) {
+    // Inlined into both walks: the walk over the resting cells stays short.
+    const auto stepPieces = [&](const PiecesPtr& pieces) __attribute__((always_inline)) {
         if (!pieces) return;
         const int32_t held = int32_t{pieces->MatchState.countedAwayFromRest()} + int32_t{pieces->MatchRecoverState.countedAwayFromRest()};
         if (held == 0) return;
@@ -210,23 +237,17 @@ void MatchControl::updateElementMatchState(float dTime) {
             updatePiecesMatchState(pieces, dTime);
     };
     const MatchDataPool& board = *level;
-    if (!layered && zoneOnGrid(board)) {
-        // Pieces only: each column straight from the grid (a step that deletes a piece empties its
-        // cell, the column stays where it is).
-        const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
-        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr* cells = board._chessBoard.columnCells(c) + MatchDataPool::MZ_StartRow;
-            for (int32_t r = 0; r < rows; ++r) {
-                if (unmet == 0) return;
-                stepPieces(cells[r]);
-            }
-        }
+    if (!layered) {
+        forEachZonePiecesWhile(board, [&](const PiecesPtr& pieces) {
+            if (unmet == 0) return false;
+            stepPieces(pieces);
+            return true;
+        });
         return;
     }
     board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (unmet == 0 && !layered) return false;
         stepPieces(pieces);
-        if (layered && cell) updateCellItemsMatchState(*cell, dTime);
+        if (cell) updateCellItemsMatchState(*cell, dTime);
         return true;
     });
 }
@@ -283,7 +304,7 @@ void MatchControl::updatePiecesCombineState(float dTime) {
     // The combining pieces on the thread the walk has not met yet: a step changes only its own
     // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
     int64_t unmet = Combining::countAwayFromRest();
-    std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
+    forEachZonePiecesWhile(*level, [&](const PiecesPtr& pieces) {
         if (unmet == 0) return false;
         if (!pieces || !pieces->BeInCombining) return true;
         if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
