@@ -453,10 +453,11 @@ namespace {
 template <typename CellAt>
 bool detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo, int32_t posFrom,
                 int32_t posTo, std::size_t lineStride, std::size_t posStride, ChainType type, CellAt cellAt,
-                std::vector<ChainPtr>* chains) {
+                std::vector<ChainPtr>* chains, std::vector<uint8_t>& shapeCells) {
     bool found = false;
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
-        const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const std::size_t lineStart = static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const int32_t* lineKeys = keys.data() + lineStart;
         // The key of position j lies at lineKeys[at].
         int32_t j = posFrom;
         std::size_t at = 0;
@@ -487,6 +488,7 @@ bool detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, in
             for (; j < end; advance(1)) {
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
+                shapeCells[lineStart + at] = 1;
             }
             chains->push_back(std::move(chain));
         }
@@ -496,19 +498,19 @@ bool detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, in
 
 }  // namespace
 
-bool MatchControl::detectHorizontalMatches(std::vector<ChainPtr>* chains) const {
+bool MatchControl::detectHorizontalMatches(std::vector<ChainPtr>* chains) {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
                       MatchDataPool::MZ_EndColumn, 1, static_cast<std::size_t>(zoneMatchRows), ChainType_Horizontal,
-                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, chains);
+                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, chains, detectedShapeCells);
 }
 
-bool MatchControl::detectVerticalMatches(std::vector<ChainPtr>* chains) const {
+bool MatchControl::detectVerticalMatches(std::vector<ChainPtr>* chains) {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
                       MatchDataPool::MZ_EndRow, static_cast<std::size_t>(zoneMatchRows), 1, ChainType_Vertical,
-                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, chains);
+                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, chains, detectedShapeCells);
 }
 
-bool MatchControl::detectSquareMatches(std::vector<ChainPtr>* chains) const {
+bool MatchControl::detectSquareMatches(std::vector<ChainPtr>* chains) {
     bool found = false;
     const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
@@ -523,7 +525,11 @@ bool MatchControl::detectSquareMatches(std::vector<ChainPtr>* chains) const {
             chain->ChainType = ChainType_Square;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
             chain->getPiecesList().reserve(4);
-            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) chain->addPieces(level->piecesInCell(c + dc, r + dr));
+            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                chain->addPieces(level->piecesInCell(c + dc, r + dr));
+                detectedShapeCells[static_cast<std::size_t>(corner - zoneMatchKeys.data()) + static_cast<std::size_t>(dc) * rows +
+                                   static_cast<std::size_t>(dr)] = 1;
+            }
             chains->push_back(std::move(chain));
         }
     }
@@ -572,7 +578,10 @@ bool MatchControl::keysAsDetected() const { return detectedLikeNow() && keysChan
 
 bool MatchControl::knownChainless() const {
     // The keys lie as the zone does now (the last detection read the same zone), the shapes walk it.
-    if (!detectedLikeNow() || lastDetection->foundChain) return false;
+    return detectedLikeNow() && !lastDetection->foundChain && !changedKeyMakesShape();
+}
+
+bool MatchControl::changedKeyMakesShape() const {
     const auto keyAt = [&](int32_t column, int32_t row) {
         return zoneMatchKeys[static_cast<std::size_t>((column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row))];
     };
@@ -582,12 +591,34 @@ bool MatchControl::knownChainless() const {
         const int32_t column = zoneMatchStart.column + at / zoneMatchRows;
         const int32_t row = zoneMatchStart.row + at % zoneMatchRows;
         const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
-        if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return false;
+        if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return true;
     }
-    return true;
+    return false;
+}
+
+bool MatchControl::waitingChainsStillFound() const {
+    if (!waitingChainsRead || !keysReadFrom || waitingChainsRead->squares != squaresMatch()) return false;
+    // The changed keys are those since the kept chains' detection, on the same zone.
+    if (!detectedLikeNow() || waitingChainsDetection != detectionsRemembered) return false;
+    const PiecesReadStamp& found = waitingChainsRead->read;
+    if (found.zoneStart != keysReadFrom->zoneStart || found.zoneEnd != keysReadFrom->zoneEnd ||
+        found.ignoreMove != keysReadFrom->ignoreMove)
+        return false;
+    const auto inShape = [&](int32_t at) { return detectedShapeCells[static_cast<std::size_t>(at)] != 0; };
+    if (std::any_of(keysChangedSinceDetection.begin(), keysChangedSinceDetection.end(), inShape) || changedKeyMakesShape())
+        return false;
+    bool shapeCellWritten = false;
+    const auto lookAt = [&](int32_t c, int32_t r) {
+        const int32_t column = c - zoneMatchStart.column;
+        const int32_t row = r - zoneMatchStart.row;
+        if (column < 0 || row < 0 || row >= zoneMatchRows || c > MatchDataPool::MZ_EndColumn) return;
+        shapeCellWritten = shapeCellWritten || inShape(column * zoneMatchRows + row);
+    };
+    return level->_chessBoard.forEachCellWrittenSince(found.gridWrites, lookAt) && !shapeCellWritten;
 }
 
 void MatchControl::rememberKeys(bool holdChain) {
+    ++detectionsRemembered;
     for (const int32_t at : keysChangedSinceDetection) keyChangedSinceDetection[static_cast<std::size_t>(at)] = 0;
     keysChangedSinceDetection.clear();
     lastDetection = KeysDetection{zoneMatchStart, CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
@@ -621,6 +652,15 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     const std::optional<WaitingChainsRead> readNow =
         keysReadFrom ? std::optional<WaitingChainsRead>({*keysReadFrom, squaresMatch()}) : std::nullopt;
     if (readNow && waitingChainsRead == readNow) return enableChainsNotWaiting();
+    // Other cells or keys changed since, but none of the shapes that detection found, and no
+    // changed key makes a new one: detection would find the same shapes of the same pieces, and
+    // joining them the same chains.
+    if (waitingChainsStillFound()) {
+        rememberKeys(lastDetection->foundChain);
+        waitingChainsRead = readNow;
+        waitingChainsDetection = detectionsRemembered;
+        return enableChainsNotWaiting();
+    }
     threeMatchChainList.clear();
     createEffectMatchChainList.clear();
     auto horizontalList = horizontalScratch.borrow();
@@ -629,6 +669,7 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     std::vector<ChainPtr>& horizontal = *horizontalList;
     std::vector<ChainPtr>& vertical = *verticalList;
     std::vector<ChainPtr>& squares = *squareList;
+    detectedShapeCells.assign(zoneMatchKeys.size(), 0);
     detectHorizontalMatches(&horizontal);
     detectVerticalMatches(&vertical);
     if (squaresMatch()) detectSquareMatches(&squares);
@@ -681,6 +722,7 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     }
 
     waitingChainsRead = readNow;
+    waitingChainsDetection = detectionsRemembered;
     return enableChainsNotWaiting();
 }
 

@@ -238,12 +238,13 @@ private:
     std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
     int32_t tagIndex(int32_t column, int32_t row) const;
     // Detection reads every zone cell once into zoneMatchKeys, then finds the runs and squares
-    // there, appends their chains to the list and tells whether it found any. Without a list it
-    // stops at the first and makes no chain (enough to tell whether there is one).
+    // there, appends their chains to the list (flagging their cells in detectedShapeCells) and
+    // tells whether it found any. Without a list it stops at the first and makes no chain (enough
+    // to tell whether there is one).
     void readZoneMatchKeys();
-    bool detectHorizontalMatches(std::vector<ChainPtr>* chains) const;
-    bool detectVerticalMatches(std::vector<ChainPtr>* chains) const;
-    bool detectSquareMatches(std::vector<ChainPtr>* chains) const;
+    bool detectHorizontalMatches(std::vector<ChainPtr>* chains);
+    bool detectVerticalMatches(std::vector<ChainPtr>* chains);
+    bool detectSquareMatches(std::vector<ChainPtr>* chains);
 
     // Whether the zone the keys were read from and the square rule are those of the last detection.
     bool detectedLikeNow() const;
@@ -255,6 +256,13 @@ private:
     // last detection (same zone and square rule) found nothing, so any chain now would pass a cell
     // whose key has changed since, and no line of three or square passes one.
     bool knownChainless() const;
+    // Whether a key changed since the last detection now lies in a line of three or (where squares
+    // match) a square.
+    bool changedKeyMakesShape() const;
+    // Whether the kept waiting chains are the ones a detection on the keys just read would make:
+    // since their detection (the last one remembered), no cell of a shape it found has changed its
+    // key or been written in the grid (so holds the same piece), and no changed key makes a shape.
+    bool waitingChainsStillFound() const;
     // Stores a key read at index at, noting the cell when its key changes (the rarer second step).
     void setZoneMatchKey(std::size_t at, int32_t key);
     void changeZoneMatchKey(std::size_t at, int32_t key);
@@ -315,6 +323,11 @@ private:
         bool foundChain = false;
     };
     std::optional<KeysDetection> lastDetection;
+    // Counts the detections remembered; the kept waiting chains were found in waitingChainsDetection.
+    uint64_t detectionsRemembered = 0;
+    uint64_t waitingChainsDetection = 0;
+    // The cells of every shape the last chain-making detection found, before joining, by key index.
+    std::vector<uint8_t> detectedShapeCells;
 
     static inline thread_local MatchControl* s_MatchControl = nullptr;
 };
