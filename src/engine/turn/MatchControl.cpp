@@ -16,7 +16,6 @@
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/EliminatePropUseControl.h"
 #include "engine/turn/GameDirector.h"
-#include "engine/turn/MatchZoneShapes.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
 
@@ -582,16 +581,38 @@ bool MatchControl::knownChainless() const {
 }
 
 bool MatchControl::changedKeyMakesShape() const {
-    const auto keyAt = [&](int32_t column, int32_t row) {
-        return zoneMatchKeys[static_cast<std::size_t>((column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row))];
-    };
-    for (const int32_t at : keysChangedSinceDetection) {
-        const int32_t key = zoneMatchKeys[static_cast<std::size_t>(at)];
+    // Walked on the keys themselves (column-major, zoneMatchRows a column), as lineOfThreeThrough and
+    // squareThrough walk the zone: the keys cover it exactly.
+    if (keysChangedSinceDetection.empty()) return false;
+    const auto rows = static_cast<std::ptrdiff_t>(zoneMatchRows);
+    const auto columns = static_cast<std::ptrdiff_t>(zoneMatchKeys.size()) / rows;
+    const int32_t* keys = zoneMatchKeys.data();
+    const bool squares = squaresMatch();
+    for (const int32_t changed : keysChangedSinceDetection) {
+        const std::ptrdiff_t at = changed;
+        const int32_t key = keys[at];
         if (key == kNoMatchKey) continue;
-        const int32_t column = zoneMatchStart.column + at / zoneMatchRows;
-        const int32_t row = zoneMatchStart.row + at % zoneMatchRows;
-        const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
-        if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return true;
+        const std::ptrdiff_t column = at / rows;
+        const std::ptrdiff_t row = at % rows;
+        // The run through the cell along one axis, `step` keys to the next cell, `before` and
+        // `after` cells of the zone on either side.
+        const auto run = [&](std::ptrdiff_t step, std::ptrdiff_t before, std::ptrdiff_t after) {
+            std::ptrdiff_t length = 1;
+            for (std::ptrdiff_t k = 1; k <= before && keys[at - k * step] == key; ++k) ++length;
+            for (std::ptrdiff_t k = 1; k <= after && keys[at + k * step] == key; ++k) ++length;
+            return length;
+        };
+        if (run(rows, column, columns - 1 - column) >= 3 || run(1, row, rows - 1 - row) >= 3) return true;
+        if (!squares) continue;
+        for (const std::ptrdiff_t toColumn : {-1, 1}) {
+            for (const std::ptrdiff_t toRow : {-1, 1}) {
+                const std::ptrdiff_t c = column + toColumn;
+                const std::ptrdiff_t r = row + toRow;
+                if (c < 0 || c >= columns || r < 0 || r >= rows) continue;
+                const std::ptrdiff_t side = at + toColumn * rows;
+                if (keys[side] == key && keys[side + toRow] == key && keys[at + toRow] == key) return true;
+            }
+        }
     }
     return false;
 }
