@@ -18,6 +18,7 @@
 #include "engine/turn/GameDirector.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
+#include "engine/turn/ZonePieces.h"
 
 namespace MatchThree {
 
@@ -36,34 +37,6 @@ StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
         case PiecesEffect_Bomb: return Statistic_CombieWrap;
         case PiecesEffect_Color: return Statistic_CombieColor;
         default: return Statistic_None;
-    }
-}
-
-// Whether every cell of the match zone lies on the board and in its piece grid: walks that read
-// only the pieces may then read each column of the zone straight from the grid.
-bool zoneOnGrid(const MatchDataPool& board) {
-    const auto onGrid = [&](int32_t column, int32_t row) {
-        return board.isValidColumnRow(column, row) && board._chessBoard.contains(column, row);
-    };
-    return MatchDataPool::MZ_StartColumn <= MatchDataPool::MZ_EndColumn && MatchDataPool::MZ_StartRow <= MatchDataPool::MZ_EndRow &&
-           onGrid(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow) &&
-           onGrid(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
-}
-
-// Visits the piece slot of every zone cell in the zone walk's order while visit answers true:
-// straight from the grid's columns when the zone lies on it. A visit that deletes a piece empties
-// its cell; the column stays where it is.
-template <typename Visit>
-void forEachZonePiecesWhile(const MatchDataPool& board, Visit visit) {
-    if (!zoneOnGrid(board)) {
-        board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) { return visit(pieces); });
-        return;
-    }
-    const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
-    for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-        const PiecesPtr* cells = board._chessBoard.columnCells(c) + MatchDataPool::MZ_StartRow;
-        for (int32_t r = 0; r < rows; ++r)
-            if (!visit(cells[r])) return;
     }
 }
 
@@ -142,7 +115,7 @@ bool MatchControl::handleComplete() {
     };
     if (anyAwayFromRest && !MatchItem::anyLayeredItem()) {
         // No cell holds an element: the pieces alone.
-        forEachZonePiecesWhile(*level, [&](const PiecesPtr& pieces) {
+        forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
             busy = piecesBusy(pieces);
             return !busy;
         });
@@ -237,7 +210,8 @@ void MatchControl::updateElementMatchState(float dTime) {
     };
     const MatchDataPool& board = *level;
     if (!layered) {
-        forEachZonePiecesWhile(board, [&](const PiecesPtr& pieces) {
+        // Inlined too, for the same reason.
+        forEachZonePiecesWhile(board, [&](int32_t, int32_t, const PiecesPtr& pieces) __attribute__((always_inline)) {
             if (unmet == 0) return false;
             stepPieces(pieces);
             return true;
@@ -303,7 +277,7 @@ void MatchControl::updatePiecesCombineState(float dTime) {
     // The combining pieces on the thread the walk has not met yet: a step changes only its own
     // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
     int64_t unmet = Combining::countAwayFromRest();
-    forEachZonePiecesWhile(*level, [&](const PiecesPtr& pieces) {
+    forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
         if (unmet == 0) return false;
         if (!pieces || !pieces->BeInCombining) return true;
         if (pieces->BeInCombining.countedAwayFromRest()) --unmet;

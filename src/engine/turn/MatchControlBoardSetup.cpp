@@ -21,6 +21,7 @@
 #include "engine/turn/MatchControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MatchZoneShapes.h"
+#include "engine/turn/ZonePieces.h"
 
 namespace MatchThree {
 
@@ -558,10 +559,18 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     // Most scans find none: a walk in the grid's own order tells so first, and only a board with
     // one is read again in the queue's order (top row first).
     bool any = false;
-    board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
-        any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
-        return !any;
-    });
+    if (topItems) {
+        board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
+            any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
+            return !any;
+        });
+    } else {
+        // Without top-layer elements the cells' stacks are not asked: the pieces alone.
+        forEachZonePiecesWhile(board, [&](int32_t c, int32_t r, const PiecesPtr& pieces) {
+            any = couldIntoAutoMatch(board, c, r, pieces.get(), nullptr, false, curtains);
+            return !any;
+        });
+    }
     autoMatchScanFoundNone.reset();
     if (!any) {
         autoMatchScanFoundNone = stamp;
