@@ -8,7 +8,9 @@
 // piece's arrival, a lock) did: ChainKeyKind for the fields a piece's chain key is made of,
 // AutoMatchKind for those the final-matching scan reads. CountedState: also keeps, per thread,
 // the number of live fields away from their resting value, so a walk that acts only on blocks
-// away from rest can tell there are none.
+// away from rest can tell there are none. SeenWatchedState: adds to its walk's count only once
+// that walk has read the block, so that setting up a block before it reaches the board does not
+// make the walk read everything again.
 //
 // The engine keeps a battle and all its objects on one thread (as the board's thread-local
 // geometry does), so the counts of a thread are exact. Reads convert to the value; writes go
@@ -78,6 +80,36 @@ public:
 
 private:
     Value value{};
+};
+
+// A watched field whose writes add to the count of Kind only after the walk of that kind has read
+// it (markSeen). Until then the block stood in none of the cells the walk read, so where the walk
+// next meets it, its cell has been written since and is read afresh. Every write still adds to the
+// block state writes.
+template <typename Value, typename Kind>
+class SeenWatchedState {
+public:
+    SeenWatchedState() = default;
+    explicit SeenWatchedState(Value initial) : value(initial) {}
+    SeenWatchedState(const SeenWatchedState&) = delete;
+    SeenWatchedState& operator=(const SeenWatchedState& other) { return *this = other.value; }
+
+    SeenWatchedState& operator=(Value next) {
+        if (next != value) {
+            BlockStateWrites::add();
+            if (seen) WriteCount<Kind>::add();
+        }
+        value = next;
+        return *this;
+    }
+    operator Value() const { return value; }
+
+    // The walk's read of the field: later writes count.
+    void markSeen() const { seen = true; }
+
+private:
+    Value value{};
+    mutable bool seen = false;
 };
 
 // Fields of one value type share a count away from rest unless they name a Tag of their own.

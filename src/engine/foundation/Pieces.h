@@ -29,8 +29,9 @@ public:
     Pieces();
 
     // This field, NormalMatchEnable, BeInSwapping, BeInCombining and MatchState make the key the
-    // chain pass reads a cell by.
-    WatchedState<MatchThree::PiecesType, AlsoCounts<ChainKeyKind>> PiecesType{PiecesType_None};
+    // chain pass reads a cell by. The kind is the one of them a new piece is given before it
+    // reaches the board: its writes count for the chain pass once the pass has read the piece.
+    SeenWatchedState<MatchThree::PiecesType, ChainKeyKind> PiecesType{PiecesType_None};
     WatchedState<bool, AlsoCounts<ChainKeyKind>> NormalMatchEnable{true};
     // Moved by the player's swap: the chain logic prefers it as the place of the special. Counted:
     // the per-frame reset is skipped while no piece of the thread has it.

@@ -29,19 +29,19 @@ bool isRoundHitPiecesType(PiecesType type) {
 // ---------------------------------------------------------------- beside a chain
 
 void EliminateChainRoundControl::handleChainRoundEliminate(const std::vector<CreateRoundMatch>& createRoundMatchList) {
-    std::vector<HandleRoundMatch> handleList;
-    getHandleRoundMatchWithCreate(createRoundMatchList, handleList);
+    auto handleList = handleScratch.borrow();
+    getHandleRoundMatchWithCreate(createRoundMatchList, *handleList);
     const uint64_t matchID = MatchUUIDCreator::getInstance().getUUID();
-    for (const auto& entry : handleList) fixedPosHappenChainRoundEliminate(entry, matchID);
+    for (const auto& entry : *handleList) fixedPosHappenChainRoundEliminate(entry, matchID);
 }
 
 void EliminateChainRoundControl::getHandleRoundMatchWithCreate(const std::vector<CreateRoundMatch>& createRoundMatchList,
-                                                               std::vector<HandleRoundMatch>& handleRoundMatchList) const {
-    std::vector<CoordinateInt> neighbours;
+                                                               std::vector<HandleRoundMatch>& handleRoundMatchList) {
+    auto neighbours = neighbourScratch.borrow();
     for (const auto& created : createRoundMatchList) {
-        neighbours.clear();
-        level->getSingleRoundPos(created.coordinate, neighbours, level->ExistFenceThisRound);
-        for (const auto& pos : neighbours) {
+        neighbours->clear();
+        level->getSingleRoundPos(created.coordinate, *neighbours, level->ExistFenceThisRound);
+        for (const auto& pos : *neighbours) {
             if (checkRoundMatchContainPos(createRoundMatchList, pos) || checkRoundMatchContainPos(handleRoundMatchList, pos))
                 continue;
             HandleRoundMatch entry(pos.column, pos.row);
@@ -58,13 +58,17 @@ std::shared_ptr<BlockBase> EliminateChainRoundControl::fixedPosHappenChainRoundE
     const int32_t row = handleRound.coordinate.row;
     if (!level->isMatchZoneColumnRow(column, row, true) || level->isUnderCurtain(column, row)) return nullptr;
     MatchControl* control = MatchControl::getInstance();
-    auto info = std::make_shared<MatchInfoDef>(MatchType_NormalRound, MatchWay_Normal);
-    info->matchUUID = matchID;
+    // Made only for a hit that lands: most neighbours take none.
+    const auto hitInfo = [&] {
+        auto info = std::make_shared<MatchInfoDef>(MatchType_NormalRound, MatchWay_Normal);
+        info->matchUUID = matchID;
+        return info;
+    };
     const auto& cell = level->_items(column, row);
     const auto& top = cell->getTopOrderItem();
     if (top) {
         if (top->itemNeedPiecesRoundMatch(handleRound.piecesType)) {
-            control->itemIntoMatchStart(top, info);
+            control->itemIntoMatchStart(top, hitInfo());
             return top;
         }
         if (top->ElementType() == Ele_Fly) {
@@ -76,6 +80,7 @@ std::shared_ptr<BlockBase> EliminateChainRoundControl::fixedPosHappenChainRoundE
     // Beneath a top element that lets the hit through, the hit lands on that top element.
     if (const auto& middle = cell->getPiecesOrderItem()) {
         if (!middle->itemNeedPiecesRoundMatch(handleRound.piecesType)) return middle;
+        auto info = hitInfo();
         info->matchPiecesType = handleRound.piecesType;
         control->itemIntoMatchStart(top ? top : middle, info);
         return middle;
@@ -83,9 +88,9 @@ std::shared_ptr<BlockBase> EliminateChainRoundControl::fixedPosHappenChainRoundE
     const auto pieces = level->getPiecesWithPos(column, row);
     if (pieces && isPiecesByChainRoundEliminate(pieces)) {
         if (top)
-            control->itemIntoMatchStart(top, info);
+            control->itemIntoMatchStart(top, hitInfo());
         else
-            control->tryMakePiecesMatch(pieces, info);
+            control->tryMakePiecesMatch(pieces, hitInfo());
     }
     return pieces;
 }
@@ -109,7 +114,8 @@ bool EliminateChainRoundControl::isPiecesByChainRoundEliminate(const std::shared
 void EliminateEffectRoundControl::handleEffectRoundEliminate(std::vector<EffectRoundRecord>& effectRoundRecordList) {
     if (effectRoundRecordList.empty()) return;
     const MatchControl* control = MatchControl::getInstance();
-    std::vector<EffectRoundRecord> entries;
+    auto borrowed = entryScratch.borrow();
+    std::vector<EffectRoundRecord>& entries = *borrowed;
     for (const auto& record : effectRoundRecordList) {
         tempCoordinateList.clear();
         const CoordinateInt origin(record.column, record.row);
@@ -148,24 +154,28 @@ std::shared_ptr<BlockBase> EliminateEffectRoundControl::fixedPosHappenEffectRoun
                                                                                           PiecesType piecesType) {
     if (!level->isMatchZoneColumnRow(column, row, true) || level->isUnderCurtain(column, row)) return nullptr;
     MatchControl* control = MatchControl::getInstance();
-    auto info = std::make_shared<MatchInfoDef>(MatchType_EffectRound, MatchWay_Normal);
-    info->matchPiecesType = piecesType;
+    // Made only for a hit that lands.
+    const auto hitInfo = [&] {
+        auto info = std::make_shared<MatchInfoDef>(MatchType_EffectRound, MatchWay_Normal);
+        info->matchPiecesType = piecesType;
+        return info;
+    };
     const auto& cell = level->_items(column, row);
     const auto& top = cell->getTopOrderItem();
     if (top) {
         if (top->itemNeedEffectRoundMatch(matchType, piecesType)) {
-            control->itemIntoMatchStart(top, info);
+            control->itemIntoMatchStart(top, hitInfo());
             return top;
         }
         if (!letsNeighbourHitThrough(*top)) return top;
     }
     if (const auto& middle = cell->getPiecesOrderItem()) {
         if (!middle->itemNeedEffectRoundMatch(matchType, piecesType)) return middle;
-        control->itemIntoMatchStart(top ? top : middle, info);
+        control->itemIntoMatchStart(top ? top : middle, hitInfo());
         return middle;
     }
     const auto pieces = level->getPiecesWithPos(column, row);
-    if (pieces && pieces->needEffectRoundMatch(matchType)) control->tryMakePiecesMatch(pieces, info);
+    if (pieces && pieces->needEffectRoundMatch(matchType)) control->tryMakePiecesMatch(pieces, hitInfo());
     return pieces;
 }
 

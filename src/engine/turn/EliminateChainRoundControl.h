@@ -10,6 +10,7 @@
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchRecords.h"
 #include "engine/turn/MatchChain.h"
+#include "engine/turn/ScratchVector.h"
 
 namespace MatchThree {
 
@@ -23,13 +24,18 @@ public:
 
     void handleChainRoundEliminate(const std::vector<CreateRoundMatch>& createRoundMatchList);
     void getHandleRoundMatchWithCreate(const std::vector<CreateRoundMatch>& createRoundMatchList,
-                                       std::vector<HandleRoundMatch>& handleRoundMatchList) const;
+                                       std::vector<HandleRoundMatch>& handleRoundMatchList);
     std::shared_ptr<BlockBase> fixedPosHappenChainRoundEliminate(const HandleRoundMatch& handleRound, uint64_t matchID);
     static bool checkRoundMatchContainPos(const std::vector<CreateRoundMatch>& list, const CoordinateInt& pos);
     static bool checkRoundMatchContainPos(const std::vector<HandleRoundMatch>& list, const CoordinateInt& pos);
     static bool isPiecesByChainRoundEliminate(const std::shared_ptr<Pieces>& pieces);
 
     std::shared_ptr<MatchDataPool> level;
+
+private:
+    // Working lists of every chain's neighbour pass.
+    ScratchVector<HandleRoundMatch> handleScratch;
+    ScratchVector<CoordinateInt> neighbourScratch;
 };
 
 class EliminateEffectRoundControl {
@@ -43,6 +49,10 @@ public:
 
     std::shared_ptr<MatchDataPool> level;
     std::vector<CoordinateInt> tempCoordinateList;
+
+private:
+    // The working list of the frame's neighbour cells.
+    ScratchVector<EffectRoundRecord> entryScratch;
 };
 
 }  // namespace MatchThree

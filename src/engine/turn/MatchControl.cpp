@@ -16,9 +16,9 @@
 #include "engine/foundation/Pieces.h"
 #include "engine/turn/EliminatePropUseControl.h"
 #include "engine/turn/GameDirector.h"
-#include "engine/turn/MatchZoneShapes.h"
 #include "engine/turn/MissionControl.h"
 #include "engine/turn/ScoreControl.h"
+#include "engine/turn/ZonePieces.h"
 
 namespace MatchThree {
 
@@ -38,17 +38,6 @@ StatisticTypeEnum combineStatistic(PiecesEffectType effectType) {
         case PiecesEffect_Color: return Statistic_CombieColor;
         default: return Statistic_None;
     }
-}
-
-// Whether every cell of the match zone lies on the board and in its piece grid: walks that read
-// only the pieces may then read each column of the zone straight from the grid.
-bool zoneOnGrid(const MatchDataPool& board) {
-    const auto onGrid = [&](int32_t column, int32_t row) {
-        return board.isValidColumnRow(column, row) && board._chessBoard.contains(column, row);
-    };
-    return MatchDataPool::MZ_StartColumn <= MatchDataPool::MZ_EndColumn && MatchDataPool::MZ_StartRow <= MatchDataPool::MZ_EndRow &&
-           onGrid(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow) &&
-           onGrid(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow);
 }
 
 }  // namespace
@@ -114,19 +103,35 @@ void MatchControl::update(float dTime) {
 
 bool MatchControl::handleComplete() {
     if (!_autoMatchList.empty() || !_effectMatchDelayList.empty() || !_waitBearBottomIceMatchPosList.empty()) return false;
-    // Both tests only read the board; the cheaper one (is anything still matching?) goes first.
+    // Both tests only read the board; the cheaper one (is anything still matching?) goes first. It
+    // walks only while some block of the thread is away from rest or some piece is combining (the
+    // blocks on the board are counted: only a piece deleted for good leaves the counts).
+    const bool anyAwayFromRest = decltype(BlockBase::MatchState)::anyAwayFromRest() ||
+                                 decltype(BlockBase::MatchRecoverState)::anyAwayFromRest() ||
+                                 decltype(Pieces::BeInCombining)::anyAwayFromRest();
     bool busy = false;
-    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (busy) return;
-        if (pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining)) {
-            busy = true;
-            return;
-        }
-        if (!cell) return;
-        for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
-            if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
-        }
-    });
+    const auto piecesBusy = [](const PiecesPtr& pieces) {
+        return pieces && (!pieces->isMatchStateNone() || !pieces->isMatchRecoverStateNone() || pieces->BeInCombining);
+    };
+    if (anyAwayFromRest && !MatchItem::anyLayeredItem()) {
+        // No cell holds an element: the pieces alone.
+        forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
+            busy = piecesBusy(pieces);
+            return !busy;
+        });
+    } else if (anyAwayFromRest) {
+        std::as_const(*level).forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
+            if (piecesBusy(pieces)) {
+                busy = true;
+                return false;
+            }
+            if (!cell) return true;
+            for (const auto* item : {&cell->getTopOrderItem(), &cell->getPiecesOrderItem(), &cell->getBottomOrderItem()}) {
+                if (*item && (!(*item)->isMatchStateNone() || !(*item)->isMatchRecoverStateNone())) busy = true;
+            }
+            return !busy;
+        });
+    }
     return !busy && !isExistCouldMatchs();
 }
 
@@ -193,7 +198,8 @@ void MatchControl::updateElementMatchState(float dTime) {
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
-    const auto stepPieces = [&](const PiecesPtr& pieces) {
+    // Inlined into both walks: the walk over the resting cells stays short.
+    const auto stepPieces = [&](const PiecesPtr& pieces) __attribute__((always_inline)) {
         if (!pieces) return;
         const int32_t held = int32_t{pieces->MatchState.countedAwayFromRest()} + int32_t{pieces->MatchRecoverState.countedAwayFromRest()};
         if (held == 0) return;
@@ -203,23 +209,18 @@ void MatchControl::updateElementMatchState(float dTime) {
             updatePiecesMatchState(pieces, dTime);
     };
     const MatchDataPool& board = *level;
-    if (!layered && zoneOnGrid(board)) {
-        // Pieces only: each column straight from the grid (a step that deletes a piece empties its
-        // cell, the column stays where it is).
-        const int32_t rows = MatchDataPool::MZ_EndRow - MatchDataPool::MZ_StartRow + 1;
-        for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr* cells = board._chessBoard.columnCells(c) + MatchDataPool::MZ_StartRow;
-            for (int32_t r = 0; r < rows; ++r) {
-                if (unmet == 0) return;
-                stepPieces(cells[r]);
-            }
-        }
+    if (!layered) {
+        // Inlined too, for the same reason.
+        forEachZonePiecesWhile(board, [&](int32_t, int32_t, const PiecesPtr& pieces) __attribute__((always_inline)) {
+            if (unmet == 0) return false;
+            stepPieces(pieces);
+            return true;
+        });
         return;
     }
     board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        if (unmet == 0 && !layered) return false;
         stepPieces(pieces);
-        if (layered && cell) updateCellItemsMatchState(*cell, dTime);
+        if (cell) updateCellItemsMatchState(*cell, dTime);
         return true;
     });
 }
@@ -271,11 +272,18 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 }
 
 void MatchControl::updatePiecesCombineState(float dTime) {
-    if (!decltype(Pieces::BeInCombining)::anyAwayFromRest()) return;
-    std::as_const(*level).forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& pieces, const auto&) {
-        if (!pieces || !pieces->BeInCombining) return;
+    using Combining = decltype(Pieces::BeInCombining);
+    if (!Combining::anyAwayFromRest()) return;
+    // The combining pieces on the thread the walk has not met yet: a step changes only its own
+    // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
+    int64_t unmet = Combining::countAwayFromRest();
+    forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
+        if (unmet == 0) return false;
+        if (!pieces || !pieces->BeInCombining) return true;
+        if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
+        return true;
     });
 }
 
@@ -328,7 +336,9 @@ std::optional<MatchControl::PiecesReadStamp> MatchControl::piecesReadStamp(uint6
 
 namespace {
 
+// Both key reads mark the piece read: from then on a change of its kind counts as a chain-key write.
 int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMove, bool curtains) {
+    if (pieces) pieces->PiecesType.markSeen();
     const bool matches =
         couldJoinChain(board, pieces, ignoreMove) && (!curtains || board.isMatchValidAtColumnRow(pieces->Column, pieces->Row));
     return matches ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
@@ -336,7 +346,9 @@ int32_t chainKey(const MatchDataPool& board, const Pieces* pieces, bool ignoreMo
 
 // The same key where no curtain or top-layer element is on the board: the piece's fields alone.
 inline int32_t piecesChainKey(const Pieces* pieces, bool ignoreMove) {
-    return pieces && piecesFieldsJoinChain(*pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
+    if (!pieces) return kNoMatchKey;
+    pieces->PiecesType.markSeen();
+    return piecesFieldsJoinChain(*pieces, ignoreMove) ? static_cast<int32_t>(pieces->PiecesType) : kNoMatchKey;
 }
 
 }  // namespace
@@ -406,17 +418,19 @@ void MatchControl::readZoneMatchKeys() {
 
 namespace {
 
-// Detects straight runs of three or more along one axis over the keys read for the zone. Outer
-// runs over the lines, inner along each line; cellAt maps (line, position) to a board cell, and the
-// keys of a line lie posStride apart (lines lineStride apart) from the zone's first cell. With
-// firstOnly the walk stops at the first run (the completion test only asks whether there is one).
+// Detects straight runs of three or more along one axis over the keys read for the zone, appending
+// their chains to `chains`, and tells whether it found any. Outer runs over the lines, inner along
+// each line; cellAt maps (line, position) to a board cell, and the keys of a line lie posStride
+// apart (lines lineStride apart) from the zone's first cell. Without a list the walk stops at the
+// first run and makes no chain (the completion test only asks whether there is one).
 template <typename CellAt>
-std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo,
-                                 int32_t posFrom, int32_t posTo, std::size_t lineStride, std::size_t posStride,
-                                 ChainType type, CellAt cellAt, bool firstOnly) {
-    std::vector<ChainPtr> result;
+bool detectRuns(const std::vector<int32_t>& keys, const MatchDataPool& level, int32_t lineFrom, int32_t lineTo, int32_t posFrom,
+                int32_t posTo, std::size_t lineStride, std::size_t posStride, ChainType type, CellAt cellAt,
+                std::vector<ChainPtr>* chains, std::vector<uint8_t>& shapeCells) {
+    bool found = false;
     for (int32_t line = lineFrom; line <= lineTo; ++line) {
-        const int32_t* lineKeys = keys.data() + static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const std::size_t lineStart = static_cast<std::size_t>(line - lineFrom) * lineStride;
+        const int32_t* lineKeys = keys.data() + lineStart;
         // The key of position j lies at lineKeys[at].
         int32_t j = posFrom;
         std::size_t at = 0;
@@ -435,13 +449,11 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
                 advance(2);
                 continue;
             }
+            if (!chains) return true;
+            found = true;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = type;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
-            if (firstOnly) {
-                result.push_back(std::move(chain));
-                return result;
-            }
             // The run's length first, so that its pieces go into a list of that size.
             int32_t end = j + 3;
             while (end <= posTo && lineKeys[at + static_cast<std::size_t>(end - j) * posStride] == key) ++end;
@@ -449,29 +461,30 @@ std::vector<ChainPtr> detectRuns(const std::vector<int32_t>& keys, const MatchDa
             for (; j < end; advance(1)) {
                 const CoordinateInt cell = cellAt(line, j);
                 chain->addPieces(level.piecesInCell(cell.column, cell.row));
+                shapeCells[lineStart + at] = 1;
             }
-            result.push_back(std::move(chain));
+            chains->push_back(std::move(chain));
         }
     }
-    return result;
+    return found;
 }
 
 }  // namespace
 
-std::vector<ChainPtr> MatchControl::detectHorizontalMatches(bool firstOnly) const {
+bool MatchControl::detectHorizontalMatches(std::vector<ChainPtr>* chains) {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartRow, MatchDataPool::MZ_EndRow, MatchDataPool::MZ_StartColumn,
                       MatchDataPool::MZ_EndColumn, 1, static_cast<std::size_t>(zoneMatchRows), ChainType_Horizontal,
-                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, firstOnly);
+                      [](int32_t row, int32_t column) { return CoordinateInt(column, row); }, chains, detectedShapeCells);
 }
 
-std::vector<ChainPtr> MatchControl::detectVerticalMatches(bool firstOnly) const {
+bool MatchControl::detectVerticalMatches(std::vector<ChainPtr>* chains) {
     return detectRuns(zoneMatchKeys, *level, MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_StartRow,
                       MatchDataPool::MZ_EndRow, static_cast<std::size_t>(zoneMatchRows), 1, ChainType_Vertical,
-                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, firstOnly);
+                      [](int32_t column, int32_t row) { return CoordinateInt(column, row); }, chains, detectedShapeCells);
 }
 
-std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
-    std::vector<ChainPtr> result;
+bool MatchControl::detectSquareMatches(std::vector<ChainPtr>* chains) {
+    bool found = false;
     const auto rows = static_cast<std::size_t>(zoneMatchRows);
     for (int32_t r = MatchDataPool::MZ_StartRow; r < MatchDataPool::MZ_EndRow; ++r) {
         // The key of (c, r), stepping a column at a time along the row.
@@ -479,16 +492,21 @@ std::vector<ChainPtr> MatchControl::detectSquareMatches(bool firstOnly) const {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c < MatchDataPool::MZ_EndColumn; ++c, corner += rows) {
             const int32_t key = *corner;
             if (key == kNoMatchKey || corner[rows] != key || corner[1] != key || corner[rows + 1] != key) continue;
+            if (!chains) return true;
+            found = true;
             auto chain = std::make_shared<MatchChain>();
             chain->ChainType = ChainType_Square;
             chain->ChainPiecesType = static_cast<PiecesType>(key);
             chain->getPiecesList().reserve(4);
-            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) chain->addPieces(level->piecesInCell(c + dc, r + dr));
-            result.push_back(std::move(chain));
-            if (firstOnly) return result;
+            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                chain->addPieces(level->piecesInCell(c + dc, r + dr));
+                detectedShapeCells[static_cast<std::size_t>(corner - zoneMatchKeys.data()) + static_cast<std::size_t>(dc) * rows +
+                                   static_cast<std::size_t>(dr)] = 1;
+            }
+            chains->push_back(std::move(chain));
         }
     }
-    return result;
+    return found;
 }
 
 bool MatchControl::checkSamePiecesWithChain(const MatchChain& chainA, const MatchChain& chainB) {
@@ -533,22 +551,69 @@ bool MatchControl::keysAsDetected() const { return detectedLikeNow() && keysChan
 
 bool MatchControl::knownChainless() const {
     // The keys lie as the zone does now (the last detection read the same zone), the shapes walk it.
-    if (!detectedLikeNow() || lastDetection->foundChain) return false;
-    const auto keyAt = [&](int32_t column, int32_t row) {
-        return zoneMatchKeys[static_cast<std::size_t>((column - zoneMatchStart.column) * zoneMatchRows + (row - zoneMatchStart.row))];
-    };
-    for (const int32_t at : keysChangedSinceDetection) {
-        const int32_t key = zoneMatchKeys[static_cast<std::size_t>(at)];
+    return detectedLikeNow() && !lastDetection->foundChain && !changedKeyMakesShape();
+}
+
+bool MatchControl::changedKeyMakesShape() const {
+    // Walked on the keys themselves (column-major, zoneMatchRows a column), as lineOfThreeThrough and
+    // squareThrough walk the zone: the keys cover it exactly.
+    if (keysChangedSinceDetection.empty()) return false;
+    const auto rows = static_cast<std::ptrdiff_t>(zoneMatchRows);
+    const auto columns = static_cast<std::ptrdiff_t>(zoneMatchKeys.size()) / rows;
+    const int32_t* keys = zoneMatchKeys.data();
+    const bool squares = squaresMatch();
+    for (const int32_t changed : keysChangedSinceDetection) {
+        const std::ptrdiff_t at = changed;
+        const int32_t key = keys[at];
         if (key == kNoMatchKey) continue;
-        const int32_t column = zoneMatchStart.column + at / zoneMatchRows;
-        const int32_t row = zoneMatchStart.row + at % zoneMatchRows;
-        const auto sameKey = [&](int32_t c, int32_t r) { return keyAt(c, r) == key; };
-        if (lineOfThreeThrough(column, row, sameKey) || (squaresMatch() && squareThrough(column, row, sameKey))) return false;
+        const std::ptrdiff_t column = at / rows;
+        const std::ptrdiff_t row = at % rows;
+        // The run through the cell along one axis, `step` keys to the next cell, `before` and
+        // `after` cells of the zone on either side.
+        const auto run = [&](std::ptrdiff_t step, std::ptrdiff_t before, std::ptrdiff_t after) {
+            std::ptrdiff_t length = 1;
+            for (std::ptrdiff_t k = 1; k <= before && keys[at - k * step] == key; ++k) ++length;
+            for (std::ptrdiff_t k = 1; k <= after && keys[at + k * step] == key; ++k) ++length;
+            return length;
+        };
+        if (run(rows, column, columns - 1 - column) >= 3 || run(1, row, rows - 1 - row) >= 3) return true;
+        if (!squares) continue;
+        for (const std::ptrdiff_t toColumn : {-1, 1}) {
+            for (const std::ptrdiff_t toRow : {-1, 1}) {
+                const std::ptrdiff_t c = column + toColumn;
+                const std::ptrdiff_t r = row + toRow;
+                if (c < 0 || c >= columns || r < 0 || r >= rows) continue;
+                const std::ptrdiff_t side = at + toColumn * rows;
+                if (keys[side] == key && keys[side + toRow] == key && keys[at + toRow] == key) return true;
+            }
+        }
     }
-    return true;
+    return false;
+}
+
+bool MatchControl::waitingChainsStillFound() const {
+    if (!waitingChainsRead || !keysReadFrom || waitingChainsRead->squares != squaresMatch()) return false;
+    // The changed keys are those since the kept chains' detection, on the same zone.
+    if (!detectedLikeNow() || waitingChainsDetection != detectionsRemembered) return false;
+    const PiecesReadStamp& found = waitingChainsRead->read;
+    if (found.zoneStart != keysReadFrom->zoneStart || found.zoneEnd != keysReadFrom->zoneEnd ||
+        found.ignoreMove != keysReadFrom->ignoreMove)
+        return false;
+    const auto inShape = [&](int32_t at) { return detectedShapeCells[static_cast<std::size_t>(at)] != 0; };
+    if (std::any_of(keysChangedSinceDetection.begin(), keysChangedSinceDetection.end(), inShape) || changedKeyMakesShape())
+        return false;
+    bool shapeCellWritten = false;
+    const auto lookAt = [&](int32_t c, int32_t r) {
+        const int32_t column = c - zoneMatchStart.column;
+        const int32_t row = r - zoneMatchStart.row;
+        if (column < 0 || row < 0 || row >= zoneMatchRows || c > MatchDataPool::MZ_EndColumn) return;
+        shapeCellWritten = shapeCellWritten || inShape(column * zoneMatchRows + row);
+    };
+    return level->_chessBoard.forEachCellWrittenSince(found.gridWrites, lookAt) && !shapeCellWritten;
 }
 
 void MatchControl::rememberKeys(bool holdChain) {
+    ++detectionsRemembered;
     for (const int32_t at : keysChangedSinceDetection) keyChangedSinceDetection[static_cast<std::size_t>(at)] = 0;
     keysChangedSinceDetection.clear();
     lastDetection = KeysDetection{zoneMatchStart, CoordinateInt(MatchDataPool::MZ_EndColumn, MatchDataPool::MZ_EndRow),
@@ -561,8 +626,8 @@ bool MatchControl::keysHoldChain() {
         rememberKeys(false);
         return false;
     }
-    const bool holdChain = !detectHorizontalMatches(true).empty() || !detectVerticalMatches(true).empty() ||
-                           (squaresMatch() && !detectSquareMatches(true).empty());
+    const bool holdChain =
+        detectHorizontalMatches(nullptr) || detectVerticalMatches(nullptr) || (squaresMatch() && detectSquareMatches(nullptr));
     rememberKeys(holdChain);
     return holdChain;
 }
@@ -582,12 +647,27 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     const std::optional<WaitingChainsRead> readNow =
         keysReadFrom ? std::optional<WaitingChainsRead>({*keysReadFrom, squaresMatch()}) : std::nullopt;
     if (readNow && waitingChainsRead == readNow) return enableChainsNotWaiting();
+    // Other cells or keys changed since, but none of the shapes that detection found, and no
+    // changed key makes a new one: detection would find the same shapes of the same pieces, and
+    // joining them the same chains.
+    if (waitingChainsStillFound()) {
+        rememberKeys(lastDetection->foundChain);
+        waitingChainsRead = readNow;
+        waitingChainsDetection = detectionsRemembered;
+        return enableChainsNotWaiting();
+    }
     threeMatchChainList.clear();
     createEffectMatchChainList.clear();
-    auto horizontal = detectHorizontalMatches();
-    auto vertical = detectVerticalMatches();
-    std::vector<ChainPtr> squares;
-    if (squaresMatch()) squares = detectSquareMatches();
+    auto horizontalList = horizontalScratch.borrow();
+    auto verticalList = verticalScratch.borrow();
+    auto squareList = squareScratch.borrow();
+    std::vector<ChainPtr>& horizontal = *horizontalList;
+    std::vector<ChainPtr>& vertical = *verticalList;
+    std::vector<ChainPtr>& squares = *squareList;
+    detectedShapeCells.assign(zoneMatchKeys.size(), 0);
+    detectHorizontalMatches(&horizontal);
+    detectVerticalMatches(&vertical);
+    if (squaresMatch()) detectSquareMatches(&squares);
     rememberKeys(!horizontal.empty() || !vertical.empty() || !squares.empty());
 
     for (const auto& chainA : horizontal) {
@@ -637,6 +717,7 @@ std::vector<ChainPtr>& MatchControl::checkEnableMatchChain() {
     }
 
     waitingChainsRead = readNow;
+    waitingChainsDetection = detectionsRemembered;
     return enableChainsNotWaiting();
 }
 
@@ -728,12 +809,25 @@ bool MatchControl::isTreatPiecesNoneWithMatch(const PiecesPtr& pieces) {
 void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
     if (matchBonus != 0) isFirstNormalMatch = false;
     auto director = GameDirector::getInstanceIfExists();
+    auto cells = chainCellsScratch.borrow();
+    auto roundMatches = roundMatchScratch.borrow();
+    auto scoredItems = scoredItemScratch.borrow();
+    // Each piece's hit gets a descriptor of its own, as new: the last one is taken again when no
+    // one kept a hold on it.
+    InfoPtr info;
+    const auto freshInfo = [&info] {
+        if (info && info.use_count() == 1)
+            *info = MatchInfoDef(MatchType_Normal, MatchWay_Normal);
+        else
+            info = std::make_shared<MatchInfoDef>(MatchType_Normal, MatchWay_Normal);
+        return info;
+    };
     const std::size_t count = chains.size();
     for (std::size_t index = 0; index < count; ++index) {
         MatchChain& chain = *chains[index];
-        std::vector<CoordinateInt> cells;
-        for (const auto& p : chain.getPiecesList()) cells.emplace_back(p->Column, p->Row);
-        handleNormalMatchCreateJam(cells);
+        cells->clear();
+        for (const auto& p : chain.getPiecesList()) cells->emplace_back(p->Column, p->Row);
+        handleNormalMatchCreateJam(*cells);
 
         const PiecesEffectType effect = getChainCreateEffect(chain);
         const PiecesPtr combinePieces = chooseCombinePieces(chain, effect);
@@ -744,17 +838,15 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         // it stays on the board to carry the special.
         const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
         if (spareForSpecial) combinePieces->BeInCombining = true;
-        std::vector<CreateRoundMatch> roundMatches;
-        std::vector<ItemPtr> scoredItems;
         for (const auto& p : chain.getPiecesList()) {
             const CoordinateInt cell(p->Column, p->Row);
             const PiecesType type = p->PiecesType;
-            const ItemPtr hit = tryMakePiecesMatch(p, std::make_shared<MatchInfoDef>(MatchType_Normal, MatchWay_Normal));
+            const ItemPtr hit = tryMakePiecesMatch(p, freshInfo());
             if (hit && hit->OrderType() == OrderType_Top)
                 p->ChainMatchBeResist = true;
             else
-                roundMatches.emplace_back(cell.column, cell.row, type);
-            if (hit) scoredItems.push_back(hit);
+                roundMatches->emplace_back(cell.column, cell.row, type);
+            if (hit) scoredItems->push_back(hit);
         }
         if (spareForSpecial) combinePieces->BeInCombining = false;
 
@@ -768,8 +860,11 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }
-        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, scoredItems);
-        eliminateChainRoundControl->handleChainRoundEliminate(roundMatches);
+        if (director) director->getScoreControl()->normalMatchGetScore(matchBonus, chain, *scoredItems);
+        eliminateChainRoundControl->handleChainRoundEliminate(*roundMatches);
+        // Emptied with each chain: the items held are released where the chain's pass ends.
+        roundMatches->clear();
+        scoredItems->clear();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/foundation/OrderedMap.h"
 #include "engine/turn/EliminateChainRoundControl.h"
 #include "engine/turn/MatchChain.h"
+#include "engine/turn/ScratchVector.h"
 
 namespace MatchThree {
 
@@ -220,6 +221,16 @@ public:
     std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
 
 private:
+    // Working lists of the chain pass.
+    ScratchVector<CoordinateInt> chainCellsScratch;
+    ScratchVector<CreateRoundMatch> roundMatchScratch;
+    ScratchVector<ItemPtr> scoredItemScratch;
+    ScratchVector<ChainPtr> horizontalScratch;
+    ScratchVector<ChainPtr> verticalScratch;
+    ScratchVector<ChainPtr> squareScratch;
+    // Emptied records of earlier detections of the possible moves, held by no one else.
+    std::vector<SwapPtr> spareSwaps;
+
     // Picks the piece that becomes the chain's special and puts it into combining.
     PiecesPtr chooseCombinePieces(MatchChain& chain, PiecesEffectType effect);
     // The checks of tryCreateJamAtColumnRow's guarded form, without the jam itself.
@@ -227,11 +238,13 @@ private:
     std::shared_ptr<ItemBase> createJamAtColumnRow(int32_t column, int32_t row);
     int32_t tagIndex(int32_t column, int32_t row) const;
     // Detection reads every zone cell once into zoneMatchKeys, then finds the runs and squares
-    // there. With firstOnly, at most the first chain found (enough to tell whether there is one).
+    // there, appends their chains to the list (flagging their cells in detectedShapeCells) and
+    // tells whether it found any. Without a list it stops at the first and makes no chain (enough
+    // to tell whether there is one).
     void readZoneMatchKeys();
-    std::vector<ChainPtr> detectHorizontalMatches(bool firstOnly = false) const;
-    std::vector<ChainPtr> detectVerticalMatches(bool firstOnly = false) const;
-    std::vector<ChainPtr> detectSquareMatches(bool firstOnly = false) const;
+    bool detectHorizontalMatches(std::vector<ChainPtr>* chains);
+    bool detectVerticalMatches(std::vector<ChainPtr>* chains);
+    bool detectSquareMatches(std::vector<ChainPtr>* chains);
 
     // Whether the zone the keys were read from and the square rule are those of the last detection.
     bool detectedLikeNow() const;
@@ -243,6 +256,13 @@ private:
     // last detection (same zone and square rule) found nothing, so any chain now would pass a cell
     // whose key has changed since, and no line of three or square passes one.
     bool knownChainless() const;
+    // Whether a key changed since the last detection now lies in a line of three or (where squares
+    // match) a square.
+    bool changedKeyMakesShape() const;
+    // Whether the kept waiting chains are the ones a detection on the keys just read would make:
+    // since their detection (the last one remembered), no cell of a shape it found has changed its
+    // key or been written in the grid (so holds the same piece), and no changed key makes a shape.
+    bool waitingChainsStillFound() const;
     // Stores a key read at index at, noting the cell when its key changes (the rarer second step).
     void setZoneMatchKey(std::size_t at, int32_t key);
     void changeZoneMatchKey(std::size_t at, int32_t key);
@@ -303,6 +323,11 @@ private:
         bool foundChain = false;
     };
     std::optional<KeysDetection> lastDetection;
+    // Counts the detections remembered; the kept waiting chains were found in waitingChainsDetection.
+    uint64_t detectionsRemembered = 0;
+    uint64_t waitingChainsDetection = 0;
+    // The cells of every shape the last chain-making detection found, before joining, by key index.
+    std::vector<uint8_t> detectedShapeCells;
 
     static inline thread_local MatchControl* s_MatchControl = nullptr;
 };

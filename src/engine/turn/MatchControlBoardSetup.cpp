@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <random>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "engine/turn/MatchControl.h"
 #include "engine/turn/MatchSwap.h"
 #include "engine/turn/MatchZoneShapes.h"
+#include "engine/turn/ZonePieces.h"
 
 namespace MatchThree {
 
@@ -377,7 +379,31 @@ std::vector<PiecesPtr> MatchControl::fixedPosAddPiecesEffect(std::vector<std::pa
 
 // ---------------------------------------------------------------- possible moves
 
+namespace {
+
+// A possible-move record as new: one of the spare records when there is one.
+template <typename... Args>
+std::shared_ptr<MatchSwap> newPossibleSwap(std::vector<std::shared_ptr<MatchSwap>>& spare, Args&&... args) {
+    if (spare.empty()) return std::make_shared<MatchSwap>(std::forward<Args>(args)...);
+    std::shared_ptr<MatchSwap> swap = std::move(spare.back());
+    spare.pop_back();
+    std::destroy_at(swap.get());
+    std::construct_at(swap.get(), std::forward<Args>(args)...);
+    return swap;
+}
+
+}  // namespace
+
 void MatchControl::detectPossibleSwaps() {
+    // Each detection makes a record for every move. The last detection's records that no one else
+    // holds are emptied here (letting go of their pieces, as destroying them would) and kept as
+    // spares for this one.
+    for (auto& swap : possibleSwaps) {
+        if (swap.use_count() != 1) continue;
+        std::destroy_at(swap.get());
+        std::construct_at(swap.get());
+        spareSwaps.push_back(std::move(swap));
+    }
     possibleSwaps.clear();
     SwapTrialZone zone(*this, *level);
     for (int32_t r = MatchDataPool::MZ_StartRow; r <= MatchDataPool::MZ_EndRow; ++r) {
@@ -387,7 +413,7 @@ void MatchControl::detectPossibleSwaps() {
             // Read in place: nothing below changes the grid.
             const PiecesPtr& p = level->piecesInCell(a, r);
             if (MatchConfig::Cof_EffectWithColor == 2 && zone.tapFiresAt(cellP)) {
-                auto tap = std::make_shared<MatchSwap>();
+                auto tap = newPossibleSwap(spareSwaps);
                 tap->PiecesA = p;
                 tap->posA = CoordinateInt(a, r);
                 tap->clickMatch = true;
@@ -403,7 +429,7 @@ void MatchControl::detectPossibleSwaps() {
                 const auto& side = rightPair ? MatchDefine::CoorDirection_Right : MatchDefine::CoorDirection_Top;
                 if (level->ExistFenceThisRound && level->checkItemFenceExist(a, r, side)) continue;
                 if (zone.pairQualifies(cellP, cellQ, rightPair))
-                    possibleSwaps.push_back(std::make_shared<MatchSwap>(p, level->piecesInCell(qc, qr), a, r, qc, qr));
+                    possibleSwaps.push_back(newPossibleSwap(spareSwaps, p, level->piecesInCell(qc, qr), a, r, qc, qr));
             }
         }
     }
@@ -533,10 +559,18 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     // Most scans find none: a walk in the grid's own order tells so first, and only a board with
     // one is read again in the queue's order (top row first).
     bool any = false;
-    board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
-        any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
-        return !any;
-    });
+    if (topItems) {
+        board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
+            any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
+            return !any;
+        });
+    } else {
+        // Without top-layer elements the cells' stacks are not asked: the pieces alone.
+        forEachZonePiecesWhile(board, [&](int32_t c, int32_t r, const PiecesPtr& pieces) {
+            any = couldIntoAutoMatch(board, c, r, pieces.get(), nullptr, false, curtains);
+            return !any;
+        });
+    }
     autoMatchScanFoundNone.reset();
     if (!any) {
         autoMatchScanFoundNone = stamp;

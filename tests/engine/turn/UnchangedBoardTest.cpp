@@ -1,6 +1,7 @@
 // The per-frame passes that skip work on an unchanged board: after any write that matters they
 // see the board as it is now.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <random>
@@ -78,10 +79,72 @@ const std::vector<ChainWriteCase> kChainWrites = {
          level.addPiecesAtColumnRow(p, 3, 1);
      },
      [](MatchDataPool& level, const auto& p) { level.performSwap(p, CoordinateInt(2, 1)); }},
+    // A new piece's kind is set before it reaches the board, or after it is placed and before any
+    // pass has read it: neither write counts for the pass, the placing does.
+    {"newPieceSetUpBeforePlacing", [](MatchDataPool& level, const auto& p) { level.deletePieces(p); },
+     [](MatchDataPool& level, const auto&) {
+         auto fresh = std::make_shared<Pieces>();
+         fresh->PiecesType = PiecesType_A;
+         level.addPiecesAtColumnRow(fresh, 2, 1);
+     }},
+    {"newPieceSetUpAfterPlacing", [](MatchDataPool& level, const auto& p) { level.deletePieces(p); },
+     [](MatchDataPool& level, const auto&) {
+         auto fresh = std::make_shared<Pieces>();
+         fresh->PiecesType = PiecesType_D;
+         level.addPiecesAtColumnRow(fresh, 2, 1);
+         fresh->PiecesType = PiecesType_A;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryField, ChainAfterWriteTest, ::testing::ValuesIn(kChainWrites),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Chains that wait for a dropping piece are kept while the board changes elsewhere. Once the
+// piece lands, the pass enables what a fresh detection finds: each case changes the board while
+// the chain waits and names the cells of the chain expected then (none: no chain).
+TEST_F(ChainAfterWriteTest, AWaitingChainIsEnabledAsTheBoardIsWhenItsPieceLands) {
+    struct WaitCase {
+        const char* name;
+        std::function<void(MatchDataPool&)> change;
+        std::vector<CoordinateInt> chainCells;
+    };
+    const std::vector<CoordinateInt> row1{{0, 1}, {1, 1}, {2, 1}};
+    const std::vector<WaitCase> cases = {
+        {"colourElsewhere", [this](MatchDataPool&) { at(3, 0)->PiecesType = PiecesType_D; }, row1},
+        {"swapElsewhere", [this](MatchDataPool& level) { level.performSwap(at(3, 0), CoordinateInt(4, 0)); }, row1},
+        {"replacedBySameColour",
+         [this](MatchDataPool& level) {
+             level.deletePieces(at(1, 1));
+             place(1, 1, PiecesType_A);
+         },
+         row1},
+        {"lengthened", [this](MatchDataPool&) { at(3, 1)->PiecesType = PiecesType_A; }, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {"broken", [this](MatchDataPool&) { at(2, 1)->PiecesType = PiecesType_D; }, {}},
+    };
+    for (const auto& waitCase : cases) {
+        SCOPED_TRACE(waitCase.name);
+        MatchConfig::Cof_NormalMatchWaitDrop = true;
+        MatchDataPool& level = board({"AAADB", "BCBCE"});
+        const auto dropping = at(0, 1);
+        dropping->DropState = DropState_Dropping;
+        ASSERT_TRUE(control->checkEnableMatchChain().empty());
+        waitCase.change(level);
+        ASSERT_TRUE(control->checkEnableMatchChain().empty());
+        dropping->DropState = DropState_None;
+        const auto& chains = control->checkEnableMatchChain();
+        ASSERT_EQ(chains.size(), waitCase.chainCells.empty() ? 0u : 1u);
+        if (!chains.empty()) {
+            std::vector<std::shared_ptr<Pieces>> expected;
+            for (const auto& cell : waitCase.chainCells) expected.push_back(at(cell.column, cell.row));
+            auto found = chains.front()->getPiecesList();
+            const auto byAddress = [](const auto& x, const auto& y) { return x.get() < y.get(); };
+            std::sort(expected.begin(), expected.end(), byAddress);
+            std::sort(found.begin(), found.end(), byAddress);
+            EXPECT_EQ(found, expected);
+        }
+        TearDown();
+    }
+}
 
 TEST_F(ChainAfterWriteTest, AForbiddingTopElementAddedToAnUnchangedBoardStopsTheChain) {
     board({"AAA", "BCB"});
@@ -200,6 +263,25 @@ TEST(BlockStateFields, TheChainKeyCountGrowsOnlyByWritesToOrFromRest) {
         EXPECT_EQ(counts(), (std::array<uint64_t, 3>{before[0] + 1, before[1] + 1, before[2] + 1}));
         before = counts();
         field = MatchState_None;
+        EXPECT_EQ(counts(), before);
+    });
+}
+
+// A field counted for a walk once the walk has read it: the writes before that count only as
+// block state writes.
+TEST(BlockStateFields, ASeenFieldCountsForItsWalkOnlyAfterTheWalkReadIt) {
+    onFreshThread([] {
+        SeenWatchedState<PiecesType, ChainKeyKind> field;
+        const auto counts = [] { return std::array<uint64_t, 2>{ChainKeyWrites::count(), BlockStateWrites::count()}; };
+        auto before = counts();
+        field = PiecesType_A;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 2>{before[0], before[1] + 1}));
+        field.markSeen();
+        before = counts();
+        field = PiecesType_B;
+        EXPECT_EQ(counts(), (std::array<uint64_t, 2>{before[0] + 1, before[1] + 1}));
+        before = counts();
+        field = PiecesType_B;
         EXPECT_EQ(counts(), before);
     });
 }
