@@ -3,9 +3,21 @@
 // through these operations, in list order: the answers of handleComplete say when the board has
 // settled, those of afterHandleComplete whether something new started.
 
+#include <span>
 #include <string>
 
+#include "engine/elements/kinds/ElementEnums.h"
+#include "engine/foundation/TrackedElements.h"
+
 namespace MatchThree {
+
+// A kind whose record a resting control watches, with the kind's place among the tracked
+// kinds: the check runs every matching frame and need not find the place again.
+struct WatchedRecord {
+    constexpr explicit WatchedRecord(MyElement _kind) : kind(_kind), place(trackedPlace(_kind)) {}
+    MyElement kind;
+    int32_t place;
+};
 
 class BaseControl {
 public:
@@ -23,8 +35,34 @@ public:
     virtual void readyAfterInitChessBoard() {}
     virtual void readyBeforeInitChessBoard() {}
 
+    // Resting: most levels hold none of most element kinds, and most frames the controls of
+    // those kinds have nothing to do. A control that may rest is left out of the matching
+    // frame's updates until an element of a kind it watches is on record, or one of its own
+    // operations hands it work (and calls wake()). True only when update would change nothing
+    // and goes on changing nothing until then.
+    virtual bool mayRest() const { return false; }
+    // The kinds whose records end a rest.
+    std::span<const WatchedRecord> watchedKinds() const { return watched; }
+    // Whether mayRest is worth asking: set by the controls that override it.
+    bool canRest() const { return restable; }
+    bool isResting() const { return resting; }
+    // Set by the director after each update it runs; cleared by wake().
+    void setResting(bool value) { resting = value; }
+
+protected:
+    void wake() { resting = false; }
+    // Declares the control able to rest while the records of the kinds are empty. The list
+    // lives as long as the program (a constant array of the control's class).
+    void restWhileUnrecorded(std::span<const WatchedRecord> kinds) {
+        restable = true;
+        watched = kinds;
+    }
+
 private:
     std::string name;
+    std::span<const WatchedRecord> watched;
+    bool restable = false;
+    bool resting = false;
 };
 
 }  // namespace MatchThree

@@ -4,15 +4,13 @@
 
 namespace MatchThree {
 
-thread_local std::unique_ptr<MsgDispatch> MsgDispatch::s_MsgDispatch;
-
 MsgDispatchDelegate::~MsgDispatchDelegate() { MsgDispatch::forgetDestroyedReceiver(this); }
 
 MsgDispatch::MsgDispatch()
     : msgDispatchLimit(std::make_shared<DispatchLimit>()), receiverVector(std::make_shared<const ReceiverList>()) {}
 
-MsgDispatch& MsgDispatch::getInstance() {
-    if (!s_MsgDispatch) s_MsgDispatch.reset(new MsgDispatch());
+MsgDispatch& MsgDispatch::createInstance() {
+    s_MsgDispatch.reset(new MsgDispatch());
     return *s_MsgDispatch;
 }
 

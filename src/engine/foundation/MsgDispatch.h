@@ -85,13 +85,16 @@ private:
     };
 
     MsgDispatch();
+    static MsgDispatch& createInstance();
     bool passesLimit(MsgDispatchType msg) const;
     bool stillRegistered(const Registration& registration) const;
     void replaceReceivers(std::shared_ptr<const ReceiverList> next);
     void endLastPost();
     static void forgetDestroyedReceiver(MsgDispatchDelegate* receiver);
 
-    static thread_local std::unique_ptr<MsgDispatch> s_MsgDispatch;
+    // Defined here, not in the source file: every post asks for the bus, and the inline read
+    // of a variable seen whole needs no call.
+    static inline thread_local std::unique_ptr<MsgDispatch> s_MsgDispatch;
 
     std::shared_ptr<DispatchLimit> msgDispatchLimit;
     // Replaced, never changed in place, so a post walks the list it started with at no cost.
@@ -104,5 +107,10 @@ private:
     bool dropped = false;
     uint64_t nextRegistrationNumber = 1;
 };
+
+inline MsgDispatch& MsgDispatch::getInstance() {
+    if (MsgDispatch* bus = s_MsgDispatch.get()) return *bus;
+    return createInstance();
+}
 
 }  // namespace MatchThree

@@ -6,10 +6,8 @@
 
 namespace MatchThree {
 
-thread_local std::unique_ptr<ObjectCache> ObjectCache::s_ObjectCache;
-
-ObjectCache& ObjectCache::INS() {
-    if (!s_ObjectCache) s_ObjectCache.reset(new ObjectCache());
+ObjectCache& ObjectCache::createInstance() {
+    s_ObjectCache.reset(new ObjectCache());
     return *s_ObjectCache;
 }
 

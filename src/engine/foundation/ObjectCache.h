@@ -20,7 +20,10 @@ class Pieces;
 class ObjectCache {
 public:
     // One cache per thread (one battle per thread), built on first use.
-    static ObjectCache& INS();
+    static ObjectCache& INS() {
+        if (ObjectCache* cache = s_ObjectCache.get()) return *cache;
+        return createInstance();
+    }
     // Empties every list and drops the cache: the next INS() builds a fresh one with fresh
     // messages.
     static void exitGame();
@@ -53,7 +56,11 @@ public:
 private:
     ObjectCache() = default;
 
-    static thread_local std::unique_ptr<ObjectCache> s_ObjectCache;
+    static ObjectCache& createInstance();
+
+    // Defined here, not in the source file: the posters ask for the cache every frame, and the
+    // inline read of a variable seen whole needs no call.
+    static inline thread_local std::unique_ptr<ObjectCache> s_ObjectCache;
 
     std::vector<std::shared_ptr<RecordMission>> m_recordMissionCacheList;
     std::vector<PiecesType> piecesTypeList;

@@ -18,6 +18,7 @@
 #include "engine/elements/controls/CustomMarkControl.h"
 #include "engine/elements/controls/DrillControl.h"
 #include "engine/elements/controls/EggControl.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/FishControl.h"
 #include "engine/elements/controls/GiftPiecesControl.h"
 #include "engine/elements/controls/ItemControl.h"
@@ -170,6 +171,10 @@ void GameDirector::MatchState(GameState value) {
     post(Msg_GameStateChange, std::make_shared<MsgGameStateChange>(last, value));
     if (value == GameState_WaitSwap && _profitItemControl) _profitItemControl->handleProfitItemPutIn();
     if (value == GameState_Matching && _swapTipsControl) _swapTipsControl->clearDataIntoMatch();
+    // Every stretch of matching frames starts with every control awake: whatever the states
+    // between gave a control, it finds in its first update.
+    if (value == GameState_Matching)
+        for (const auto& control : controlerList) control->setResting(false);
 }
 
 void GameDirector::intoDelayToNextState(GameState nextState, float delayTime, IntoNextStateHandler handler) {
@@ -341,7 +346,12 @@ void GameDirector::matchGameLoop(float dTime) {
                 MatchState(GameState_GameOver);
             break;
         case GameState_Matching:
-            for (const auto& control : controlerList) control->update(dTime);
+            for (const auto& control : controlerList) {
+                // A resting control's update would change nothing (BaseControl::mayRest).
+                if (control->isResting() && !anyRecorded(*_level, control->watchedKinds())) continue;
+                control->update(dTime);
+                if (control->canRest()) control->setResting(control->mayRest());
+            }
             handleAfterMatchRunning();
             break;
         case GameState_DelayToNext:

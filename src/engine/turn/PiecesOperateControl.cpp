@@ -36,6 +36,7 @@ bool allMissionsComplete() {
 }  // namespace
 
 PiecesOperateControl::PiecesOperateControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {
+    restWhileUnrecorded({});
     using D = MatchDefine;
     checkSquareMatchOffsetList = {{
         {D::CoorDirection_Right, D::CoorDirection_BottomRight, D::CoorDirection_Bottom},
@@ -99,6 +100,7 @@ bool PiecesOperateControl::trySwapPieces(int32_t fromColumn, int32_t fromRow, in
     setBeInSwapping(*swap, true);
     if (!forceSwap) processColorMatchReady(*swap);
     inSwappingList.push_back(swap);
+    wake();
 
     postWillChange();
     level->performSwap(*swap);

@@ -22,6 +22,8 @@ public:
 
     void update(float dTime) override;
     bool handleComplete() override { return inSwappingList.empty(); }
+    // Rests with no swap in flight: only a swap started here puts one in flight.
+    bool mayRest() const override { return inSwappingList.empty(); }
 
     bool isCurrrentSwapPiecesEnable() const;
     bool trySwapPieces(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow, bool forceSwap);

@@ -4,10 +4,11 @@
 
 namespace MatchThree {
 
-TaskControl::TaskControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+TaskControl::TaskControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) { restWhileUnrecorded({}); }
 
 void TaskControl::addTaskChangeState(float delay, int32_t column, int32_t row, ChessBoardStateEnum stateType, bool decrease) {
     changeStateTaskList.push_back(ChangeStateTask{delay, column, row, stateType, decrease});
+    wake();
 }
 
 void TaskControl::update(float dTime) {

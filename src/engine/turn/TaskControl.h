@@ -28,6 +28,8 @@ public:
     void addTaskChangeState(float delay, int32_t column, int32_t row, ChessBoardStateEnum stateType, bool decrease);
     void update(float dTime) override;
     bool handleComplete() override { return changeStateTaskList.empty(); }
+    // Rests with no task queued: only addTaskChangeState queues one.
+    bool mayRest() const override { return changeStateTaskList.empty(); }
 
     std::shared_ptr<MatchDataPool> level;
     std::vector<ChangeStateTask> changeStateTaskList;

@@ -35,7 +35,10 @@ bool BearBottomIceControl::checkBearBottomIceCollect() {
             for (const auto& cell : cells) matchControl->increaseWaitBearBottomIceMatchPos(cell);
         collected = true;
     }
-    if (collected) collectBearWaitTime = MatchConfig::Cof_MatchTime_ItemBearBottomIce;
+    if (collected) {
+        collectBearWaitTime = MatchConfig::Cof_MatchTime_ItemBearBottomIce;
+        wake();
+    }
     return collected;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchRecords.h"
 
@@ -19,11 +20,14 @@ public:
     // last failed attempt none of its bears are created.
     static constexpr int32_t MaxPlacementAttempts = 64;
 
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_BearBottomIce)};
+
+    explicit BearBottomIceControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void readyBeforeInitChessBoard() override { randomCreateBear(); }
     void update(float dTime) override;
     bool handleComplete() override { return !(collectBearWaitTime > 0.0001f); }
+    bool mayRest() const override { return !(collectBearWaitTime > 0.0001f) && !anyRecorded(*level, kWatched); }
 
     // Collects every bear without ice; whether any was collected.
     bool checkBearBottomIceCollect();

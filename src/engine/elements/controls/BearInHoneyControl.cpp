@@ -94,6 +94,7 @@ bool BearInHoneyControl::strikeHoneyAutoMatch() {
     }
     if (!struck) return false;
     honeyAutoMatchWaitTime = MatchConfig::Cof_Time_HoneyAutoMatchDelay;
+    wake();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -16,11 +17,14 @@ class ItemHoney;
 
 class BearInHoneyControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_BearInHoney)};
+
+    explicit BearInHoneyControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void readyBeforeInitChessBoard() override { randomCreateHoneyBear(); }
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override { return !(honeyAutoMatchWaitTime > 0.0001f) && !anyRecorded(*level, kWatched); }
 
     // The clearing stroke; whether it struck any honey.
     bool strikeHoneyAutoMatch();

@@ -107,8 +107,10 @@ void BlackCandyControl::checkRelatedMatch(float dTime) {
         }
         postMatch();
     }
-    for (int32_t cell : tempRecordPosList)
+    for (int32_t cell : tempRecordPosList) {
         blackCandyRelatedMatchList.push_back({cell, MatchConfig::Cof_MatchTime_ItemBlackCandyGap});
+        wake();
+    }
     tempRecordPosList.clear();
 }
 

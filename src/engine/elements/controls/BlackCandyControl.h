@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -16,11 +17,14 @@ class ItemBlackCandy;
 
 class BlackCandyControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_BlackCandy)};
+
+    explicit BlackCandyControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
     using TwinList = std::vector<std::pair<std::shared_ptr<ItemBlackCandy>, std::shared_ptr<ItemBlackCandy>>>;
 
     void update(float dTime) override;
     bool handleComplete() override { return blackCandyRelatedMatchList.empty(); }
+    bool mayRest() const override { return blackCandyRelatedMatchList.empty() && !anyRecorded(*level, kWatched); }
 
     // Chain mode: the candies whose neighbours follow when their time runs out.
     void checkRelatedMatch(float dTime);

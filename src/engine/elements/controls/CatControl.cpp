@@ -103,6 +103,7 @@ void CatControl::appearInNest(const std::shared_ptr<ItemCat>& cat, const std::sh
     nest->ExistCat = true;
     nest->increaseBeMatchLock();
     appearCatInCatNestList.emplace_back(nest, MatchConfig::Cof_Time_CatAppear);
+    wake();
     MsgDispatch::getInstance().postMsg(Msg_CatAppear, std::make_shared<MsgCatAppear>(cat, nest));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -15,10 +16,13 @@ class ItemCatNest;
 
 class CatControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_Cat)};
+
+    explicit CatControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override { return appearCatInCatNestList.empty() && !anyRecorded(*level, kWatched); }
 
     void handleCatAppearComplete(float dTime);
     void handleCatAppearAgain(float dTime);

@@ -26,7 +26,8 @@ bool CollectPiecesControl::couldBeCollected(const Pieces& pieces) {
 void CollectPiecesControl::checkCollect() {
     // Pieces marked by an earlier check of this frame stay listed: they are already marked and
     // would otherwise stay locked on their exit for good.
-    for (const MyElement kind : needBeCollectedEleList) {
+    for (const WatchedRecord& collected : kCollectedKinds) {
+        const MyElement kind = collected.kind;
         if (elementRecord(*level, kind).empty()) continue;
         for (const auto& pieces : recordsOf<Pieces>(*level, kind)) {
             if (!couldBeCollected(*pieces)) continue;
@@ -34,6 +35,7 @@ void CollectPiecesControl::checkCollect() {
             pieces->increaseDropLock(1);
             pieces->increaseSwapLock();
             willBeCollectedPiecesList.push_back(pieces);
+            wake();
         }
     }
 }

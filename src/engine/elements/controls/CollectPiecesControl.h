@@ -9,6 +9,7 @@
 
 #include "engine/elements/kinds/ElementEnums.h"
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -16,8 +17,10 @@ class Pieces;
 
 class CollectPiecesControl : public ElementControlBase {
 public:
+    static constexpr WatchedRecord kCollectedKinds[] = {WatchedRecord(Ele_CollectA), WatchedRecord(Ele_CollectB)};
+
     explicit CollectPiecesControl(std::shared_ptr<MatchDataPool> _level)
-        : ElementControlBase(std::move(_level)), needBeCollectedEleList{Ele_CollectA, Ele_CollectB} {}
+        : ElementControlBase(std::move(_level), kCollectedKinds) {}
 
     // The drop control runs earlier in the frame: what it moved is checked here too, so an exit
     // works whichever drop model moves the pieces (a piece marked now leaves in the next frame).
@@ -26,12 +29,14 @@ public:
         checkCollect();
     }
     bool handleComplete() override { return willBeCollectedPiecesList.empty() && handleCollectedPiecesList.empty(); }
+    bool mayRest() const override {
+        return willBeCollectedPiecesList.empty() && handleCollectedPiecesList.empty() && !anyRecorded(*level, kCollectedKinds);
+    }
 
     // Marks the collectables standing on an exit; the drop controls call it after pieces moved.
     void checkCollect();
     void handleCollect();
 
-    std::vector<MyElement> needBeCollectedEleList;
     std::vector<std::shared_ptr<Pieces>> willBeCollectedPiecesList;
     std::vector<std::shared_ptr<Pieces>> handleCollectedPiecesList;
 

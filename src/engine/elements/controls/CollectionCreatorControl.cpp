@@ -66,6 +66,7 @@ bool CollectionCreatorControl::produceCollectable(const CoordinateInt& cell) {
     level->collectCurrentList[Mission_CollectA] += 1;
     if (!isNew) level->recordElement(pieces);
     beChangedPiecesList.emplace_back(pieces, MatchConfig::Cof_Time_CollectionCreateFly);
+    wake();
     return isNew;
 }
 

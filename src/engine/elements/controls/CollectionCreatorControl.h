@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/HeldPieces.h"
 #include "engine/foundation/CoordinateInt.h"
 
@@ -16,10 +17,13 @@ class ItemCollectionCreator;
 
 class CollectionCreatorControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_CollectionCreator)};
+
+    explicit CollectionCreatorControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float dTime) override;
     bool handleComplete() override { return beChangedPiecesList.empty() && !(waitTime > 0.0f); }
+    bool mayRest() const override { return beChangedPiecesList.empty() && !(waitTime > 0.0f) && !anyRecorded(*level, kWatched); }
 
     void updatePiecesChange(float dTime) { releaseDuePieces(beChangedPiecesList, dTime, waitTime); }
     void checkCollectionCreate();

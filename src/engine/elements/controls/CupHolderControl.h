@@ -14,12 +14,14 @@ class ItemCupHolder;
 
 class CupHolderControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    // Rests while it holds no group: only the level's start gives it groups.
+    explicit CupHolderControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), {}) {}
     using GroupMap = OrderedMap<int32_t, std::vector<std::shared_ptr<ItemCupHolder>>>;
 
     // Builds the groups.
     void readyBeforeInitChessBoard() override;
     void update(float dTime) override;
+    bool mayRest() const override { return itemCupHolderGroupList.empty(); }
 
     // The groups that have not broken yet (the live map); the view draws each group's floor.
     const GroupMap& getAllCupHolders() const { return itemCupHolderGroupList; }

@@ -39,8 +39,10 @@ void DrillControl::deleteData() {
 void DrillControl::completePiecesCollect(const std::shared_ptr<Pieces>& pieces) {
     if (!pieces) return;
     auto drill = countCollectedPieces<ItemDrill>(*level, Ele_Drill, *pieces);
-    if (drill && drill->CollectCount == 0)
+    if (drill && drill->CollectCount == 0) {
         waitStrikeDrillList.push_back({drill, MatchConfig::Cof_Time_DrillWaitStrike});
+        wake();
+    }
 }
 
 void DrillControl::completePiecesCollectWithChain(MatchChain& chain) {

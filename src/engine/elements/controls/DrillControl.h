@@ -19,12 +19,14 @@ class Pieces;
 
 class DrillControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    // Rests while no drill waits to strike: only a collected piece sets one waiting.
+    explicit DrillControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), {}) {}
 
     void initData() override;
     void deleteData() override;
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override { return waitStrikeDrillList.empty(); }
 
     void completePiecesCollect(const std::shared_ptr<Pieces>& pieces);
     void completePiecesCollectWithChain(MatchChain& chain);

@@ -44,6 +44,7 @@ bool EggControl::checkEggBrood() {
             pieces->PiecesType = PiecesType_B;
             holdPieces(*pieces);
             broodPiecesList.emplace_back(pieces, holdTime);
+            wake();
         }
         egg->NeedBrood = false;
         egg->ItemLevel(egg->getMaxLevel());

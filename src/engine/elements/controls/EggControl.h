@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/elements/controls/HeldPieces.h"
 
 namespace MatchThree {
@@ -15,10 +16,13 @@ class Pieces;
 
 class EggControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_Egg)};
+
+    explicit EggControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float dTime) override;
     bool handleComplete() override { return broodPiecesList.empty() && !(waitTime > 0.0f); }
+    bool mayRest() const override { return broodPiecesList.empty() && !(waitTime > 0.0f) && !anyRecorded(*level, kWatched); }
 
     // Hatches every egg that may; whether any hatched.
     bool checkEggBrood();

@@ -4,6 +4,7 @@
 // their kind from the pool's element record.
 
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "engine/foundation/BaseControl.h"
@@ -15,6 +16,11 @@ class MatchDataPool;
 class ElementControlBase : public BaseControl {
 public:
     explicit ElementControlBase(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+    // A control that rests while the records of these kinds are empty (BaseControl::mayRest).
+    ElementControlBase(std::shared_ptr<MatchDataPool> _level, std::span<const WatchedRecord> watchedKinds)
+        : level(std::move(_level)) {
+        restWhileUnrecorded(watchedKinds);
+    }
 
     std::shared_ptr<MatchDataPool> level;
 };

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/elements/controls/RotatingScan.h"
+#include "engine/foundation/BaseControl.h"
 #include "engine/foundation/MatchDataPool.h"
 
 namespace MatchThree {
@@ -55,6 +57,25 @@ inline const std::vector<std::shared_ptr<BlockBase>> kUntrackedRecord;
 inline const std::vector<std::shared_ptr<BlockBase>>& elementRecord(const MatchDataPool& level, MyElement kind) {
     const auto* record = level.getElementList(kind);
     return record ? *record : kUntrackedRecord;
+}
+
+// Whether the kind has an element on record, found by the kind's key: out of line, as the read
+// by place below almost always answers.
+bool isRecordedByKey(const MatchDataPool& level, MyElement kind);
+
+// Whether the kind has an element on record: the pool's read by place, with the place found
+// while compiling (an untracked kind's place, -1, is past every size).
+inline bool isRecorded(const MatchDataPool& level, const WatchedRecord& watched) {
+    const auto& records = level.recordElementMap;
+    const auto place = static_cast<std::size_t>(watched.place);
+    if (place < records.size() && records.begin()[place].first == watched.kind) return !records.begin()[place].second.empty();
+    return isRecordedByKey(level, watched.kind);
+}
+
+inline bool anyRecorded(const MatchDataPool& level, std::span<const WatchedRecord> kinds) {
+    for (const WatchedRecord& watched : kinds)
+        if (isRecorded(level, watched)) return true;
+    return false;
 }
 
 // The rotating scan over the entries of a list; the index of the first that passes, or -1.

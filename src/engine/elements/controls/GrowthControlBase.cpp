@@ -28,6 +28,7 @@ void GrowthControlBase::happenConsumeStep() {
     ++usedStep;
     // A second step before the end-of-turn check: its growth runs in the next frame.
     if (usedStep > 1) checkNeedGrowth();
+    wake();
 }
 
 void GrowthControlBase::advanceGrowths(float dTime) {
@@ -50,10 +51,14 @@ bool GrowthControlBase::afterHandleComplete() {
     if (usedStep == 0) return false;
     checkNeedGrowth();
     usedStep = 0;
+    wake();
     return runFlaggedGrowths();
 }
 
-void GrowthControlBase::setDiffusionWaitTime(float NTime) { waitTime = std::max(waitTime, NTime); }
+void GrowthControlBase::setDiffusionWaitTime(float NTime) {
+    waitTime = std::max(waitTime, NTime);
+    wake();
+}
 
 void GrowthControlBase::finishGrowing(BlockBase& element) {
     element.decreaseBeMatchLock();

@@ -19,7 +19,8 @@ class ItemBase;
 
 class GrowthControlBase : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    // Rests while nothing waits, grows or is flagged: only its own operations start a growth.
+    explicit GrowthControlBase(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), {}) {}
 
     void happenConsumeStep() override;
     // Most frames nothing waits, grows or is flagged, and the frame has nothing to do: that is
@@ -28,6 +29,7 @@ public:
         if (waitTime > 0.0f || !growingList.empty() || anyGrowthFlagged()) advanceGrowths(dTime);
     }
     bool handleComplete() override;
+    bool mayRest() const override { return !(waitTime > 0.0f) && growingList.empty() && !anyGrowthFlagged(); }
     bool afterHandleComplete() override;
 
     // Raises the wait to the given time when that is longer.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -15,10 +16,13 @@ class Pieces;
 
 class ItemCurtainControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_Curtain)};
+
+    explicit ItemCurtainControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override { return !level || (delayFrame <= 0 && !anyRecorded(*level, kWatched)); }
     void deleteData() override { level.reset(); }
 
     void completePiecesCollect(const std::shared_ptr<Pieces>& pieces);

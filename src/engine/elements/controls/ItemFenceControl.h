@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 #include "engine/foundation/CoordinateInt.h"
 
 namespace MatchThree {
@@ -16,7 +17,9 @@ class MatchInfoDef;
 
 class ItemFenceControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_Fence)};
+
+    explicit ItemFenceControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     // Hits the fence on the side of the cell that the unit step points to.
     void tryMatchItemFence(const std::shared_ptr<MatchInfoDef>& matchInfo, int32_t column, int32_t row,
@@ -25,6 +28,7 @@ public:
                            const std::vector<CoordinateInt>& diretionTypeList);
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override { return !level || !anyRecorded(*level, kWatched); }
     void deleteData() override { level.reset(); }
 };
 

@@ -32,6 +32,7 @@ bool LampControl::tryLampAutoUpgrade() {
     }
     if (happenUpgradeList.empty()) return false;
     waitTime = MatchConfig::Cof_MatchTime_ItemLamp;
+    wake();
     MsgDispatch::getInstance().postMsg(Msg_LampAutoUpgrade, std::make_shared<MsgLampAutoUpgrade>(happenUpgradeList));
     happenUpgradeList.clear();
     return true;

@@ -18,7 +18,12 @@ namespace MatchThree {
 template <typename Kind, typename Cycle>
 class RechargeControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Cycle::element)};
+
+    explicit RechargeControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
+
+    // Its elements keep all of its state.
+    bool mayRest() const override { return !anyRecorded(*level, kWatched); }
 
     void update(float dTime) override {
         if (elementRecord(*level, Cycle::element).empty()) return;

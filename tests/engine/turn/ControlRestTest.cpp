@@ -1,0 +1,58 @@
+// Resting controls: an element control with nothing of its kind on record leaves the matching
+// frame's updates, and comes back in the very frame an element of its kind is recorded.
+
+#include "DirectorTestSupport.h"
+#include "engine/elements/controls/ItemFenceControl.h"
+#include "engine/elements/kinds/ItemFence.h"
+#include "engine/foundation/MatchDataPool.h"
+#include "engine/turn/MatchControl.h"
+
+namespace MatchThree::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The director one frame into the matching that follows the first move.
+GameDirector& oneFrameIntoAMove() {
+    GameDirector& director = startLevel(kPlainLevel);
+    EXPECT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_WaitSwap; }));
+    director.operateWithAI();
+    EXPECT_TRUE(stepUntil(director, [&] { return director.MatchState() == GameState_Matching; }, 600));
+    director.matchGameLoop(kFrame);
+    return director;
+}
+
+TEST(ControlRest, AnIdleControlRestsAndItsKindsFirstRecordWakesItInThatFrame) {
+    onFreshThread([] {
+        GameDirector& director = oneFrameIntoAMove();
+        ASSERT_EQ(director.MatchState(), GameState_Matching);
+        const auto fences = director.getItemFenceControl();
+        EXPECT_TRUE(fences->isResting()) << "no fence on the board";
+        EXPECT_FALSE(director.getMatchControl()->isResting()) << "controls without a rest never rest";
+
+        // A fence already under way: the frame's update moves its match on.
+        auto fence = std::make_shared<ItemFence>(4, 4, 1, CoordinateInt(1, 0));
+        fence->MatchState = MatchState_Matching;
+        fence->MatchProcessTime = 1.0f;
+        director.getLevel()->recordElement(fence);
+        director.matchGameLoop(kFrame);
+        ASSERT_EQ(director.MatchState(), GameState_Matching);
+        EXPECT_FLOAT_EQ(fence->MatchProcessTime, 1.0f - kFrame);
+        EXPECT_FALSE(fences->isResting());
+        director.exitGame();
+    });
+}
+
+TEST(ControlRest, EnteringTheMatchingStateWakesEveryControl) {
+    onFreshThread([] {
+        GameDirector& director = oneFrameIntoAMove();
+        ASSERT_TRUE(director.getItemFenceControl()->isResting());
+        director.MatchState(GameState_DelayToNext);
+        director.MatchState(GameState_Matching);
+        EXPECT_FALSE(director.getItemFenceControl()->isResting());
+        director.exitGame();
+    });
+}
+
+}  // namespace
+}  // namespace MatchThree::test
