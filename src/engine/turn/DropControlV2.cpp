@@ -215,10 +215,10 @@ const PiecesPtr& DropControlV2::movePiecesInGrid(const CoordinateInt& from, cons
 
 void DropControlV2::checkPiecesMove() {
     const auto stamp = walkStamp();
-    if (stamp && stillWalk && stillWalk->stamp == *stamp &&
-        std::all_of(stillWalk->asked.begin(), stillWalk->asked.end(),
+    if (stamp && stillWalkKept && stillWalk.stamp == *stamp &&
+        std::all_of(stillWalk.asked.begin(), stillWalk.asked.end(),
                     [](const auto& asked) { return dropViewOf(*asked.first) == asked.second; })) {
-        MatchDataPool::skipBoardDraws(stillWalk->draws);
+        MatchDataPool::skipBoardDraws(stillWalk.draws);
         return;
     }
     const uint64_t drawsBefore = MatchDataPool::boardDrawCount();
@@ -226,10 +226,12 @@ void DropControlV2::checkPiecesMove() {
     pickedAmongSources = false;
     askedPieces.clear();
     walkFlowLines();
-    if (stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp)
-        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore, askedPieces};
-    else
-        stillWalk.reset();
+    stillWalkKept = stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp;
+    if (!stillWalkKept) return;
+    stillWalk.stamp = *stamp;
+    stillWalk.draws = MatchDataPool::boardDrawCount() - drawsBefore;
+    // Swapped, not copied: the next walk clears its list first, and both lists keep their room.
+    stillWalk.asked.swap(askedPieces);
 }
 
 DropControlV2::DropView DropControlV2::dropViewOf(const Pieces& pieces) {
@@ -432,7 +434,9 @@ const CoordinateInt* DropControlV2::fillSourceFor(const CoordinateInt& cell) {
 void DropControlV2::checkPiecesCreate() {
     const auto* spawners = _level->getElementList(Ele_PiecesCreate);
     if (!spawners) return;
-    std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
+    // Taken out while in use (a spawner's new piece posts messages), and put back with its room.
+    std::vector<std::shared_ptr<ItemPiecesCreate>> creating = std::move(spawnersToServe);
+    creating.clear();
     for (const auto& block : *spawners) {
         // Most spawners have a piece in their cell: that is read straight from the grid (a piece
         // in a cell off the board fails the fill test too), and the rest of the fill test comes
@@ -446,7 +450,8 @@ void DropControlV2::checkPiecesCreate() {
                                      [&](const CoordinateInt& s) { return isCouldPassPieces(s.column, s.row); });
         if (!fed) creating.push_back(std::move(spawner));
     }
-    if (!creating.empty()) piecesCreateNew(std::move(creating));
+    if (!creating.empty()) serveSpawners(creating);
+    spawnersToServe = std::move(creating);
 }
 
 void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePosList, int32_t startIdx, int32_t endIdx) {

@@ -107,13 +107,16 @@ private:
     bool cellLetsStart(const Pieces& pieces) const;
     AskedPieces askedPieces;
     // The stamp after the last walk that changed nothing, how many draws it made and the pieces it
-    // asked (all in the grid, which the stamp holds unchanged, so all alive).
+    // asked (all in the grid, which the stamp holds unchanged, so all alive); read only while kept.
     struct StillWalk {
         WalkStamp stamp;
         uint64_t draws = 0;
         AskedPieces asked;
     };
-    std::optional<StillWalk> stillWalk;
+    StillWalk stillWalk;
+    bool stillWalkKept = false;
+    // The room of the list of spawners checkPiecesCreate serves, kept from frame to frame.
+    std::vector<std::shared_ptr<ItemPiecesCreate>> spawnersToServe;
     // Set by a walk whose draw chose one of several sources.
     bool pickedAmongSources = false;
 };
