@@ -299,9 +299,16 @@ public:
     uint64_t cellMarkCount() const { return cellMarks; }
 
     // ---- random streams (class-wide; scripts draw from the same streams) ----
-    static int32_t Random();
+    // Inline, as the draws below: the drop walk draws at most empty cells of a frame.
+    static int32_t Random() {
+        ++boardDraws;
+        return stepStream(random_next);
+    }
     // lo to hi on the board stream; 0 without a draw when hi < lo.
-    static int32_t RandomInt(int32_t lo, int32_t hi);
+    static int32_t RandomInt(int32_t lo, int32_t hi) {
+        if (hi >= lo) ++boardDraws;
+        return drawInRange(random_next, lo, hi);
+    }
     static int32_t Random_Ai();
     static int32_t RandomInt_Ai(int32_t lo, int32_t hi);
     // Draws made from the board stream on this thread so far, and the same number of draws made
@@ -434,8 +441,20 @@ private:
     static inline thread_local uint64_t boardDraws = 0;
     static inline thread_local bool fixedSeed = false;
 
-    static int32_t stepStream(uint64_t& state);
-    static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
+    static int32_t stepStream(uint64_t& state) {
+        state = state * 1103515245ULL + 12345ULL;
+        return static_cast<int32_t>((state >> 16) & 0x7FFFULL);
+    }
+    static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
+        if (hi < lo) return 0;
+        const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
+        const int32_t drawn = stepStream(state);
+        // Many draws pick among one (a cell with a single source); a step value is below 2^15, so a
+        // span that fits 32 bits divides it in 32 bits, as cheaply as it can.
+        if (span == 1) return lo;
+        if (span <= INT32_MAX) return lo + static_cast<int32_t>(static_cast<uint32_t>(drawn) % static_cast<uint32_t>(span));
+        return static_cast<int32_t>(lo + drawn % span);
+    }
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
     // Whether the cell belongs to one of the focus windows already played.
