@@ -32,6 +32,7 @@
 #include "engine/foundation/MatchVec2.h"
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/foundation/PiecesById.h"
 #include "engine/foundation/SafeInt.h"
 #include "engine/foundation/TrackedElements.h"
 
@@ -154,7 +155,7 @@ public:
     std::vector<std::shared_ptr<RecordMission>> missionRecordList;
     OrderedMap<StatisticTypeEnum, int32_t> statisticList;
     std::array<int32_t, MatchDefine::NumPiecesType> colorEnable{};
-    std::unordered_map<uint64_t, PiecesPtr> piecesNumberCache;
+    PiecesById piecesNumberCache;
     OrderedMap<DropElementTypeEnum, std::shared_ptr<ElementDropControlData>> elementDropControlInfoMap;
 
     BoardGrid<PiecesPtr> _chessBoard;
