@@ -42,7 +42,9 @@ TEST(PiecesById, AnswersAsAMapThroughAddsReplacesAndRemovals) {
             const auto found = table.find(id);
             const auto expected = reference.find(id);
             ASSERT_EQ(found == table.end(), expected == reference.end()) << "id " << id << " at step " << step;
-            if (found != table.end()) ASSERT_EQ(found->second, expected->second) << "id " << id;
+            if (found != table.end()) {
+                ASSERT_EQ(found->second, expected->second) << "id " << id;
+            }
         }
     }
 }
