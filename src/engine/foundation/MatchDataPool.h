@@ -218,11 +218,17 @@ public:
         const PiecesPtr* cells;
     };
     // Inline: asked for every moving piece of every frame.
-    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const {
+    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const { return pointFromCorner(boardCorner(), column, row); }
+    // The two halves of pointForColumnRow, for a walk that places many cells: the board's corner,
+    // the same for every cell, and a cell's centre from it.
+    MatchVec2 boardCorner() const {
         const float w = MatchConfig::Cof_TileWidth;
         const float h = MatchConfig::Cof_TileHeight;
-        const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
-                                                       -h * static_cast<float>(TotalNumRows) * 0.5f);
+        return CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f, -h * static_cast<float>(TotalNumRows) * 0.5f);
+    }
+    static MatchVec2 pointFromCorner(const MatchVec2& corner, int32_t column, int32_t row) {
+        const float w = MatchConfig::Cof_TileWidth;
+        const float h = MatchConfig::Cof_TileHeight;
         return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
     }
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell

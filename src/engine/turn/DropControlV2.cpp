@@ -39,9 +39,10 @@ std::shared_ptr<Item> layerItemOf(const MatchDataPool& level, int32_t column, in
 }
 
 // Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
-// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step.
-inline void arriveIfAtTarget(const MatchDataPool& level, Pieces& pieces, float moveDis) {
-    const MatchVec2 target = level.pointForColumnRow(pieces.Column, pieces.Row);
+// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step,
+// with the board's corner read once for them all.
+inline void arriveIfAtTarget(const MatchVec2& boardCorner, Pieces& pieces, float moveDis) {
+    const MatchVec2 target = MatchDataPool::pointFromCorner(boardCorner, pieces.Column, pieces.Row);
     const float tolerance = 0.4f * moveDis;
     const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
         if (direction > 0) return at >= goal || goal - at <= tolerance;
@@ -105,6 +106,7 @@ void DropControlV2::updatePiecesMove(float dTime) {
     // Read once a step: every piece would read the same values.
     const float maxSpeed = MatchConfig::Cof_VerticalDropMaxSpeed;
     const float speedUp = MatchConfig::Cof_VerticalDropSpeedUp * dTime;
+    const MatchVec2 corner = board().boardCorner();
     for (const auto& handle : recordMovingList) {
         Pieces& pieces = *handle;
         if (inMatchState(pieces)) {
@@ -118,13 +120,13 @@ void DropControlV2::updatePiecesMove(float dTime) {
         if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
         pieces.CurrentPos.x += moveDis * static_cast<float>(direction.column);
         pieces.CurrentPos.y += moveDis * static_cast<float>(direction.row);
-        arriveIfAtTarget(board(), pieces, moveDis);
+        arriveIfAtTarget(corner, pieces, moveDis);
     }
 }
 
 void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
     if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
-    arriveIfAtTarget(board(), pieces, moveDis);
+    arriveIfAtTarget(board().boardCorner(), pieces, moveDis);
 }
 
 // ---------------------------------------------------------------- portal copies
