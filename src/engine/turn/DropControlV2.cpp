@@ -81,7 +81,18 @@ void DropControlV2::update(float dTime) {
 bool DropControlV2::handleComplete() {
     if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
     if (moveOverWaitTime > 0.001f) return false;
-    return !anyPieceDropping();
+    return !movingPieceDropsOnBoard() && !anyPieceDropping();
+}
+
+bool DropControlV2::movingPieceDropsOnBoard() const {
+    for (const auto& pieces : recordMovingList) {
+        const int32_t c = pieces->Column;
+        const int32_t r = pieces->Row;
+        if (pieces->DropState != DropState_None && c >= MatchDataPool::S_StartColumn && c <= MatchDataPool::S_EndColumn &&
+            r >= MatchDataPool::S_StartRow && r <= MatchDataPool::S_EndRow && board().piecesInCell(c, r) == pieces)
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- cell locks

@@ -55,6 +55,9 @@ public:
     std::vector<LockPosTime> movePosLockList;
 
 private:
+    // Whether a moving piece in its cell of the board still drops: then anyPieceDropping holds
+    // too, without its walk over the board.
+    bool movingPieceDropsOnBoard() const;
     // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
     // matching is noted as just moved over.
     void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
