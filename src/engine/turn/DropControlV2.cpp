@@ -67,14 +67,15 @@ void DropControlV2::initData() { DropControlBase::initData(); }
 // ---------------------------------------------------------------- one step
 
 void DropControlV2::update(float dTime) {
-    updateMovePosUnlock(dTime);
+    // Most frames have no cell lock, portal copy or just-stopped piece: those steps are passed over.
+    if (!movePosLockList.empty()) updateMovePosUnlock(dTime);
     updatePiecesMove(dTime);
-    updateTransmitCopyPiecesMove();
+    if (!_level->transmitCopyList.empty()) updateTransmitCopyPiecesMove();
     if (auto director = GameDirector::getInstanceIfExists()) {
         if (const auto& collect = director->getCollectPiecesControl()) collect->checkCollect();
     }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
-    resumePiecesMovedOverJust();
+    if (!recordMovedOverJustList.empty()) resumePiecesMovedOverJust();
     checkPiecesOverMove(dTime);
 }
 
@@ -526,7 +527,8 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     auto& msg = ObjectCache::INS()._MsgPiecesDrop;
     auto& moved = msg->piecesDropList;
     moved.clear();
-    const bool listed = MsgDispatch::getInstance().anyReadsContentOf(Msg_PiecesDrop);
+    MsgDispatch& dispatch = MsgDispatch::getInstance();
+    const bool listed = dispatch.anyReadsContentOf(Msg_PiecesDrop);
     std::size_t movedCount = 0;
     const auto noteMoved = [&](const PiecesPtr& pieces) {
         ++movedCount;
@@ -542,7 +544,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
     if (movedCount == 0) return;
-    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
+    dispatch.postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }
 
