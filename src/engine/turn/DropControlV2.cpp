@@ -313,7 +313,9 @@ void DropControlV2::walkFlowLines() {
     const CellStateCounters* stateCells = stateGrid.columnCells(0);
     const bool sameShape =
         stateGrid.columns() == board()._chessBoard.columns() && stateGrid.rows() == board()._chessBoard.rows();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
+    // The lines are made once, as the battle starts.
+    const std::size_t lineTotal = lines.size();
+    for (std::size_t l = 0; l < lineTotal; ++l) {
         if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
         const std::size_t cellCount = lines[l].size();
@@ -369,7 +371,7 @@ void DropControlV2::walkFlowLines() {
     }
     checkPiecesCreate();
 
-    const auto lineCount = static_cast<int32_t>(lines.size());
+    const auto lineCount = static_cast<int32_t>(lineTotal);
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     readCells();
