@@ -453,11 +453,12 @@ void DropControlV2::checkPiecesCreate() {
     // Taken out while in use (a spawner's new piece posts messages), and put back with its room.
     std::vector<std::shared_ptr<ItemPiecesCreate>> creating = std::move(spawnersToServe);
     creating.clear();
+    const auto& pieceGrid = board()._chessBoard;
     for (const auto& block : *spawners) {
         // Most spawners have a piece in their cell: that is read straight from the grid (a piece
         // in a cell off the board fails the fill test too), and the rest of the fill test comes
         // before the kind is checked and the handle taken.
-        if (!block || board()._chessBoard(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
+        if (!block || pieceGrid(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
             !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
