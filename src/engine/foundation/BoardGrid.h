@@ -62,10 +62,17 @@ public:
     // accesses have happened since than the log of the last ones holds: then read it all.
     template <typename Visit>
     bool forEachCellWrittenSince(uint64_t count, Visit visit) const {
+        return forEachIndexWrittenSince(count, [&](std::size_t written) {
+            visit(static_cast<int32_t>(written) / numRows, static_cast<int32_t>(written) % numRows);
+        });
+    }
+    // The same, visiting each cell's index in the storage (column · rows + row) instead.
+    template <typename Visit>
+    bool forEachIndexWrittenSince(uint64_t count, Visit visit) const {
         if (count < createdAt || count > writes || writes - count > kWriteLogSize) return false;
         for (uint64_t write = count + 1; write <= writes; ++write) {
             const int32_t written = writeLog[write % kWriteLogSize];
-            if (written != kOffGrid) visit(written / numRows, written % numRows);
+            if (written != kOffGrid) visit(static_cast<std::size_t>(written));
         }
         return true;
     }

@@ -446,32 +446,6 @@ bool MatchDataPool::checkItemFenceExist(int32_t column, int32_t row, const Coord
 // ---------------------------------------------------------------- random streams
 
 // The linear congruential step of the C standard's sample rand, on a 64-bit state.
-int32_t MatchDataPool::stepStream(uint64_t& state) {
-    state = state * 1103515245ULL + 12345ULL;
-    return static_cast<int32_t>((state >> 16) & 0x7FFFULL);
-}
-
-int32_t MatchDataPool::drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
-    if (hi < lo) return 0;
-    const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
-    const int32_t drawn = stepStream(state);
-    // Many draws pick among one (a cell with a single source); a step value is below 2^15, so a
-    // span that fits 32 bits divides it in 32 bits, as cheaply as it can.
-    if (span == 1) return lo;
-    if (span <= INT32_MAX) return lo + static_cast<int32_t>(static_cast<uint32_t>(drawn) % static_cast<uint32_t>(span));
-    return static_cast<int32_t>(lo + drawn % span);
-}
-
-int32_t MatchDataPool::Random() {
-    ++boardDraws;
-    return stepStream(random_next);
-}
-
-int32_t MatchDataPool::RandomInt(int32_t lo, int32_t hi) {
-    if (hi >= lo) ++boardDraws;
-    return drawInRange(random_next, lo, hi);
-}
-
 void MatchDataPool::skipBoardDraws(uint64_t draws) {
     for (uint64_t i = 0; i < draws; ++i) Random();
 }

@@ -32,6 +32,7 @@
 #include "engine/foundation/MatchVec2.h"
 #include "engine/foundation/OrderedMap.h"
 #include "engine/foundation/Pieces.h"
+#include "engine/foundation/PiecesById.h"
 #include "engine/foundation/SafeInt.h"
 #include "engine/foundation/TrackedElements.h"
 
@@ -154,7 +155,7 @@ public:
     std::vector<std::shared_ptr<RecordMission>> missionRecordList;
     OrderedMap<StatisticTypeEnum, int32_t> statisticList;
     std::array<int32_t, MatchDefine::NumPiecesType> colorEnable{};
-    std::unordered_map<uint64_t, PiecesPtr> piecesNumberCache;
+    PiecesById piecesNumberCache;
     OrderedMap<DropElementTypeEnum, std::shared_ptr<ElementDropControlData>> elementDropControlInfoMap;
 
     BoardGrid<PiecesPtr> _chessBoard;
@@ -217,11 +218,17 @@ public:
         const PiecesPtr* cells;
     };
     // Inline: asked for every moving piece of every frame.
-    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const {
+    MatchVec2 pointForColumnRow(int32_t column, int32_t row) const { return pointFromCorner(boardCorner(), column, row); }
+    // The two halves of pointForColumnRow, for a walk that places many cells: the board's corner,
+    // the same for every cell, and a cell's centre from it.
+    MatchVec2 boardCorner() const {
         const float w = MatchConfig::Cof_TileWidth;
         const float h = MatchConfig::Cof_TileHeight;
-        const MatchVec2 corner = CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f,
-                                                       -h * static_cast<float>(TotalNumRows) * 0.5f);
+        return CenterPos + MatchVec2(-w * static_cast<float>(TotalNumColumns) * 0.5f, -h * static_cast<float>(TotalNumRows) * 0.5f);
+    }
+    static MatchVec2 pointFromCorner(const MatchVec2& corner, int32_t column, int32_t row) {
+        const float w = MatchConfig::Cof_TileWidth;
+        const float h = MatchConfig::Cof_TileHeight;
         return corner + MatchVec2(w * static_cast<float>(column) + w * 0.5f, h * static_cast<float>(row) + h * 0.5f);
     }
     // Visits the match zone column by column, rows upward, with each cell's piece (as piecesInCell
@@ -299,9 +306,16 @@ public:
     uint64_t cellMarkCount() const { return cellMarks; }
 
     // ---- random streams (class-wide; scripts draw from the same streams) ----
-    static int32_t Random();
+    // Inline, as the draws below: the drop walk draws at most empty cells of a frame.
+    static int32_t Random() {
+        ++boardDraws;
+        return stepStream(random_next);
+    }
     // lo to hi on the board stream; 0 without a draw when hi < lo.
-    static int32_t RandomInt(int32_t lo, int32_t hi);
+    static int32_t RandomInt(int32_t lo, int32_t hi) {
+        if (hi >= lo) ++boardDraws;
+        return drawInRange(random_next, lo, hi);
+    }
     static int32_t Random_Ai();
     static int32_t RandomInt_Ai(int32_t lo, int32_t hi);
     // Draws made from the board stream on this thread so far, and the same number of draws made
@@ -434,8 +448,20 @@ private:
     static inline thread_local uint64_t boardDraws = 0;
     static inline thread_local bool fixedSeed = false;
 
-    static int32_t stepStream(uint64_t& state);
-    static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi);
+    static int32_t stepStream(uint64_t& state) {
+        state = state * 1103515245ULL + 12345ULL;
+        return static_cast<int32_t>((state >> 16) & 0x7FFFULL);
+    }
+    static int32_t drawInRange(uint64_t& state, int32_t lo, int32_t hi) {
+        if (hi < lo) return 0;
+        const int64_t span = static_cast<int64_t>(hi) - static_cast<int64_t>(lo) + 1;
+        const int32_t drawn = stepStream(state);
+        // Many draws pick among one (a cell with a single source); a step value is below 2^15, so a
+        // span that fits 32 bits divides it in 32 bits, as cheaply as it can.
+        if (span == 1) return lo;
+        if (span <= INT32_MAX) return lo + static_cast<int32_t>(static_cast<uint32_t>(drawn) % static_cast<uint32_t>(span));
+        return static_cast<int32_t>(lo + drawn % span);
+    }
 
     bool cellInGrids(int32_t column, int32_t row) const { return _items.contains(column, row); }
     // Whether the cell belongs to one of the focus windows already played.

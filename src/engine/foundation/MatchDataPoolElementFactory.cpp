@@ -339,7 +339,7 @@ MatchDataPool::PiecesPtr MatchDataPool::createPiecesAtColumnRow(int32_t column, 
     pieces->MatchState = MatchState_None;
     pieces->CurrentPos = pointForColumnRow(column, row);
     _chessBoard(column, row) = pieces;
-    piecesNumberCache[pieces->ObjUUID()] = pieces;
+    piecesNumberCache.assign(pieces->ObjUUID(), pieces);
     recordElement(pieces);
     return pieces;
 }

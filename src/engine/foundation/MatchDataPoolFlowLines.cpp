@@ -2,6 +2,8 @@
 // from every final position upstream, built once per battle from the tile directions and portals.
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 #include "engine/elements/kinds/ItemTransmit.h"
 #include "engine/foundation/LevelDataLoader.h"
@@ -20,6 +22,31 @@ CoordinateInt step(const CoordinateInt& cell, const CoordinateInt& direction) {
 bool lineHolds(const std::vector<CoordinateInt>& line, const CoordinateInt& cell) {
     return MatchDataPool::isContainCoordinate(line, cell);
 }
+
+// Line numbers kept per cell key (getEncodeColumnRow) for the move-line walk: a flat table over
+// the keys of the board's cells, and a map for the keys of cells off it (a portal's far end).
+class LinesByCellKey {
+public:
+    LinesByCellKey()
+        : boardKeys(static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0)) *
+                    static_cast<std::size_t>(std::max(MatchDataPool::TotalNumRows, 0))) {}
+
+    std::vector<int32_t>& at(int32_t key) {
+        if (onBoard(key)) return boardKeys[static_cast<std::size_t>(key)];
+        return offBoardKeys[key];
+    }
+    const std::vector<int32_t>* find(int32_t key) const {
+        if (onBoard(key)) return &boardKeys[static_cast<std::size_t>(key)];
+        const auto found = offBoardKeys.find(key);
+        return found == offBoardKeys.end() ? nullptr : &found->second;
+    }
+
+private:
+    bool onBoard(int32_t key) const { return key >= 0 && static_cast<std::size_t>(key) < boardKeys.size(); }
+
+    std::vector<std::vector<int32_t>> boardKeys;
+    std::unordered_map<int32_t, std::vector<int32_t>> offBoardKeys;
+};
 
 }  // namespace
 
@@ -183,20 +210,20 @@ void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,
     // line cannot exhaust the call stack. The lines ending at each cell are indexed (in line order)
     // so that a step touches only the lines it grows.
     // Both indexes keep line numbers in increasing order.
-    std::unordered_map<int32_t, std::vector<int32_t>> linesEndingAt;
-    std::unordered_map<int32_t, std::vector<int32_t>> linesHolding;
+    LinesByCellKey linesEndingAt;
+    LinesByCellKey linesHolding;
     std::size_t cellsHeld = 0;
     const auto addSorted = [](std::vector<int32_t>& indexes, int32_t index) {
         const auto at = std::lower_bound(indexes.begin(), indexes.end(), index);
         if (at == indexes.end() || *at != index) indexes.insert(at, index);
     };
     const auto addEnd = [&](const CoordinateInt& at, int32_t index) {
-        addSorted(linesEndingAt[getEncodeColumnRow(at.column, at.row)], index);
-        addSorted(linesHolding[getEncodeColumnRow(at.column, at.row)], index);
+        addSorted(linesEndingAt.at(getEncodeColumnRow(at.column, at.row)), index);
+        addSorted(linesHolding.at(getEncodeColumnRow(at.column, at.row)), index);
     };
     const auto lineHoldsCell = [&](int32_t index, const CoordinateInt& cell) {
-        const auto found = linesHolding.find(getEncodeColumnRow(cell.column, cell.row));
-        return found != linesHolding.end() && std::binary_search(found->second.begin(), found->second.end(), index);
+        const std::vector<int32_t>* holding = linesHolding.find(getEncodeColumnRow(cell.column, cell.row));
+        return holding && std::binary_search(holding->begin(), holding->end(), index);
     };
     const auto hold = [&](std::size_t cells) {
         cellsHeld += cells;
@@ -207,31 +234,36 @@ void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,
     for (std::size_t i = 0; i < moveLineList.size(); ++i) {
         hold(moveLineList[i].size());
         for (const CoordinateInt& cell : moveLineList[i])
-            addSorted(linesHolding[getEncodeColumnRow(cell.column, cell.row)], static_cast<int32_t>(i));
+            addSorted(linesHolding.at(getEncodeColumnRow(cell.column, cell.row)), static_cast<int32_t>(i));
         if (!moveLineList[i].empty()) addEnd(moveLineList[i].back(), static_cast<int32_t>(i));
     }
 
+    // A cell's sources are at most a portal's entrance and its four neighbours.
+    static constexpr std::size_t MaxSources = 5;
     struct Step {
-        std::vector<CoordinateInt> sources;
-        std::vector<bool> grown;
+        std::array<CoordinateInt, MaxSources> sources;
+        std::array<bool, MaxSources> grown{};
+        std::size_t count = 0;
         std::size_t next = 0;
     };
     std::vector<Step> stack;
+    std::vector<CoordinateInt> found;
     // Grows the lines that end at the cell by its sources; a source already on a line is not added
     // to it again, so on a board whose portals feed a cell back into its own upstream the branch
     // ends at the repeated cell instead of looping.
     const auto enter = [&](const CoordinateInt& cell) {
+        findSourceColumnRow(cell.column, cell.row, found);
+        if (found.empty()) return;
         Step step;
-        findSourceColumnRow(cell.column, cell.row, step.sources);
-        if (step.sources.empty()) return;
-        step.grown.assign(step.sources.size(), false);
+        step.count = found.size();
+        std::copy(found.begin(), found.end(), step.sources.begin());
         const CoordinateInt first = step.sources.front();
         std::vector<CoordinateInt> sharedPath;
-        std::vector<int32_t> endingHere = std::move(linesEndingAt[getEncodeColumnRow(cell.column, cell.row)]);
+        std::vector<int32_t> endingHere = std::move(linesEndingAt.at(getEncodeColumnRow(cell.column, cell.row)));
         std::vector<int32_t> stillEndingHere;
         for (const int32_t index : endingHere) {
             auto& line = moveLineList[static_cast<std::size_t>(index)];
-            if (step.sources.size() > 1) sharedPath.insert(sharedPath.end(), line.begin(), line.end());
+            if (step.count > 1) sharedPath.insert(sharedPath.end(), line.begin(), line.end());
             if (lineHoldsCell(index, first)) {
                 stillEndingHere.push_back(index);
                 continue;
@@ -241,14 +273,14 @@ void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,
             addEnd(first, index);
             step.grown.front() = true;
         }
-        linesEndingAt[getEncodeColumnRow(cell.column, cell.row)] = std::move(stillEndingHere);
-        for (std::size_t s = 1; s < step.sources.size(); ++s) {
+        linesEndingAt.at(getEncodeColumnRow(cell.column, cell.row)) = std::move(stillEndingHere);
+        for (std::size_t s = 1; s < step.count; ++s) {
             if (lineHolds(sharedPath, step.sources[s])) continue;
             hold(sharedPath.size() + 1);
             std::vector<CoordinateInt> branch = sharedPath;
             branch.push_back(step.sources[s]);
             const auto index = static_cast<int32_t>(moveLineList.size());
-            for (const CoordinateInt& held : sharedPath) addSorted(linesHolding[getEncodeColumnRow(held.column, held.row)], index);
+            for (const CoordinateInt& held : sharedPath) addSorted(linesHolding.at(getEncodeColumnRow(held.column, held.row)), index);
             addEnd(step.sources[s], index);
             moveLineList.push_back(std::move(branch));
             step.grown[s] = true;
@@ -258,8 +290,8 @@ void MatchDataPool::findMoveLine(int32_t fixedColumn, int32_t fixedRow,
     enter(CoordinateInt(fixedColumn, fixedRow));
     while (!stack.empty()) {
         Step& top = stack.back();
-        while (top.next < top.sources.size() && !top.grown[top.next]) ++top.next;
-        if (top.next == top.sources.size()) {
+        while (top.next < top.count && !top.grown[top.next]) ++top.next;
+        if (top.next == top.count) {
             stack.pop_back();
             continue;
         }

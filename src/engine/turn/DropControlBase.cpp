@@ -118,10 +118,14 @@ bool DropControlBase::checkCreateElement(ItemPiecesCreate& itemDrop, DropElement
 // ---------------------------------------------------------------- new pieces
 
 void DropControlBase::piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList) {
+    serveSpawners(piecesCreateList);
+}
+
+void DropControlBase::serveSpawners(std::vector<std::shared_ptr<ItemPiecesCreate>>& piecesCreateList) {
     updateRemainDropNum();
     while (!piecesCreateList.empty()) {
         const int32_t index = MatchDataPool::RandomInt(0, static_cast<int32_t>(piecesCreateList.size()) - 1);
-        const auto spawner = piecesCreateList[static_cast<std::size_t>(index)];
+        const auto spawner = std::move(piecesCreateList[static_cast<std::size_t>(index)]);
         piecesCreateList.erase(piecesCreateList.begin() + index);
         createOnePieces(*spawner);
     }

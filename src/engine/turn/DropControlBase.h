@@ -39,6 +39,8 @@ public:
     bool isDropElementHadToMax(const ItemPiecesCreate& itemDrop, DropElementTypeEnum dropType) const;
     // Creates one piece at each spawner, serving them in random order.
     void piecesCreateNew(std::vector<std::shared_ptr<ItemPiecesCreate>> piecesCreateList);
+    // The same, taking the spawners out of a list the caller keeps (left empty).
+    void serveSpawners(std::vector<std::shared_ptr<ItemPiecesCreate>>& piecesCreateList);
 
     // Whether a piece on the board is still dropping (both models' completion test). No walk while
     // no block of the thread drops (the drop state is a counted field).

@@ -6,10 +6,7 @@ void DropControlLineGaps::readWritten(const MatchDataPool& level, const MatchDat
     const auto& grid = level._chessBoard;
     const MatchDataPool::PiecesPtr* cells = grid.columnCells(0);
     const bool caughtUp = madeFor == lineCells.made &&
-                          grid.forEachCellWrittenSince(readAtWrites, [&](int32_t column, int32_t row) {
-                              readCell(cells, static_cast<std::size_t>(column) * static_cast<std::size_t>(grid.rows()) +
-                                                  static_cast<std::size_t>(row));
-                          });
+                          grid.forEachIndexWrittenSince(readAtWrites, [&](std::size_t index) { readCell(cells, index); });
     if (!caughtUp) {
         if (madeFor != lineCells.made) makeIndex(level, lineCells);
         readAll(level, lineCells);

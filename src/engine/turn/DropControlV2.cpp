@@ -39,9 +39,10 @@ std::shared_ptr<Item> layerItemOf(const MatchDataPool& level, int32_t column, in
 }
 
 // Snaps a moving piece to its cell's centre once it is past it or within four tenths of this
-// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step.
-inline void arriveIfAtTarget(const MatchDataPool& level, Pieces& pieces, float moveDis) {
-    const MatchVec2 target = level.pointForColumnRow(pieces.Column, pieces.Row);
+// step's distance of it, marking it arrived. Inline: asked for every moving piece of every step,
+// with the board's corner read once for them all.
+inline void arriveIfAtTarget(const MatchVec2& boardCorner, Pieces& pieces, float moveDis) {
+    const MatchVec2 target = MatchDataPool::pointFromCorner(boardCorner, pieces.Column, pieces.Row);
     const float tolerance = 0.4f * moveDis;
     const auto arrivedAlong = [tolerance](int32_t direction, float at, float goal) {
         if (direction > 0) return at >= goal || goal - at <= tolerance;
@@ -66,21 +67,33 @@ void DropControlV2::initData() { DropControlBase::initData(); }
 // ---------------------------------------------------------------- one step
 
 void DropControlV2::update(float dTime) {
-    updateMovePosUnlock(dTime);
+    // Most frames have no cell lock, portal copy or just-stopped piece: those steps are passed over.
+    if (!movePosLockList.empty()) updateMovePosUnlock(dTime);
     updatePiecesMove(dTime);
-    updateTransmitCopyPiecesMove();
+    if (!_level->transmitCopyList.empty()) updateTransmitCopyPiecesMove();
     if (auto director = GameDirector::getInstanceIfExists()) {
         if (const auto& collect = director->getCollectPiecesControl()) collect->checkCollect();
     }
     if (!_level->isGlobalDropLocked()) checkPiecesMove();
-    resumePiecesMovedOverJust();
+    if (!recordMovedOverJustList.empty()) resumePiecesMovedOverJust();
     checkPiecesOverMove(dTime);
 }
 
 bool DropControlV2::handleComplete() {
     if (_level->isGlobalDropLocked() || !movePosLockList.empty() || !recordMovedOverJustList.empty()) return false;
     if (moveOverWaitTime > 0.001f) return false;
-    return !anyPieceDropping();
+    return !movingPieceDropsOnBoard() && !anyPieceDropping();
+}
+
+bool DropControlV2::movingPieceDropsOnBoard() const {
+    for (const auto& pieces : recordMovingList) {
+        const int32_t c = pieces->Column;
+        const int32_t r = pieces->Row;
+        if (pieces->DropState != DropState_None && c >= MatchDataPool::S_StartColumn && c <= MatchDataPool::S_EndColumn &&
+            r >= MatchDataPool::S_StartRow && r <= MatchDataPool::S_EndRow && board().piecesInCell(c, r) == pieces)
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- cell locks
@@ -105,6 +118,7 @@ void DropControlV2::updatePiecesMove(float dTime) {
     // Read once a step: every piece would read the same values.
     const float maxSpeed = MatchConfig::Cof_VerticalDropMaxSpeed;
     const float speedUp = MatchConfig::Cof_VerticalDropSpeedUp * dTime;
+    const MatchVec2 corner = board().boardCorner();
     for (const auto& handle : recordMovingList) {
         Pieces& pieces = *handle;
         if (inMatchState(pieces)) {
@@ -118,13 +132,13 @@ void DropControlV2::updatePiecesMove(float dTime) {
         if (direction.column != 0 && direction.row != 0) moveDis /= kDiagonalFactor;
         pieces.CurrentPos.x += moveDis * static_cast<float>(direction.column);
         pieces.CurrentPos.y += moveDis * static_cast<float>(direction.row);
-        arriveIfAtTarget(board(), pieces, moveDis);
+        arriveIfAtTarget(corner, pieces, moveDis);
     }
 }
 
 void DropControlV2::checkMovingPiecesArriveTargetPos(Pieces& pieces, float moveDis) const {
     if (pieces.DropState != DropState_Dropping || inMatchState(pieces)) return;
-    arriveIfAtTarget(board(), pieces, moveDis);
+    arriveIfAtTarget(board().boardCorner(), pieces, moveDis);
 }
 
 // ---------------------------------------------------------------- portal copies
@@ -215,10 +229,10 @@ const PiecesPtr& DropControlV2::movePiecesInGrid(const CoordinateInt& from, cons
 
 void DropControlV2::checkPiecesMove() {
     const auto stamp = walkStamp();
-    if (stamp && stillWalk && stillWalk->stamp == *stamp &&
-        std::all_of(stillWalk->asked.begin(), stillWalk->asked.end(),
+    if (stamp && stillWalkKept && stillWalk.stamp == *stamp &&
+        std::all_of(stillWalk.asked.begin(), stillWalk.asked.end(),
                     [](const auto& asked) { return dropViewOf(*asked.first) == asked.second; })) {
-        MatchDataPool::skipBoardDraws(stillWalk->draws);
+        MatchDataPool::skipBoardDraws(stillWalk.draws);
         return;
     }
     const uint64_t drawsBefore = MatchDataPool::boardDrawCount();
@@ -226,10 +240,12 @@ void DropControlV2::checkPiecesMove() {
     pickedAmongSources = false;
     askedPieces.clear();
     walkFlowLines();
-    if (stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp)
-        stillWalk = StillWalk{*stamp, MatchDataPool::boardDrawCount() - drawsBefore, askedPieces};
-    else
-        stillWalk.reset();
+    stillWalkKept = stamp && !pickedAmongSources && BlockStateWrites::count() == stateWritesBefore && walkStamp() == stamp;
+    if (!stillWalkKept) return;
+    stillWalk.stamp = *stamp;
+    stillWalk.draws = MatchDataPool::boardDrawCount() - drawsBefore;
+    // Swapped, not copied: the next walk clears its list first, and both lists keep their room.
+    stillWalk.asked.swap(askedPieces);
 }
 
 DropControlV2::DropView DropControlV2::dropViewOf(const Pieces& pieces) {
@@ -297,7 +313,9 @@ void DropControlV2::walkFlowLines() {
     const CellStateCounters* stateCells = stateGrid.columnCells(0);
     const bool sameShape =
         stateGrid.columns() == board()._chessBoard.columns() && stateGrid.rows() == board()._chessBoard.rows();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
+    // The lines are made once, as the battle starts.
+    const std::size_t lineTotal = lines.size();
+    for (std::size_t l = 0; l < lineTotal; ++l) {
         if (!lineGaps.anyGap(l)) continue;
         const CoordinateInt* line = lines[l].data();
         const std::size_t cellCount = lines[l].size();
@@ -353,7 +371,7 @@ void DropControlV2::walkFlowLines() {
     }
     checkPiecesCreate();
 
-    const auto lineCount = static_cast<int32_t>(lines.size());
+    const auto lineCount = static_cast<int32_t>(lineTotal);
     if (lineCount == 0) return;
     const int32_t firstLine = MatchDataPool::getFixedSeed() ? 0 : MatchDataPool::RandomInt(0, lineCount - 1);
     readCells();
@@ -432,12 +450,15 @@ const CoordinateInt* DropControlV2::fillSourceFor(const CoordinateInt& cell) {
 void DropControlV2::checkPiecesCreate() {
     const auto* spawners = _level->getElementList(Ele_PiecesCreate);
     if (!spawners) return;
-    std::vector<std::shared_ptr<ItemPiecesCreate>> creating;
+    // Taken out while in use (a spawner's new piece posts messages), and put back with its room.
+    std::vector<std::shared_ptr<ItemPiecesCreate>> creating = std::move(spawnersToServe);
+    creating.clear();
+    const auto& pieceGrid = board()._chessBoard;
     for (const auto& block : *spawners) {
         // Most spawners have a piece in their cell: that is read straight from the grid (a piece
         // in a cell off the board fails the fill test too), and the rest of the fill test comes
         // before the kind is checked and the handle taken.
-        if (!block || board()._chessBoard(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
+        if (!block || pieceGrid(block->Column, block->Row) || !isNeedFillColumnRow(block->Column, block->Row) ||
             !dynamic_cast<const ItemPiecesCreate*>(block.get()))
             continue;
         auto spawner = std::dynamic_pointer_cast<ItemPiecesCreate>(block);
@@ -446,7 +467,8 @@ void DropControlV2::checkPiecesCreate() {
                                      [&](const CoordinateInt& s) { return isCouldPassPieces(s.column, s.row); });
         if (!fed) creating.push_back(std::move(spawner));
     }
-    if (!creating.empty()) piecesCreateNew(std::move(creating));
+    if (!creating.empty()) serveSpawners(creating);
+    spawnersToServe = std::move(creating);
 }
 
 void DropControlV2::checkPiecesSlatMove(const std::vector<CoordinateInt>& linePosList, int32_t startIdx, int32_t endIdx) {
@@ -508,7 +530,8 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     auto& msg = ObjectCache::INS()._MsgPiecesDrop;
     auto& moved = msg->piecesDropList;
     moved.clear();
-    const bool listed = MsgDispatch::getInstance().anyReadsContentOf(Msg_PiecesDrop);
+    MsgDispatch& dispatch = MsgDispatch::getInstance();
+    const bool listed = dispatch.anyReadsContentOf(Msg_PiecesDrop);
     std::size_t movedCount = 0;
     const auto noteMoved = [&](const PiecesPtr& pieces) {
         ++movedCount;
@@ -524,7 +547,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
     if (movedCount == 0) return;
-    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
+    dispatch.postMsg(Msg_PiecesDrop, msg);
     msg->Reset();
 }
 

@@ -55,6 +55,9 @@ public:
     std::vector<LockPosTime> movePosLockList;
 
 private:
+    // Whether a moving piece in its cell of the board still drops: then anyPieceDropping holds
+    // too, without its walk over the board.
+    bool movingPieceDropsOnBoard() const;
     // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
     // matching is noted as just moved over.
     void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
@@ -107,13 +110,16 @@ private:
     bool cellLetsStart(const Pieces& pieces) const;
     AskedPieces askedPieces;
     // The stamp after the last walk that changed nothing, how many draws it made and the pieces it
-    // asked (all in the grid, which the stamp holds unchanged, so all alive).
+    // asked (all in the grid, which the stamp holds unchanged, so all alive); read only while kept.
     struct StillWalk {
         WalkStamp stamp;
         uint64_t draws = 0;
         AskedPieces asked;
     };
-    std::optional<StillWalk> stillWalk;
+    StillWalk stillWalk;
+    bool stillWalkKept = false;
+    // The room of the list of spawners checkPiecesCreate serves, kept from frame to frame.
+    std::vector<std::shared_ptr<ItemPiecesCreate>> spawnersToServe;
     // Set by a walk whose draw chose one of several sources.
     bool pickedAmongSources = false;
 };
