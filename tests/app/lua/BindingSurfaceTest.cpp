@@ -110,12 +110,14 @@ TEST_F(BindingSurfaceTest, EveryPublicDirectorOperationIsReachable) {
     const std::string header = ReadSource("src/engine/turn/GameDirector.h");
     const std::size_t open = header.find("public:");
     const std::string surface = header.substr(open, header.find("private:", open) - open);
-    // Accessors the engine keeps to itself: its own controls and the battle state behind them.
+    // Accessors the engine keeps to itself: its own controls and the battle state behind them,
+    // and the batch tools' load from a level read once (scripts load from the level's text).
     const std::vector<std::string> internal = {"getControlerList",          "getLevel",
                                                "getOverSizeChessboardControl", "getBearInHoneyControl",
                                                "getPiecesOperateControl",   "getStepClearControl",
                                                "getCollectPiecesControl",   "GameDirector",
-                                               "operator",                  "MatchState"};
+                                               "operator",                  "MatchState",
+                                               "loadParsedLevelData"};
     const std::regex operation(R"((\w+)\((?:[^()]|\([^()]*\))*\)\s*(?:const\s*)?(?:\{|;|=))");
     lua.run("director = MatchThree.GameDirector.getInstance()");
     int count = 0;
