@@ -3,6 +3,7 @@
 // through these operations, in list order: the answers of handleComplete say when the board has
 // settled, those of afterHandleComplete whether something new started.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -46,11 +47,20 @@ public:
     // Whether mayRest is worth asking: set by the controls that override it.
     bool canRest() const { return restable; }
     bool isResting() const { return resting; }
-    // Set by the director after each update it runs; cleared by wake().
-    void setResting(bool value) { resting = value; }
+    // Set by the director after each update it runs; cleared by wake(). Either forgets the
+    // records found empty, so the next skip reads them first.
+    void setResting(bool value) {
+        resting = value;
+        emptyAtAdditions = kRecordsUnread;
+    }
+    // The pool's count of record additions at which the director last found the watched records
+    // empty while the control rested. Records fill only by an addition: while the count stays
+    // there, they are still empty.
+    uint64_t recordsEmptyAt() const { return emptyAtAdditions; }
+    void setRecordsEmptyAt(uint64_t additions) { emptyAtAdditions = additions; }
 
 protected:
-    void wake() { resting = false; }
+    void wake() { setResting(false); }
     // Declares the control able to rest while the records of the kinds are empty. The list
     // lives as long as the program (a constant array of the control's class).
     void restWhileUnrecorded(std::span<const WatchedRecord> kinds) {
@@ -63,6 +73,9 @@ private:
     std::span<const WatchedRecord> watched;
     bool restable = false;
     bool resting = false;
+    // No count reaches it.
+    static constexpr uint64_t kRecordsUnread = UINT64_MAX;
+    uint64_t emptyAtAdditions = kRecordsUnread;
 };
 
 }  // namespace MatchThree

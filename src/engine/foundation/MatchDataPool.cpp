@@ -362,7 +362,12 @@ void MatchDataPool::expandMatchZoneToWholeChessbard() {
 
 void MatchDataPool::recordElement(const BlockPtr& object) {
     if (!object) return;
-    if (auto* list = getElementList(object->ElementType())) list->push_back(object);
+    if (auto* list = getElementList(object->ElementType())) addToRecord(*list, object);
+}
+
+void MatchDataPool::addToRecord(std::vector<BlockPtr>& record, const BlockPtr& object) {
+    record.push_back(object);
+    ++recordAdditions;
 }
 
 void MatchDataPool::removeElementRecord(const BlockPtr& object) {

@@ -277,7 +277,10 @@ public:
     // ---- element records, placement and fence lookups ----
     void recordElement(const BlockPtr& object);
     void removeElementRecord(const BlockPtr& object);
-    // The live record list (changing it changes the records); null for an untracked kind.
+    // How many objects were ever added to the records (never reset): a record fills only as it grows.
+    uint64_t elementRecordAdditions() const { return recordAdditions; }
+    // The live record list (changing it changes the records; add only through the pool, which
+    // counts additions); null for an untracked kind.
     // Inline, the place found while compiling for a kind named in the code: the element controls
     // ask for their records every frame, mostly of kinds the level does not have.
     std::vector<BlockPtr>* getElementList(MyElement type) {
@@ -442,6 +445,9 @@ public:
 private:
     // The record of a kind that is not at its place (before initData, or an untracked kind).
     const std::vector<BlockPtr>* elementListByKey(MyElement type) const;
+    // Every addition to a record goes through here, to be counted.
+    void addToRecord(std::vector<BlockPtr>& record, const BlockPtr& object);
+    uint64_t recordAdditions = 0;
 
     static inline thread_local uint64_t random_next = 1102448343ULL;
     static inline thread_local uint64_t random_next_ai = 2233435ULL;

@@ -159,7 +159,7 @@ MatchDataPool::ItemPtr MatchDataPool::createElementAtColumnRow(int32_t column, i
                                             optionProperty_3, optionProperty_4);
     // The requested id, not the object's own, selects the record list.
     if (created)
-        if (auto* records = recordElementMap.get(type)) records->push_back(created);
+        if (auto* records = recordElementMap.get(type)) addToRecord(*records, created);
     return created;
 }
 

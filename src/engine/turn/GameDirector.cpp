@@ -347,8 +347,16 @@ void GameDirector::matchGameLoop(float dTime) {
             break;
         case GameState_Matching:
             for (const auto& control : controlerList) {
-                // A resting control's update would change nothing (BaseControl::mayRest).
-                if (control->isResting() && !anyRecorded(*_level, control->watchedKinds())) continue;
+                // A resting control's update would change nothing (BaseControl::mayRest) while
+                // its records are empty; at an unchanged count of additions they still are.
+                if (control->isResting()) {
+                    const uint64_t additions = _level->elementRecordAdditions();
+                    if (control->recordsEmptyAt() == additions) continue;
+                    if (!anyRecorded(*_level, control->watchedKinds())) {
+                        control->setRecordsEmptyAt(additions);
+                        continue;
+                    }
+                }
                 control->update(dTime);
                 if (control->canRest()) control->setResting(control->mayRest());
             }

@@ -22,25 +22,43 @@ GameDirector& oneFrameIntoAMove() {
     return director;
 }
 
-TEST(ControlRest, AnIdleControlRestsAndItsKindsFirstRecordWakesItInThatFrame) {
-    onFreshThread([] {
-        GameDirector& director = oneFrameIntoAMove();
-        ASSERT_EQ(director.MatchState(), GameState_Matching);
-        const auto fences = director.getItemFenceControl();
-        EXPECT_TRUE(fences->isResting()) << "no fence on the board";
-        EXPECT_FALSE(director.getMatchControl()->isResting()) << "controls without a rest never rest";
-
-        // A fence already under way: the frame's update moves its match on.
+// Both ways an element reaches a record: recorded by the caller, or created by the pool's factory.
+using RecordFence = std::shared_ptr<BlockBase> (*)(MatchDataPool&);
+const RecordFence kFenceRecorders[] = {
+    [](MatchDataPool& pool) -> std::shared_ptr<BlockBase> {
         auto fence = std::make_shared<ItemFence>(4, 4, 1, CoordinateInt(1, 0));
-        fence->MatchState = MatchState_Matching;
-        fence->MatchProcessTime = 1.0f;
-        director.getLevel()->recordElement(fence);
-        director.matchGameLoop(kFrame);
-        ASSERT_EQ(director.MatchState(), GameState_Matching);
-        EXPECT_FLOAT_EQ(fence->MatchProcessTime, 1.0f - kFrame);
-        EXPECT_FALSE(fences->isResting());
-        director.exitGame();
-    });
+        pool.recordElement(fence);
+        return fence;
+    },
+    [](MatchDataPool& pool) -> std::shared_ptr<BlockBase> {
+        return pool.createElementAtColumnRow(4, 4, Ele_Fence, 1, FencePos_Right, 1);
+    },
+};
+
+TEST(ControlRest, AnIdleControlRestsAndItsKindsFirstRecordWakesItInThatFrame) {
+    for (const RecordFence recordFence : kFenceRecorders) {
+        onFreshThread([recordFence] {
+            GameDirector& director = oneFrameIntoAMove();
+            ASSERT_EQ(director.MatchState(), GameState_Matching);
+            const auto fences = director.getItemFenceControl();
+            EXPECT_TRUE(fences->isResting()) << "no fence on the board";
+            EXPECT_FALSE(director.getMatchControl()->isResting()) << "controls without a rest never rest";
+            // A frame at rest: the director finds the records empty and need not read them again.
+            director.matchGameLoop(kFrame);
+            ASSERT_EQ(director.MatchState(), GameState_Matching);
+
+            // A fence already under way: the frame's update moves its match on.
+            const auto fence = recordFence(*director.getLevel());
+            ASSERT_TRUE(fence);
+            fence->MatchState = MatchState_Matching;
+            fence->MatchProcessTime = 1.0f;
+            director.matchGameLoop(kFrame);
+            ASSERT_EQ(director.MatchState(), GameState_Matching);
+            EXPECT_FLOAT_EQ(fence->MatchProcessTime, 1.0f - kFrame);
+            EXPECT_FALSE(fences->isResting());
+            director.exitGame();
+        });
+    }
 }
 
 TEST(ControlRest, EnteringTheMatchingStateWakesEveryControl) {
