@@ -400,17 +400,16 @@ void MatchControl::readZoneMatchKeys() {
         lastDetection.reset();
     }
     const MatchDataPool& board = *level;
-    if (!curtains && !MatchItem::anyTopOrderItem() && zoneOnGrid(board)) {
-        // The common board: each key is the piece's alone, read straight from the grid's columns.
-        for (int32_t c = zoneStart.column; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr* cells = board._chessBoard.columnCells(c) + zoneStart.row;
-            const auto columnKeys = static_cast<std::size_t>((c - zoneStart.column) * rows);
-            for (int32_t r = 0; r < rows; ++r)
-                setZoneMatchKey(columnKeys + static_cast<std::size_t>(r), piecesChainKey(cells[r].get(), ignoreMove));
-        }
+    // The keys lie in the zone walk's order, one after another.
+    std::size_t at = 0;
+    if (!curtains && !MatchItem::anyTopOrderItem()) {
+        // The common board: each key is the piece's alone.
+        forEachZonePiecesWhile(board, [&](int32_t, int32_t, const PiecesPtr& pieces) {
+            setZoneMatchKey(at++, piecesChainKey(pieces.get(), ignoreMove));
+            return true;
+        });
         return;
     }
-    std::size_t at = 0;
     board.forEachZoneCell([&](int32_t, int32_t, const PiecesPtr& piecesInCell, const auto&) {
         setZoneMatchKey(at++, chainKey(board, piecesInCell.get(), ignoreMove, curtains));
     });
