@@ -52,9 +52,10 @@ bool DropControl::handleComplete() {
 
 void DropControl::postPiecesDrop(std::vector<PiecesPtr>& list) {
     if (list.empty()) return;
-    const auto& msg = ObjectCache::INS()._MsgPiecesDrop;
+    ObjectCache& cache = ObjectCache::INS();
+    const auto& msg = cache._MsgPiecesDrop;
     msg->piecesDropList = list;
-    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
+    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
     msg->Reset();
 }
 
