@@ -54,7 +54,9 @@ void DropControl::postPiecesDrop(std::vector<PiecesPtr>& list) {
     if (list.empty()) return;
     ObjectCache& cache = ObjectCache::INS();
     const auto& msg = cache._MsgPiecesDrop;
-    msg->piecesDropList = list;
+    // Handed over, not copied: every caller is done with its list (and gets back the message's
+    // emptied one, with its room).
+    msg->piecesDropList.swap(list);
     MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
     msg->Reset();
 }
