@@ -43,6 +43,9 @@ public:
     const std::shared_ptr<MsgPiecesNormalMatch> _MsgPiecesNormalMatch = std::make_shared<MsgPiecesNormalMatch>();
     const std::shared_ptr<MsgItemMatch> _MsgItemMatch = std::make_shared<MsgItemMatch>();
     const std::shared_ptr<MsgPiecesDrop> _MsgPiecesDrop = std::make_shared<MsgPiecesDrop>();
+    // The same message as the bus takes it: posted through this handle, no base-typed copy is
+    // made (and counted up and down) for each post.
+    const std::shared_ptr<MsgBase> _MsgPiecesDropPost = _MsgPiecesDrop;
     // Posted every frame of the matching state, mostly empty.
     const std::shared_ptr<MsgItemMove> _MsgItemMove = std::make_shared<MsgItemMove>();
     const std::shared_ptr<MsgMissionUpdate> _MsgMissionUpdate = std::make_shared<MsgMissionUpdate>();

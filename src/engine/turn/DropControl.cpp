@@ -52,9 +52,12 @@ bool DropControl::handleComplete() {
 
 void DropControl::postPiecesDrop(std::vector<PiecesPtr>& list) {
     if (list.empty()) return;
-    const auto& msg = ObjectCache::INS()._MsgPiecesDrop;
-    msg->piecesDropList = list;
-    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, msg);
+    ObjectCache& cache = ObjectCache::INS();
+    const auto& msg = cache._MsgPiecesDrop;
+    // Handed over, not copied: every caller is done with its list (and gets back the message's
+    // emptied one, with its room).
+    msg->piecesDropList.swap(list);
+    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
     msg->Reset();
 }
 

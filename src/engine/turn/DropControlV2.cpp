@@ -527,7 +527,8 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
     // The message goes out whenever a piece moved; its list is filled only for a receiver that
     // reads it (a trace recorder notes the message alone).
-    auto& msg = ObjectCache::INS()._MsgPiecesDrop;
+    ObjectCache& cache = ObjectCache::INS();
+    auto& msg = cache._MsgPiecesDrop;
     auto& moved = msg->piecesDropList;
     moved.clear();
     MsgDispatch& dispatch = MsgDispatch::getInstance();
@@ -537,29 +538,36 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
         ++movedCount;
         if (listed) moved.push_back(pieces);
     };
-    std::erase_if(recordMovingList, [&](const PiecesPtr& pieces) {
+    // The moving pieces that go on keep their order; a stopped piece's handle moves on to the
+    // just-moved-over list (a matching one's is let go).
+    auto kept = recordMovingList.begin();
+    for (PiecesPtr& pieces : recordMovingList) {
         const bool matching = inMatchState(*pieces);
         if (!matching) noteMoved(pieces);
-        if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) return false;
-        stopMoving(pieces, matching);
-        return true;
-    });
+        if (pieces->DropState != DropState_None && !pieces->ArriveTargetPos) {
+            if (&*kept != &pieces) *kept = std::move(pieces);
+            ++kept;
+            continue;
+        }
+        stopMoving(*pieces);
+        if (!matching) recordMovedOverJustList.push_back(std::move(pieces));
+    }
+    recordMovingList.erase(kept, recordMovingList.end());
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
     if (movedCount == 0) return;
-    dispatch.postMsg(Msg_PiecesDrop, msg);
+    dispatch.postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
     msg->Reset();
 }
 
-void DropControlV2::stopMoving(const PiecesPtr& pieces, bool matching) {
-    pieces->ArriveTargetPos = false;
-    pieces->CurrentPos = _level->pointForColumnRow(pieces->Column, pieces->Row);
-    pieces->DropState = DropState_None;
-    pieces->LastMoveDirection = pieces->MoveDirection;
-    pieces->MoveSpeed = 0.0f;
-    pieces->MovedOverJust = true;
-    pieces->MoveDirection = CoordinateInt(0, 0);
-    if (!matching) recordMovedOverJustList.push_back(pieces);
+void DropControlV2::stopMoving(Pieces& pieces) {
+    pieces.ArriveTargetPos = false;
+    pieces.CurrentPos = _level->pointForColumnRow(pieces.Column, pieces.Row);
+    pieces.DropState = DropState_None;
+    pieces.LastMoveDirection = pieces.MoveDirection;
+    pieces.MoveSpeed = 0.0f;
+    pieces.MovedOverJust = true;
+    pieces.MoveDirection = CoordinateInt(0, 0);
     moveOverWaitTime = MatchConfig::Cof_Time_DropOverDelay;
 }
 

@@ -58,9 +58,9 @@ private:
     // Whether a moving piece in its cell of the board still drops: then anyPieceDropping holds
     // too, without its walk over the board.
     bool movingPieceDropsOnBoard() const;
-    // Brings a piece that arrived (or was stopped) to rest at its cell's centre; a piece that is not
-    // matching is noted as just moved over.
-    void stopMoving(const std::shared_ptr<Pieces>& pieces, bool matching);
+    // Brings a piece that arrived (or was stopped) to rest at its cell's centre, marked as just
+    // moved over.
+    void stopMoving(Pieces& pieces);
     // Moves the piece of one cell into another in the grid; its handle there.
     const std::shared_ptr<Pieces>& movePiecesInGrid(const CoordinateInt& from, const CoordinateInt& to);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/elements/kinds/ItemPiecesCreate.h"
 #include "engine/elements/kinds/ItemTransmit.h"
@@ -137,6 +138,27 @@ TEST_F(DropTest, TheBoardSettlesOnlyTheDropOverDelayAfterTheLastPieceStopped) {
     // 0.25 s at 1/64 s a step: the countdown drops to 0.001 or below in the 16th step.
     EXPECT_EQ(settleSteps, 16);
     EXPECT_FALSE(pieces->MovedOverJust);
+}
+
+TEST_F(DropTest, StoppedPiecesLeaveTheMovingListInOrderAndOnlyThoseNotMatchingAreNotedAsJustMovedOver) {
+    auto& model = drop({"A", "B", "C", "D", "E"});
+    std::vector<std::shared_ptr<Pieces>> pieces;
+    for (int32_t row = 0; row < 5; ++row) {
+        pieces.push_back(at(0, row));
+        model.piecesStartingMove(pieces.back(), CoordinateInt(0, -1));
+    }
+    // Arrived: the second (free) and the fourth (matching); the others go on.
+    pieces[1]->ArriveTargetPos = true;
+    pieces[3]->ArriveTargetPos = true;
+    pieces[3]->MatchState = MatchState_Matching;
+    model.checkPiecesOverMove(kStep);
+    EXPECT_EQ(model.recordMovingList, (std::vector{pieces[0], pieces[2], pieces[4]}));
+    EXPECT_EQ(model.recordMovedOverJustList, (std::vector{pieces[1]}));
+    for (const int stopped : {1, 3}) {
+        EXPECT_EQ(pieces[stopped]->DropState, DropState_None);
+        EXPECT_TRUE(pieces[stopped]->MovedOverJust);
+    }
+    EXPECT_EQ(pieces[2]->DropState, DropState_Dropping);
 }
 
 TEST_F(DropTest, WhileTheGlobalDropLockIsHeldMovingPiecesLandButNothingRefills) {
