@@ -63,6 +63,7 @@ void MatchControl::initData() {
     intoFinalMatching = false;
     isFirstNormalMatch = true;
     eliminatePropUseControl->initData();
+    timedCells.clear();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
     anyCBMatchTag = false;
@@ -183,6 +184,16 @@ bool matchTimerRuns(const BlockBase& block) {
            block.MatchState == MatchState_Matching;
 }
 
+// How many of the piece's two timer fields are counted away from rest.
+int32_t fieldsAwayFromRest(const Pieces& pieces) {
+    return int32_t{pieces.MatchState.countedAwayFromRest()} + int32_t{pieces.MatchRecoverState.countedAwayFromRest()};
+}
+
+// The zone walk's order of cells.
+bool columnMajorLess(const CoordinateInt& x, const CoordinateInt& y) {
+    return x.column != y.column ? x.column < y.column : x.row < y.row;
+}
+
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
@@ -197,13 +208,17 @@ void MatchControl::updateElementMatchState(float dTime) {
     // changes only its own fields, so the count falls by what each piece held when met; at zero no
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
+    if (!layered && zoneOnGrid(*level) && stepTimedPieces(dTime)) return;
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
+    // The walk finds the timed cells afresh.
+    timedCells.clear();
     // Inlined into both walks: the walk over the resting cells stays short.
-    const auto stepPieces = [&](const PiecesPtr& pieces) __attribute__((always_inline)) {
+    const auto stepPieces = [&](int32_t column, int32_t row, const PiecesPtr& pieces) __attribute__((always_inline)) {
         if (!pieces) return;
-        const int32_t held = int32_t{pieces->MatchState.countedAwayFromRest()} + int32_t{pieces->MatchRecoverState.countedAwayFromRest()};
+        const int32_t held = fieldsAwayFromRest(*pieces);
         if (held == 0) return;
         unmet -= held;
+        timedCells.emplace_back(column, row);
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (matchTimerRuns(*pieces)) [[unlikely]]
             updatePiecesMatchState(pieces, dTime);
@@ -211,18 +226,62 @@ void MatchControl::updateElementMatchState(float dTime) {
     const MatchDataPool& board = *level;
     if (!layered) {
         // Inlined too, for the same reason.
-        forEachZonePiecesWhile(board, [&](int32_t, int32_t, const PiecesPtr& pieces) __attribute__((always_inline)) {
+        forEachZonePiecesWhile(board, [&](int32_t column, int32_t row, const PiecesPtr& pieces) __attribute__((always_inline)) {
             if (unmet == 0) return false;
-            stepPieces(pieces);
+            stepPieces(column, row, pieces);
             return true;
         });
         return;
     }
-    board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        stepPieces(pieces);
+    board.forEachZoneCellWhile([&](int32_t column, int32_t row, const PiecesPtr& pieces, const auto& cell) {
+        stepPieces(column, row, pieces);
         if (cell) updateCellItemsMatchState(*cell, dTime);
         return true;
     });
+}
+
+void MatchControl::noteTimedPieces(const Pieces& pieces) {
+    if (fieldsAwayFromRest(pieces) == 0) return;
+    const CoordinateInt cell(pieces.Column, pieces.Row);
+    const auto at = std::lower_bound(timedCells.begin(), timedCells.end(), cell, columnMajorLess);
+    if (at == timedCells.end() || *at != cell) timedCells.insert(at, cell);
+}
+
+bool MatchControl::stepTimedPieces(float dTime) {
+    using MatchStates = decltype(BlockBase::MatchState);
+    using RecoverStates = decltype(BlockBase::MatchRecoverState);
+    const MatchDataPool& board = *level;
+    // A piece lies in one cell only, so the distinct cells count each piece once. Where their count
+    // is the thread's, no other block has a field away from rest: the walk would step these pieces
+    // alone, in this order, as each step changes only its own piece and its own cell (the one its
+    // deletion empties, where the piece's coordinates name it).
+    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
+    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
+    const int32_t firstRow = MatchDataPool::MZ_StartRow;
+    const int32_t lastRow = MatchDataPool::MZ_EndRow;
+    // The zone lies on the grid: its cells are read straight from their columns.
+    const auto piecesAt = [&](const CoordinateInt& cell) -> const PiecesPtr& {
+        return board._chessBoard.columnCells(cell.column)[cell.row];
+    };
+    int64_t held = 0;
+    bool strayed = false;
+    std::size_t kept = 0;
+    for (const CoordinateInt cell : timedCells) {
+        if (cell.column < firstColumn || cell.column > lastColumn || cell.row < firstRow || cell.row > lastRow) continue;
+        const Pieces* pieces = piecesAt(cell).get();
+        const int32_t fields = pieces ? fieldsAwayFromRest(*pieces) : 0;
+        if (fields == 0) continue;
+        held += fields;
+        strayed = strayed || pieces->Column != cell.column || pieces->Row != cell.row;
+        timedCells[kept++] = cell;
+    }
+    timedCells.resize(kept);
+    if (strayed || held != MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest()) return false;
+    for (const CoordinateInt& cell : timedCells) {
+        const PiecesPtr& pieces = piecesAt(cell);
+        if (matchTimerRuns(*pieces)) updatePiecesMatchState(pieces, dTime);
+    }
+    return true;
 }
 
 void MatchControl::updateCellItemsMatchState(MatchItem& cell, float dTime) {

@@ -221,6 +221,15 @@ public:
     std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
 
 private:
+    // Zone cells, column-major and each once, that held a piece with a field away from rest when
+    // last looked at: those the last timer walk met, and those of the pieces hit since.
+    std::vector<CoordinateInt> timedCells;
+    // Notes the piece's cell among the timed ones when its hit left a field of it away from rest.
+    void noteTimedPieces(const Pieces& pieces);
+    // The frame's timer step of a plain board, when the pieces of the timed cells hold every block
+    // field away from rest on the thread: it steps them alone, in the walk's order, and tells
+    // whether it did (if not, the walk must). Cells whose pieces are back at rest are forgotten.
+    bool stepTimedPieces(float dTime);
     // Working lists of the chain pass.
     ScratchVector<CoordinateInt> chainCellsScratch;
     ScratchVector<CreateRoundMatch> roundMatchScratch;

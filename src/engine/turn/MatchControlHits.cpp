@@ -144,6 +144,7 @@ void MatchControl::piecesIntoMatchStart(const PiecesPtr& pieces, const InfoPtr& 
         }
         if (pieces->couldSwapMatchDirectly() && info.matchWay != MatchWay_SwapEffect) effectPiecesMatchRecordList.push_back(pieces);
     }
+    noteTimedPieces(*pieces);
     auto director = GameDirector::getInstanceIfExists();
     if (director) director->getScoreControl()->singlePiecesMatchGetScore(info, pieces);
     if (info.matchType != MatchType_Normal) {
