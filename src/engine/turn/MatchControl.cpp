@@ -341,7 +341,7 @@ void MatchControl::updatePiecesCombineState(float dTime) {
         if (!pieces || !pieces->BeInCombining) return true;
         if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
         pieces->CombineRemainTime -= dTime;
-        if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
+        if (pieces->CombineRemainTime <= 0.0f) writePiecesFields(*pieces, [&] { pieces->BeInCombining = false; });
         return true;
     });
 }
@@ -424,26 +424,43 @@ void MatchControl::changeZoneMatchKey(std::size_t at, int32_t key) {
     keysChangedSinceDetection.push_back(static_cast<int32_t>(at));
 }
 
+void MatchControl::noteChainKeyWrites(const Pieces& pieces, uint64_t writesBefore) {
+    // Capped: past it a write goes unnoted, and the next read reads every key.
+    constexpr std::size_t kMostNotedCells = 256;
+    const uint64_t made = ChainKeyWrites::count() - writesBefore;
+    if (made == 0 || chainKeyWrittenCells.size() >= kMostNotedCells) return;
+    if (std::as_const(*level)._chessBoard(pieces.Column, pieces.Row).get() != &pieces) return;
+    notedChainKeyWrites += made;
+    chainKeyWrittenCells.emplace_back(pieces.Column, pieces.Row);
+}
+
 void MatchControl::readZoneMatchKeys() {
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     // A key reads the piece's chain-key fields, and its drop state too unless dropping pieces may
     // join chains.
     const auto stamp = piecesReadStamp(ignoreMove ? ChainKeyWrites::count() : BlockStateWrites::count());
-    if (stamp && keysReadFrom && stamp->sameButGrid(*keysReadFrom)) {
-        // The same pieces would read the same: only the cells written since can hold another.
+    // The chain-key writes noted since the last read are allowed for where the count is of them.
+    std::optional<PiecesReadStamp> readBefore = keysReadFrom;
+    if (readBefore && ignoreMove) readBefore->stateWrites += notedChainKeyWrites;
+    // The same pieces would read the same but for the noted writes: only their cells and the cells
+    // written in the grid since can hold another key.
+    const auto rereadChangedKeys = [&] {
         const MatchDataPool& board = *level;
         const auto rereadKey = [&](int32_t c, int32_t r) {
             if (!board.isMatchZoneColumnRow(c, r, true)) return;
             const auto at = static_cast<std::size_t>((c - zoneMatchStart.column) * zoneMatchRows + (r - zoneMatchStart.row));
             setZoneMatchKey(at, piecesChainKey(board.piecesInCell(c, r).get(), ignoreMove));
         };
-        const uint64_t readAt = keysReadFrom->gridWrites;
-        if (board._chessBoard.forEachCellWrittenSince(readAt, rereadKey)) {
-            keysReadFrom = stamp;
-            return;
-        }
-    }
+        if (!board._chessBoard.forEachCellWrittenSince(readBefore->gridWrites, rereadKey)) return false;
+        for (const CoordinateInt& cell : chainKeyWrittenCells) rereadKey(cell.column, cell.row);
+        return true;
+    };
+    const bool reread = stamp && readBefore && stamp->sameButGrid(*readBefore) && rereadChangedKeys();
+    // The notes start afresh with every read.
+    notedChainKeyWrites = 0;
+    chainKeyWrittenCells.clear();
     keysReadFrom = stamp;
+    if (reread) return;
     const bool curtains = level->anyCurtain();
 
     const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
@@ -839,7 +856,7 @@ PiecesPtr MatchControl::chooseCombinePieces(MatchChain& chain, PiecesEffectType 
         }
     }
     if (chosen) {
-        chosen->piecesIntoCombining();
+        writePiecesFields(*chosen, [&] { chosen->piecesIntoCombining(); });
         chain.CombineEffectPieces = chosen;
     }
     return chosen;
@@ -895,7 +912,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         // Without the combine process the chosen piece is still spared by its own chain, so that
         // it stays on the board to carry the special.
         const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
-        if (spareForSpecial) combinePieces->BeInCombining = true;
+        if (spareForSpecial) writePiecesFields(*combinePieces, [&] { combinePieces->BeInCombining = true; });
         for (const auto& p : chain.getPiecesList()) {
             const CoordinateInt cell(p->Column, p->Row);
             const PiecesType type = p->PiecesType;
@@ -906,7 +923,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
                 roundMatches->emplace_back(cell.column, cell.row, type);
             if (hit) scoredItems->push_back(hit);
         }
-        if (spareForSpecial) combinePieces->BeInCombining = false;
+        if (spareForSpecial) writePiecesFields(*combinePieces, [&] { combinePieces->BeInCombining = false; });
 
         if (director) {
             director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
@@ -914,7 +931,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
             if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chain);
         }
         if (combinePieces && effect != PiecesEffect_None) {
-            combinePieces->changePiecesEffect(effect);
+            writePiecesFields(*combinePieces, [&] { combinePieces->changePiecesEffect(effect); });
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/foundation/BaseControl.h"
+#include "engine/foundation/BlockStateFields.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchEnums.h"
@@ -278,6 +279,21 @@ private:
     // Whether the keys just read hold a run (or a square, where squares match).
     bool keysHoldChain();
     void rememberKeys(bool holdChain);
+
+    // Runs write, which assigns fields of the piece alone, and notes the chain-key writes it made
+    // with the piece's cell when the piece lies in its own cell (a piece lies in one cell only, so
+    // no other cell's key depends on it).
+    template <typename Write>
+    void writePiecesFields(const Pieces& pieces, Write write) {
+        const uint64_t writesBefore = ChainKeyWrites::count();
+        write();
+        noteChainKeyWrites(pieces, writesBefore);
+    }
+    void noteChainKeyWrites(const Pieces& pieces, uint64_t writesBefore);
+    // The chain-key writes noted since the last key read, and their cells: a read that finds no
+    // other chain-key write since reads again only these cells and those written in the grid.
+    uint64_t notedChainKeyWrites = 0;
+    std::vector<CoordinateInt> chainKeyWrittenCells;
 
     // Column-major over the match zone from zoneMatchStart, zoneMatchRows keys a column.
     std::vector<int32_t> zoneMatchKeys;
