@@ -653,15 +653,21 @@ bool MatchControl::changedKeyMakesShape() const {
         };
         if (run(rows, column, columns - 1 - column) >= 3 || run(1, row, rows - 1 - row) >= 3) return true;
         if (!squares) continue;
-        for (const std::ptrdiff_t toColumn : {-1, 1}) {
-            for (const std::ptrdiff_t toRow : {-1, 1}) {
-                const std::ptrdiff_t c = column + toColumn;
-                const std::ptrdiff_t r = row + toRow;
-                if (c < 0 || c >= columns || r < 0 || r >= rows) continue;
-                const std::ptrdiff_t side = at + toColumn * rows;
-                if (keys[side] == key && keys[side + toRow] == key && keys[at + toRow] == key) return true;
-            }
-        }
+        // Whether the zone's cell that many columns and rows away holds the same key.
+        const auto same = [&](std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
+            const std::ptrdiff_t c = column + toColumn;
+            const std::ptrdiff_t r = row + toRow;
+            return c >= 0 && c < columns && r >= 0 && r < rows && keys[at + toColumn * rows + toRow] == key;
+        };
+        // The four squares with a corner here, each through a side neighbour of either axis.
+        const bool left = same(-1, 0);
+        const bool right = same(1, 0);
+        if (!left && !right) continue;
+        const bool below = same(0, -1);
+        const bool above = same(0, 1);
+        if ((left && below && same(-1, -1)) || (left && above && same(-1, 1)) || (right && below && same(1, -1)) ||
+            (right && above && same(1, 1)))
+            return true;
     }
     return false;
 }
