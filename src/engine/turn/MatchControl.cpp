@@ -64,6 +64,7 @@ void MatchControl::initData() {
     isFirstNormalMatch = true;
     eliminatePropUseControl->initData();
     timedCells.clear();
+    combiningCells.clear();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
     anyCBMatchTag = false;
@@ -189,11 +190,6 @@ int32_t fieldsAwayFromRest(const Pieces& pieces) {
     return int32_t{pieces.MatchState.countedAwayFromRest()} + int32_t{pieces.MatchRecoverState.countedAwayFromRest()};
 }
 
-// The zone walk's order of cells.
-bool columnMajorLess(const CoordinateInt& x, const CoordinateInt& y) {
-    return x.column != y.column ? x.column < y.column : x.row < y.row;
-}
-
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
@@ -218,7 +214,7 @@ void MatchControl::updateElementMatchState(float dTime) {
         const int32_t held = fieldsAwayFromRest(*pieces);
         if (held == 0) return;
         unmet -= held;
-        timedCells.emplace_back(column, row);
+        timedCells.add(column, row);
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (matchTimerRuns(*pieces)) [[unlikely]]
             updatePiecesMatchState(pieces, dTime);
@@ -241,46 +237,20 @@ void MatchControl::updateElementMatchState(float dTime) {
 }
 
 void MatchControl::noteTimedPieces(const Pieces& pieces) {
-    if (fieldsAwayFromRest(pieces) == 0) return;
-    const CoordinateInt cell(pieces.Column, pieces.Row);
-    const auto at = std::lower_bound(timedCells.begin(), timedCells.end(), cell, columnMajorLess);
-    if (at == timedCells.end() || *at != cell) timedCells.insert(at, cell);
+    if (fieldsAwayFromRest(pieces) > 0) timedCells.note(CoordinateInt(pieces.Column, pieces.Row));
 }
 
 bool MatchControl::stepTimedPieces(float dTime) {
     using MatchStates = decltype(BlockBase::MatchState);
     using RecoverStates = decltype(BlockBase::MatchRecoverState);
+    // A step changes only its own piece, and the cell its deletion empties is the one its
+    // coordinates name.
     const MatchDataPool& board = *level;
-    // A piece lies in one cell only, so the distinct cells count each piece once. Where their count
-    // is the thread's, no other block has a field away from rest: the walk would step these pieces
-    // alone, in this order, as each step changes only its own piece and its own cell (the one its
-    // deletion empties, where the piece's coordinates name it).
-    const int32_t firstColumn = MatchDataPool::MZ_StartColumn;
-    const int32_t lastColumn = MatchDataPool::MZ_EndColumn;
-    const int32_t firstRow = MatchDataPool::MZ_StartRow;
-    const int32_t lastRow = MatchDataPool::MZ_EndRow;
-    // The zone lies on the grid: its cells are read straight from their columns.
-    const auto piecesAt = [&](const CoordinateInt& cell) -> const PiecesPtr& {
-        return board._chessBoard.columnCells(cell.column)[cell.row];
-    };
-    int64_t held = 0;
-    bool strayed = false;
-    std::size_t kept = 0;
-    for (const CoordinateInt cell : timedCells) {
-        if (cell.column < firstColumn || cell.column > lastColumn || cell.row < firstRow || cell.row > lastRow) continue;
-        const Pieces* pieces = piecesAt(cell).get();
-        const int32_t fields = pieces ? fieldsAwayFromRest(*pieces) : 0;
-        if (fields == 0) continue;
-        held += fields;
-        strayed = strayed || pieces->Column != cell.column || pieces->Row != cell.row;
-        timedCells[kept++] = cell;
-    }
-    timedCells.resize(kept);
-    if (strayed || held != MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest()) return false;
-    for (const CoordinateInt& cell : timedCells) {
-        const PiecesPtr& pieces = piecesAt(cell);
+    const auto fields = [](const Pieces& pieces) { return fieldsAwayFromRest(pieces); };
+    if (!timedCells.holdAll(board, fields, MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest())) return false;
+    timedCells.forEachPieces(board, [&](const PiecesPtr& pieces) {
         if (matchTimerRuns(*pieces)) updatePiecesMatchState(pieces, dTime);
-    }
+    });
     return true;
 }
 
@@ -333,15 +303,29 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 void MatchControl::updatePiecesCombineState(float dTime) {
     using Combining = decltype(Pieces::BeInCombining);
     if (!Combining::anyAwayFromRest()) return;
-    // The combining pieces on the thread the walk has not met yet: a step changes only its own
-    // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
-    int64_t unmet = Combining::countAwayFromRest();
-    forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
-        if (unmet == 0) return false;
-        if (!pieces || !pieces->BeInCombining) return true;
-        if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
+    // A step changes only its own piece.
+    const auto step = [&](const PiecesPtr& pieces) {
         pieces->CombineRemainTime -= dTime;
         if (pieces->CombineRemainTime <= 0.0f) writePiecesFields(*pieces, [&] { pieces->BeInCombining = false; });
+    };
+    const auto combining = [](const Pieces& pieces) { return int32_t{pieces.BeInCombining.countedAwayFromRest()}; };
+    const MatchDataPool& board = *level;
+    if (zoneOnGrid(board) && combiningCells.holdAll(board, combining, Combining::countAwayFromRest())) {
+        combiningCells.forEachPieces(board, step);
+        return;
+    }
+    // The combining pieces on the thread the walk has not met yet: once all are met no cell
+    // further on holds one (as in updateElementMatchState).
+    int64_t unmet = Combining::countAwayFromRest();
+    combiningCells.clear();
+    forEachZonePiecesWhile(board, [&](int32_t column, int32_t row, const PiecesPtr& pieces) {
+        if (unmet == 0) return false;
+        if (!pieces || !pieces->BeInCombining) return true;
+        if (pieces->BeInCombining.countedAwayFromRest()) {
+            --unmet;
+            combiningCells.add(column, row);
+        }
+        step(pieces);
         return true;
     });
 }
@@ -863,6 +847,7 @@ PiecesPtr MatchControl::chooseCombinePieces(MatchChain& chain, PiecesEffectType 
     }
     if (chosen) {
         writePiecesFields(*chosen, [&] { chosen->piecesIntoCombining(); });
+        if (chosen->BeInCombining) combiningCells.note(CoordinateInt(chosen->Column, chosen->Row));
         chain.CombineEffectPieces = chosen;
     }
     return chosen;

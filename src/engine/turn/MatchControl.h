@@ -24,6 +24,7 @@
 #include "engine/turn/EliminateChainRoundControl.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/ScratchVector.h"
+#include "engine/turn/TimedCells.h"
 
 namespace MatchThree {
 
@@ -222,14 +223,16 @@ public:
     std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
 
 private:
-    // Zone cells, column-major and each once, that held a piece with a field away from rest when
-    // last looked at: those the last timer walk met, and those of the pieces hit since.
-    std::vector<CoordinateInt> timedCells;
+    // The cells of the pieces with a match or recovery timer running (as of the last timer walk,
+    // and those hit since), and of the pieces combining (as of the last combine walk, and those
+    // put into combining since).
+    TimedCells timedCells;
+    TimedCells combiningCells;
     // Notes the piece's cell among the timed ones when its hit left a field of it away from rest.
     void noteTimedPieces(const Pieces& pieces);
     // The frame's timer step of a plain board, when the pieces of the timed cells hold every block
-    // field away from rest on the thread: it steps them alone, in the walk's order, and tells
-    // whether it did (if not, the walk must). Cells whose pieces are back at rest are forgotten.
+    // field away from rest on the thread: it steps them alone and tells whether it did (if not,
+    // the walk must).
     bool stepTimedPieces(float dTime);
     // Working lists of the chain pass.
     ScratchVector<CoordinateInt> chainCellsScratch;

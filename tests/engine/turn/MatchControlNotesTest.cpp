@@ -70,6 +70,24 @@ TEST_F(MatchControlNotesTest, EveryPieceWithARunningTimerRunsOutAndLeaves) {
     }
 }
 
+TEST_F(MatchControlNotesTest, TheChainsCombiningPieceAndOneSetCombiningElsewhereBothStopOnTime) {
+    onFreshThread([&] {
+        using Combining = decltype(Pieces::BeInCombining);
+        board({"AAAAB", "BCBCD"});
+        frames(1);
+        // The chain of four chose the piece that becomes its special.
+        ASSERT_EQ(Combining::countAwayFromRest(), 1);
+        const auto other = at(4, 0);
+        other->piecesIntoCombining();
+        frames(static_cast<int>(MatchConfig::Cof_PiecesCombineTime * 60.0f) + 2);
+        EXPECT_FALSE(other->BeInCombining);
+        EXPECT_FALSE(Combining::anyAwayFromRest());
+        control.reset();
+        pool.reset();
+        ObjectCache::exitGame();
+    });
+}
+
 // The third cell of the row is kept out of the chain, the keys are read, and then the control's
 // own write lets it join, or another write does beside one of the control's own.
 TEST_F(MatchControlNotesTest, TheChainIsFoundAfterTheControlsOwnWritesAndOthers) {
