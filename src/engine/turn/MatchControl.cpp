@@ -83,16 +83,18 @@ void MatchControl::deleteData() {
 
 void MatchControl::update(float dTime) {
     updateElementMatchState(dTime);
+    // Most frames have no swapped or tapped special queued, no piece waiting to auto-match and no
+    // gap to count down: those steps are passed over here, where asking costs least.
     bool effectFired = false;
-    handleEffectSwapMatches(effectFired);
-    handleEffectDoubleClickMatches(effectFired);
+    if (!effectSwapWaitMatchList.empty()) handleEffectSwapMatches(effectFired);
+    if (!effectDoubleClickWaitMatchList.empty()) handleEffectDoubleClickMatches(effectFired);
     eliminatePropUseControl->handleEliminate(effectFired);
     if (effectFired) isFirstNormalMatch = false;
     handleNormalMatches();
     resetCombieFirst();
     handleWaitBearBottomIceMatch();
     updateEffectDelayMatch(dTime);
-    updateWaitMatchPieces(dTime);
+    if (_autoMatchTimeGap > 0.0f || !_autoMatchList.empty()) updateWaitMatchPieces(dTime);
     eliminateEffectRoundControl->handleEffectRoundEliminate(effectRoundRecordList);
     handleEffectPiecesMatchRecord();
     if (MatchConfig::Cof_NeedCombineProcess) updatePiecesCombineState(dTime);
