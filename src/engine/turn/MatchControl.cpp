@@ -202,11 +202,12 @@ void MatchControl::updateElementMatchState(float dTime) {
     // Asked once: the steps below remove elements but never add one, and a cell without layered
     // elements has no timer of its own to step.
     const bool layered = MatchItem::anyLayeredItem();
+    // Most frames the pieces of the timed cells are all there is to step.
+    if (!layered && zoneOnGrid(*level) && stepTimedPieces(dTime)) return;
     // The two fields away from rest on the thread that the walk has not met yet. A piece's step
     // changes only its own fields, so the count falls by what each piece held when met; at zero no
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
-    if (!layered && zoneOnGrid(*level) && stepTimedPieces(dTime)) return;
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
     // The walk finds the timed cells afresh.
     timedCells.clear();
