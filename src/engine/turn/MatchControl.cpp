@@ -63,6 +63,8 @@ void MatchControl::initData() {
     intoFinalMatching = false;
     isFirstNormalMatch = true;
     eliminatePropUseControl->initData();
+    timedCells.clear();
+    combiningCells.clear();
     chessBoardMatchTag.assign(
         static_cast<std::size_t>(std::max(MatchDataPool::TotalNumColumns, 0) * std::max(MatchDataPool::TotalNumRows, 0)), 0);
     anyCBMatchTag = false;
@@ -81,16 +83,18 @@ void MatchControl::deleteData() {
 
 void MatchControl::update(float dTime) {
     updateElementMatchState(dTime);
+    // Most frames have no swapped or tapped special queued, no piece waiting to auto-match and no
+    // gap to count down: those steps are passed over here, where asking costs least.
     bool effectFired = false;
-    handleEffectSwapMatches(effectFired);
-    handleEffectDoubleClickMatches(effectFired);
+    if (!effectSwapWaitMatchList.empty()) handleEffectSwapMatches(effectFired);
+    if (!effectDoubleClickWaitMatchList.empty()) handleEffectDoubleClickMatches(effectFired);
     eliminatePropUseControl->handleEliminate(effectFired);
     if (effectFired) isFirstNormalMatch = false;
     handleNormalMatches();
     resetCombieFirst();
     handleWaitBearBottomIceMatch();
     updateEffectDelayMatch(dTime);
-    updateWaitMatchPieces(dTime);
+    if (_autoMatchTimeGap > 0.0f || !_autoMatchList.empty()) updateWaitMatchPieces(dTime);
     eliminateEffectRoundControl->handleEffectRoundEliminate(effectRoundRecordList);
     handleEffectPiecesMatchRecord();
     if (MatchConfig::Cof_NeedCombineProcess) updatePiecesCombineState(dTime);
@@ -183,6 +187,11 @@ bool matchTimerRuns(const BlockBase& block) {
            block.MatchState == MatchState_Matching;
 }
 
+// How many of the piece's two timer fields are counted away from rest.
+int32_t fieldsAwayFromRest(const Pieces& pieces) {
+    return int32_t{pieces.MatchState.countedAwayFromRest()} + int32_t{pieces.MatchRecoverState.countedAwayFromRest()};
+}
+
 }  // namespace
 
 void MatchControl::updateElementMatchState(float dTime) {
@@ -193,17 +202,22 @@ void MatchControl::updateElementMatchState(float dTime) {
     // Asked once: the steps below remove elements but never add one, and a cell without layered
     // elements has no timer of its own to step.
     const bool layered = MatchItem::anyLayeredItem();
+    // Most frames the pieces of the timed cells are all there is to step.
+    if (!layered && zoneOnGrid(*level) && stepTimedPieces(dTime)) return;
     // The two fields away from rest on the thread that the walk has not met yet. A piece's step
     // changes only its own fields, so the count falls by what each piece held when met; at zero no
     // cell further on holds a piece with a running timer (a piece lies in one cell only). Blocks
     // elsewhere (off the zone, elements) keep it above zero, and the walk then goes to its end.
     int64_t unmet = MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest();
+    // The walk finds the timed cells afresh.
+    timedCells.clear();
     // Inlined into both walks: the walk over the resting cells stays short.
-    const auto stepPieces = [&](const PiecesPtr& pieces) __attribute__((always_inline)) {
+    const auto stepPieces = [&](int32_t column, int32_t row, const PiecesPtr& pieces) __attribute__((always_inline)) {
         if (!pieces) return;
-        const int32_t held = int32_t{pieces->MatchState.countedAwayFromRest()} + int32_t{pieces->MatchRecoverState.countedAwayFromRest()};
+        const int32_t held = fieldsAwayFromRest(*pieces);
         if (held == 0) return;
         unmet -= held;
+        timedCells.add(column, row);
         // The rare steps are out of line: the walk over the resting cells stays short.
         if (matchTimerRuns(*pieces)) [[unlikely]]
             updatePiecesMatchState(pieces, dTime);
@@ -211,18 +225,36 @@ void MatchControl::updateElementMatchState(float dTime) {
     const MatchDataPool& board = *level;
     if (!layered) {
         // Inlined too, for the same reason.
-        forEachZonePiecesWhile(board, [&](int32_t, int32_t, const PiecesPtr& pieces) __attribute__((always_inline)) {
+        forEachZonePiecesWhile(board, [&](int32_t column, int32_t row, const PiecesPtr& pieces) __attribute__((always_inline)) {
             if (unmet == 0) return false;
-            stepPieces(pieces);
+            stepPieces(column, row, pieces);
             return true;
         });
         return;
     }
-    board.forEachZoneCellWhile([&](int32_t, int32_t, const PiecesPtr& pieces, const auto& cell) {
-        stepPieces(pieces);
+    board.forEachZoneCellWhile([&](int32_t column, int32_t row, const PiecesPtr& pieces, const auto& cell) {
+        stepPieces(column, row, pieces);
         if (cell) updateCellItemsMatchState(*cell, dTime);
         return true;
     });
+}
+
+void MatchControl::noteTimedPieces(const Pieces& pieces) {
+    if (fieldsAwayFromRest(pieces) > 0) timedCells.note(CoordinateInt(pieces.Column, pieces.Row));
+}
+
+bool MatchControl::stepTimedPieces(float dTime) {
+    using MatchStates = decltype(BlockBase::MatchState);
+    using RecoverStates = decltype(BlockBase::MatchRecoverState);
+    // A step changes only its own piece, and the cell its deletion empties is the one its
+    // coordinates name.
+    const MatchDataPool& board = *level;
+    const auto fields = [](const Pieces& pieces) { return fieldsAwayFromRest(pieces); };
+    if (!timedCells.holdAll(board, fields, MatchStates::countAwayFromRest() + RecoverStates::countAwayFromRest())) return false;
+    timedCells.forEachPieces(board, [&](const PiecesPtr& pieces) {
+        if (matchTimerRuns(*pieces)) updatePiecesMatchState(pieces, dTime);
+    });
+    return true;
 }
 
 void MatchControl::updateCellItemsMatchState(MatchItem& cell, float dTime) {
@@ -274,15 +306,29 @@ void MatchControl::updateItemMatchState(MatchItem& matchItem, const ItemPtr& ite
 void MatchControl::updatePiecesCombineState(float dTime) {
     using Combining = decltype(Pieces::BeInCombining);
     if (!Combining::anyAwayFromRest()) return;
-    // The combining pieces on the thread the walk has not met yet: a step changes only its own
-    // piece, so once all are met no cell further on holds one (as in updateElementMatchState).
+    // A step changes only its own piece.
+    const auto step = [&](const PiecesPtr& pieces) {
+        pieces->CombineRemainTime -= dTime;
+        if (pieces->CombineRemainTime <= 0.0f) writePiecesFields(*pieces, [&] { pieces->BeInCombining = false; });
+    };
+    const auto combining = [](const Pieces& pieces) { return int32_t{pieces.BeInCombining.countedAwayFromRest()}; };
+    const MatchDataPool& board = *level;
+    if (zoneOnGrid(board) && combiningCells.holdAll(board, combining, Combining::countAwayFromRest())) {
+        combiningCells.forEachPieces(board, step);
+        return;
+    }
+    // The combining pieces on the thread the walk has not met yet: once all are met no cell
+    // further on holds one (as in updateElementMatchState).
     int64_t unmet = Combining::countAwayFromRest();
-    forEachZonePiecesWhile(*level, [&](int32_t, int32_t, const PiecesPtr& pieces) {
+    combiningCells.clear();
+    forEachZonePiecesWhile(board, [&](int32_t column, int32_t row, const PiecesPtr& pieces) {
         if (unmet == 0) return false;
         if (!pieces || !pieces->BeInCombining) return true;
-        if (pieces->BeInCombining.countedAwayFromRest()) --unmet;
-        pieces->CombineRemainTime -= dTime;
-        if (pieces->CombineRemainTime <= 0.0f) pieces->BeInCombining = false;
+        if (pieces->BeInCombining.countedAwayFromRest()) {
+            --unmet;
+            combiningCells.add(column, row);
+        }
+        step(pieces);
         return true;
     });
 }
@@ -365,26 +411,43 @@ void MatchControl::changeZoneMatchKey(std::size_t at, int32_t key) {
     keysChangedSinceDetection.push_back(static_cast<int32_t>(at));
 }
 
+void MatchControl::noteChainKeyWrites(const Pieces& pieces, uint64_t writesBefore) {
+    // Capped: past it a write goes unnoted, and the next read reads every key.
+    constexpr std::size_t kMostNotedCells = 256;
+    const uint64_t made = ChainKeyWrites::count() - writesBefore;
+    if (made == 0 || chainKeyWrittenCells.size() >= kMostNotedCells) return;
+    if (std::as_const(*level)._chessBoard(pieces.Column, pieces.Row).get() != &pieces) return;
+    notedChainKeyWrites += made;
+    chainKeyWrittenCells.emplace_back(pieces.Column, pieces.Row);
+}
+
 void MatchControl::readZoneMatchKeys() {
     const bool ignoreMove = MatchConfig::Cof_NormalMatchWaitDrop;
     // A key reads the piece's chain-key fields, and its drop state too unless dropping pieces may
     // join chains.
     const auto stamp = piecesReadStamp(ignoreMove ? ChainKeyWrites::count() : BlockStateWrites::count());
-    if (stamp && keysReadFrom && stamp->sameButGrid(*keysReadFrom)) {
-        // The same pieces would read the same: only the cells written since can hold another.
+    // The chain-key writes noted since the last read are allowed for where the count is of them.
+    std::optional<PiecesReadStamp> readBefore = keysReadFrom;
+    if (readBefore && ignoreMove) readBefore->stateWrites += notedChainKeyWrites;
+    // The same pieces would read the same but for the noted writes: only their cells and the cells
+    // written in the grid since can hold another key.
+    const auto rereadChangedKeys = [&] {
         const MatchDataPool& board = *level;
         const auto rereadKey = [&](int32_t c, int32_t r) {
             if (!board.isMatchZoneColumnRow(c, r, true)) return;
             const auto at = static_cast<std::size_t>((c - zoneMatchStart.column) * zoneMatchRows + (r - zoneMatchStart.row));
             setZoneMatchKey(at, piecesChainKey(board.piecesInCell(c, r).get(), ignoreMove));
         };
-        const uint64_t readAt = keysReadFrom->gridWrites;
-        if (board._chessBoard.forEachCellWrittenSince(readAt, rereadKey)) {
-            keysReadFrom = stamp;
-            return;
-        }
-    }
+        if (!board._chessBoard.forEachCellWrittenSince(readBefore->gridWrites, rereadKey)) return false;
+        for (const CoordinateInt& cell : chainKeyWrittenCells) rereadKey(cell.column, cell.row);
+        return true;
+    };
+    const bool reread = stamp && readBefore && stamp->sameButGrid(*readBefore) && rereadChangedKeys();
+    // The notes start afresh with every read.
+    notedChainKeyWrites = 0;
+    chainKeyWrittenCells.clear();
     keysReadFrom = stamp;
+    if (reread) return;
     const bool curtains = level->anyCurtain();
 
     const CoordinateInt zoneStart(MatchDataPool::MZ_StartColumn, MatchDataPool::MZ_StartRow);
@@ -577,15 +640,21 @@ bool MatchControl::changedKeyMakesShape() const {
         };
         if (run(rows, column, columns - 1 - column) >= 3 || run(1, row, rows - 1 - row) >= 3) return true;
         if (!squares) continue;
-        for (const std::ptrdiff_t toColumn : {-1, 1}) {
-            for (const std::ptrdiff_t toRow : {-1, 1}) {
-                const std::ptrdiff_t c = column + toColumn;
-                const std::ptrdiff_t r = row + toRow;
-                if (c < 0 || c >= columns || r < 0 || r >= rows) continue;
-                const std::ptrdiff_t side = at + toColumn * rows;
-                if (keys[side] == key && keys[side + toRow] == key && keys[at + toRow] == key) return true;
-            }
-        }
+        // Whether the zone's cell that many columns and rows away holds the same key.
+        const auto same = [&](std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
+            const std::ptrdiff_t c = column + toColumn;
+            const std::ptrdiff_t r = row + toRow;
+            return c >= 0 && c < columns && r >= 0 && r < rows && keys[at + toColumn * rows + toRow] == key;
+        };
+        // The four squares with a corner here, each through a side neighbour of either axis.
+        const bool left = same(-1, 0);
+        const bool right = same(1, 0);
+        if (!left && !right) continue;
+        const bool below = same(0, -1);
+        const bool above = same(0, 1);
+        if ((left && below && same(-1, -1)) || (left && above && same(-1, 1)) || (right && below && same(1, -1)) ||
+            (right && above && same(1, 1)))
+            return true;
     }
     return false;
 }
@@ -780,7 +849,8 @@ PiecesPtr MatchControl::chooseCombinePieces(MatchChain& chain, PiecesEffectType 
         }
     }
     if (chosen) {
-        chosen->piecesIntoCombining();
+        writePiecesFields(*chosen, [&] { chosen->piecesIntoCombining(); });
+        if (chosen->BeInCombining) combiningCells.note(CoordinateInt(chosen->Column, chosen->Row));
         chain.CombineEffectPieces = chosen;
     }
     return chosen;
@@ -836,7 +906,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
         // Without the combine process the chosen piece is still spared by its own chain, so that
         // it stays on the board to carry the special.
         const bool spareForSpecial = combinePieces && !combinePieces->BeInCombining;
-        if (spareForSpecial) combinePieces->BeInCombining = true;
+        if (spareForSpecial) writePiecesFields(*combinePieces, [&] { combinePieces->BeInCombining = true; });
         for (const auto& p : chain.getPiecesList()) {
             const CoordinateInt cell(p->Column, p->Row);
             const PiecesType type = p->PiecesType;
@@ -847,7 +917,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
                 roundMatches->emplace_back(cell.column, cell.row, type);
             if (hit) scoredItems->push_back(hit);
         }
-        if (spareForSpecial) combinePieces->BeInCombining = false;
+        if (spareForSpecial) writePiecesFields(*combinePieces, [&] { combinePieces->BeInCombining = false; });
 
         if (director) {
             director->getMissionControl()->completeNormalPiecesCollectMissionWithChain(chain);
@@ -855,7 +925,7 @@ void MatchControl::processMatchChains(std::vector<ChainPtr>& chains) {
             if (auto customMark = director->getCustomMarkControl()) customMark->tryCollectMarkWithChainMatch(chain);
         }
         if (combinePieces && effect != PiecesEffect_None) {
-            combinePieces->changePiecesEffect(effect);
+            writePiecesFields(*combinePieces, [&] { combinePieces->changePiecesEffect(effect); });
             increaseCombineStatistic(effect, 1);
             if (intoFinalMatching) piecesIntoAutoMatch(combinePieces);
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/foundation/BaseControl.h"
+#include "engine/foundation/BlockStateFields.h"
 #include "engine/foundation/BoardEnums.h"
 #include "engine/foundation/CoordinateInt.h"
 #include "engine/foundation/MatchEnums.h"
@@ -23,6 +24,7 @@
 #include "engine/turn/EliminateChainRoundControl.h"
 #include "engine/turn/MatchChain.h"
 #include "engine/turn/ScratchVector.h"
+#include "engine/turn/TimedCells.h"
 
 namespace MatchThree {
 
@@ -221,6 +223,17 @@ public:
     std::vector<CoordinateInt> _waitBearBottomIceMatchPosList;
 
 private:
+    // The cells of the pieces with a match or recovery timer running (as of the last timer walk,
+    // and those hit since), and of the pieces combining (as of the last combine walk, and those
+    // put into combining since).
+    TimedCells timedCells;
+    TimedCells combiningCells;
+    // Notes the piece's cell among the timed ones when its hit left a field of it away from rest.
+    void noteTimedPieces(const Pieces& pieces);
+    // The frame's timer step of a plain board, when the pieces of the timed cells hold every block
+    // field away from rest on the thread: it steps them alone and tells whether it did (if not,
+    // the walk must).
+    bool stepTimedPieces(float dTime);
     // Working lists of the chain pass.
     ScratchVector<CoordinateInt> chainCellsScratch;
     ScratchVector<CreateRoundMatch> roundMatchScratch;
@@ -269,6 +282,21 @@ private:
     // Whether the keys just read hold a run (or a square, where squares match).
     bool keysHoldChain();
     void rememberKeys(bool holdChain);
+
+    // Runs write, which assigns fields of the piece alone, and notes the chain-key writes it made
+    // with the piece's cell when the piece lies in its own cell (a piece lies in one cell only, so
+    // no other cell's key depends on it).
+    template <typename Write>
+    void writePiecesFields(const Pieces& pieces, Write write) {
+        const uint64_t writesBefore = ChainKeyWrites::count();
+        write();
+        noteChainKeyWrites(pieces, writesBefore);
+    }
+    void noteChainKeyWrites(const Pieces& pieces, uint64_t writesBefore);
+    // The chain-key writes noted since the last key read, and their cells: a read that finds no
+    // other chain-key write since reads again only these cells and those written in the grid.
+    uint64_t notedChainKeyWrites = 0;
+    std::vector<CoordinateInt> chainKeyWrittenCells;
 
     // Column-major over the match zone from zoneMatchStart, zoneMatchRows keys a column.
     std::vector<int32_t> zoneMatchKeys;

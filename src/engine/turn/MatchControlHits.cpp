@@ -128,7 +128,7 @@ void MatchControl::piecesIntoMatchStart(const PiecesPtr& pieces, const InfoPtr& 
     const MatchInfoDef& info = *matchInfo;
     if (!isIdle(*pieces) || (isRecovering(*pieces) && info.matchType != MatchType_Drill)) return;
     if (pieces->getEffectType() == PiecesEffect_Gift) {
-        pieces->MatchState = MatchState_MatchOver;
+        writePiecesFields(*pieces, [&] { pieces->MatchState = MatchState_MatchOver; });
         level->giftPiecesMatchNoneHandleList.push_back(pieces);
     } else if (pieces->isObstaclePieces() && pieces->ItemLevel() > 1 && info.matchType != MatchType_Drill) {
         pieces->changePiecesLevel(pieces->ItemLevel() - 1);
@@ -136,7 +136,7 @@ void MatchControl::piecesIntoMatchStart(const PiecesPtr& pieces, const InfoPtr& 
         pieces->MatchRecoverTime = MatchConfig::Cof_MatchRecoverTime_Walnut;
     } else {
         pieces->ItemLevel(0);
-        pieces->MatchState = MatchState_Matching;
+        writePiecesFields(*pieces, [&] { pieces->MatchState = MatchState_Matching; });
         pieces->MatchProcessTime = pieces->piecesMatchNeedTime();
         if (info.matchWay == MatchWay_SwapEffect) {
             pieces->MatchProcessTime = info.effectSwapType == EffectSwap_ColorWithColor ? MatchConfig::Cof_ColorWithColorMatchTime
@@ -144,6 +144,7 @@ void MatchControl::piecesIntoMatchStart(const PiecesPtr& pieces, const InfoPtr& 
         }
         if (pieces->couldSwapMatchDirectly() && info.matchWay != MatchWay_SwapEffect) effectPiecesMatchRecordList.push_back(pieces);
     }
+    noteTimedPieces(*pieces);
     auto director = GameDirector::getInstanceIfExists();
     if (director) director->getScoreControl()->singlePiecesMatchGetScore(info, pieces);
     if (info.matchType != MatchType_Normal) {
