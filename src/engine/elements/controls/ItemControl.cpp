@@ -131,10 +131,14 @@ void ItemControl::handleItemsChangeAfterDrop(float /*dTime*/) {
         updateItemAttachWithPieces(item);
         moved.push_back(item);
     };
-    for (const MyElement type : {Ele_Fly, Ele_IceBox}) {
+    const auto followRecorded = [&](MyElement type) {
         if (const auto* records = level->getElementList(type))
             for (const auto& block : *records) follow(block);
-    }
+    };
+    // Two calls, not a loop over the kinds: with the kind known while compiling, each read finds
+    // the record's place at once. This runs every matching frame.
+    followRecorded(Ele_Fly);
+    followRecorded(Ele_IceBox);
     for (const auto& copy : level->transmitCopyList) {
         if (copy && (copy->ElementType() == Ele_IceBox || copy->ElementType() == Ele_Fly)) follow(copy);
     }
