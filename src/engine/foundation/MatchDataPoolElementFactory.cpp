@@ -389,19 +389,11 @@ int32_t MatchDataPool::randomGetPiecesType(bool controlProbability) {
         }
     }
     randomPiecesEnableType.clear();
-    // The enable map is filled in the order of the colours: the entry at the colour's own place
-    // is read first, and the map is searched only when another colour sits there.
-    const auto enabledAt = [this](std::size_t place, PiecesType type) {
-        if (place < normalPiecesTypeEnable.size()) {
-            const auto& entry = normalPiecesTypeEnable.begin()[static_cast<std::ptrdiff_t>(place)];
-            if (entry.first == type) return entry.second;
-        }
-        const bool* enabled = normalPiecesTypeEnable.get(type);
-        return enabled && *enabled;
-    };
+    // The enable map is filled in the order of the colours: each flag is expected at its colour's place.
     for (std::size_t place = 0; place < NormalPiecesTypeOrder.size(); ++place) {
         const PiecesType type = NormalPiecesTypeOrder[place];
-        if (enabledAt(place, type)) randomPiecesEnableType.push_back(type);
+        const bool* enabled = normalPiecesTypeEnable.getExpectedAt(place, type);
+        if (enabled && *enabled) randomPiecesEnableType.push_back(type);
     }
     if (randomPiecesEnableType.empty()) return -1;
     return randomPiecesEnableType[static_cast<std::size_t>(
