@@ -389,8 +389,10 @@ int32_t MatchDataPool::randomGetPiecesType(bool controlProbability) {
         }
     }
     randomPiecesEnableType.clear();
-    for (PiecesType type : NormalPiecesTypeOrder) {
-        const bool* enabled = normalPiecesTypeEnable.get(type);
+    // The enable map is filled in the order of the colours: each flag is expected at its colour's place.
+    for (std::size_t place = 0; place < NormalPiecesTypeOrder.size(); ++place) {
+        const PiecesType type = NormalPiecesTypeOrder[place];
+        const bool* enabled = normalPiecesTypeEnable.getExpectedAt(place, type);
         if (enabled && *enabled) randomPiecesEnableType.push_back(type);
     }
     if (randomPiecesEnableType.empty()) return -1;

@@ -57,8 +57,13 @@ bool MatchDataPool::checkLimitOver() const {
 
 bool MatchDataPool::checkMissionComplete() const {
     if (!missionTargetList.empty()) {
-        for (const auto& [mission, target] : missionTargetList)
-            if (valueOr0(missionProgressList, mission) < target) return false;
+        // The loader fills progress and targets in the same order: each progress is expected at
+        // its target's place.
+        std::size_t place = 0;
+        for (const auto& [mission, target] : missionTargetList) {
+            const int32_t* progress = missionProgressList.getExpectedAt(place++, mission);
+            if ((progress ? *progress : 0) < target) return false;
+        }
         return true;
     }
     if (MissionLimitType == MissionLimit_None) return false;

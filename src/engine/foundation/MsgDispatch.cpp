@@ -68,8 +68,7 @@ void MsgDispatch::setMsgDispatchLimit(std::shared_ptr<DispatchLimit> limit) {
 
 void MsgDispatch::clearMsgDispatchLimit() { msgDispatchLimit->clear(); }
 
-bool MsgDispatch::passesLimit(MsgDispatchType msg) const {
-    if (msg <= Msg_MatchSystem_Start || msg >= Msg_MatchSystem_End || msgDispatchLimit->empty()) return true;
+bool MsgDispatch::limitLists(MsgDispatchType msg) const {
     return std::find(msgDispatchLimit->begin(), msgDispatchLimit->end(), msg) != msgDispatchLimit->end();
 }
 

@@ -87,6 +87,7 @@ private:
     MsgDispatch();
     static MsgDispatch& createInstance();
     bool passesLimit(MsgDispatchType msg) const;
+    bool limitLists(MsgDispatchType msg) const;
     bool stillRegistered(const Registration& registration) const;
     void replaceReceivers(std::shared_ptr<const ReceiverList> next);
     void endLastPost();
@@ -107,6 +108,11 @@ private:
     bool dropped = false;
     uint64_t nextRegistrationNumber = 1;
 };
+
+// Inline: every post asks, and mostly the empty filter answers.
+inline bool MsgDispatch::passesLimit(MsgDispatchType msg) const {
+    return msg <= Msg_MatchSystem_Start || msg >= Msg_MatchSystem_End || msgDispatchLimit->empty() || limitLists(msg);
+}
 
 inline MsgDispatch& MsgDispatch::getInstance() {
     if (MsgDispatch* bus = s_MsgDispatch.get()) return *bus;

@@ -48,6 +48,9 @@ public:
     const std::shared_ptr<MsgBase> _MsgPiecesDropPost = _MsgPiecesDrop;
     // Posted every frame of the matching state, mostly empty.
     const std::shared_ptr<MsgItemMove> _MsgItemMove = std::make_shared<MsgItemMove>();
+    // The same message in the handle type a post takes: posting it builds no converted handle,
+    // whose count a thread-safe handle raises and drops with locked instructions.
+    const std::shared_ptr<MsgBase> _MsgItemMoveAsBase = _MsgItemMove;
     const std::shared_ptr<MsgMissionUpdate> _MsgMissionUpdate = std::make_shared<MsgMissionUpdate>();
     const std::shared_ptr<MsgMoveLineTipsInfo> _MsgMoveLineTipsInfo = std::make_shared<MsgMoveLineTipsInfo>();
     const std::shared_ptr<MsgMatchPosHighLight> _MsgMatchPosHighLight = std::make_shared<MsgMatchPosHighLight>();

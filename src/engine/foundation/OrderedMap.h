@@ -71,6 +71,13 @@ public:
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
 
+    // get(key), read first at the place where the caller expects the key (in a map filled in the
+    // order of another list): found there, it takes no hash lookup.
+    const V* getExpectedAt(std::size_t place, const K& key) const {
+        if (place < entries_.size() && entries_[place].first == key) return &entries_[place].second;
+        return get(key);
+    }
+
     bool erase(const K& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;

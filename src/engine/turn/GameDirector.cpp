@@ -346,20 +346,7 @@ void GameDirector::matchGameLoop(float dTime) {
                 MatchState(GameState_GameOver);
             break;
         case GameState_Matching:
-            for (const auto& control : controlerList) {
-                // A resting control's update would change nothing (BaseControl::mayRest) while
-                // its records are empty; at an unchanged count of additions they still are.
-                if (control->isResting()) {
-                    const uint64_t additions = _level->elementRecordAdditions();
-                    if (control->recordsEmptyAt() == additions) continue;
-                    if (!anyRecorded(*_level, control->watchedKinds())) {
-                        control->setRecordsEmptyAt(additions);
-                        continue;
-                    }
-                }
-                control->update(dTime);
-                if (control->canRest()) control->setResting(control->mayRest());
-            }
+            updateMatchingControls(dTime);
             handleAfterMatchRunning();
             break;
         case GameState_DelayToNext:
@@ -402,6 +389,24 @@ void GameDirector::matchGameLoop(float dTime) {
         default: break;
     }
     flushStepRecords();
+}
+
+void GameDirector::updateMatchingControls(float dTime) {
+    // Records are added only by updates: the count is read again after each one.
+    uint64_t additions = _level->elementRecordAdditions();
+    for (const auto& control : controlerList) {
+        // A resting control's update would change nothing (BaseControl::mayRest) while its
+        // records are empty; at an unchanged count of additions they still are. Only a resting
+        // control holds a count (setResting forgets it), so the count is compared first.
+        if (control->recordsEmptyAt() == additions) continue;
+        if (control->isResting() && !anyRecorded(*_level, control->watchedKinds())) {
+            control->setRecordsEmptyAt(additions);
+            continue;
+        }
+        control->update(dTime);
+        if (control->canRest()) control->setResting(control->mayRest());
+        additions = _level->elementRecordAdditions();
+    }
 }
 
 void GameDirector::flushStepRecords() {

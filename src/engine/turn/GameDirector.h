@@ -262,6 +262,8 @@ private:
     bool mayContinue() const;
     GameDirector();
 
+    // The matching frame's pass over the controls, in list order, resting ones left out.
+    void updateMatchingControls(float dTime);
     void handleAfterMatchRunning();
     bool checkMatchComplete();
     bool checkHandleElementFunction();

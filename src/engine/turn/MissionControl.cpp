@@ -66,13 +66,16 @@ bool cellHasDoubleBox(const MatchDataPool& level, int32_t column, int32_t row) {
 
 }  // namespace
 
-MissionControl::MissionControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+MissionControl::MissionControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) { restWhileUnrecorded({}); }
 
 void MissionControl::update(float dTime) {
     if (missionDelayTime > kBusyThreshold) missionDelayTime = std::max(0.0f, missionDelayTime - dTime);
 }
 
 bool MissionControl::handleComplete() { return !(missionDelayTime > kBusyThreshold); }
+
+// Only a running delay has an update to make, and only completeMissionDelayTime starts one.
+bool MissionControl::mayRest() const { return !(missionDelayTime > kBusyThreshold); }
 
 void MissionControl::readyBeforeInitChessBoard() {
     if (level->ExistJamNum > 0 && level->missionProgressList.contains(Mission_Jam))
@@ -93,6 +96,7 @@ void MissionControl::completeMissionDelayTime(MissionTypeEnum missionType) {
     const float* configured = MatchConfig::Cof_CompleteMissionDelayTimeInfo.get(static_cast<int32_t>(missionType));
     const float wait = configured ? *configured : MatchConfig::Cof_CompleteMissionDefault;
     missionDelayTime = std::max(missionDelayTime, wait);
+    wake();
 }
 
 void MissionControl::increaseFixedTypeStatistic(StatisticTypeEnum statisticType, int32_t number) {

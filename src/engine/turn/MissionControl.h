@@ -24,6 +24,7 @@ public:
 
     void update(float dTime) override;
     bool handleComplete() override;
+    bool mayRest() const override;
     void readyBeforeInitChessBoard() override;
 
     // Credits the chain's pieces as one record.

@@ -4,7 +4,7 @@
 
 namespace MatchThree {
 
-TileControl::TileControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
+TileControl::TileControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) { restWhileUnrecorded({}); }
 
 int32_t TileControl::getCurChessBoardTileCount() const {
     int32_t count = 0;

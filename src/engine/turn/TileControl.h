@@ -15,6 +15,8 @@ public:
     explicit TileControl(std::shared_ptr<MatchDataPool> level);
 
     int32_t getCurChessBoardTileCount() const;
+    // It has no update: nothing to do in any frame.
+    bool mayRest() const override { return true; }
 
     std::shared_ptr<MatchDataPool> level;
 };

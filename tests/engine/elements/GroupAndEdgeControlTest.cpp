@@ -30,6 +30,8 @@ TEST_F(GroupTest, MushroomsMatchTogetherOnceNoneIsAboveLevelOne) {
         MushroomControl control(pool);
         EXPECT_FALSE(control.afterHandleComplete());
         last->ItemLevel(1);
+        // As the director leaves it in a frame with nothing to do; the whole match must end the rest.
+        control.setResting(true);
         if (immediately) {
             control.update(1.0f / 60.0f);
         } else {
@@ -41,6 +43,8 @@ TEST_F(GroupTest, MushroomsMatchTogetherOnceNoneIsAboveLevelOne) {
         EXPECT_EQ(recorder.all<MsgMushroomWholeMatch>(Msg_MushroomWholeMatch).front()->itemMushroomList.size(), 3u);
         EXPECT_EQ(pool->getElementCount(Ele_Mushroom), 0);
         EXPECT_FALSE(control.handleComplete()) << "the turn waits for the whole match";
+        EXPECT_FALSE(control.isResting()) << "the wait is counted down by the updates";
+        EXPECT_FALSE(control.mayRest());
     }
 }
 
@@ -135,7 +139,10 @@ TEST_F(EdgeTest, MeetingTheMailMissionClosesEveryBoxAndReportsAfterTheDelay) {
     control.checkMailBoxClose();
     EXPECT_FALSE(first->IsClosed);
     pool->missionProgressList.insert_or_assign(Mission_Mail, 2);
+    EXPECT_TRUE(control.mayRest()) << "nothing to do before the closing";
+    control.setResting(true);
     control.checkMailBoxClose();
+    EXPECT_FALSE(control.isResting()) << "the closing delay is counted down by the updates";
     EXPECT_TRUE(first->IsClosed);
     EXPECT_TRUE(second->IsClosed);
     EXPECT_FALSE(second->itemMatchDecreaseLevel(1, nullptr)) << "a closed box refuses hits";
@@ -146,6 +153,7 @@ TEST_F(EdgeTest, MeetingTheMailMissionClosesEveryBoxAndReportsAfterTheDelay) {
     ASSERT_EQ(recorder.count(Msg_MailBoxClose), 1);
     EXPECT_EQ(recorder.all<MsgMailBoxClose>(Msg_MailBoxClose).front()->mailBoxList.size(), 2u);
     EXPECT_TRUE(control.handleComplete());
+    EXPECT_TRUE(control.mayRest());
 }
 
 TEST_F(EdgeTest, MailBoxesCloseAtMostOncePerLevel) {

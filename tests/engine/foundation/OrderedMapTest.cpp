@@ -34,3 +34,31 @@ TEST(OrderedMap, WalksInInsertionOrderThroughAssignAndErase) {
     m.clear();
     EXPECT_TRUE(m.empty());
 }
+
+TEST(OrderedMap, AnExpectedPlaceFindsTheSameValueAsTheKey) {
+    OrderedMap<int, std::string> m;
+    m.insert_or_assign(5, "a");
+    m.insert_or_assign(1, "b");
+    m.insert_or_assign(9, "c");
+    struct Case {
+        std::size_t place;
+        int key;
+        const char* value;  // null: absent
+    };
+    const Case cases[] = {
+        {1, 1, "b"},        // at the place
+        {0, 9, "c"},        // elsewhere: found by the key
+        {3, 5, "a"},        // a place past the end
+        {2, 7, nullptr},    // absent
+        {99, 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string* value = m.getExpectedAt(c.place, c.key);
+        if (!c.value) {
+            EXPECT_EQ(value, nullptr) << c.key;
+        } else {
+            ASSERT_NE(value, nullptr) << c.key;
+            EXPECT_EQ(*value, c.value);
+        }
+    }
+}

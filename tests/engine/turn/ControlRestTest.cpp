@@ -6,6 +6,8 @@
 #include "engine/elements/kinds/ItemFence.h"
 #include "engine/foundation/MatchDataPool.h"
 #include "engine/turn/MatchControl.h"
+#include "engine/turn/MissionControl.h"
+#include "engine/turn/TileControl.h"
 
 namespace MatchThree::test {
 namespace {
@@ -59,6 +61,26 @@ TEST(ControlRest, AnIdleControlRestsAndItsKindsFirstRecordWakesItInThatFrame) {
             director.exitGame();
         });
     }
+}
+
+// The mission control rests between its waits; a credit's wait wakes it, and the wait counts down
+// from the next frame on.
+TEST(ControlRest, AMissionWaitWakesTheRestingMissionControl) {
+    onFreshThread([] {
+        GameDirector& director = oneFrameIntoAMove();
+        EXPECT_TRUE(director.getTileControl()->isResting()) << "no update of its own";
+        const auto missions = director.getMissionControl();
+        ASSERT_TRUE(stepUntil(director, [&] { return missions->isResting() || director.MatchState() != GameState_Matching; }));
+        ASSERT_EQ(director.MatchState(), GameState_Matching);
+        missions->completeMissionDelayTime(Mission_ColorA);
+        EXPECT_FALSE(missions->isResting());
+        const float wait = missions->missionDelayTime;
+        ASSERT_GT(wait, kFrame);
+        director.matchGameLoop(kFrame);
+        EXPECT_FLOAT_EQ(missions->missionDelayTime, wait - kFrame);
+        EXPECT_FALSE(missions->handleComplete());
+        director.exitGame();
+    });
 }
 
 TEST(ControlRest, EnteringTheMatchingStateWakesEveryControl) {

@@ -18,7 +18,8 @@ int64_t weightOf(const GiftPiecesRandomEle& entry) { return entry.probability; }
 
 void GiftPiecesControl::update(float dTime) {
     if (giftPiecesMatchWaitTime > kWaitEpsilon) giftPiecesMatchWaitTime -= dTime;
-    handleGiftPiecesRandomCreate();
+    // Most frames no gift waits: asked here, the empty queue costs the frame no call.
+    if (!level->giftPiecesMatchNoneHandleList.empty()) handleGiftPiecesRandomCreate();
 }
 
 bool GiftPiecesControl::handleComplete() {

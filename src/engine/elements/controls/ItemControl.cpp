@@ -122,8 +122,8 @@ bool ItemControl::updateItemAttachWithPieces(const std::shared_ptr<ItemBase>& it
 
 void ItemControl::handleItemsChangeAfterDrop(float /*dTime*/) {
     // Gathered straight into the shared message: its list keeps its room from frame to frame.
-    const auto& msg = ObjectCache::INS()._MsgItemMove;
-    auto& moved = msg->needMoveItemList;
+    const auto& cache = ObjectCache::INS();
+    auto& moved = cache._MsgItemMove->needMoveItemList;
     moved.clear();
     const auto follow = [&](const std::shared_ptr<BlockBase>& block) {
         auto item = std::dynamic_pointer_cast<ItemBase>(block);
@@ -131,15 +131,19 @@ void ItemControl::handleItemsChangeAfterDrop(float /*dTime*/) {
         updateItemAttachWithPieces(item);
         moved.push_back(item);
     };
-    for (const MyElement type : {Ele_Fly, Ele_IceBox}) {
+    const auto followRecorded = [&](MyElement type) {
         if (const auto* records = level->getElementList(type))
             for (const auto& block : *records) follow(block);
-    }
+    };
+    // Two calls, not a loop over the kinds: with the kind known while compiling, each read finds
+    // the record's place at once. This runs every matching frame.
+    followRecorded(Ele_Fly);
+    followRecorded(Ele_IceBox);
     for (const auto& copy : level->transmitCopyList) {
         if (copy && (copy->ElementType() == Ele_IceBox || copy->ElementType() == Ele_Fly)) follow(copy);
     }
-    postMessage(Msg_ItemMove, msg);
-    msg->Reset();
+    postMessage(Msg_ItemMove, cache._MsgItemMoveAsBase);
+    cache._MsgItemMove->Reset();
 }
 
 bool ItemControl::checkTransBoard() {

@@ -24,11 +24,15 @@ namespace MatchThree {
 template <typename Kind, typename Delay, typename StartMsg, MyElement Element, MsgDispatchType StartType>
 class JellySquareExplosion : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Element)};
+
+    explicit JellySquareExplosion(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float /*dTime*/) override {
         if (MatchConfig::Cof_JellyBombTriggerImmediately) checkTrigger();
     }
+    // With none of its kind on record a trigger check finds nothing to explode.
+    bool mayRest() const override { return !anyRecorded(*level, kWatched); }
 
 protected:
     // Whether the element is ready to explode (beyond being a reality at level 0, not recovering).

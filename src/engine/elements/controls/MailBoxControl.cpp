@@ -26,6 +26,7 @@ void MailBoxControl::checkMailBoxClose() {
     closeAll();
     ++step;
     delayCloseTime = MatchConfig::Cof_Time_MailBox_DelayClose;
+    wake();
 }
 
 void MailBoxControl::update(float dTime) {

@@ -10,12 +10,14 @@ namespace MatchThree {
 
 class MailBoxControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    explicit MailBoxControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), {}) {}
 
     // Called each time a hit on a mail box added mail progress.
     void checkMailBoxClose();
     void update(float dTime) override;
     bool handleComplete() override { return step != 1; }
+    // Only the closing step has an update to make, and only checkMailBoxClose enters it.
+    bool mayRest() const override { return step != 1; }
 
     // 0 open, 1 closing, 2 closed.
     int32_t step = 0;

@@ -36,6 +36,8 @@ bool MushroomControl::checkMushroomWholeMatch() {
     MsgDispatch::getInstance().postMsg(Msg_MushroomWholeMatch, std::make_shared<MsgMushroomWholeMatch>(wholeMatchList));
     wholeMatchList.clear();
     waitTime = MatchConfig::Cof_MatchTime_ItemMushroom;
+    // The mushrooms left the record: only the wait ends a rest now.
+    wake();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/elements/controls/ElementControlBase.h"
+#include "engine/elements/controls/ElementRecordView.h"
 
 namespace MatchThree {
 
@@ -13,10 +14,14 @@ class ItemMushroom;
 
 class MushroomControl : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    static constexpr WatchedRecord kWatched[] = {WatchedRecord(Ele_Mushroom)};
+
+    explicit MushroomControl(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), kWatched) {}
 
     void update(float dTime) override;
     bool handleComplete() override { return waitTime <= 0.0f; }
+    // No wait to count down, and no mushroom for a check to find.
+    bool mayRest() const override { return !(waitTime > 0.0f) && !anyRecorded(*level, kWatched); }
     bool afterHandleComplete() override { return checkMushroomWholeMatch(); }
 
     bool checkMushroomWholeMatch();

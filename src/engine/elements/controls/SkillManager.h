@@ -37,10 +37,12 @@ class SkillHandlerVine;
 
 class SkillManager : public ElementControlBase {
 public:
-    using ElementControlBase::ElementControlBase;
+    explicit SkillManager(std::shared_ptr<MatchDataPool> _level) : ElementControlBase(std::move(_level), {}) {}
 
     void deleteData() override { skillHandlerList.clear(); }
     void happenConsumeStep() override;
+    // It has no update: its skills run on the director's calls, never in a frame of their own.
+    bool mayRest() const override { return true; }
 
     // Launches every charged skill; needTime receives the longest time a launch needs.
     bool skillHandle(float& needTime);
