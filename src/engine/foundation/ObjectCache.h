@@ -43,13 +43,11 @@ public:
     const std::shared_ptr<MsgPiecesNormalMatch> _MsgPiecesNormalMatch = std::make_shared<MsgPiecesNormalMatch>();
     const std::shared_ptr<MsgItemMatch> _MsgItemMatch = std::make_shared<MsgItemMatch>();
     const std::shared_ptr<MsgPiecesDrop> _MsgPiecesDrop = std::make_shared<MsgPiecesDrop>();
-    // The same message as the bus takes it: posted through this handle, no base-typed copy is
-    // made (and counted up and down) for each post.
-    const std::shared_ptr<MsgBase> _MsgPiecesDropPost = _MsgPiecesDrop;
     // Posted every frame of the matching state, mostly empty.
     const std::shared_ptr<MsgItemMove> _MsgItemMove = std::make_shared<MsgItemMove>();
-    // The same message in the handle type a post takes: posting it builds no converted handle,
-    // whose count a thread-safe handle raises and drops with locked instructions.
+    // The two messages posted most often, in the handle type a post takes: posting them builds no
+    // converted handle, whose count a thread-safe handle raises and drops with locked instructions.
+    const std::shared_ptr<MsgBase> _MsgPiecesDropAsBase = _MsgPiecesDrop;
     const std::shared_ptr<MsgBase> _MsgItemMoveAsBase = _MsgItemMove;
     const std::shared_ptr<MsgMissionUpdate> _MsgMissionUpdate = std::make_shared<MsgMissionUpdate>();
     const std::shared_ptr<MsgMoveLineTipsInfo> _MsgMoveLineTipsInfo = std::make_shared<MsgMoveLineTipsInfo>();

@@ -57,7 +57,7 @@ void DropControl::postPiecesDrop(std::vector<PiecesPtr>& list) {
     // Handed over, not copied: every caller is done with its list (and gets back the message's
     // emptied one, with its room).
     msg->piecesDropList.swap(list);
-    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
+    MsgDispatch::getInstance().postMsg(Msg_PiecesDrop, cache._MsgPiecesDropAsBase);
     msg->Reset();
 }
 

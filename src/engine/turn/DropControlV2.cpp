@@ -556,7 +556,7 @@ void DropControlV2::checkPiecesOverMove(float dTime) {
     for (const auto& block : _level->transmitCopyList)
         if (auto copy = std::dynamic_pointer_cast<Pieces>(block)) noteMoved(copy);
     if (movedCount == 0) return;
-    dispatch.postMsg(Msg_PiecesDrop, cache._MsgPiecesDropPost);
+    dispatch.postMsg(Msg_PiecesDrop, cache._MsgPiecesDropAsBase);
     msg->Reset();
 }
 
