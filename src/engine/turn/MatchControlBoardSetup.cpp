@@ -173,9 +173,10 @@ template <typename ChangeOne>
 void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr pieces = level.getPiecesWithPos(c, r);
+            // Read in place; a chameleon is handed on as a handle of its own, whatever its change does.
+            const PiecesPtr& pieces = level.piecesInCell(c, r);
             if (pieces && pieces->getEffectType() == PiecesEffect_Chameleon && !level.isUnderCurtain(c, r))
-                changeOne(pieces);
+                changeOne(PiecesPtr(pieces));
         }
     }
 }
