@@ -6,7 +6,8 @@
 // them has changed since. A field that a walk reads also adds to that walk's own count (Writes =
 // AlsoCounts<kinds>), so the walk can tell that none of its fields changed while others (a
 // piece's arrival, a lock) did: ChainKeyKind for the fields a piece's chain key is made of,
-// AutoMatchKind for those the final-matching scan reads. CountedState: also keeps, per thread,
+// AutoMatchKind for those the final-matching scan reads, EffectKind for a piece's effect alone
+// (which of those pieces the scan may add). CountedState: also keeps, per thread,
 // the number of live fields away from their resting value, so a walk that acts only on blocks
 // away from rest can tell there are none. SeenWatchedState: adds to its walk's count only once
 // that walk has read the block, so that setting up a block before it reaches the board does not
@@ -36,8 +37,10 @@ using BlockStateWrites = WriteCount<struct BlockStateKind>;
 // The kinds of the walks' own counts.
 struct ChainKeyKind;
 struct AutoMatchKind;
+struct EffectKind;
 using ChainKeyWrites = WriteCount<ChainKeyKind>;
 using AutoMatchWrites = WriteCount<AutoMatchKind>;
+using EffectWrites = WriteCount<EffectKind>;
 
 // Whether a kind's walk reads of a CountedState only whether it is at rest (a piece's chain key
 // asks only whether its match state is none and whether it is combining): such a count then

@@ -18,8 +18,8 @@ private:
     // Declared first, as the fields below that the per-frame scans read: they lie next to the
     // block's states those scans read with them (see BlockBase).
     //
-    // Read by the final-matching scan.
-    WatchedState<PiecesEffectType, AlsoCounts<AutoMatchKind>> effectType{PiecesEffect_None};
+    // Read by the final-matching scan, which also tells by its own count that no effect changed.
+    WatchedState<PiecesEffectType, AlsoCounts<AutoMatchKind, EffectKind>> effectType{PiecesEffect_None};
     // Watched, as the drop walks read it.
     WatchedState<int32_t> dropLockedTimes{0};
     int32_t beSwapLockedTimes = 0;

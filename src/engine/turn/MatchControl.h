@@ -319,9 +319,10 @@ private:
         CoordinateInt zoneEnd;
         bool ignoreMove = false;
         bool operator==(const PiecesReadStamp&) const = default;
-        bool sameButGrid(const PiecesReadStamp& other) const {
-            return stateWrites == other.stateWrites && zoneStart == other.zoneStart && zoneEnd == other.zoneEnd &&
-                   ignoreMove == other.ignoreMove;
+        bool sameButGrid(const PiecesReadStamp& other) const { return stateWrites == other.stateWrites && sameZone(other); }
+        // The same zone and wait rule, whatever was written since.
+        bool sameZone(const PiecesReadStamp& other) const {
+            return zoneStart == other.zoneStart && zoneEnd == other.zoneEnd && ignoreMove == other.ignoreMove;
         }
     };
     // The stamp of the board now, with the count of the piece writes the read depends on; none
@@ -331,6 +332,10 @@ private:
     // last final-matching scan that found no piece to add (cleared when it found one).
     std::optional<PiecesReadStamp> keysReadFrom;
     std::optional<PiecesReadStamp> autoMatchScanFoundNone;
+    // With autoMatchScanFoundNone: the zone cells holding a special that fires by itself, and the
+    // count of effect writes, as they stood at that scan's end.
+    std::vector<CoordinateInt> autoMatchSpecialCells;
+    uint64_t autoMatchEffectWrites = 0;
     // The chains of the last detection, while none of them has been enabled (every one waits for a
     // dropping piece), are kept in threeMatchChainList and createEffectMatchChainList with the
     // read they were found in and the square rule: the same read finds the same chains.

@@ -173,9 +173,10 @@ template <typename ChangeOne>
 void forEachChameleon(const MatchDataPool& level, ChangeOne changeOne) {
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {
         for (int32_t c = MatchDataPool::MZ_StartColumn; c <= MatchDataPool::MZ_EndColumn; ++c) {
-            const PiecesPtr pieces = level.getPiecesWithPos(c, r);
+            // Read in place; a chameleon is handed on as a handle of its own, whatever its change does.
+            const PiecesPtr& pieces = level.piecesInCell(c, r);
             if (pieces && pieces->getEffectType() == PiecesEffect_Chameleon && !level.isUnderCurtain(c, r))
-                changeOne(pieces);
+                changeOne(PiecesPtr(pieces));
         }
     }
 }
@@ -538,18 +539,34 @@ bool MatchControl::shuffle(std::vector<PiecesPtr>& partakeShuffleList) {
 void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     couldIntoAutoMatchList.clear();
     const MatchDataPool& board = *level;
-    // Asked every frame of the final matching: after a scan that found none, an unchanged board
-    // has none, and a board where only some cells were written since (no field the scan reads
-    // changed) has none unless one of those cells holds one; otherwise cells are read in place,
-    // curtains looked up only when any.
+    // Asked every frame of the final matching. After a scan that found none, while no piece's
+    // effect has changed, a piece to add can only be a special that was in the zone then, if its
+    // tag or match state has changed since, or a piece in a cell written since: those cells alone
+    // are read. The specials' cells are kept as a list that holds every zone cell with a special
+    // (and may hold cells whose special has left, dropped when the list is next read). Otherwise
+    // cells are read in place, curtains looked up only when any.
     const auto stamp = piecesReadStamp(AutoMatchWrites::count());
-    if (stamp && autoMatchScanFoundNone && stamp->sameButGrid(*autoMatchScanFoundNone)) {
+    if (stamp && autoMatchScanFoundNone && stamp->sameZone(*autoMatchScanFoundNone) &&
+        EffectWrites::count() == autoMatchEffectWrites) {
         bool found = false;
-        const auto lookAt = [&](int32_t c, int32_t r) {
-            found = found || (board.isMatchZoneColumnRow(c, r, true) &&
-                              couldIntoAutoMatch(board, c, r, board.piecesInCell(c, r).get(), nullptr, false, false));
+        if (stamp->stateWrites != autoMatchScanFoundNone->stateWrites) {
+            std::erase_if(autoMatchSpecialCells, [&](const CoordinateInt& cell) {
+                const Pieces* pieces = board.piecesInCell(cell.column, cell.row).get();
+                if (!pieces || !pieces->couldSwapMatchDirectly()) return true;
+                found = found || couldIntoAutoMatch(board, cell.column, cell.row, pieces, nullptr, false, false);
+                return false;
+            });
+        }
+        const auto lookAtWritten = [&](int32_t c, int32_t r) {
+            if (!board.isMatchZoneColumnRow(c, r, true)) return;
+            const Pieces* pieces = board.piecesInCell(c, r).get();
+            if (!pieces || !pieces->couldSwapMatchDirectly()) return;
+            const CoordinateInt cell(c, r);
+            if (std::find(autoMatchSpecialCells.begin(), autoMatchSpecialCells.end(), cell) == autoMatchSpecialCells.end())
+                autoMatchSpecialCells.push_back(cell);
+            found = found || couldIntoAutoMatch(board, c, r, pieces, nullptr, false, false);
         };
-        if (level->_chessBoard.forEachCellWrittenSince(autoMatchScanFoundNone->gridWrites, lookAt) && !found) {
+        if (level->_chessBoard.forEachCellWrittenSince(autoMatchScanFoundNone->gridWrites, lookAtWritten) && !found) {
             autoMatchScanFoundNone = stamp;
             return;
         }
@@ -559,6 +576,7 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     // Most scans find none: a walk in the grid's own order tells so first, and only a board with
     // one is read again in the queue's order (top row first).
     bool any = false;
+    autoMatchSpecialCells.clear();
     if (topItems) {
         board.forEachZoneCellWhile([&](int32_t c, int32_t r, const PiecesPtr& pieces, const auto& cell) {
             any = couldIntoAutoMatch(board, c, r, pieces.get(), cell.get(), topItems, curtains);
@@ -567,13 +585,16 @@ void MatchControl::checkCouldAutoMatchPiecesIntoWait() {
     } else {
         // Without top-layer elements the cells' stacks are not asked: the pieces alone.
         forEachZonePiecesWhile(board, [&](int32_t c, int32_t r, const PiecesPtr& pieces) {
+            if (pieces && pieces->couldSwapMatchDirectly()) autoMatchSpecialCells.emplace_back(c, r);
             any = couldIntoAutoMatch(board, c, r, pieces.get(), nullptr, false, curtains);
             return !any;
         });
     }
     autoMatchScanFoundNone.reset();
     if (!any) {
+        // A board with curtains or top-layer elements gives no stamp: its next scan reads every cell.
         autoMatchScanFoundNone = stamp;
+        autoMatchEffectWrites = EffectWrites::count();
         return;
     }
     for (int32_t r = MatchDataPool::MZ_EndRow; r >= MatchDataPool::MZ_StartRow; --r) {

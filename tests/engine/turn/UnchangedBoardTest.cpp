@@ -157,6 +157,74 @@ TEST_F(ChainAfterWriteTest, AForbiddingTopElementAddedToAnUnchangedBoardStopsThe
     EXPECT_TRUE(control->checkEnableMatchChain().empty());
 }
 
+// The final matching's scan for specials to fire: a special kept out of it (or a piece that is
+// none yet) is let in by the steps of each case; the scan finds it right after the last step and
+// not before. Between the steps the scan runs again, so that it may answer from what it remembered.
+TEST_F(ChainAfterWriteTest, TheFinalMatchingFindsASpecialOnTheFirstScanAfterTheWriteThatLetsItIn) {
+    using Step = std::function<void(MatchDataPool&, const std::shared_ptr<Pieces>&)>;
+    struct ScanCase {
+        const char* name;
+        Step block;
+        std::vector<Step> steps;
+    };
+    const auto bomb = [](const std::shared_ptr<Pieces>& p) { p->changePiecesEffect(PiecesEffect_Bomb); };
+    const std::vector<ScanCase> cases = {
+        {"matchingThenAtRest", [&](MatchDataPool&, const auto& p) {
+             bomb(p);
+             p->MatchState = MatchState_Matching;
+         },
+         {[](MatchDataPool&, const auto& p) { p->MatchState = MatchState_None; }}},
+        {"taggedThenNot", [&](MatchDataPool&, const auto& p) {
+             bomb(p);
+             p->Tag = 1;
+         },
+         {[](MatchDataPool&, const auto& p) { p->Tag = 0; }}},
+        {"madeSpecialInPlace", [](MatchDataPool&, const auto&) {}, {[&](MatchDataPool&, const auto& p) { bomb(p); }}},
+        {"placed", [&](MatchDataPool& level, const auto& p) {
+             bomb(p);
+             level.deletePieces(p);
+         },
+         {[](MatchDataPool& level, const auto& p) { level.addPiecesAtColumnRow(p, 1, 0); }}},
+        // Moved while matching, it is found in its new cell once it rests.
+        {"movedWhileMatching", [&](MatchDataPool&, const auto& p) {
+             bomb(p);
+             p->MatchState = MatchState_Matching;
+         },
+         {[](MatchDataPool& level, const auto& p) { level.performSwap(p, CoordinateInt(2, 1)); },
+          [](MatchDataPool&, const auto& p) { p->MatchState = MatchState_None; }}},
+        // Another special's state changes first: the scan reads the specials again and still finds none.
+        {"afterAnotherSpecialRests",
+         [&](MatchDataPool& level, const auto& p) {
+             bomb(p);
+             p->Tag = 1;
+             const auto other = level.getPiecesWithPos(3, 1);
+             bomb(other);
+             other->MatchState = MatchState_Matching;
+         },
+         {[](MatchDataPool& level, const auto&) { level.getPiecesWithPos(3, 1)->MatchState = MatchState_MatchOver; },
+          [](MatchDataPool&, const auto& p) { p->Tag = 0; }}},
+    };
+    for (const ScanCase& scanCase : cases) {
+        SCOPED_TRACE(scanCase.name);
+        MatchDataPool& level = board({"ABCD", "BCDA"});
+        const auto special = at(1, 0);
+        scanCase.block(level, special);
+        for (int scan = 0; scan < 2; ++scan) {
+            control->checkCouldAutoMatchPiecesIntoWait();
+            ASSERT_TRUE(control->couldIntoAutoMatchList.empty());
+        }
+        for (std::size_t i = 0; i < scanCase.steps.size(); ++i) {
+            scanCase.steps[i](level, special);
+            control->checkCouldAutoMatchPiecesIntoWait();
+            if (i + 1 < scanCase.steps.size()) {
+                ASSERT_TRUE(control->couldIntoAutoMatchList.empty()) << "after step " << i;
+            }
+        }
+        EXPECT_EQ(control->couldIntoAutoMatchList, std::vector<std::shared_ptr<Pieces>>{special});
+        TearDown();
+    }
+}
+
 // Run on a fresh thread, where no earlier test's pieces keep the timer walks going.
 class MatchTimerTest : public TurnTest {
 protected:
