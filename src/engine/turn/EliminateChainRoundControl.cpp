@@ -111,8 +111,7 @@ bool EliminateChainRoundControl::isPiecesByChainRoundEliminate(const std::shared
 
 // ---------------------------------------------------------------- beside an effect hit
 
-void EliminateEffectRoundControl::handleEffectRoundEliminate(std::vector<EffectRoundRecord>& effectRoundRecordList) {
-    if (effectRoundRecordList.empty()) return;
+void EliminateEffectRoundControl::applyRecords(std::vector<EffectRoundRecord>& effectRoundRecordList) {
     const MatchControl* control = MatchControl::getInstance();
     auto borrowed = entryScratch.borrow();
     std::vector<EffectRoundRecord>& entries = *borrowed;

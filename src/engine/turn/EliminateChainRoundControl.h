@@ -42,8 +42,10 @@ class EliminateEffectRoundControl {
 public:
     explicit EliminateEffectRoundControl(std::shared_ptr<MatchDataPool> _level) : level(std::move(_level)) {}
 
-    // Applies and then empties the records.
-    void handleEffectRoundEliminate(std::vector<EffectRoundRecord>& effectRoundRecordList);
+    // Applies and then empties the records. Most Matching frames have none, and ask only that here.
+    void handleEffectRoundEliminate(std::vector<EffectRoundRecord>& effectRoundRecordList) {
+        if (!effectRoundRecordList.empty()) applyRecords(effectRoundRecordList);
+    }
     std::shared_ptr<BlockBase> fixedPosHappenEffectRoundEliminate(int32_t column, int32_t row, MatchTypeEnum matchType,
                                                                   PiecesType piecesType);
 
@@ -51,6 +53,8 @@ public:
     std::vector<CoordinateInt> tempCoordinateList;
 
 private:
+    void applyRecords(std::vector<EffectRoundRecord>& effectRoundRecordList);
+
     // The working list of the frame's neighbour cells.
     ScratchVector<EffectRoundRecord> entryScratch;
 };

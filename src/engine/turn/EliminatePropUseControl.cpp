@@ -18,6 +18,7 @@ void EliminatePropUseControl::initData() {
     for (CoordinateInt* pos : {&hammerMatchPos, &crossMatchPos, &bombPropMatchPos, &horPropMatchPos, &verPropMatchPos})
         *pos = CoordinateInt(-1, -1);
     randomMatchPosList.clear();
+    mayBePending = false;
 }
 
 bool EliminatePropUseControl::checkEffectEnableAtColumnRow(int32_t column, int32_t row) const {
@@ -44,10 +45,12 @@ bool EliminatePropUseControl::checkVerPropEnalbeAtColumn(int32_t column) const {
     return false;
 }
 
-void EliminatePropUseControl::useHorPropAtRow(int32_t row) { horPropMatchPos = CoordinateInt(MatchDataPool::MZ_StartColumn, row); }
+void EliminatePropUseControl::useHorPropAtRow(int32_t row) {
+    aim(horPropMatchPos, CoordinateInt(MatchDataPool::MZ_StartColumn, row));
+}
 
 void EliminatePropUseControl::useVerPropAtColumn(int32_t column) {
-    verPropMatchPos = CoordinateInt(column, MatchDataPool::MZ_StartRow);
+    aim(verPropMatchPos, CoordinateInt(column, MatchDataPool::MZ_StartRow));
 }
 
 std::vector<CoordinateInt> EliminatePropUseControl::useRandomMatchProp() {
@@ -60,6 +63,7 @@ std::vector<CoordinateInt> EliminatePropUseControl::useRandomMatchProp() {
         // No cell left: nothing off the board is reserved or struck.
         if (!level->isValidColumnRow(cell.column, cell.row)) continue;
         randomMatchPosList.push_back(cell);
+        mayBePending = true;
         targeting->strikeTargetPos(cell.column, cell.row, MatchConfig::Cof_UsePropRandomMatchWaitTime);
     }
     return randomMatchPosList;
@@ -73,13 +77,20 @@ bool EliminatePropUseControl::takePending(CoordinateInt& pos, CoordinateInt& tak
     return true;
 }
 
-void EliminatePropUseControl::handleEliminate(bool& existMatch) {
+bool EliminatePropUseControl::anyPending() const {
+    return isPending(hammerMatchPos) || isPending(crossMatchPos) || isPending(bombPropMatchPos) ||
+           isPending(horPropMatchPos) || isPending(verPropMatchPos) || !randomMatchPosList.empty();
+}
+
+void EliminatePropUseControl::firePending(bool& existMatch) {
     handleHammerMatch(existMatch);
     handleCrossMatch(existMatch);
     handleBombPropMatch(existMatch);
     handleRandomPropMatch(existMatch);
     handleHorPropMatch(existMatch);
     handleVerPropMatch(existMatch);
+    // Without a match control nothing fired and the targets wait; a target stored while firing waits too.
+    mayBePending = anyPending();
 }
 
 namespace {

@@ -33,9 +33,9 @@ public:
     bool checkHorPropEnalbeAtRow(int32_t row) const;
     bool checkVerPropEnalbeAtColumn(int32_t column) const;
 
-    void useHammerMatchAtColumnRow(int32_t column, int32_t row) { hammerMatchPos = CoordinateInt(column, row); }
-    void useCrossMatchAtColumnRow(int32_t column, int32_t row) { crossMatchPos = CoordinateInt(column, row); }
-    void useBombPropAtColumnRow(int32_t column, int32_t row) { bombPropMatchPos = CoordinateInt(column, row); }
+    void useHammerMatchAtColumnRow(int32_t column, int32_t row) { aim(hammerMatchPos, CoordinateInt(column, row)); }
+    void useCrossMatchAtColumnRow(int32_t column, int32_t row) { aim(crossMatchPos, CoordinateInt(column, row)); }
+    void useBombPropAtColumnRow(int32_t column, int32_t row) { aim(bombPropMatchPos, CoordinateInt(column, row)); }
     // The row prop's line starts from the match zone's first column.
     void useHorPropAtRow(int32_t row);
     // The column prop's line starts from the match zone's first row.
@@ -43,8 +43,30 @@ public:
     // Chooses and reserves the cells of the random-hit prop; a choice without a cell is dropped.
     std::vector<CoordinateInt> useRandomMatchProp();
 
-    // Fires every pending prop; sets existMatch when any fired.
-    void handleEliminate(bool& existMatch);
+    // Fires every pending prop; sets existMatch when any fired. It runs every Matching frame and
+    // almost never has a prop to fire, so the frame asks one flag first.
+    void handleEliminate(bool& existMatch) {
+        if (mayBePending) firePending(existMatch);
+    }
+
+    // The stored targets ({-1, -1} when none).
+    const CoordinateInt& hammerTarget() const { return hammerMatchPos; }
+    const CoordinateInt& horPropTarget() const { return horPropMatchPos; }
+    const CoordinateInt& verPropTarget() const { return verPropMatchPos; }
+
+    std::shared_ptr<MatchDataPool> level;
+
+private:
+    static bool isPending(const CoordinateInt& pos) { return pos.column != -1 || pos.row != -1; }
+    bool anyPending() const;
+    // Every target is stored through here, so a pending prop always has the flag set.
+    void aim(CoordinateInt& pos, const CoordinateInt& target) {
+        pos = target;
+        mayBePending = true;
+    }
+    // Takes the pending target (clearing it); false when none is pending.
+    static bool takePending(CoordinateInt& pos, CoordinateInt& taken, bool& existMatch);
+    void firePending(bool& existMatch);
     void handleHammerMatch(bool& existMatch);
     void handleCrossMatch(bool& existMatch);
     void handleBombPropMatch(bool& existMatch);
@@ -52,18 +74,14 @@ public:
     void handleHorPropMatch(bool& existMatch);
     void handleVerPropMatch(bool& existMatch);
 
-    std::shared_ptr<MatchDataPool> level;
     CoordinateInt hammerMatchPos{-1, -1};
     CoordinateInt crossMatchPos{-1, -1};
     CoordinateInt bombPropMatchPos{-1, -1};
     CoordinateInt horPropMatchPos{-1, -1};
     CoordinateInt verPropMatchPos{-1, -1};
     std::vector<CoordinateInt> randomMatchPosList;
-
-private:
-    static bool isPending(const CoordinateInt& pos) { return pos.column != -1 || pos.row != -1; }
-    // Takes the pending target (clearing it); false when none is pending.
-    static bool takePending(CoordinateInt& pos, CoordinateInt& taken, bool& existMatch);
+    // Set whenever a target is stored; false only when nothing is pending.
+    bool mayBePending = false;
 };
 
 }  // namespace MatchThree

@@ -74,12 +74,12 @@ TEST_F(PropTest, RowAndColumnPropsStartAtTheZonesFirstCell) {
     replacePiece(4, 1, PiecesType_CollectB);
     EXPECT_FALSE(props->checkHorPropEnalbeAtRow(1));
     props->useHorPropAtRow(3);
-    EXPECT_EQ(props->horPropMatchPos, CoordinateInt(0, 3));
+    EXPECT_EQ(props->horPropTarget(), CoordinateInt(0, 3));
     props->useVerPropAtColumn(2);
-    EXPECT_EQ(props->verPropMatchPos, CoordinateInt(2, 0));
+    EXPECT_EQ(props->verPropTarget(), CoordinateInt(2, 0));
 }
 
-TEST_F(PropTest, AStoredHammerFiresOnceInTheNextMatchingFrame) {
+TEST_F(PropTest, AStoredPropFiresOnceInTheNextMatchingFrame) {
     MsgRecorder recorder;
     props->useHammerMatchAtColumnRow(3, 1);
     bool existMatch = false;
@@ -88,10 +88,15 @@ TEST_F(PropTest, AStoredHammerFiresOnceInTheNextMatchingFrame) {
     const auto hits = recorder.all<MsgPiecesMatch>(Msg_PiecesMatch);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0]->matchWay, MatchWay_HammerProp);
-    EXPECT_EQ(props->hammerMatchPos, CoordinateInt(-1, -1));
+    EXPECT_EQ(props->hammerTarget(), CoordinateInt(-1, -1));
     existMatch = false;
     props->handleEliminate(existMatch);
     EXPECT_FALSE(existMatch);
+    // A prop stored after a frame with none still fires in the next one.
+    props->useVerPropAtColumn(1);
+    props->handleEliminate(existMatch);
+    EXPECT_TRUE(existMatch);
+    EXPECT_EQ(props->verPropTarget(), CoordinateInt(-1, -1));
 }
 
 TEST_F(PropTest, TheRandomHitPropReservesNoCellItCouldNotChoose) {
