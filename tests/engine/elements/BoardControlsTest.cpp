@@ -289,6 +289,21 @@ TEST(CollectPiecesControl, TheRefillKeepsTheMinimumButNeverMoreThanTheMissionsNe
     }
 }
 
+TEST(CollectPiecesControl, ACollectableThatArrivesAfterAnEmptyCheckIsMarkedByTheNext) {
+    onFreshThread([] {
+        auto pool = boardOf({"...", "...", "..."});
+        pool->createElementAtColumnRow(1, 0, Ele_CollectOut, 1);
+        CollectPiecesControl control(pool);
+        control.checkCollect();
+        control.checkCollect();
+        EXPECT_TRUE(control.willBeCollectedPiecesList.empty());
+        pool->createPiecesAtColumnRow(1, 0, PiecesType_CollectA);
+        control.checkCollect();
+        ASSERT_EQ(control.willBeCollectedPiecesList.size(), 1u);
+        EXPECT_TRUE(control.willBeCollectedPiecesList.front()->WillBeCollect);
+    });
+}
+
 TEST(CatControl, ACatWithoutNestIsCaughtOnceWhenItsHidingEnds) {
     onFreshThread([] {
         Battle battle(levelText(9, 9, {{{4, 4}, {Ele_CatNest, 1, 1}}}, {{"mission", {Mission_Cat, 1, 1, 500}}}));

@@ -26,9 +26,16 @@ bool CollectPiecesControl::couldBeCollected(const Pieces& pieces) {
 void CollectPiecesControl::checkCollect() {
     // Pieces marked by an earlier check of this frame stay listed: they are already marked and
     // would otherwise stay locked on their exit for good.
+    // Asked by the drop every frame, mostly on boards without collectables: a record fills only
+    // as the pool's count of additions grows, so at the count where both were found empty they
+    // still are.
+    const uint64_t additions = level->elementRecordAdditions();
+    if (additions == recordsEmptyAtAdditions) return;
+    bool anyHeld = false;
     for (const WatchedRecord& collected : kCollectedKinds) {
         const MyElement kind = collected.kind;
         if (elementRecord(*level, kind).empty()) continue;
+        anyHeld = true;
         for (const auto& pieces : recordsOf<Pieces>(*level, kind)) {
             if (!couldBeCollected(*pieces)) continue;
             pieces->WillBeCollect = true;
@@ -38,6 +45,7 @@ void CollectPiecesControl::checkCollect() {
             wake();
         }
     }
+    recordsEmptyAtAdditions = anyHeld ? kNoCount : additions;
 }
 
 void CollectPiecesControl::handleCollect() {

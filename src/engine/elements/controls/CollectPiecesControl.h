@@ -4,6 +4,7 @@
 // board; in levels without collectible creators the refill is told how many new collectables
 // must drop to keep the level's minimum on the board.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     std::vector<std::shared_ptr<Pieces>> handleCollectedPiecesList;
 
 private:
+    static constexpr uint64_t kNoCount = UINT64_MAX;
+    // The pool's count of record additions at which checkCollect last found no collectable.
+    uint64_t recordsEmptyAtAdditions = kNoCount;
+
     bool couldBeCollected(const Pieces& pieces);
     // Keeps the level's minimum of collectables on the board, never more than the missions need.
     void updateNeedCreateCollectNum();
