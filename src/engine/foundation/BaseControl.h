@@ -20,6 +20,20 @@ struct WatchedRecord {
     int32_t place;
 };
 
+// The pool's count of record additions at which some records were last found empty. Records fill
+// only by an addition: while the count stays there, they are still empty.
+class EmptyRecordsMark {
+public:
+    bool stillEmptyAt(uint64_t additions) const { return emptyAt == additions; }
+    void foundEmptyAt(uint64_t additions) { emptyAt = additions; }
+    void forget() { emptyAt = kUnread; }
+
+private:
+    // No count reaches it.
+    static constexpr uint64_t kUnread = UINT64_MAX;
+    uint64_t emptyAt = kUnread;
+};
+
 class BaseControl {
 public:
     virtual ~BaseControl() = default;
@@ -51,13 +65,10 @@ public:
     // records found empty, so the next skip reads them first.
     void setResting(bool value) {
         resting = value;
-        emptyAtAdditions = kRecordsUnread;
+        watchedEmpty.forget();
     }
-    // The pool's count of record additions at which the director last found the watched records
-    // empty while the control rested. Records fill only by an addition: while the count stays
-    // there, they are still empty.
-    uint64_t recordsEmptyAt() const { return emptyAtAdditions; }
-    void setRecordsEmptyAt(uint64_t additions) { emptyAtAdditions = additions; }
+    // Where the director last found the watched records empty while the control rested.
+    EmptyRecordsMark& watchedRecordsEmpty() { return watchedEmpty; }
 
 protected:
     void wake() { setResting(false); }
@@ -73,9 +84,7 @@ private:
     std::span<const WatchedRecord> watched;
     bool restable = false;
     bool resting = false;
-    // No count reaches it.
-    static constexpr uint64_t kRecordsUnread = UINT64_MAX;
-    uint64_t emptyAtAdditions = kRecordsUnread;
+    EmptyRecordsMark watchedEmpty;
 };
 
 }  // namespace MatchThree

@@ -398,9 +398,9 @@ void GameDirector::updateMatchingControls(float dTime) {
         // A resting control's update would change nothing (BaseControl::mayRest) while its
         // records are empty; at an unchanged count of additions they still are. Only a resting
         // control holds a count (setResting forgets it), so the count is compared first.
-        if (control->recordsEmptyAt() == additions) continue;
+        if (control->watchedRecordsEmpty().stillEmptyAt(additions)) continue;
         if (control->isResting() && !anyRecorded(*_level, control->watchedKinds())) {
-            control->setRecordsEmptyAt(additions);
+            control->watchedRecordsEmpty().foundEmptyAt(additions);
             continue;
         }
         control->update(dTime);

@@ -26,11 +26,9 @@ bool CollectPiecesControl::couldBeCollected(const Pieces& pieces) {
 void CollectPiecesControl::checkCollect() {
     // Pieces marked by an earlier check of this frame stay listed: they are already marked and
     // would otherwise stay locked on their exit for good.
-    // Asked by the drop every frame, mostly on boards without collectables: a record fills only
-    // as the pool's count of additions grows, so at the count where both were found empty they
-    // still are.
+    // Asked by the drop every frame, mostly on boards without collectables.
     const uint64_t additions = level->elementRecordAdditions();
-    if (additions == recordsEmptyAtAdditions) return;
+    if (collectablesEmpty.stillEmptyAt(additions)) return;
     bool anyHeld = false;
     for (const WatchedRecord& collected : kCollectedKinds) {
         const MyElement kind = collected.kind;
@@ -45,7 +43,10 @@ void CollectPiecesControl::checkCollect() {
             wake();
         }
     }
-    recordsEmptyAtAdditions = anyHeld ? kNoCount : additions;
+    if (anyHeld)
+        collectablesEmpty.forget();
+    else
+        collectablesEmpty.foundEmptyAt(additions);
 }
 
 void CollectPiecesControl::handleCollect() {

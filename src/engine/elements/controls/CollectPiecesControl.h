@@ -4,7 +4,6 @@
 // board; in levels without collectible creators the refill is told how many new collectables
 // must drop to keep the level's minimum on the board.
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,9 +41,8 @@ public:
     std::vector<std::shared_ptr<Pieces>> handleCollectedPiecesList;
 
 private:
-    static constexpr uint64_t kNoCount = UINT64_MAX;
-    // The pool's count of record additions at which checkCollect last found no collectable.
-    uint64_t recordsEmptyAtAdditions = kNoCount;
+    // Where checkCollect last found no collectable on record.
+    EmptyRecordsMark collectablesEmpty;
 
     bool couldBeCollected(const Pieces& pieces);
     // Keeps the level's minimum of collectables on the board, never more than the missions need.
